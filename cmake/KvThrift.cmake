@@ -1,0 +1,70 @@
+# kv_thrift_library(NAME DIR idl-folder [INCLUDES idl-folder...] [LINKS target...])
+#
+# Compiles every .thrift file of DIR with Debian's thrift compiler into one
+# static library. The generated C++ lands in the build tree only
+# (gen/NAME/), post-processed by tools/idl/thriftgen.py: enumerations get a
+# fixed int32_t underlying type and every file gets its constants class.
+# Unchanged output is not rewritten, so an IDL edit rebuilds only what it
+# really changed. tools/idl/lint_idl.py, when present, checks the IDL first.
+function(kv_thrift_library name)
+  cmake_parse_arguments(KV "" "DIR" "INCLUDES;LINKS" ${ARGN})
+  set(gen_dir ${CMAKE_BINARY_DIR}/gen/${name})
+  file(MAKE_DIRECTORY ${gen_dir})
+  file(GLOB idl_files CONFIGURE_DEPENDS ${KV_DIR}/*.thrift)
+  if(NOT idl_files)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE kv_thrift ${KV_LINKS})
+    return()
+  endif()
+  set(all_idl "")
+  set(include_args -I ${KV_DIR})
+  foreach(inc IN LISTS KV_INCLUDES)
+    list(APPEND include_args -I ${inc})
+    file(GLOB inc_files CONFIGURE_DEPENDS ${inc}/*.thrift)
+    list(APPEND all_idl ${inc_files})
+  endforeach()
+  list(APPEND all_idl ${idl_files})
+
+  set(lint_deps "")
+  set(lint_script ${CMAKE_SOURCE_DIR}/tools/idl/lint_idl.py)
+  if(EXISTS ${lint_script})
+    set(stamp ${gen_dir}/lint.stamp)
+    add_custom_command(
+      OUTPUT ${stamp}
+      COMMAND ${Python3_EXECUTABLE} ${lint_script} --root ${CMAKE_SOURCE_DIR}/idl ${KV_DIR}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${lint_script} ${all_idl}
+      COMMENT "Checking IDL of ${name}"
+      VERBATIM)
+    set(lint_deps ${stamp})
+  endif()
+
+  set(sources "")
+  foreach(idl IN LISTS idl_files)
+    get_filename_component(base ${idl} NAME_WE)
+    set(outs
+      ${gen_dir}/${base}_types.h ${gen_dir}/${base}_types.cpp
+      ${gen_dir}/${base}_constants.h ${gen_dir}/${base}_constants.cpp)
+    add_custom_command(
+      OUTPUT ${outs}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/idl/thriftgen.py
+              --thrift ${THRIFT_COMPILER} --out ${gen_dir} ${include_args} ${idl}
+      DEPENDS ${idl} ${all_idl} ${CMAKE_SOURCE_DIR}/tools/idl/thriftgen.py ${lint_deps}
+      COMMENT "Generating C++ from ${base}.thrift"
+      VERBATIM)
+    list(APPEND sources ${gen_dir}/${base}_types.cpp ${gen_dir}/${base}_constants.cpp)
+  endforeach()
+
+  # Hand-written code that belongs to the generated layer (the codec).
+  file(GLOB_RECURSE own CONFIGURE_DEPENDS ${KV_DIR}/*.cpp)
+
+  add_library(${name} STATIC ${sources} ${own})
+  target_include_directories(${name} PUBLIC ${gen_dir} ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC kv_thrift ${KV_LINKS})
+  # Generated code is not ours to warn about.
+  set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS "-w")
+  if(own)
+    set_source_files_properties(${own} PROPERTIES COMPILE_OPTIONS "${KV_WARNINGS}")
+  endif()
+endfunction()

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The project's two entry points, each self-contained on a fresh Debian machine:
+#   ./dev.sh test   install what is missing, build with ASan+UBSan, run every test
+#                   and a short smoke run of every benchmark
+#   ./dev.sh run    install what is missing, build, start the headless client
+# and, for developers:
+#   ./dev.sh tsan   the same tests under ThreadSanitizer (networking and threads)
+#   ./dev.sh bench  build optimised and run the benchmarks for real
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config python3
+  thrift-compiler libthrift-dev libboost-dev
+  libcurl4-openssl-dev libminizip-dev zlib1g-dev libssl-dev
+  liblua5.1-0-dev rapidjson-dev libb64-dev libpng-dev libjpeg-dev
+  libcpp-httplib-dev libbrotli-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+)
+
+ensure_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+jobs() { nproc 2>/dev/null || echo 4; }
+
+configure() { # dir, cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+case "${1:-}" in
+  test)
+    ensure_packages
+    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
+    cmake --build build/sanitize -j "$(jobs)"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build/sanitize --output-on-failure -j "$(jobs)" --timeout 600
+    # Benchmarks only have to start and finish here; they are measured by hand.
+    for b in build/sanitize/bench/*_bench; do
+      [ -x "$b" ] || continue
+      echo "smoke: $b"
+      "$b" --benchmark_min_time=0.001 >/dev/null
+    done
+    ;;
+  tsan)
+    ensure_packages
+    configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DKV_TSAN=ON -DKV_BENCHMARKS=OFF
+    cmake --build build/tsan -j "$(jobs)"
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    ctest --test-dir build/tsan --output-on-failure -j "$(jobs)" --timeout 600 -R "${2:-.}"
+    ;;
+  bench)
+    ensure_packages
+    configure build/release -DCMAKE_BUILD_TYPE=Release
+    cmake --build build/release -j "$(jobs)"
+    for b in build/release/bench/*_bench; do
+      [ -x "$b" ] && "$b"
+    done
+    ;;
+  run)
+    ensure_packages
+    configure build/release -DCMAKE_BUILD_TYPE=Release
+    cmake --build build/release -j "$(jobs)" --target kickvale-client
+    shift
+    ./build/release/app/kickvale-client --resources "$PWD/res" "$@"
+    ;;
+  *)
+    echo "usage: $0 test|run|tsan|bench" >&2
+    exit 2
+    ;;
+esac
