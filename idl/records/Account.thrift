@@ -1,0 +1,31 @@
+namespace cpp kickvale.Account
+
+// The account service behind a login; an i32 on the wire.
+enum GuidType {
+  GT_UUID = 0,
+  GT_PARTNER01 = 1,
+  GT_PARTNER02 = 2,
+  GT_PARTNER03 = 3,
+  GT_PARTNER04 = 4,
+  GT_VRX = 5,
+  GT_PARTNER05 = 6,
+  GT_PARTNER06_IOS = 7,
+  GT_PARTNER06_AND = 8,
+  GT_PARTNER07 = 9,
+  GT_PARTNER08 = 10,
+  GT_PARTNER09 = 11,
+  GT_PARTNER10 = 12,
+  GT_PARTNER11 = 13,
+  GT_PARTNER12 = 14,
+  GT_PARTNER13 = 15,
+  GT_PARTNER14 = 16,
+  GT_PARTNER15_IOS = 17,
+  GT_PARTNER15_AND = 18,
+  GT_PARTNER16 = 19,
+  GT_PARTNER17 = 20,
+  GT_PARTNER18 = 21,
+  GT_PARTNER19 = 22,
+  GT_PARTNER20 = 100,
+  GT_PARTNER21 = 101,
+  GT_PARTNER22 = 102,
+}

@@ -1,0 +1,14 @@
+namespace cpp kickvale.transport.vrxAccountLogin
+
+struct Request {
+  10: string Name,
+  20: string Passwd,
+}
+
+struct Response {
+  1: i8 Result,
+  2: string Message,
+  5: string Token,
+  10: string Email,
+  11: bool EmailVerified = false,
+}

@@ -1,0 +1,11 @@
+namespace cpp kickvale.transport.resetPasswd
+
+struct Request {
+  10: string Name,
+  20: string Mail,
+}
+
+struct Response {
+  1: i8 Result,
+  2: string Message,
+}
