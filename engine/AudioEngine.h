@@ -1,0 +1,105 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Headless audio: no sound comes out, but the engine keeps the state a real
+// mixer would (current track, paused or playing, volumes, live effects) and
+// records every request in order so tests can read what it was asked.
+class AudioEngine {
+public:
+    enum class Op {
+        PreloadMusic,
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        SetMusicVolume,
+        PreloadEffect,
+        UnloadEffect,
+        PlayEffect,
+        PauseEffect,
+        ResumeEffect,
+        StopEffect,
+        PauseAllEffects,
+        ResumeAllEffects,
+        StopAllEffects,
+        SetEffectsVolume,
+    };
+
+    struct Request {
+        Op op;
+        std::string path;   // empty where the request names no file
+        unsigned id = 0;    // effect id where the request names one
+        bool loop = false;
+        float volume = 0;   // for the two volume requests
+    };
+
+    enum class EffectState { None, Playing, Paused };
+
+    static AudioEngine* getInstance();
+    // Forgets all state and every recorded request.
+    void reset();
+
+    // Music: one track at a time.
+    void preloadBackgroundMusic(const std::string& path);
+    void playBackgroundMusic(const std::string& path, bool loop = false);
+    // The track's data stays loaded unless releaseData is set.
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    // Clamped to [0, 1].
+    void setBackgroundMusicVolume(float volume);
+    const std::string& getCurrentMusic() const { return musicPath_; }
+    bool isBackgroundMusicLooping() const { return musicLoop_; }
+
+    // Effects: every play gets a new id, never 0.
+    unsigned playEffect(const std::string& path, bool loop = false);
+    void pauseEffect(unsigned id);
+    void resumeEffect(unsigned id);
+    void stopEffect(unsigned id);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+    void preloadEffect(const std::string& path);
+    void unloadEffect(const std::string& path);
+    float getEffectsVolume() const { return effectsVolume_; }
+    void setEffectsVolume(float volume);
+
+    // Observation.
+    EffectState getEffectState(unsigned id) const;
+    bool isPreloaded(const std::string& path) const;
+    const std::vector<Request>& getRequests() const { return requests_; }
+    // Recorded requests of one kind, in order.
+    std::vector<Request> getRequests(Op op) const;
+    void clearRequests() { requests_.clear(); }
+
+private:
+    AudioEngine() = default;
+    void record(Op op, const std::string& path = "", unsigned id = 0, bool loop = false, float volume = 0);
+
+    struct Effect {
+        std::string path;
+        bool loop = false;
+        EffectState state = EffectState::Playing;
+    };
+
+    std::string musicPath_;
+    bool musicLoop_ = false;
+    bool musicPlaying_ = false;
+    bool musicPaused_ = false;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+    unsigned nextEffectId_ = 1;
+    std::map<unsigned, Effect> effects_;
+    std::vector<std::string> preloadedMusic_;
+    std::vector<std::string> preloadedEffects_;
+    std::vector<Request> requests_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Resolves resource names against an ordered list of search paths and reads
+// whole files. Packaged resources are plain files under the resource root;
+// the writable folder is where the application may create files.
+//
+// Relative search paths are taken relative to the resource root; the root
+// itself is always tried after the listed paths, so names such as
+// "res/sounds/a.mp3" keep resolving when the list names only sub-folders.
+// Nothing here changes the process's working directory.
+//
+// Safe to call from the texture loader thread: the path lists are guarded.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Back to the start-up state: resource root = the current directory at
+    // start-up, no extra search paths, writable path from the environment.
+    void reset();
+
+    // The folder that relative search paths and names are taken from.
+    // Stored with a trailing "/".
+    void setDefaultResourceRootPath(const std::string& root);
+    std::string getDefaultResourceRootPath() const;
+
+    // The writable folder; always ends with "/". Created when missing.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+    // Each stored entry ends with "/". Empty entries stand for the root.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    std::vector<std::string> getSearchPaths() const;
+    void addSearchPath(const std::string& path, bool front = false);
+
+    // First search path holding a regular file of that name wins; the root
+    // comes last. An absolute name is returned unchanged. "" when no search
+    // path has the file.
+    std::string fullPathForFilename(const std::string& filename) const;
+
+    bool isAbsolutePath(const std::string& path) const;
+    // A relative path is resolved first; only regular files count.
+    bool isFileExist(const std::string& path) const;
+    bool isDirectoryExist(const std::string& path) const;
+
+    // Whole-file reads of resolved names. getFileData clears out and
+    // answers false when the file cannot be read.
+    bool getFileData(const std::string& path, std::vector<unsigned char>& out) const;
+    // Whole file as bytes in a string (zero bytes kept); "" when unreadable.
+    std::string getStringFromFile(const std::string& path) const;
+
+private:
+    FileUtils();
+    std::string resolveLocked(const std::string& filename) const;
+    std::string searchPathToDir(const std::string& path) const;
+
+    mutable std::mutex mutex_;
+    std::string root_;
+    std::string writablePath_;
+    std::vector<std::string> searchPaths_;  // as given, each ending with "/"
+};
+
+}  // namespace engine
