@@ -1,0 +1,15 @@
+namespace cpp kickvale.transport.getBoosters
+
+include "clientInfo.thrift"
+include "booster.thrift"
+
+struct Request {
+  1: clientInfo.structClientInfo ClientInfo,
+  5: i32 UserId,
+}
+
+struct Response {
+  1: i8 Result,
+  2: string Message,
+  10: list<booster.Booster> Boosters,
+}

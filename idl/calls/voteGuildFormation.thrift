@@ -1,0 +1,15 @@
+namespace cpp kickvale.transport.voteGuildFormation
+
+include "clientInfo.thrift"
+
+struct Request {
+  1: clientInfo.structClientInfo ClientInfo,
+  5: i32 UserId,
+  10: i32 FormationId,
+  15: i32 GuildId,
+}
+
+struct Response {
+  1: i8 Result,
+  2: string Message,
+}
