@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "support/TempDir.h"
+
+using engine::FileUtils;
+using testsupport::TempDir;
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fu = FileUtils::getInstance();
+        fu->reset();
+        fu->setDefaultResourceRootPath(root.path());
+    }
+    void TearDown() override { fu->reset(); }
+
+    TempDir root;
+    FileUtils* fu = nullptr;
+};
+
+TEST_F(FileUtilsTest, FirstSearchPathHoldingTheFileWins) {
+    root.write("cache/datas/a.dat", "cache");
+    root.write("lib/datas/a.dat", "lib");
+    root.write("lib/datas/b.dat", "lib-b");
+    root.write("datas/a.dat", "packaged");
+    root.write("datas/c.dat", "packaged-c");
+    fu->setSearchPaths({"cache/datas", "lib/datas/", "datas"});
+
+    struct Case {
+        const char* name;
+        std::string expectedPath;
+        const char* content;
+    } cases[] = {
+        {"a.dat", root.path() + "cache/datas/a.dat", "cache"},
+        {"b.dat", root.path() + "lib/datas/b.dat", "lib-b"},
+        {"c.dat", root.path() + "datas/c.dat", "packaged-c"},
+        {"missing.dat", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.expectedPath) << c.name;
+        EXPECT_EQ(fu->getStringFromFile(c.name), c.content) << c.name;
+        EXPECT_EQ(fu->isFileExist(c.name), !c.expectedPath.empty()) << c.name;
+    }
+}
+
+TEST_F(FileUtilsTest, SearchPathsEndWithSlashAndAddRespectsFront) {
+    fu->setSearchPaths({"one", "two/"});
+    fu->addSearchPath("zero", true);
+    fu->addSearchPath("three");
+    EXPECT_EQ(fu->getSearchPaths(), (std::vector<std::string>{"zero/", "one/", "two/", "three/"}));
+}
+
+TEST_F(FileUtilsTest, AddingAPathInFrontOverridesThePackagedFile) {
+    root.write("datas/x.txt", "old");
+    root.write("update/x.txt", "new");
+    fu->setSearchPaths({"datas"});
+    EXPECT_EQ(fu->getStringFromFile("x.txt"), "old");
+    fu->addSearchPath("update", true);
+    EXPECT_EQ(fu->getStringFromFile("x.txt"), "new");
+}
+
+TEST_F(FileUtilsTest, TheRootIsTriedAfterTheListedPaths) {
+    root.write("res/sounds/a.mp3", "snd");
+    fu->setSearchPaths({"datas"});
+    EXPECT_EQ(fu->fullPathForFilename("res/sounds/a.mp3"), root.path() + "res/sounds/a.mp3");
+}
+
+TEST_F(FileUtilsTest, AbsoluteSearchPathsAndAbsoluteNamesStay) {
+    TempDir other;
+    std::string file = other.write("pic.png", "p");
+    fu->setSearchPaths({other.path()});
+    EXPECT_EQ(fu->fullPathForFilename("pic.png"), file);
+    // An absolute name is answered as it stands, present or not.
+    EXPECT_EQ(fu->fullPathForFilename(file), file);
+    EXPECT_EQ(fu->fullPathForFilename("/no/such/file"), "/no/such/file");
+    EXPECT_FALSE(fu->isFileExist("/no/such/file"));
+    EXPECT_TRUE(fu->isFileExist(file));
+    EXPECT_TRUE(fu->isAbsolutePath(file));
+    EXPECT_FALSE(fu->isAbsolutePath("res/a.png"));
+    EXPECT_FALSE(fu->isAbsolutePath(""));
+}
+
+TEST_F(FileUtilsTest, FoldersAreNotFiles) {
+    root.makeDir("datas/sub");
+    fu->setSearchPaths({"datas"});
+    EXPECT_FALSE(fu->isFileExist("sub"));
+    EXPECT_EQ(fu->fullPathForFilename("sub"), "");
+    EXPECT_TRUE(fu->isDirectoryExist("sub"));
+    EXPECT_TRUE(fu->isDirectoryExist(root.path() + "datas"));
+    EXPECT_FALSE(fu->isDirectoryExist("nothing"));
+    std::vector<unsigned char> data{1, 2, 3};
+    EXPECT_FALSE(fu->getFileData("sub", data));
+    EXPECT_TRUE(data.empty());
+}
+
+TEST_F(FileUtilsTest, WholeFileReadsKeepBinaryBytes) {
+    std::string bytes("a\0b\xff", 4);
+    root.write("bin.dat", bytes);
+    std::vector<unsigned char> data;
+    ASSERT_TRUE(fu->getFileData("bin.dat", data));
+    EXPECT_EQ(data, (std::vector<unsigned char>{'a', 0, 'b', 0xff}));
+    EXPECT_EQ(fu->getStringFromFile("bin.dat"), bytes);
+    root.write("empty.dat", "");
+    ASSERT_TRUE(fu->getFileData("empty.dat", data));
+    EXPECT_TRUE(data.empty());
+}
+
+TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
+    TempDir w;
+    fu->setWritablePath(w.path() + "app/files");
+    std::string path = fu->getWritablePath();
+    EXPECT_EQ(path, w.path() + "app/files/");
+    EXPECT_TRUE(fu->isDirectoryExist(path));
+    fu->setWritablePath("");
+    ASSERT_FALSE(fu->getWritablePath().empty());
+    EXPECT_EQ(fu->getWritablePath().back(), '/');
+}
+
+}  // namespace
