@@ -60,7 +60,6 @@ void Texture2D::setContentScale(float scale) {
 }
 
 BlendFunc Texture2D::getDefaultBlendFunc() const {
-    if (!hasAlpha()) return BlendFunc::ALPHA_PREMULTIPLIED;
     return premultiplied_ ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
 }
 

@@ -1,0 +1,295 @@
+#include "engine/TextureCache.h"
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Scheduler.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+// State the loader thread and the queued main-thread completions share with
+// the cache; it outlives the cache when completions are still queued.
+struct TextureCache::Shared {
+    std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::deque<Job> jobs;
+    std::size_t inFlight = 0;  // queued or being decoded, not yet handed over
+    bool stop = false;
+    unsigned generation = 0;
+    // Main thread only: null once the cache is gone.
+    TextureCache* cache = nullptr;
+};
+
+namespace {
+
+uint32_t readLittleEndian32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+bool setError(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+// The picture-with-mask container: mask length, colour length (both 32-bit
+// little-endian), the PNG mask (absent when its length is 0), the JPEG colour.
+bool loadMaskedPicture(const std::vector<unsigned char>& bytes, Image& image, std::string* error) {
+    if (bytes.size() < 8) return setError(error, "mask container too short");
+    uint64_t maskLength = readLittleEndian32(bytes.data());
+    uint64_t colourLength = readLittleEndian32(bytes.data() + 4);
+    if (8 + maskLength + colourLength > bytes.size()) return setError(error, "mask container truncated");
+    const unsigned char* maskData = bytes.data() + 8;
+    const unsigned char* colourData = maskData + maskLength;
+    if (!image.initWithImageData(colourData, static_cast<std::size_t>(colourLength)))
+        return setError(error, "colour picture: " + image.getLastError());
+    if (maskLength > 0) {
+        Image mask;
+        if (!mask.initWithImageData(maskData, static_cast<std::size_t>(maskLength))) {
+            image = Image();
+            return setError(error, "mask picture: " + mask.getLastError());
+        }
+        if (!image.bindMaskAlpha(mask)) {
+            image = Image();
+            return setError(error, "mask does not match the colour picture");
+        }
+    }
+    image.setPremultipliedAlpha(true);
+    return true;
+}
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache* instance = [] {
+        TextureCache* cache = new TextureCache();
+        Director* director = Director::getInstance();
+        director->setTextureCache(cache);
+        director->addResetHook([cache] {
+            cache->cancelAsyncLoads();
+            cache->removeAllTextures();
+        });
+        return cache;
+    }();
+    return instance;
+}
+
+TextureCache::TextureCache() : shared_(std::make_shared<Shared>()) { shared_->cache = this; }
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->stop = true;
+        shared_->cache = nullptr;
+        shared_->jobs.clear();
+    }
+    shared_->changed.notify_all();
+    if (loader_.joinable()) loader_.join();
+    removeAllTextures();
+}
+
+bool TextureCache::loadImage(const std::string& path, Image& image, std::string* error) {
+    FileUtils* fu = FileUtils::getInstance();
+    if (path.empty()) return setError(error, "empty path");
+    std::string binPath = fu->fullPathForFilename(path + "bin");
+    if (!binPath.empty() && fu->isFileExist(binPath)) {
+        std::vector<unsigned char> bytes;
+        if (!fu->getFileData(binPath, bytes)) return setError(error, "cannot read " + binPath);
+        return loadMaskedPicture(bytes, image, error);
+    }
+    if (!image.initWithImageFile(path)) return setError(error, image.getLastError());
+    return true;
+}
+
+std::string TextureCache::keyForPath(const std::string& path) const {
+    FileUtils* fu = FileUtils::getInstance();
+    if (path.empty() || fu->isAbsolutePath(path)) return path;
+    std::string full = fu->fullPathForFilename(path);
+    if (!full.empty()) return full;
+    std::string bin = fu->fullPathForFilename(path + "bin");
+    if (!bin.empty()) return bin.substr(0, bin.size() - 3);
+    return path;
+}
+
+Texture2D* TextureCache::insert(const std::string& key, const Image& image) {
+    Texture2D* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->setContentScale(Director::getInstance()->getContentScaleFactor());
+    if (!key.empty()) {
+        texture->setKey(key);
+        textures_[key] = texture;  // the cache keeps the creation reference
+    } else {
+        texture->autorelease();
+    }
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::string key = keyForPath(path);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    Image image;
+    if (!loadImage(path, image)) return nullptr;
+    return insert(key, image);
+}
+
+Texture2D* TextureCache::addUIImage(const Image& image, const std::string& key) {
+    if (!key.empty()) {
+        auto it = textures_.find(key);
+        if (it != textures_.end()) return it->second;
+    }
+    return insert(key, image);
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& key) const {
+    if (key.empty()) return nullptr;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    it = textures_.find(keyForPath(key));
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second == texture) {
+            it->second->setKey("");
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    auto it = textures_.find(key);
+    if (it == textures_.end()) it = textures_.find(keyForPath(key));
+    if (it == textures_.end()) return;
+    Texture2D* texture = it->second;
+    textures_.erase(it);
+    texture->setKey("");
+    texture->release();
+}
+
+void TextureCache::removeAllTextures() {
+    std::map<std::string, Texture2D*> old;
+    old.swap(textures_);
+    for (auto& kv : old) {
+        kv.second->setKey("");
+        kv.second->release();
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() <= 1) {
+            it->second->setKey("");
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::vector<std::string> TextureCache::getKeys() const {
+    std::vector<std::string> out;
+    for (const auto& kv : textures_) out.push_back(kv.first);
+    return out;
+}
+
+void TextureCache::addImageAsync(const std::string& path, Callback callback, Ref* target) {
+    if (target) target->retain();
+    Job job;
+    job.path = path;
+    job.key = keyForPath(path);
+    job.scheduler = Director::getInstance()->getScheduler();
+    job.callback = std::move(callback);
+    job.target = target;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        job.generation = shared_->generation;
+        shared_->jobs.push_back(std::move(job));
+        ++shared_->inFlight;
+        startLoaderLocked();
+    }
+    shared_->changed.notify_all();
+}
+
+void TextureCache::startLoaderLocked() {
+    if (!loader_.joinable()) loader_ = std::thread(&TextureCache::loaderMain, shared_);
+}
+
+void TextureCache::loaderMain(std::shared_ptr<Shared> shared) {
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    for (;;) {
+        shared->changed.wait(lock, [&] { return shared->stop || !shared->jobs.empty(); });
+        if (shared->stop) return;
+        Job job = std::move(shared->jobs.front());
+        shared->jobs.pop_front();
+        lock.unlock();
+
+        auto image = std::make_shared<Image>();
+        if (!loadImage(job.path, *image)) image.reset();
+
+        // Everything that touches engine objects, the target's release
+        // included, happens on the main thread.
+        job.scheduler->performFunctionInMainThread(
+            [shared, image, key = job.key, generation = job.generation, callback = std::move(job.callback),
+             target = job.target]() {
+                TextureCache* cache = shared->cache;
+                bool current;
+                {
+                    std::lock_guard<std::mutex> guard(shared->mutex);
+                    current = generation == shared->generation;
+                }
+                if (cache && current) cache->completeAsync(key, image, callback);
+                if (target) target->release();
+            });
+
+        lock.lock();
+        --shared->inFlight;
+        shared->changed.notify_all();
+    }
+}
+
+void TextureCache::completeAsync(const std::string& key, const std::shared_ptr<Image>& image,
+                                 const Callback& callback) {
+    Texture2D* texture = nullptr;
+    auto it = textures_.find(key);
+    if (it != textures_.end())
+        texture = it->second;
+    else if (image)
+        texture = insert(key, *image);
+    if (callback) callback(texture);
+}
+
+void TextureCache::cancelAsyncLoads() {
+    std::vector<Job> dropped;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        ++shared_->generation;
+        for (Job& job : shared_->jobs) dropped.push_back(std::move(job));
+        shared_->inFlight -= shared_->jobs.size();
+        shared_->jobs.clear();
+    }
+    shared_->changed.notify_all();
+    for (Job& job : dropped)
+        if (job.target) job.target->release();
+}
+
+bool TextureCache::waitForAsyncIdle(std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    return shared_->changed.wait_for(lock, timeout, [&] { return shared_->inFlight == 0; });
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Image;
+class Scheduler;
+class Texture2D;
+
+// Textures by key. The key of a file is its resolved full path (an absolute
+// path as given). A picture may also be stored as a mask plus a colour image
+// in a file named after the picture path followed by "bin"; such a picture
+// is read from that container and cached under the plain picture's key.
+//
+// Asynchronous loads decode on one loader thread; the texture is made, cached
+// and handed to the callback on the main thread, through the scheduler, at
+// the start of a later frame, never inside the call that asked for it.
+class TextureCache : public Ref {
+public:
+    using Callback = std::function<void(Texture2D*)>;
+
+    // The engine's cache; made on first use and installed in the Director.
+    static TextureCache* getInstance();
+
+    TextureCache();
+    ~TextureCache() override;
+
+    // Loads and caches the file, or answers the cached texture; null when the
+    // file is missing or does not decode.
+    Texture2D* addImage(const std::string& path);
+    // The callback runs on the main thread with the texture, or with null
+    // when loading failed. `target`, when given, is retained until then.
+    void addImageAsync(const std::string& path, Callback callback, Ref* target = nullptr);
+    // Makes a texture of an image already decoded; cached under key unless
+    // key is empty. An existing texture under key is answered as it is.
+    Texture2D* addUIImage(const Image& image, const std::string& key);
+
+    // Looks the key up as given, then as a file path resolved like addImage.
+    Texture2D* textureForKey(const std::string& key) const;
+    // The key addImage would use for path.
+    std::string keyForPath(const std::string& path) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    // Drops the textures only the cache still holds.
+    void removeUnusedTextures();
+    std::size_t getTextureCount() const { return textures_.size(); }
+    std::vector<std::string> getKeys() const;
+
+    // Forgets queued loads; completions already handed over are dropped.
+    void cancelAsyncLoads();
+    // Waits until every queued load has been decoded and handed to the main
+    // thread (tests). False on timeout.
+    bool waitForAsyncIdle(std::chrono::milliseconds timeout) const;
+
+    // Reads a file, or its "bin" container, into image. No caching.
+    static bool loadImage(const std::string& path, Image& image, std::string* error = nullptr);
+
+private:
+    struct Job {
+        std::string path;
+        std::string key;
+        unsigned generation;
+        Scheduler* scheduler;
+        Callback callback;
+        Ref* target;
+    };
+    struct Shared;
+
+    void startLoaderLocked();
+    static void loaderMain(std::shared_ptr<Shared> shared);
+    Texture2D* insert(const std::string& key, const Image& image);
+    void completeAsync(const std::string& key, const std::shared_ptr<Image>& image, const Callback& callback);
+
+    std::map<std::string, Texture2D*> textures_;
+    std::shared_ptr<Shared> shared_;
+    std::thread loader_;
+};
+
+}  // namespace engine
