@@ -1,0 +1,41 @@
+#pragma once
+// Extracts whole zip archives (update packs, the hot-fix package,
+// announcement packs).
+//
+// An archive comes from outside, so extraction is guarded: entry names that
+// are absolute, carry a drive letter or climb with ".." are skipped, the
+// total extracted size is capped, and entries are first written into a
+// staging folder beside the target. Only a fully successful extraction is
+// moved into place; a failed one leaves the target as it was.
+#include <cstdint>
+#include <string>
+
+namespace QuorvelLib {
+
+class Zipper {
+ public:
+  Zipper();
+  virtual ~Zipper();
+
+  bool UnzipOpenFile(const std::string& path);
+  bool UnzipOpenFile(const std::string& path, const std::string& password);
+  bool UnzipFileTo(const std::string& folder, bool overwrite);
+  bool UnzipCloseFile();
+
+  // Largest number of bytes one extraction may write.
+  static void setSizeLimit(uint64_t bytes);
+  static uint64_t getSizeLimit();
+
+  // The name as it is extracted (back slashes as "/"), or "" when the name
+  // must not be written: absolute, drive letter, ".." component, empty.
+  static std::string safeEntryName(const std::string& stored);
+
+ private:
+  bool extractInto(const std::string& staging);
+
+  void* m_zipFile;
+  std::string m_password;
+  static uint64_t s_sizeLimit;
+};
+
+}  // namespace QuorvelLib
