@@ -5,13 +5,49 @@
 
 using apache::thrift::TConfiguration;
 using apache::thrift::protocol::TBinaryProtocolT;
+using apache::thrift::protocol::TList;
+using apache::thrift::protocol::TMap;
 using apache::thrift::protocol::TProtocol;
+using apache::thrift::protocol::TProtocolException;
+using apache::thrift::protocol::TSet;
+using apache::thrift::protocol::TType;
 using apache::thrift::transport::TMemoryBuffer;
 using apache::thrift::transport::TTransportException;
 
 namespace {
 // The widest scalar the protocol reads at once.
 constexpr int kReadSlack = 8;
+
+// The binary protocol, with container counts checked against the bytes that
+// really remain. The library counts a nested record as 0 bytes, so a short
+// input could otherwise announce thousands of records and have them built
+// before the decode fails; every record takes at least its stop byte.
+class BoundedBinaryProtocol : public TBinaryProtocolT<TMemoryBuffer> {
+ public:
+  BoundedBinaryProtocol(std::shared_ptr<TMemoryBuffer> buffer, int32_t stringLimit, int32_t containerLimit)
+      : TBinaryProtocolT<TMemoryBuffer>(buffer, stringLimit, containerLimit, false, true), buffer_(buffer.get()) {}
+
+  void checkReadBytesAvailable(TSet& set) override { require(set.size_, minSize(set.elemType_)); }
+  void checkReadBytesAvailable(TList& list) override { require(list.size_, minSize(list.elemType_)); }
+  void checkReadBytesAvailable(TMap& map) override {
+    require(map.size_, minSize(map.keyType_) + minSize(map.valueType_));
+  }
+
+ private:
+  uint64_t minSize(TType type) {
+    if (type == apache::thrift::protocol::T_STRUCT) return 1;
+    return static_cast<uint64_t>(getMinSerializedSize(type));
+  }
+
+  void require(uint32_t count, uint64_t elementSize) {
+    if (static_cast<uint64_t>(count) * elementSize > buffer_->available_read()) {
+      throw TProtocolException(TProtocolException::SIZE_LIMIT, "Count exceeds the remaining input");
+    }
+  }
+
+  TMemoryBuffer* buffer_;
+};
+
 }  // namespace
 
 std::shared_ptr<TProtocol> Thriftserialize::boundedReader(const uint8_t* bytes, int length) {
@@ -34,8 +70,7 @@ std::shared_ptr<TProtocol> Thriftserialize::boundedReader(const uint8_t* bytes, 
   auto buffer = std::make_shared<TMemoryBuffer>(const_cast<uint8_t*>(bytes), static_cast<uint32_t>(length),
                                                 TMemoryBuffer::OBSERVE, config);
   // A string limit of 0 would mean none, so an empty input gets 1.
-  return std::make_shared<TBinaryProtocolT<TMemoryBuffer>>(buffer, length == 0 ? 1 : length, kContainerLimit,
-                                                           false, true);
+  return std::make_shared<BoundedBinaryProtocol>(buffer, length == 0 ? 1 : length, kContainerLimit);
 }
 
 std::vector<uint8_t> Thriftserialize::readWholeFile(const char* resolvedPath) {
