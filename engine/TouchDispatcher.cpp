@@ -1,0 +1,264 @@
+#include "engine/TouchDispatcher.h"
+
+#include <algorithm>
+
+namespace engine {
+
+TouchDispatcher::TouchDispatcher() = default;
+
+TouchDispatcher::HandlerPtr TouchDispatcher::makeHandler(TouchDelegate* delegate, int priority, bool targeted,
+                                                         bool swallows) {
+    auto h = std::make_shared<Handler>();
+    h->delegate = delegate;
+    h->retained = dynamic_cast<Ref*>(delegate);
+    h->priority = priority;
+    h->targeted = targeted;
+    h->swallows = swallows;
+    return h;
+}
+
+TouchDispatcher::~TouchDispatcher() {
+    removeAllDelegates();
+    for (auto& entry : active_) entry.second->release();
+}
+
+const TouchDispatcher::Handler* TouchDispatcher::findLive(const TouchDelegate* delegate) const {
+    // A pending add or remove decides, the latest one first.
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+        if (it->add && it->handler->delegate == delegate) return it->handler.get();
+        if (!it->add && it->delegate == delegate) return nullptr;
+    }
+    for (const auto* list : {&targeted_, &standard_})
+        for (const auto& h : *list)
+            if (h->delegate == delegate && !h->removed) return h.get();
+    return nullptr;
+}
+
+bool TouchDispatcher::isDelegateRegistered(const TouchDelegate* delegate) const { return findLive(delegate) != nullptr; }
+
+bool TouchDispatcher::isTargetedDelegate(const TouchDelegate* delegate) const {
+    const Handler* h = findLive(delegate);
+    return h && h->targeted;
+}
+
+bool TouchDispatcher::isStandardDelegate(const TouchDelegate* delegate) const {
+    const Handler* h = findLive(delegate);
+    return h && !h->targeted;
+}
+
+std::size_t TouchDispatcher::delegateCount() const {
+    std::size_t n = 0;
+    for (const auto* list : {&targeted_, &standard_})
+        for (const auto& h : *list)
+            if (!h->removed) ++n;
+    for (const auto& op : pending_) n += op.add ? 1 : 0;
+    return n;
+}
+
+void TouchDispatcher::insertHandler(const HandlerPtr& h) {
+    auto& list = h->targeted ? targeted_ : standard_;
+    auto pos = std::upper_bound(list.begin(), list.end(), h->priority,
+                                [](int p, const HandlerPtr& other) { return p < other->priority; });
+    list.insert(pos, h);
+}
+
+void TouchDispatcher::eraseHandler(TouchDelegate* delegate) {
+    for (auto* list : {&targeted_, &standard_})
+        for (auto it = list->begin(); it != list->end(); ++it)
+            if ((*it)->delegate == delegate) {
+                HandlerPtr h = *it;
+                list->erase(it);
+                if (h->retained) h->retained->release();
+                return;
+            }
+}
+
+void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
+    if (!delegate || isDelegateRegistered(delegate)) return;
+    auto h = makeHandler(delegate, priority, false, false);
+    if (h->retained) h->retained->retain();
+    if (dispatching_)
+        pending_.push_back({true, h, nullptr});
+    else
+        insertHandler(h);
+}
+
+void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
+    if (!delegate || isDelegateRegistered(delegate)) return;
+    auto h = makeHandler(delegate, priority, true, swallowsTouches);
+    if (h->retained) h->retained->retain();
+    if (dispatching_)
+        pending_.push_back({true, h, nullptr});
+    else
+        insertHandler(h);
+}
+
+void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
+    if (!delegate) return;
+    if (dispatching_) {
+        for (const auto* list : {&targeted_, &standard_})
+            for (const auto& h : *list)
+                if (h->delegate == delegate) h->removed = true;
+        pending_.push_back({false, nullptr, delegate});
+        return;
+    }
+    eraseHandler(delegate);
+}
+
+void TouchDispatcher::removeAllDelegates() {
+    if (dispatching_) {
+        for (const auto* list : {&targeted_, &standard_})
+            for (const auto& h : *list) {
+                h->removed = true;
+                pending_.push_back({false, nullptr, h->delegate});
+            }
+        for (auto& op : pending_)
+            if (op.add) op.handler->removed = true;
+        return;
+    }
+    std::vector<HandlerPtr> all;
+    for (auto* list : {&targeted_, &standard_}) {
+        all.insert(all.end(), list->begin(), list->end());
+        list->clear();
+    }
+    for (auto& op : pending_)
+        if (op.add && op.handler->retained) op.handler->retained->release();
+    pending_.clear();
+    for (auto& h : all)
+        if (h->retained) h->retained->release();
+}
+
+void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
+    for (auto* list : {&targeted_, &standard_})
+        for (auto it = list->begin(); it != list->end(); ++it)
+            if ((*it)->delegate == delegate && !(*it)->removed) {
+                HandlerPtr h = *it;
+                if (dispatching_) {
+                    // Re-register after the dispatch, keeping its claims.
+                    h->removed = true;
+                    auto copy = std::make_shared<Handler>(*h);
+                    copy->removed = false;
+                    copy->priority = priority;
+                    if (copy->retained) copy->retained->retain();
+                    pending_.push_back({false, nullptr, delegate});
+                    pending_.push_back({true, copy, nullptr});
+                    return;
+                }
+                list->erase(it);
+                h->priority = priority;
+                insertHandler(h);
+                return;
+            }
+}
+
+void TouchDispatcher::applyPending() {
+    std::vector<PendingOp> ops;
+    ops.swap(pending_);
+    for (auto& op : ops) {
+        if (op.add) {
+            if (op.handler->removed) {
+                if (op.handler->retained) op.handler->retained->release();
+            } else {
+                insertHandler(op.handler);
+            }
+        } else {
+            // Only the entry that was marked removed goes; a re-added one stays.
+            for (auto* list : {&targeted_, &standard_})
+                for (auto it = list->begin(); it != list->end(); ++it)
+                    if ((*it)->delegate == op.delegate && (*it)->removed) {
+                        HandlerPtr h = *it;
+                        list->erase(it);
+                        if (h->retained) h->retained->release();
+                        break;
+                    }
+        }
+    }
+}
+
+void TouchDispatcher::touches(const TouchList& list, Phase phase) {
+    if (!dispatchEvents_ || list.empty()) return;
+    ++dispatching_;
+    // Snapshots: delegates added now wait for the next touch; removed ones are
+    // skipped through their flag.
+    std::vector<HandlerPtr> targeted = targeted_;
+    std::vector<HandlerPtr> standard = standard_;
+    for (Touch* t : list) t->retain();
+
+    TouchList remaining = list;
+    for (const HandlerPtr& h : targeted) {
+        if (remaining.empty()) break;
+        for (auto it = remaining.begin(); it != remaining.end();) {
+            if (h->removed) break;
+            Touch* touch = *it;
+            bool claimed = false;
+            if (phase == Phase::Began) {
+                claimed = h->delegate->onTouchBegan(touch);
+                if (claimed && !h->removed) h->claimed.push_back(touch->getID());
+            } else {
+                auto c = std::find(h->claimed.begin(), h->claimed.end(), touch->getID());
+                if (c != h->claimed.end()) {
+                    claimed = true;
+                    if (phase != Phase::Moved) h->claimed.erase(c);
+                    if (phase == Phase::Moved)
+                        h->delegate->onTouchMoved(touch);
+                    else if (phase == Phase::Ended)
+                        h->delegate->onTouchEnded(touch);
+                    else
+                        h->delegate->onTouchCancelled(touch);
+                }
+            }
+            if (claimed && h->swallows)
+                it = remaining.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    if (!remaining.empty()) {
+        for (const HandlerPtr& h : standard) {
+            if (h->removed) continue;
+            switch (phase) {
+                case Phase::Began: h->delegate->onTouchesBegan(remaining); break;
+                case Phase::Moved: h->delegate->onTouchesMoved(remaining); break;
+                case Phase::Ended: h->delegate->onTouchesEnded(remaining); break;
+                case Phase::Cancelled: h->delegate->onTouchesCancelled(remaining); break;
+            }
+        }
+    }
+
+    for (Touch* t : list) t->release();
+    if (--dispatching_ == 0) applyPending();
+}
+
+void TouchDispatcher::inject(int id, const Vec2& viewPoint, Phase phase) {
+    Touch* touch = nullptr;
+    auto it = active_.find(id);
+    if (phase == Phase::Began) {
+        // A second "began" for a finger that is still down restarts it.
+        if (it != active_.end()) {
+            it->second->release();
+            active_.erase(it);
+        }
+        touch = Touch::create(id, viewPoint);
+        touch->retain();
+        active_[id] = touch;
+    } else {
+        if (it == active_.end()) return;  // unknown finger: nothing to deliver
+        touch = it->second;
+        touch->setTouchInfo(id, viewPoint);
+    }
+    touch->retain();
+    if (phase == Phase::Ended || phase == Phase::Cancelled) {
+        active_.erase(id);
+        touch->release();  // the active list's reference
+    }
+    touches(TouchList{touch}, phase);
+    touch->release();
+}
+
+void TouchDispatcher::injectTouchBegan(int id, const Vec2& viewPoint) { inject(id, viewPoint, Phase::Began); }
+void TouchDispatcher::injectTouchMoved(int id, const Vec2& viewPoint) { inject(id, viewPoint, Phase::Moved); }
+void TouchDispatcher::injectTouchEnded(int id, const Vec2& viewPoint) { inject(id, viewPoint, Phase::Ended); }
+void TouchDispatcher::injectTouchCancelled(int id, const Vec2& viewPoint) { inject(id, viewPoint, Phase::Cancelled); }
+
+}  // namespace engine
