@@ -1,0 +1,15 @@
+namespace cpp kickvale.transport.buyShield
+
+include "clientInfo.thrift"
+
+struct Request {
+  1: clientInfo.structClientInfo ClientInfo,
+  5: i32 UserId,
+  10: i8 ShieldId,
+}
+
+struct Response {
+  1: i8 Result,
+  2: string Message,
+  5: i32 ShieldTime,
+}

@@ -1,0 +1,17 @@
+namespace cpp kickvale.transport.receiveChapterReward
+
+include "clientInfo.thrift"
+include "reward.thrift"
+
+struct Request {
+  1: clientInfo.structClientInfo ClientInfo,
+  5: i32 UserId,
+  10: i16 ChapterReward,
+  15: i8 ItemIndex,
+}
+
+struct Response {
+  1: i8 Result,
+  2: string Message,
+  5: reward.structRewards Rewards,
+}

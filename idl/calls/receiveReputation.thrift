@@ -1,0 +1,14 @@
+namespace cpp kickvale.transport.receiveReputation
+
+include "clientInfo.thrift"
+
+struct Request {
+  1: clientInfo.structClientInfo ClientInfo,
+  5: i32 UserId,
+}
+
+struct Response {
+  1: i8 Result,
+  2: string Message,
+  5: i16 ReputationGot,
+}

@@ -1,0 +1,14 @@
+namespace cpp kickvale.transport.signOutChampion
+
+include "clientInfo.thrift"
+
+struct Request {
+  1: clientInfo.structClientInfo ClientInfo,
+  5: i32 UserId,
+  10: i32 CpInstanceId,
+}
+
+struct Response {
+  1: i8 Result,
+  2: string Message,
+}

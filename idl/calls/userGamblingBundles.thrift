@@ -1,0 +1,15 @@
+namespace cpp kickvale.transport.userGamblingBundles
+
+include "clientInfo.thrift"
+include "gamblingBundle.thrift"
+
+struct Request {
+  1: clientInfo.structClientInfo ClientInfo,
+  5: i32 UserId,
+}
+
+struct Response {
+  1: i8 Result,
+  2: string Message,
+  10: list<gamblingBundle.GamblingBundle> Bundles,
+}
