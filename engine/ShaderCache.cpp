@@ -19,7 +19,16 @@ void ShaderCache::clear() {
 }
 
 void ShaderCache::reset() {
-    clear();
+    // The standard programs stay the same objects: nodes point at them
+    // without holding a reference.
+    for (auto it = programs_.begin(); it != programs_.end();) {
+        if (it->second->isBuiltIn()) {
+            ++it;
+        } else {
+            it->second->release();
+            it = programs_.erase(it);
+        }
+    }
     loadDefaultShaders();
 }
 

@@ -21,7 +21,9 @@ public:
 
     static ShaderCache* getInstance();
 
-    // Drops every added program and brings the standard ones back.
+    // Drops every added program and brings back any standard one that was
+    // removed or replaced. Not tied to the Director's reset: nodes hold
+    // their program without a reference.
     void reset();
     void loadDefaultShaders();
 
