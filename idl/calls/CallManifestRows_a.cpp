@@ -22,6 +22,7 @@
 #include "getFriendRequests_types.h"
 #include "getFriends_types.h"
 #include "getFriendsCallingHelp_types.h"
+#include "getGlobalVals_types.h"
 #include "getGuildDetail_types.h"
 #include "getGuildList_types.h"
 #include "getHelp_types.h"
@@ -74,6 +75,7 @@ void addCallRowsA(CallRows& rows) {
   // Client state.
   KV_GAME_CALL(rows, 17, getUserBase);
   KV_GAME_CALL(rows, 20, getUserGameData);
+  KV_GAME_CALL(rows, 24, getGlobalVals);
   KV_GAME_CALL(rows, 4000, getUserVals);
   KV_GAME_CALL(rows, 17000, getBroadcasting);
   // The messages of the tutorial pair live in each other's unit file;
