@@ -1,5 +1,6 @@
-// The global values record: every field on the wire, exactly eighteen
-// defaults, and the nested tables in ascending key order.
+// The global values record: exactly eighteen defaults, fields absent from a
+// reply, and the nested tables in ascending key order. Its golden bytes are
+// in the shared golden table.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,11 +10,9 @@
 #include "globalVals_types.h"
 #include "idl/records/Thriftserialize.h"
 #include "records/RecordWire.h"
-#include "records/SharedRecordDefaults.h"
 
 using namespace recordwire;
 using kickvale::structs::structGlobalVals;
-using kickvale::structs::structOnlineRewards;
 
 namespace {
 
@@ -31,37 +30,6 @@ bool contains(const Bytes& haystack, const Bytes& needle) {
 size_t offsetOf(const Bytes& haystack, const std::string& text) {
   return static_cast<size_t>(
       std::search(haystack.begin(), haystack.end(), text.begin(), text.end()) - haystack.begin());
-}
-
-Bytes freshGlobalVals() {
-  const Bytes rb = defaults::rewardBrief();
-  return Rec()
-      .list(1, kI32).i32(2, 0).byte(3, 0).map(5, kString, kList).list(7, kString).i32(10, 0)
-      .list(15, kI16).i16(16, 0).byte(17, 0)
-      .list(20, kStruct).map(21, kI32, kStruct).map(22, kI32, kStruct).i32(25, 0)
-      .list(30, kStruct).list(35, kStruct).list(36, kStruct)
-      .list(40, kI32).list(41, kDouble).dbl(43, kDouble0)
-      .rec(45, Rec().map(1, kI32, kStruct).done())  // the avatar catalogue
-      .rec(46, defaults::symbolSystem())
-      .map(50, kByte, kByte).i32(55, 0).i32(60, 0).i32(65, 0).i32(66, 0).byte(67, 0).i32(68, 0)
-      .str(70).list(71, kStruct).map(73, kI32, kStruct).list(74, kStruct).i32(75, 0)
-      .rec(80, defaults::grid()).rec(85, defaults::grid()).rec(87, defaults::grid()).rec(88, defaults::grid())
-      .list(90, kI16).list(95, kStruct).map(100, kByte, kI32).byte(101, 0).list(105, kI32)
-      .list(110, kStruct).byte(115, 0).byte(116, 0).i16(117, 0).i32(120, 0)
-      .i16(124, 0).i16(125, 0).i16(126, 0).i16(127, 0).i16(128, 0).i16(129, 0).i16(130, 0).i16(131, 0)
-      .list(135, kStruct).list(139, kI32).list(140, kI32).map(141, kI16, kStruct).map(142, kByte, kI32)
-      .list(145, kStruct).list(146, kStruct).map(150, kByte, kI16).i16(155, 0).list(160, kStruct)
-      .map(165, kI32, kStruct).map(166, kI32, kStruct).map(170, kI16, kByte).map(175, kByte, kI16)
-      .rec(180, Rec().map(2, kI16, kStruct).done())  // the formation catalogue
-      .rec(185, defaults::skillSystem()).rec(190, defaults::skillLevelCost()).map(195, kString, kI32)
-      .byte(199, 10).i32(200, 3600).map(201, kByte, kList).dbl(202, kDouble0).list(203, kList)
-      .list(205, kDouble).dbl(210, kDouble1).dbl(211, kDouble1).i32(215, 0)
-      .byte(216, 9).byte(217, 9).byte(218, 19).i32(220, 10).list(221, kI32)
-      .rec(225, rb).rec(226, rb).byte(230, 10).rec(240, rb).rec(250, rb).i32(260, 50)
-      .list(270, kStruct).i32(280, 100).i32(290, 10).rec(300, rb).rec(310, rb).i32(320, 600)
-      .map(400, kI32, kStruct).i32(500, 30).i32(600, 10).i32(650, 1).i32(700, 3).i32(710, 1)
-      .map(800, kByte, kMap).map(900, kI32, kList)
-      .done();
 }
 
 struct FlagCase {
@@ -183,11 +151,6 @@ std::vector<FlagCase> globalValsFlags(const structGlobalVals& g) {
 }
 
 }  // namespace
-
-TEST(GlobalVals, FreshRecordEncodesAllFieldsInAscendingIdOrder) {
-  EXPECT_EQ(encode(structGlobalVals()), freshGlobalVals());
-  EXPECT_EQ(encode(structOnlineRewards()), Rec().i32(1, 0).rec(5, defaults::rewardBrief()).done());
-}
 
 TEST(GlobalVals, PresenceFlagsAreSetExactlyForTheEighteenDefaults) {
   const structGlobalVals g;

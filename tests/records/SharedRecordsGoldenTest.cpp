@@ -2,23 +2,32 @@
 // give: every field, in ascending id, with its default or zero value.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "GameResult_constants.h"
 #include "GameResult_types.h"
+#include "SymbolSystem_constants.h"
 #include "Player_types.h"
 #include "SymbolSystem_types.h"
 #include "TeamFormation_types.h"
 #include "advanceItem_types.h"
 #include "broadcasting_types.h"
+#include "campInfo_constants.h"
 #include "campInfo_types.h"
+#include "campUserInfo_constants.h"
 #include "campUserInfo_types.h"
 #include "cardPackage_types.h"
 #include "cardPriceExp_types.h"
 #include "gambling_types.h"
+#include "gamblingBundle_constants.h"
 #include "gamblingBundle_types.h"
+#include "globalVals_constants.h"
+#include "globalVals_types.h"
 #include "goods_types.h"
+#include "matchMode_constants.h"
 #include "matchMode_types.h"
 #include "guild_types.h"
 #include "idl/records/Thriftserialize.h"
@@ -196,6 +205,9 @@ std::vector<GoldenCase> goldenCases() {
            .list(50, kStruct).list(51, kStruct)
            .dbl(60, kDouble0).dbl(61, kDouble0)
            .done()},
+      {"structOnlineRewards", fresh<ks::structOnlineRewards>(),
+       Rec().i32(1, 0).rec(5, defaults::rewardBrief()).done()},
+      {"structGlobalVals", fresh<ks::structGlobalVals>(), defaults::globalVals()},
   };
 }
 
@@ -262,4 +274,19 @@ TEST(SharedRecordsGolden, EnumerationsKeepTheirValues) {
   EXPECT_EQ(std::string(ferv::_SymbolType_VALUES_TO_NAMES.at(3)), "LENGEND");
   EXPECT_EQ(std::string(ks::_MatchMode_VALUES_TO_NAMES.at(15)), "MODE_CAMP");
   EXPECT_EQ(ks::_MatchMode_VALUES_TO_NAMES.count(7), 0u);
+}
+
+TEST(SharedRecordsGolden, EveryFileHasItsEmptyConstantsClass) {
+  // The classes live in each file's own namespace and hold nothing.
+  const kickvale::structs::globalValsConstants& globalVals = kickvale::structs::g_globalVals_constants;
+  const kickvale::structs::GameResultConstants& gameResult = kickvale::structs::g_GameResult_constants;
+  const kickvale::structs::matchModeConstants& matchMode = kickvale::structs::g_matchMode_constants;
+  const ferv::SymbolSystemConstants& symbols = ferv::g_SymbolSystem_constants;
+  const kickvale::campInfo::campInfoConstants& campInfo = kickvale::campInfo::g_campInfo_constants;
+  const kickvale::campUserInfo::campUserInfoConstants& campUser = kickvale::campUserInfo::g_campUserInfo_constants;
+  const kickvale::gamblingBundle::gamblingBundleConstants& bundle =
+      kickvale::gamblingBundle::g_gamblingBundle_constants;
+  EXPECT_TRUE(std::is_empty_v<kickvale::structs::globalValsConstants>);
+  EXPECT_TRUE(std::is_empty_v<kickvale::gamblingBundle::gamblingBundleConstants>);
+  (void)globalVals, (void)gameResult, (void)matchMode, (void)symbols, (void)campInfo, (void)campUser, (void)bundle;
 }
