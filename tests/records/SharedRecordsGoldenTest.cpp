@@ -270,6 +270,11 @@ TEST(SharedRecordsGolden, EnumerationsKeepTheirValues) {
   for (const EnumCase& c : cases) {
     EXPECT_EQ(c.actual, c.expected) << c.name;
   }
+  // A match mode without an enumerator, such as 7, is a defined value and
+  // travels as the i32 it is.
+  static_assert(std::is_same_v<std::underlying_type_t<ks::MatchMode::type>, int32_t>);
+  const auto mode = static_cast<ks::MatchMode::type>(7);
+  EXPECT_EQ(static_cast<int32_t>(mode), 7);
   // The name tables list the declared enumerators in declaration order.
   EXPECT_EQ(std::string(ferv::_SymbolType_VALUES_TO_NAMES.at(3)), "LENGEND");
   EXPECT_EQ(std::string(ks::_MatchMode_VALUES_TO_NAMES.at(15)), "MODE_CAMP");
