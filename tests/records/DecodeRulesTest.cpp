@@ -1,5 +1,7 @@
 // How read() treats what it meets in the bytes: unknown and mistyped fields,
 // repeats, containers, absent fields, odd booleans and unnamed enum values.
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "getAccountUserList_types.h"
 #include "getAvatarSymbol_types.h"
 #include "getServerList_types.h"
+#include "packageSpecial_types.h"
 #include "queryInvitationStatus_types.h"
 #include "tests/records/WireBuilder.h"
 
@@ -202,4 +205,21 @@ TEST(DecodeRules, EqualityIgnoresPresenceFlags) {
   EXPECT_FALSE(a != b);
   b.Name = "x";
   EXPECT_FALSE(a == b);
+}
+
+TEST(DecodeRules, PackageSettingsFileWithOnlyAStopByte) {
+  const std::string path = ::testing::TempDir() + "/sp_stop_only.dat";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.put('\0');
+  }
+  ks::PackageSpecial p;
+  Thriftserialize::deserialize(&p, path.c_str());
+  std::remove(path.c_str());
+  EXPECT_EQ(p.Language, "CN");
+  EXPECT_EQ(p.ChannelName, "");
+  EXPECT_EQ(p.GType, 0);
+  EXPECT_FALSE(p.Use3rdAccount || p.Use3rdAccountType2 || p.Use3rdSplash || p.UseLDRes || p.UseUserCenter ||
+               p.UseLogout);
+  EXPECT_TRUE(p == ks::PackageSpecial());
 }
