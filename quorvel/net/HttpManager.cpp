@@ -177,21 +177,22 @@ void HttpManager::abandonRequest(long long id) {
   }
 }
 
-void HttpManager::append2Queue(HttpTransferRequest* request, int client) {
-  int chosen = client;
-  if (client >= kClientCount || client < 0) {
-    int first = client < 0 ? 0 : 1;
-    chosen = first;
-    int fewest = getClient(first).getQueueSize();
-    for (int i = first + 1; i < kClientCount; ++i) {
-      int size = getClient(i).getQueueSize();
-      if (size < fewest) {
-        fewest = size;
-        chosen = i;
-      }
-    }
+int HttpManager::chooseClient(int client, const std::array<int, kClientCount>& waiting) {
+  if (client >= 0 && client < kClientCount) return client;
+  int first = client < 0 ? 0 : 1;
+  int chosen = first;
+  for (int i = first + 1; i < kClientCount; ++i) {
+    if (waiting[static_cast<size_t>(i)] < waiting[static_cast<size_t>(chosen)]) chosen = i;
   }
-  if (!getClient(chosen).send(request)) failUnqueued(request);
+  return chosen;
+}
+
+void HttpManager::append2Queue(HttpTransferRequest* request, int client) {
+  std::array<int, kClientCount> waiting{};
+  if (client < 0 || client >= kClientCount) {
+    for (int i = 0; i < kClientCount; ++i) waiting[static_cast<size_t>(i)] = getClient(i).getQueueSize();
+  }
+  if (!getClient(chooseClient(client, waiting)).send(request)) failUnqueued(request);
 }
 
 void HttpManager::failUnqueued(HttpTransferRequest* request) {

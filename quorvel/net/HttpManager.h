@@ -88,6 +88,8 @@ class HttpManager : public engine::Ref {
   // 0 to 3 that client; 4 or more the least busy of 1 to 3; negative the
   // least busy of 0 to 3 (ties to the lower number).
   void append2Queue(HttpTransferRequest* request, int client);
+  // The choice itself, over the clients' waiting counts.
+  static int chooseClient(int client, const std::array<int, kClientCount>& waiting);
 
   // A client's delivery of a finished transfer (main thread).
   virtual void onHttpRequestCompleted(HttpWorkerClient* sender, HttpTransferResponse* response);

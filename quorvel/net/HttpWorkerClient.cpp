@@ -470,6 +470,13 @@ int HttpWorkerClient::getQueueSize() {
   return static_cast<int>(m_requestQueue.size());
 }
 
+int HttpWorkerClient::getFinishedCount() {
+  std::lock_guard<std::mutex> lock(m_responseMutex);
+  int count = 0;
+  for (const Finished& each : m_responseQueue) count += each.skipped ? 0 : 1;
+  return count;
+}
+
 bool HttpWorkerClient::cancelQueued(long long guid) {
   std::lock_guard<std::mutex> lock(m_requestMutex);
   for (auto it = m_requestQueue.rbegin(); it != m_requestQueue.rend(); ++it) {

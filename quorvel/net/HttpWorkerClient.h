@@ -52,6 +52,9 @@ class HttpWorkerClient {
   // skips it. True when one was found.
   bool cancelQueued(long long guid);
 
+  // Finished transfers waiting for the per-frame step.
+  int getFinishedCount();
+
   // Per-frame step on the main thread: delivers at most one finished
   // response to its request's completion, and releases skipped requests.
   void dispatchStep();
