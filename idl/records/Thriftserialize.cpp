@@ -1,5 +1,6 @@
 #include "idl/records/Thriftserialize.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 
@@ -19,9 +20,10 @@ namespace {
 constexpr int kReadSlack = 8;
 
 // The binary protocol, with container counts checked against the bytes that
-// really remain. The library counts a nested record as 0 bytes, so a short
-// input could otherwise announce thousands of records and have them built
-// before the decode fails; every record takes at least its stop byte.
+// really remain. The library counts a nested record (and the stop code) as
+// 0 bytes, so a short input could otherwise announce thousands of elements
+// and have them built before the decode fails; every element takes at least
+// one byte.
 class BoundedBinaryProtocol : public TBinaryProtocolT<TMemoryBuffer> {
  public:
   BoundedBinaryProtocol(std::shared_ptr<TMemoryBuffer> buffer, int32_t stringLimit, int32_t containerLimit)
@@ -34,10 +36,7 @@ class BoundedBinaryProtocol : public TBinaryProtocolT<TMemoryBuffer> {
   }
 
  private:
-  uint64_t minSize(TType type) {
-    if (type == apache::thrift::protocol::T_STRUCT) return 1;
-    return static_cast<uint64_t>(getMinSerializedSize(type));
-  }
+  uint64_t minSize(TType type) { return std::max<uint64_t>(1, static_cast<uint64_t>(getMinSerializedSize(type))); }
 
   void require(uint32_t count, uint64_t elementSize) {
     if (static_cast<uint64_t>(count) * elementSize > buffer_->available_read()) {

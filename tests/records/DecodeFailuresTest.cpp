@@ -69,6 +69,8 @@ TEST(DecodeFailures, EachFailsWithTheRightException) {
        Kind::Protocol, TProtocolException::SIZE_LIMIT, ""},
       {"list of 60000 records in 8 bytes", as<ks::ChapterInfo>(), hex("0F 00 0A 0C 00 00 EA 60"), Kind::Protocol,
        TProtocolException::SIZE_LIMIT, ""},
+      {"list of 60000 elements of type code 0 in 8 bytes", as<ks::ChapterInfo>(), hex("0F 00 0A 00 00 00 EA 60"),
+       Kind::Protocol, TProtocolException::SIZE_LIMIT, ""},
       {"list of 60000 i16 in 8 bytes", as<ks::UnlockedAchievements>(), hex("0F 00 0A 06 00 00 EA 60"),
        Kind::Protocol, TProtocolException::SIZE_LIMIT, ""},
       {"map of 0x7FFFFFFF entries", as<ks::ExistIdsObj>(), hex("0D 00 05 08 08 7F FF FF FF 00"), Kind::Protocol,
