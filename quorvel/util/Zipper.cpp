@@ -23,6 +23,8 @@ uint64_t Zipper::s_sizeLimit = 1024ull * 1024ull * 1024ull;
 namespace {
 
 const size_t kChunk = 4096;
+// More entries than any pack of ours holds; a bomb of empty files stops here.
+const long kMaxEntries = 200000;
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
@@ -147,9 +149,11 @@ bool Zipper::extractInto(const std::string& staging) {
   unzFile zf = static_cast<unzFile>(m_zipFile);
   uint64_t written = 0;
   std::vector<char> chunk(kChunk);
+  long entries = 0;
   int rc = unzGoToFirstFile(zf);
   if (rc == UNZ_END_OF_LIST_OF_FILE) return true;
   while (rc == UNZ_OK) {
+    if (++entries > kMaxEntries) return false;
     if (m_password.empty() ? unzOpenCurrentFile(zf) != UNZ_OK
                            : unzOpenCurrentFilePassword(zf, m_password.c_str()) != UNZ_OK)
       return false;

@@ -4,9 +4,10 @@
 //
 // An archive comes from outside, so extraction is guarded: entry names that
 // are absolute, carry a drive letter or climb with ".." are skipped, the
-// total extracted size is capped, and entries are first written into a
-// staging folder beside the target. Only a fully successful extraction is
-// moved into place; a failed one leaves the target as it was.
+// total extracted size and the number of entries are capped, and entries
+// are first written into a staging folder beside the target. Only a fully
+// successful extraction is moved into place; a failed one leaves the target
+// as it was.
 #include <cstdint>
 #include <string>
 
