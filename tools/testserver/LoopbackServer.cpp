@@ -9,8 +9,7 @@ namespace testserver {
 LoopbackServer::LoopbackServer() : LoopbackServer(Limits()) {}
 
 LoopbackServer::LoopbackServer(Limits limits) : m_limits(limits), m_http(std::make_unique<httplib::Server>()) {
-  // Short keep-alive waits let a stop finish quickly.
-  m_http->set_keep_alive_timeout(2);
+  m_http->set_keep_alive_timeout(limits.keepAliveSeconds);
   m_http->set_read_timeout(5, 0);
   m_http->set_write_timeout(5, 0);
 }

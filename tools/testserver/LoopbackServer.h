@@ -23,6 +23,9 @@ class LoopbackServer {
   struct Limits {
     std::chrono::milliseconds overall{std::chrono::seconds(240)};
     std::chrono::milliseconds idle{std::chrono::seconds(60)};
+    // How long an idle client connection is kept open. A stop waits for
+    // such connections, so tests keep it at 0 (a few milliseconds).
+    int keepAliveSeconds = 0;
   };
 
   LoopbackServer();
