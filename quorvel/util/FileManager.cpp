@@ -40,21 +40,26 @@ bool writeAll(int fd, const char* data, size_t length) {
 
 // Writes into a private temporary file beside the target and renames it over
 // the target, so readers see either the old or the new content.
-bool replaceFile(const std::string& target, const char* data, size_t length) {
+template <class Writer>
+bool replaceFileWith(const std::string& target, Writer write) {
   size_t sep = target.find_last_of('/');
   std::string dir = sep == std::string::npos ? std::string(".") : target.substr(0, sep);
   std::string base = sep == std::string::npos ? target : target.substr(sep + 1);
   if (base.empty()) return false;
-  std::string tmpl = (dir.empty() ? std::string() : dir) + "/." + base + ".XXXXXX";
+  std::string tmpl = dir + "/." + base + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = mkstemp(name.data());  // created with 0600
   if (fd < 0) return false;
-  bool ok = writeAll(fd, data, length) && ::fsync(fd) == 0;
+  bool ok = write(fd) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(name.data(), target.c_str()) == 0;
   if (!ok) ::unlink(name.data());
   return ok;
+}
+
+bool replaceFile(const std::string& target, const char* data, size_t length) {
+  return replaceFileWith(target, [&](int fd) { return writeAll(fd, data, length); });
 }
 
 }  // namespace
@@ -194,18 +199,18 @@ bool FileManager::copyFile(const std::string& from, const std::string& to) {
     printf("the file1 can not open\n");
     return false;
   }
-  std::string content;
-  char block[1024];
-  size_t n;
-  while ((n = fread(block, 1, sizeof block, in)) > 0) content.append(block, n);
-  bool readOk = !ferror(in);
+  bool readOk = true;
+  bool ok = replaceFileWith(getFullPath(to), [&](int fd) {
+    char block[1024];
+    size_t n;
+    while ((n = fread(block, 1, sizeof block, in)) > 0)
+      if (!writeAll(fd, block, n)) return false;
+    readOk = !ferror(in);
+    return readOk;
+  });
   fclose(in);
-  if (!readOk) return false;
-  if (!replaceFile(getFullPath(to), content.data(), content.size())) {
-    printf("the new file can not open\n");
-    return false;
-  }
-  return true;
+  if (!ok && readOk) printf("the new file can not open\n");
+  return ok;
 }
 
 bool FileManager::moveFile(const std::string& from, const std::string& to) {
