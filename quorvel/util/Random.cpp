@@ -1,14 +1,17 @@
 #include "quorvel/util/Random.h"
 
-#include <cstdlib>
+#include <cstddef>
+
+#include "engine/Random.h"
 
 namespace QuorvelLib {
 
-int getRandom() { return static_cast<int>(lrand48()); }
+// Every draw comes from the engine's one seedable source.
+int getRandom() { return static_cast<int>(engine::Random::nextU32() >> 1); }
 
 int getRandom(int n) {
   if (n <= 0) return 0;
-  return static_cast<int>(lrand48() % n);
+  return engine::Random::nextInt(0, n - 1);
 }
 
 int getTimesRandom(int n) {

@@ -1,5 +1,5 @@
 #pragma once
-// Random draws from the system's 48-bit generator (seeded elsewhere).
+// Random draws from the client's one random source (seeded elsewhere).
 #include <vector>
 
 namespace QuorvelLib {

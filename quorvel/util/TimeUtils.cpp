@@ -1,25 +1,21 @@
 #include "quorvel/util/TimeUtils.h"
 
-#include <sys/time.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/Clock.h"
 #include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/StringUtils.h"
 
 namespace QuorvelLib {
 
-long long millisecondNow() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  return static_cast<long long>(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
-}
+// The engine's clock, so that tests and replays can set the time.
+long long millisecondNow() { return static_cast<long long>(engine::Clock::nowMillis()); }
 
 long long secondNow() { return millisecondNow() / 1000; }
 
-int now() { return static_cast<int>(time(nullptr)); }
+int now() { return static_cast<int>(millisecondNow() / 1000); }
 
 std::string time2String(float seconds) {
   int s = static_cast<int>(seconds);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Random.h"
 #include "quorvel/util/Geometry.h"
 #include "quorvel/util/Random.h"
 
@@ -75,7 +76,7 @@ TEST(Geometry, Circles) {
 }
 
 TEST(Random, Draws) {
-  srand48(12345);
+  engine::Random::seed(12345);
   for (int i = 0; i < 1000; ++i) {
     int v = getRandom(7);
     EXPECT_GE(v, 0);
@@ -91,6 +92,13 @@ TEST(Random, Draws) {
     EXPECT_EQ(getRandomByPercent(w), 1);
     EXPECT_EQ(w, (std::vector<int>{0, 0, 10}));
   }
+  // The same seed replays the same draws.
+  engine::Random::seed(7);
+  const int first[3] = {getRandom(1000), getRandom(1000), getRandom()};
+  engine::Random::seed(7);
+  EXPECT_EQ(getRandom(1000), first[0]);
+  EXPECT_EQ(getRandom(1000), first[1]);
+  EXPECT_EQ(getRandom(), first[2]);
   std::vector<int> zero{0, 0, 0};
   EXPECT_EQ(getRandomByPercent(zero), 0);
   std::vector<int> none;

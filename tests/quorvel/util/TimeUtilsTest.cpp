@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/Clock.h"
 #include "quorvel/util/TimeUtils.h"
 
 using namespace QuorvelLib;
@@ -113,4 +114,9 @@ TEST_F(TimeUtilsTest, Clock) {
   EXPECT_LE(ms / 1000, s);
   EXPECT_LE(s - ms / 1000, 1);
   EXPECT_LE(static_cast<long long>(now()) - s, 1);
+  engine::ManualClock manual(1700000000.25);
+  engine::ScopedClock scoped(&manual);
+  EXPECT_EQ(millisecondNow(), 1700000000250LL);
+  EXPECT_EQ(secondNow(), 1700000000LL);
+  EXPECT_EQ(now(), 1700000000);
 }
