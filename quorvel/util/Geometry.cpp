@@ -39,8 +39,10 @@ double distance(double x1, double y1, double x2, double y2) {
 
 float radIn2PI(float r) {
   if (!std::isfinite(r)) return 0;
-  while (r < 0) r += kTwoPi;
-  while (r > kTwoPi) r -= kTwoPi;
+  if (r < 0 || r > kTwoPi) {
+    r = std::fmod(r, kTwoPi);
+    if (r < 0) r += kTwoPi;
+  }
   return r;
 }
 

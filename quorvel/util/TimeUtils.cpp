@@ -11,6 +11,19 @@
 namespace QuorvelLib {
 
 // The engine's clock, so that tests and replays can set the time.
+namespace {
+
+// Whole seconds of a float duration, truncated toward zero; values beyond
+// the int range are clamped instead of overflowing.
+int wholeSeconds(float seconds) {
+  if (!(seconds == seconds)) return 0;
+  if (seconds >= 2147483520.0f) return 2147483520;
+  if (seconds <= -2147483520.0f) return -2147483520;
+  return static_cast<int>(seconds);
+}
+
+}  // namespace
+
 long long millisecondNow() { return static_cast<long long>(engine::Clock::nowMillis()); }
 
 long long secondNow() { return millisecondNow() / 1000; }
@@ -18,18 +31,18 @@ long long secondNow() { return millisecondNow() / 1000; }
 int now() { return static_cast<int>(millisecondNow() / 1000); }
 
 std::string time2String(float seconds) {
-  int s = static_cast<int>(seconds);
+  int s = wholeSeconds(seconds);
   if (s / 3600 <= 0) return string_format("%02d:%02d", s % 3600 / 60, s % 60);
   return string_format("%02d:%02d:%02d", s / 3600, s % 3600 / 60, s % 60);
 }
 
 std::string time2String2(float seconds) {
-  int s = static_cast<int>(seconds);
+  int s = wholeSeconds(seconds);
   return string_format("%d m %02d s", s % 3600 / 60, s % 60);
 }
 
 std::string mtime2String(float x) {
-  int s = static_cast<int>(x);
+  int s = wholeSeconds(x);
   int hundredths = static_cast<int>((x - static_cast<float>(s)) * 100.0f);
   return string_format("%02d:%02d.%02d", s % 3600 / 60, s % 60, hundredths);
 }

@@ -3,16 +3,16 @@
 // the script engine's inputs and outputs. Values are made only by create() and
 // held through shared pointers, so one value may sit in several maps.
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Types.h"
 
 namespace QuorvelLib {
 
 class ZelkItemData;
-typedef std::list<std::shared_ptr<ZelkItemData>> ZelkItemDataList;
+typedef std::vector<std::shared_ptr<ZelkItemData>> ZelkItemDataList;
 
 class Variant {
  public:

@@ -37,6 +37,9 @@ TEST(Geometry, Angles) {
   EXPECT_NEAR(radIn2PI(-0.5f), 2 * M_PI - 0.5, 1e-5);
   EXPECT_NEAR(radIn2PI(static_cast<float>(2 * M_PI)), 2 * M_PI, 1e-5);
   EXPECT_NEAR(radIn2PI(7.0f), 7.0 - 2 * M_PI, 1e-5);
+  float huge = radIn2PI(1e30f);  // must not loop forever
+  EXPECT_GE(huge, 0.0f);
+  EXPECT_LE(huge, static_cast<float>(2 * M_PI));
 }
 
 TEST(Geometry, NextPowerOfTwo) {

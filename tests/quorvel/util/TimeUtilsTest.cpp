@@ -59,6 +59,9 @@ TEST_F(TimeUtilsTest, Durations) {
       {timeSnap2StringShort(-7), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+  // Durations beyond the int range are clamped rather than overflowing.
+  EXPECT_FALSE(time2String(1e30f).empty());
+  EXPECT_FALSE(mtime2String(-1e30f).empty());
 }
 
 TEST_F(TimeUtilsTest, ElapsedTime) {
