@@ -43,7 +43,8 @@ std::string time2String2(float seconds) {
 
 std::string mtime2String(float x) {
   int s = wholeSeconds(x);
-  int hundredths = static_cast<int>((x - static_cast<float>(s)) * 100.0f);
+  float fraction = std::isfinite(x) ? std::fmod(x, 1.0f) : 0.0f;
+  int hundredths = static_cast<int>(fraction * 100.0f);
   return string_format("%02d:%02d.%02d", s % 3600 / 60, s % 60, hundredths);
 }
 
