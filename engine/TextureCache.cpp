@@ -78,6 +78,12 @@ TextureCache* TextureCache::getInstance() {
     return instance;
 }
 
+namespace {
+// Every program that uses the cache finds it in the Director from the start,
+// also when it only goes through Director::getTextureCache().
+[[maybe_unused]] const bool g_installedInDirector = (TextureCache::getInstance(), true);
+}  // namespace
+
 TextureCache::TextureCache() : shared_(std::make_shared<Shared>()) { shared_->cache = this; }
 
 TextureCache::~TextureCache() {

@@ -46,6 +46,11 @@ protected:
     TextureCache* cache = nullptr;
 };
 
+TEST(TextureCacheInstallTest, TheDirectorHasTheCacheFromTheStart) {
+    ASSERT_NE(Director::getInstance()->getTextureCache(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getTextureCache(), TextureCache::getInstance());
+}
+
 TEST_F(TextureCacheTest, IsTheDirectorsCache) { EXPECT_EQ(Director::getInstance()->getTextureCache(), cache); }
 
 TEST_F(TextureCacheTest, SyncAddCachesUnderTheFullPath) {
