@@ -151,7 +151,9 @@ void Sprite::draw(Recorder& recorder, const AffineTransform& nodeToWorld) {
     if (rect_.size.width <= 0.f || rect_.size.height <= 0.f) return;
     RecordEntry& e = recorder.recordDraw(*this, nodeToWorld, recordType(),
                                          Rect(offsetPosition_.x, offsetPosition_.y, rect_.size.width, rect_.size.height));
-    if (texture_) e.texture = texture_->getKey().empty() ? "#" + std::to_string(texture_->getName()) : texture_->getKey();
+    // Only cached textures have a key; rendered text and generated pictures
+    // leave it empty so that recorded frames stay the same from run to run.
+    if (texture_) e.texture = texture_->getKey();
     e.blendFunc = blendFunc_;
     GLProgram* program = getShaderProgram();
     e.program = program;
