@@ -144,6 +144,7 @@ void GameServer::handle(const httplib::Request& request, httplib::Response& resp
   for (const auto& [name, value] : request.headers) call.headers.emplace(name, value);
   call.body = request.body;
   call.remotePort = request.remote_port;
+  call.receivedAt = std::chrono::steady_clock::now();
   const CallEntry* entry = entryForPath(request.path);
   if (entry != nullptr) {
     call.serviceId = entry->serviceId;

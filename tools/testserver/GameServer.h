@@ -42,6 +42,8 @@ struct RecordedCall {
   std::map<std::string, std::string> form;
   // The client's port: one per connection.
   int remotePort = 0;
+  // When the server took the call, just before it answered.
+  std::chrono::steady_clock::time_point receivedAt;
 
   std::string header(const std::string& name) const;
   bool hasHeader(const std::string& name) const;

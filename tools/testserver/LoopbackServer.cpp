@@ -10,6 +10,11 @@ LoopbackServer::LoopbackServer() : LoopbackServer(Limits()) {}
 
 LoopbackServer::LoopbackServer(Limits limits) : m_limits(limits), m_http(std::make_unique<httplib::Server>()) {
   m_http->set_keep_alive_timeout(limits.keepAliveSeconds);
+  // Headers and body go out in separate writes; without this the body waits
+  // for the client's delayed acknowledgement.
+  m_http->set_tcp_nodelay(true);
+  // A kept connection serves any number of requests.
+  m_http->set_keep_alive_max_count(1 << 20);
   m_http->set_read_timeout(5, 0);
   m_http->set_write_timeout(5, 0);
 }
