@@ -8,7 +8,6 @@
 #define KV_IDL_CALLS_CALLMESSAGE_H
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -74,30 +73,41 @@ struct MessageCodec {
   std::string typeName;
   const std::type_info* type = nullptr;
   // A default-constructed record.
-  std::function<std::unique_ptr<CallMessage>()> make;
+  std::unique_ptr<CallMessage> (*make)() = nullptr;
   // A fresh record decoded through the bounded reader. Throws the Thrift
   // transport or protocol exception of the failed read.
-  std::function<std::unique_ptr<CallMessage>(const uint8_t* bytes, int length)> decode;
+  std::unique_ptr<CallMessage> (*decode)(const uint8_t* bytes, int length) = nullptr;
 
-  bool present() const { return static_cast<bool>(make); }
+  bool present() const { return make != nullptr; }
   template <class T>
   bool is() const {
     return type != nullptr && *type == typeid(T);
   }
 
+  // Plain function pointers rather than std::function: the manifest holds
+  // some three hundred codecs, and each std::function instantiation costs
+  // build time for nothing a pointer cannot do.
   template <class T>
   static MessageCodec of(const char* call, const char* typeName) {
     MessageCodec c;
     c.call = call;
     c.typeName = typeName;
     c.type = &typeid(T);
-    c.make = [] { return std::unique_ptr<CallMessage>(new CallMessageOf<T>()); };
-    c.decode = [](const uint8_t* bytes, int length) {
-      std::unique_ptr<CallMessageOf<T>> fresh(new CallMessageOf<T>());
-      Thriftserialize::deserialize(&fresh->value, bytes, length);
-      return std::unique_ptr<CallMessage>(std::move(fresh));
-    };
+    c.make = &makeMessage<T>;
+    c.decode = &decodeMessage<T>;
     return c;
+  }
+
+ private:
+  template <class T>
+  static std::unique_ptr<CallMessage> makeMessage() {
+    return std::unique_ptr<CallMessage>(new CallMessageOf<T>());
+  }
+  template <class T>
+  static std::unique_ptr<CallMessage> decodeMessage(const uint8_t* bytes, int length) {
+    std::unique_ptr<CallMessageOf<T>> fresh(new CallMessageOf<T>());
+    Thriftserialize::deserialize(&fresh->value, bytes, length);
+    return std::unique_ptr<CallMessage>(std::move(fresh));
   }
 };
 

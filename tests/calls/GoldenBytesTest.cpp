@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "CallsTestSupport.h"
+#include "confirmJoinGuild_types.h"
+#include "getAnnouncements_types.h"
 #include "getBroadcasting_types.h"
 #include "getGlobalVals_types.h"
 #include "getGuildDetail_types.h"
@@ -16,6 +18,7 @@
 #include "getUserLoginInfo_types.h"
 #include "getUserProfileFromGUID_types.h"
 #include "getUserVals_types.h"
+#include "promoteGuildManager_types.h"
 #include "readMail_types.h"
 #include "setTutorialFlags_types.h"
 #include "userQuest_types.h"
@@ -64,6 +67,24 @@ const std::vector<GoldenCase>& goldenCases() {
        kEnvelope + " 08 000A 00000000  08 000F 00000000  00"},
       {"userQuest: both options undefined", defaultOf<tr::userQuest::Request>(),
        kEnvelope + " 0C 000A 08 000A 00000000 02 0014 00 00  0C 0014 08 000A 00000000 02 0014 00 00  00"},
+      {"getAnnouncements: no ids held, an empty map", defaultOf<tr::getAnnouncements::Request>(),
+       kEnvelope + " 0D 000A 08 08 00000000 00"},
+      {"confirmJoinGuild: ACCEPT is 1",
+       [] {
+         tr::confirmJoinGuild::Request r;
+         r.UserIdConfirm = 8;
+         r.GuildId = 3;
+         r.ConfirmResult = tr::confirmJoinGuild::CONFIRM_RESULT::ACCEPT;
+         return encode(r);
+       },
+       kEnvelope + " 08 000A 00000008  08 000F 00000003  08 0014 00000001  00"},
+      {"promoteGuildManager: DEGRADE is 0",
+       [] {
+         tr::promoteGuildManager::Request r;
+         r.PromoteResult = tr::promoteGuildManager::PROMOTE_RESULT::DEGRADE;
+         return encode(r);
+       },
+       kEnvelope + " 08 000A 00000000  08 000F 00000000  08 0014 00000000  00"},
   };
   return cases;
 }
