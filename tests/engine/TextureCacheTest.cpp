@@ -161,6 +161,20 @@ TEST_F(TextureCacheTest, AsyncOfACachedPictureStillWaitsForTheFrame) {
     EXPECT_EQ(delivered, (std::vector<Texture2D*>{t, t}));
 }
 
+TEST_F(TextureCacheTest, AsyncCompletionsKeepTheRequestOrder) {
+    auto mask = encodePng(2, 2, 1, std::vector<unsigned char>{9, 9, 9, 9});
+    auto colour = encodeJpeg(2, 2, solidPixels(2, 2, 3, 1, 2, 3));
+    root.write("pics/m.jpgbin", testsupport::maskedPictureContainer(mask, colour));
+    std::vector<std::string> order;
+    for (const char* name : {"b.jpg", "missing.png", "m.jpg", "a.png"})
+        cache->addImageAsync(name, [&order, name](Texture2D* t) { order.push_back(std::string(name) + (t ? "" : "!")); });
+    ASSERT_TRUE(cache->waitForAsyncIdle(kWait));
+    Director::getInstance()->mainLoop(1.f / 60.f);
+    EXPECT_EQ(order, (std::vector<std::string>{"b.jpg", "missing.png!", "m.jpg", "a.png"}));
+    ASSERT_NE(cache->textureForKey("m.jpg"), nullptr);
+    EXPECT_EQ(cache->textureForKey("m.jpg")->getData()[3], 9);
+}
+
 TEST_F(TextureCacheTest, AsyncTargetIsHeldUntilTheCompletion) {
     Node* target = Node::create();
     target->retain();
