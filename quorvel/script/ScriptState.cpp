@@ -1,0 +1,71 @@
+#include "quorvel/script/ScriptState.h"
+
+#include <new>
+
+#include <lua.hpp>
+
+namespace QuorvelLib {
+
+namespace {
+
+void openLibrary(lua_State* L, lua_CFunction opener, const char* name) {
+  lua_pushcfunction(L, opener);
+  lua_pushstring(L, name);
+  lua_call(L, 1, 0);
+}
+
+void clearGlobal(lua_State* L, const char* name) {
+  lua_pushnil(L);
+  lua_setfield(L, LUA_GLOBALSINDEX, name);
+}
+
+}  // namespace
+
+ScriptState::ScriptState() : state(luaL_newstate()) {
+  if (!state) throw std::bad_alloc();
+  openSandboxedLibraries(state);
+}
+
+ScriptState::~ScriptState() { lua_close(state); }
+
+void ScriptState::registerFunction(const char* name, ScriptFunction function) {
+  lua_pushcfunction(state, function);
+  lua_setfield(state, LUA_GLOBALSINDEX, name);
+}
+
+void ScriptState::openSandboxedLibraries(lua_State* L) {
+  openLibrary(L, luaopen_base, "");
+  openLibrary(L, luaopen_string, LUA_STRLIBNAME);
+  openLibrary(L, luaopen_table, LUA_TABLIBNAME);
+  openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+  openLibrary(L, luaopen_os, LUA_OSLIBNAME);
+
+  // Nothing may read files or compile chunks the engine did not hand over.
+  clearGlobal(L, "dofile");
+  clearGlobal(L, "loadfile");
+  clearGlobal(L, "load");
+  clearGlobal(L, "loadstring");
+
+  // Keep only the clock functions of os; execute, remove, rename, exit,
+  // getenv, setlocale and tmpname go.
+  static const char* const kept[] = {"time", "clock", "date", "difftime"};
+  lua_getfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
+  lua_newtable(L);
+  for (const char* name : kept) {
+    lua_getfield(L, -2, name);
+    lua_setfield(L, -2, name);
+  }
+  lua_setfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
+  lua_pop(L, 1);
+  // luaopen_os also left its table in the registry's loaded list; drop that
+  // reference so the full table is gone.
+  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+  if (lua_istable(L, -1)) {
+    lua_pushnil(L);
+    lua_setfield(L, -2, LUA_OSLIBNAME);
+  }
+  lua_pop(L, 1);
+  lua_settop(L, 0);
+}
+
+}  // namespace QuorvelLib
