@@ -53,13 +53,13 @@ int Control::bitIndex(unsigned bit) {
     return -1;
 }
 
-void Control::addTargetWithActionForControlEvents(Ref* target, ControlHandler action, unsigned events) {
+void Control::addTargetWithActionForControlEvents(Ref* target, ControlAction action, unsigned events) {
     if (!action) return;
     for (int i = 0; i < kEventCount; ++i)
         if (events & (1u << i)) bindings_[i].push_back(Binding{target, action, {}});
 }
 
-void Control::removeTargetWithActionForControlEvents(Ref* target, ControlHandler action, unsigned events) {
+void Control::removeTargetWithActionForControlEvents(Ref* target, ControlAction action, unsigned events) {
     for (int i = 0; i < kEventCount; ++i) {
         if (!(events & (1u << i))) continue;
         auto& list = bindings_[i];

@@ -13,7 +13,7 @@ namespace engine {
 class Touch;
 
 // A control fired; the sender and the control-event bit.
-using ControlHandler = void (Ref::*)(Ref* sender, unsigned eventMask);
+using ControlAction = void (Ref::*)(Ref* sender, unsigned event);
 
 class Control : public Layer {
 public:
@@ -48,8 +48,8 @@ public:
 
     // The target is not retained; a handler bound to a target that goes
     // away must be removed by its owner first.
-    void addTargetWithActionForControlEvents(Ref* target, ControlHandler action, unsigned events);
-    void removeTargetWithActionForControlEvents(Ref* target, ControlHandler action, unsigned events);
+    void addTargetWithActionForControlEvents(Ref* target, ControlAction action, unsigned events);
+    void removeTargetWithActionForControlEvents(Ref* target, ControlAction action, unsigned events);
     // Plain callbacks, for code that is not an engine object.
     using Listener = std::function<void(Ref* sender, unsigned event)>;
     void addListener(Listener listener, unsigned events);
@@ -75,7 +75,7 @@ protected:
 private:
     struct Binding {
         Ref* target = nullptr;
-        ControlHandler action = nullptr;
+        ControlAction action = nullptr;
         Listener listener;
     };
     static int bitIndex(unsigned bit);

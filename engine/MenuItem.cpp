@@ -20,7 +20,7 @@ bool MenuItem::init() {
     return true;
 }
 
-void MenuItem::setTarget(Ref* target, MenuHandler handler) {
+void MenuItem::setTarget(Ref* target, MenuAction handler) {
     target_ = target;
     handler_ = handler;
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 // A menu item was activated; the argument is the sender.
-using MenuHandler = void (Ref::*)(Ref* sender);
+using MenuAction = void (Ref::*)(Ref* sender);
 
 class MenuItem : public Node {
 public:
@@ -20,10 +20,10 @@ public:
     bool init() override;
 
     // A bound target is not retained.
-    void setTarget(Ref* target, MenuHandler handler);
+    void setTarget(Ref* target, MenuAction handler);
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     Ref* getTarget() const { return target_; }
-    MenuHandler getHandler() const { return handler_; }
+    MenuAction getHandler() const { return handler_; }
 
     // Runs the callback with this item as sender; nothing when disabled.
     virtual void activate();
@@ -40,7 +40,7 @@ protected:
 
 private:
     Ref* target_ = nullptr;
-    MenuHandler handler_ = nullptr;
+    MenuAction handler_ = nullptr;
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;

@@ -134,7 +134,7 @@ TEST_F(ControlButtonTest, TargetHandlersAreCalledAndRemoved) {
         }
     } target;
     Control* c = Control::create();
-    auto handler = static_cast<ControlHandler>(&Target::onEvent);
+    auto handler = static_cast<ControlAction>(&Target::onEvent);
     c->addTargetWithActionForControlEvents(&target, handler, Control::TOUCH_UP_INSIDE | Control::VALUE_CHANGED);
     c->sendActionsForControlEvents(Control::VALUE_CHANGED | Control::TOUCH_DOWN);
     EXPECT_EQ(target.calls, 1);
