@@ -148,10 +148,15 @@ void Director::setNextScene() {
     const bool oldFinished = runningSceneFinished_;
     runningScene_ = nullptr;
     runningSceneFinished_ = false;
+    // The scene left behind is cleaned up only when it has left the stack,
+    // whatever mix of operations this frame made.
+    sendCleanupToScene_ = old && std::find(scenes_.begin(), scenes_.end(), old) == scenes_.end();
 
     if (auto* transition = dynamic_cast<TransitionScene*>(next); transition && !transition->isRunning()) {
         // The transition takes over the outgoing scene and exits it when done.
-        transition->setOutgoing(oldFinished ? nullptr : old, sendCleanupToScene_);
+        // An outgoing scene already exited by a stack operation is still drawn
+        // while the transition plays, but not exited or cleaned up again.
+        transition->setOutgoing(old, sendCleanupToScene_ && !oldFinished);
     } else if (old && !oldFinished) {
         exitAndCleanup(old, sendCleanupToScene_);
     }
@@ -176,7 +181,6 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
-    sendCleanupToScene_ = false;
     scene->retain();
     scenes_.push_back(scene);
     nextScene_ = scene;
@@ -191,7 +195,6 @@ void Director::popScene() {
         end();
         return;
     }
-    sendCleanupToScene_ = true;
     nextScene_ = scenes_.back();
     // A scene pushed and popped before it ever ran is cleaned up here, since
     // no switch will see it.
@@ -205,7 +208,6 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    sendCleanupToScene_ = true;
     scene->retain();
     Scene* old = scenes_.back();
     scenes_.back() = scene;
@@ -222,7 +224,6 @@ void Director::popToRootScene() {
         if (top != runningScene_) exitAndCleanup(top, true);
         top->release();
     }
-    sendCleanupToScene_ = true;
     nextScene_ = scenes_.back();
 }
 
@@ -239,7 +240,6 @@ void Director::popSceneAndCleanup() {
         end();
         return;
     }
-    sendCleanupToScene_ = true;
     nextScene_ = scenes_.back();
     top->release();
 }
@@ -256,7 +256,6 @@ void Director::popAllAndRunWithScene(Scene* scene) {
     // A top that never ran gets no scene switch to clean it up.
     if (!old.empty() && old.back() != runningScene_ && old.back() != scene) exitAndCleanup(old.back(), true);
     scenes_.push_back(scene);
-    sendCleanupToScene_ = true;
     nextScene_ = scene;
     for (Scene* s : old) s->release();
 }
@@ -295,7 +294,6 @@ void Director::popToFirstSceneWithTransition(const std::function<bool(Scene*)>& 
     transition->retain();
     scenes_.back() = transition;
     target->release();
-    sendCleanupToScene_ = true;
     nextScene_ = transition;
 }
 
@@ -305,7 +303,6 @@ void Director::finishTransition(Scene* transition, Scene* inScene) {
     inScene->retain();
     *it = inScene;
     if (it + 1 == scenes_.end()) {
-        sendCleanupToScene_ = true;
         nextScene_ = inScene;
     }
     transition->release();

@@ -97,7 +97,8 @@ public:
     // Called by a transition that has finished: its stack entry becomes the
     // incoming scene, which the next frame switches to.
     void finishTransition(Scene* transition, Scene* inScene);
-    // Whether the next scene switch cleans up the scene it leaves.
+    // Whether the last scene switch cleaned up the scene it left (it does
+    // when that scene is no longer on the stack).
     bool isSendCleanupToScene() const { return sendCleanupToScene_; }
 
     // Drawn after the running scene every frame. Held with one reference;

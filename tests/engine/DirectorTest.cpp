@@ -79,6 +79,17 @@ TEST_F(DirectorTest, SwitchCallbackOrderWithoutTransition) {
     }
 }
 
+TEST_F(DirectorTest, SceneStillStackedIsNotCleanedUpWhateverTheFrameDid) {
+    director()->runWithScene(scene("A"));
+    frame();
+    log.clear();
+    director()->pushScene(scene("B"));
+    director()->replaceScene(scene("C"));  // same frame: B never runs
+    frame();
+    EXPECT_EQ(log.joined(), "B.cleanup A.exitStart A.exit C.enter C.enterDone") << "A stays stacked, so no cleanup";
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+}
+
 TEST_F(DirectorTest, PopReturnsToTheSceneBelowAndCleansUpTheTop) {
     LoggingScene* a = scene("A");
     director()->runWithScene(a);
