@@ -14,7 +14,11 @@
 #include "CallsTestSupport.h"
 #include "callHelp_types.h"
 #include "getAvatarSystem_types.h"
+#include "getTutorialFlags_types.h"
 #include "getUserBase_types.h"
+#include "receiveTaskRewards_types.h"
+#include "setTutorialFlags_types.h"
+#include "userCamp_types.h"
 #include "idl/calls/CallManifest.h"
 
 namespace tr = kickvale::transport;
@@ -116,14 +120,36 @@ TEST(CallManifest, PathsFollowTheHostFolders) {
   EXPECT_EQ(CallManifest::shared().find(6), nullptr);
 }
 
-TEST(CallManifest, SharedMessagesAreTheSameTypes) {
+TEST(CallManifest, ServicesThatBorrowAMessageUseItsTypes) {
+  struct BorrowCase {
+    int32_t id;
+    bool requestOk;
+    bool responseOk;
+  };
   const CallManifest& m = CallManifest::shared();
-  for (int32_t id : {305, 306}) {
+  auto at = [&m](int32_t id) -> const CallEntry& {
+    static const CallEntry none;
     const CallEntry* e = m.find(id);
-    ASSERT_NE(e, nullptr);
-    EXPECT_TRUE(e->request.is<tr::callHelp::Request>());
-    EXPECT_TRUE(e->response.is<tr::callHelp::Response>());
+    return e != nullptr ? *e : none;
+  };
+  const std::vector<BorrowCase> cases = {
+      {305, at(305).request.is<tr::callHelp::Request>(), at(305).response.is<tr::callHelp::Response>()},
+      {306, at(306).request.is<tr::callHelp::Request>(), at(306).response.is<tr::callHelp::Response>()},
+      {22001, at(22001).request.is<tr::userCamp::Request>(), at(22001).response.is<tr::userCamp::Response>()},
+      {22002, at(22002).request.is<tr::userCamp::Request>(), at(22002).response.present()},
+      {1306, at(1306).request.present(), at(1306).response.is<tr::receiveTaskRewards::Response>()},
+      // The tutorial pair's messages are named by namespace, not by file.
+      {23000, at(23000).request.is<tr::getTutorialFlags::Request>(),
+       at(23000).response.is<tr::getTutorialFlags::Response>()},
+      {23001, at(23001).request.is<tr::setTutorialFlags::Request>(),
+       at(23001).response.is<tr::setTutorialFlags::Response>()},
+  };
+  for (const BorrowCase& c : cases) {
+    SCOPED_TRACE("service " + std::to_string(c.id));
+    EXPECT_TRUE(c.requestOk);
+    EXPECT_TRUE(c.responseOk);
   }
+  EXPECT_EQ(at(23000).request.typeName, "kickvale::transport::getTutorialFlags::Request");
 }
 
 TEST(CallManifest, TestServerDecodesARequestByServiceId) {
@@ -137,6 +163,7 @@ TEST(CallManifest, TestServerDecodesARequestByServiceId) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(*r, sent);
   EXPECT_EQ(got->as<tr::getUserBase::Response>(), nullptr);
+  EXPECT_NE(got->describe().find("UserId=42"), std::string::npos) << got->describe();
 
   std::unique_ptr<CallMessage> reply = m.makeResponse(1600);
   auto* avatars = reply->as<tr::getAvatarSystem::Response>();
