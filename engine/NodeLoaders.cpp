@@ -1,0 +1,258 @@
+#include "engine/NodeLoaders.h"
+
+#include "engine/LabelBMFont.h"
+#include "engine/LabelTTF.h"
+#include "engine/Layer.h"
+#include "engine/LayoutReader.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/TimelineManager.h"
+
+namespace engine {
+
+namespace {
+
+template <class L>
+L* makeLoader() {
+    auto* l = new L();
+    l->autorelease();
+    return l;
+}
+
+bool alignmentFromInt(int v, TextHAlignment& out) {
+    if (v < 0 || v > 2) return false;
+    out = static_cast<TextHAlignment>(v);
+    return true;
+}
+
+}  // namespace
+
+// ---- Layer ------------------------------------------------------------------
+
+LayerLoader* LayerLoader::loader() { return makeLoader<LayerLoader>(); }
+
+Node* LayerLoader::createNode(Node*, LayoutReader*) { return Layer::create(); }
+
+void LayerLoader::onHandlePropTypeCheck(Node* node, Node* parent, const std::string& name, bool value,
+                                        LayoutReader* reader) {
+    auto* layer = static_cast<Layer*>(node);
+    if (name == "touchEnabled") layer->setTouchEnabled(value);
+    else if (name == "accelerometerEnabled") layer->setAccelerometerEnabled(value);
+    else NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
+}
+
+// ---- LayerColor ---------------------------------------------------------------
+
+LayerColorLoader* LayerColorLoader::loader() { return makeLoader<LayerColorLoader>(); }
+
+Node* LayerColorLoader::createNode(Node*, LayoutReader*) { return LayerColor::create(); }
+
+void LayerColorLoader::onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                              const Color3B& color, LayoutReader* reader) {
+    if (name == "color") node->setColor(color);
+    else LayerLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+}
+
+void LayerColorLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
+                                            LayoutReader* reader) {
+    if (name == "opacity") node->setOpacity(value);
+    else LayerLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+}
+
+void LayerColorLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
+                                                 const BlendFunc& blendFunc, LayoutReader* reader) {
+    if (name == "blendFunc") static_cast<LayerColor*>(node)->setBlendFunc(blendFunc);
+    else LayerLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
+}
+
+// ---- Sprite -------------------------------------------------------------------
+
+SpriteLoader* SpriteLoader::loader() { return makeLoader<SpriteLoader>(); }
+
+Node* SpriteLoader::createNode(Node*, LayoutReader*) { return Sprite::create(); }
+
+void SpriteLoader::onHandlePropTypeSpriteFrame(Node* node, Node* parent, const std::string& name,
+                                               SpriteFrame* frame, LayoutReader* reader) {
+    if (name == "displayFrame") {
+        if (frame) static_cast<Sprite*>(node)->setSpriteFrame(frame);
+    } else {
+        NodeLoader::onHandlePropTypeSpriteFrame(node, parent, name, frame, reader);
+    }
+}
+
+void SpriteLoader::onHandlePropTypeFlip(Node* node, Node* parent, const std::string& name, const bool* flip,
+                                        LayoutReader* reader) {
+    if (name == "flip") {
+        static_cast<Sprite*>(node)->setFlipX(flip[0]);
+        static_cast<Sprite*>(node)->setFlipY(flip[1]);
+    } else {
+        NodeLoader::onHandlePropTypeFlip(node, parent, name, flip, reader);
+    }
+}
+
+void SpriteLoader::onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& color,
+                                          LayoutReader* reader) {
+    if (name == "color") node->setColor(color);
+    else NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+}
+
+void SpriteLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
+                                        LayoutReader* reader) {
+    if (name == "opacity") node->setOpacity(value);
+    else NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+}
+
+void SpriteLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
+                                             const BlendFunc& blendFunc, LayoutReader* reader) {
+    if (name == "blendFunc") static_cast<Sprite*>(node)->setBlendFunc(blendFunc);
+    else NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
+}
+
+// ---- LabelTTF -----------------------------------------------------------------
+
+LabelTTFLoader* LabelTTFLoader::loader() { return makeLoader<LabelTTFLoader>(); }
+
+Node* LabelTTFLoader::createNode(Node*, LayoutReader*) { return LabelTTF::create(); }
+
+void LabelTTFLoader::onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
+                                          const std::string& value, LayoutReader* reader) {
+    if (name == "string") static_cast<LabelTTF*>(node)->setString(value);
+    else NodeLoader::onHandlePropTypeText(node, parent, name, value, reader);
+}
+
+void LabelTTFLoader::onHandlePropTypeString(Node* node, Node* parent, const std::string& name,
+                                            const std::string& value, LayoutReader* reader) {
+    if (name == "string") static_cast<LabelTTF*>(node)->setString(value);
+    else NodeLoader::onHandlePropTypeString(node, parent, name, value, reader);
+}
+
+void LabelTTFLoader::onHandlePropTypeFontTTF(Node* node, Node* parent, const std::string& name,
+                                             const std::string& fontName, LayoutReader* reader) {
+    if (name == "fontName") static_cast<LabelTTF*>(node)->setFontName(fontName);
+    else NodeLoader::onHandlePropTypeFontTTF(node, parent, name, fontName, reader);
+}
+
+void LabelTTFLoader::onHandlePropTypeScaledFloat(Node* node, Node* parent, const std::string& name, float value,
+                                                 LayoutReader* reader) {
+    if (name == "fontSize") static_cast<LabelTTF*>(node)->setFontSize(value);
+    else NodeLoader::onHandlePropTypeScaledFloat(node, parent, name, value, reader);
+}
+
+void LabelTTFLoader::onHandlePropTypeSize(Node* node, Node* parent, const std::string& name, const Size& size,
+                                          LayoutReader* reader) {
+    if (name == "dimensions") static_cast<LabelTTF*>(node)->setDimensions(size);
+    else NodeLoader::onHandlePropTypeSize(node, parent, name, size, reader);
+}
+
+void LabelTTFLoader::onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const std::string& name, int value,
+                                                    LayoutReader* reader) {
+    auto* label = static_cast<LabelTTF*>(node);
+    if (name == "horizontalAlignment") {
+        TextHAlignment a;
+        if (alignmentFromInt(value, a)) label->setHorizontalAlignment(a);
+        else reader->fail("horizontal alignment must be 0, 1 or 2");
+    } else if (name == "verticalAlignment") {
+        if (value < 0 || value > 2) reader->fail("vertical alignment must be 0, 1 or 2");
+        else label->setVerticalAlignment(static_cast<TextVAlignment>(value));
+    } else {
+        NodeLoader::onHandlePropTypeIntegerLabeled(node, parent, name, value, reader);
+    }
+}
+
+void LabelTTFLoader::onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& color,
+                                            LayoutReader* reader) {
+    if (name == "color") node->setColor(color);
+    else NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+}
+
+void LabelTTFLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
+                                          LayoutReader* reader) {
+    if (name == "opacity") node->setOpacity(value);
+    else NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+}
+
+void LabelTTFLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
+                                               const BlendFunc& blendFunc, LayoutReader* reader) {
+    if (name == "blendFunc") static_cast<LabelTTF*>(node)->setBlendFunc(blendFunc);
+    else NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
+}
+
+// ---- LabelBMFont --------------------------------------------------------------
+
+LabelBMFontLoader* LabelBMFontLoader::loader() { return makeLoader<LabelBMFontLoader>(); }
+
+Node* LabelBMFontLoader::createNode(Node*, LayoutReader*) { return LabelBMFont::create(); }
+
+void LabelBMFontLoader::onHandlePropTypeFntFile(Node* node, Node* parent, const std::string& name,
+                                                const std::string& path, LayoutReader* reader) {
+    if (name == "fntFile") {
+        if (!path.empty() && !static_cast<LabelBMFont*>(node)->setFntFile(path))
+            reader->warn("the font \"" + path + "\" cannot be read");
+    } else {
+        NodeLoader::onHandlePropTypeFntFile(node, parent, name, path, reader);
+    }
+}
+
+void LabelBMFontLoader::onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
+                                             const std::string& value, LayoutReader* reader) {
+    if (name == "string") static_cast<LabelBMFont*>(node)->setString(value);
+    else NodeLoader::onHandlePropTypeText(node, parent, name, value, reader);
+}
+
+void LabelBMFontLoader::onHandlePropTypeString(Node* node, Node* parent, const std::string& name,
+                                               const std::string& value, LayoutReader* reader) {
+    if (name == "string") static_cast<LabelBMFont*>(node)->setString(value);
+    else NodeLoader::onHandlePropTypeString(node, parent, name, value, reader);
+}
+
+void LabelBMFontLoader::onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                               const Color3B& color, LayoutReader* reader) {
+    if (name == "color") node->setColor(color);
+    else NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+}
+
+void LabelBMFontLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
+                                             LayoutReader* reader) {
+    if (name == "opacity") node->setOpacity(value);
+    else NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+}
+
+void LabelBMFontLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
+                                                  const BlendFunc& blendFunc, LayoutReader* reader) {
+    if (name == "blendFunc") static_cast<LabelBMFont*>(node)->setBlendFunc(blendFunc);
+    else NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
+}
+
+// ---- Nested layout files --------------------------------------------------------
+
+LayoutFileNode* LayoutFileNode::create() {
+    auto* n = new LayoutFileNode();
+    n->init();
+    n->autorelease();
+    return n;
+}
+
+LayoutFileNode::~LayoutFileNode() { releaseAndClear(timelines_); }
+
+void LayoutFileNode::setFileRoot(Node* root, TimelineManager* timelines) {
+    if (fileRoot_) removeChild(fileRoot_, true);
+    fileRoot_ = root;
+    assignRetained(timelines_, timelines);
+    if (root) {
+        addChild(root);
+        setContentSize(root->getContentSize());
+    }
+}
+
+LayoutFileLoader* LayoutFileLoader::loader() { return makeLoader<LayoutFileLoader>(); }
+
+Node* LayoutFileLoader::createNode(Node*, LayoutReader*) { return LayoutFileNode::create(); }
+
+void LayoutFileLoader::onHandlePropTypeLayoutFile(Node* node, Node* parent, const std::string& name,
+                                                  Node* fileRoot, TimelineManager* fileTimelines,
+                                                  LayoutReader* reader) {
+    if (name == "file") static_cast<LayoutFileNode*>(node)->setFileRoot(fileRoot, fileTimelines);
+    else NodeLoader::onHandlePropTypeLayoutFile(node, parent, name, fileRoot, fileTimelines, reader);
+}
+
+}  // namespace engine
