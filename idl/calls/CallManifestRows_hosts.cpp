@@ -59,7 +59,8 @@ void addCallRowsHosts(CallRows& rows) {
   login(rows, 3003, "getAccountUserList", KV_CALL_REQUEST(getAccountUserList), KV_CALL_RESPONSE(getAccountUserList));
   login(rows, 3004, "getUDID", KV_CALL_REQUEST(getUDID), KV_CALL_RESPONSE(getUDID));
   login(rows, 5000, "getUpdatePacks", KV_CALL_REQUEST(getUpdatePacks), KV_CALL_RESPONSE(getUpdatePacks));
-  login(rows, 20000, "queryInvitationStatus", KV_CALL_REQUEST(queryInvitationStatus), KV_CALL_RESPONSE(queryInvitationStatus));
+  login(rows, 20000, "queryInvitationStatus", KV_CALL_REQUEST(queryInvitationStatus),
+        KV_CALL_RESPONSE(queryInvitationStatus));
   login(rows, 40000, "getShowGirlList", KV_CALL_REQUEST(getShowGirlList), KV_CALL_RESPONSE(getShowGirlList));
   login(rows, 80000, "userVisitLog", KV_CALL_REQUEST(userVisitLog), KV_CALL_RESPONSE(userVisitLog));
 
