@@ -16,6 +16,9 @@ HttpManager* HttpManager::sharedHttpManager() {
   static HttpManager* shared = [] {
     auto* manager = new HttpManager();
     manager->attachToScheduler();
+    // A reset engine (tests) empties the scheduler; the delivery step must
+    // come back at once, not only at the next send.
+    engine::Director::getInstance()->addResetHook([manager] { manager->attachToScheduler(); });
     return manager;
   }();
   return shared;
