@@ -47,9 +47,13 @@ void Director::mainLoop(float dt) {
         PoolManager::getInstance()->getCurrentPool()->clear();
         return;
     }
+    if (!(dt >= 0.f)) dt = 0.f;  // negative or NaN steps would run time backwards
     deltaTime_ = dt;
     if (nextScene_) setNextScene();
-    if (!paused_) scheduler_->update(dt);
+    if (paused_)
+        scheduler_->runMainThreadFunctions();
+    else
+        scheduler_->update(dt);
     drawScene();
     ++totalFrames_;
     PoolManager::getInstance()->getCurrentPool()->clear();

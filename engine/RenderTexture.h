@@ -12,6 +12,9 @@ class Sprite;
 
 class RenderTexture : public Node {
 public:
+    // The usual value for a combined 24-bit depth and 8-bit stencil buffer.
+    static constexpr unsigned kDepth24Stencil8 = 0x88F0;
+
     // Width and height in points; the texture has them times the content scale.
     static RenderTexture* create(int width, int height);
     static RenderTexture* create(int width, int height, Texture2D::PixelFormat format);

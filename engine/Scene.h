@@ -20,6 +20,11 @@ public:
 
     virtual bool isTransitionScene() const { return false; }
 
+    // Called by a scene stack kept above the Director when this scene becomes
+    // or stops being its top; they do nothing here.
+    virtual void logicActive() {}
+    virtual void logicInactive() {}
+
 protected:
     Scene() = default;
 

@@ -63,6 +63,9 @@ public:
     // update; functions queued while the queue runs wait for the update after.
     void performFunctionInMainThread(std::function<void()> fn);
     std::size_t pendingMainThreadFunctions() const;
+    // Runs the queued functions now (update does this first); the Director
+    // calls it while paused so hand-overs still arrive.
+    void runMainThreadFunctions();
 
     std::size_t updateCount() const;
     std::size_t timerCount() const;
@@ -88,7 +91,6 @@ private:
     };
 
     void insertUpdate(UpdateEntry entry);
-    void runMainThreadFunctions();
     void purgeDead();
 
     std::vector<UpdateEntry> updates_;

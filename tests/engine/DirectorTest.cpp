@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CoreFixture.h"
 #include "engine/ActionInterval.h"
 #include "engine/Layer.h"
@@ -260,11 +262,28 @@ TEST_F(DirectorTest, PausedDirectorDrawsButFreezesTime) {
     s->addChild(n);
     n->runAction(MoveBy::create(1.f, Vec2(10, 0)));
     director()->pause();
+    int handedOver = 0;
+    director()->getScheduler()->performFunctionInMainThread([&] { ++handedOver; });
     frames(3);
     EXPECT_EQ(n->getPositionX(), 0.f);
+    EXPECT_EQ(handedOver, 1) << "hand-overs from other threads still arrive";
     director()->resume();
     frame();
     EXPECT_EQ(n->getPositionX(), 1.f);
+}
+
+TEST_F(DirectorTest, NegativeOrNanDtDoesNotRunTimeBackwards) {
+    Scene* s = Scene::create();
+    director()->runWithScene(s);
+    frame();
+    Node* n = Node::create();
+    s->addChild(n);
+    n->runAction(MoveBy::create(1.f, Vec2(10, 0)));
+    frame(-0.5f);
+    frame(std::nanf(""));
+    EXPECT_EQ(n->getPositionX(), 0.f);
+    frame(0.5f);
+    EXPECT_EQ(n->getPositionX(), 5.f);
 }
 
 TEST_F(DirectorTest, WindowMetricsAndSwitches) {
