@@ -1,0 +1,142 @@
+#include "quorvel/scene/Director.h"
+
+namespace QuorvelLib {
+
+std::deque<Scene*> Director::s_sceneStack;
+bool Director::s_forceTransition = false;
+float Director::s_designWidth = 0.f;
+float Director::s_designHeight = 0.f;
+float Director::s_ccbFullWidth = 0.f;
+float Director::s_ccbFullHeight = 0.f;
+float Director::s_deviceWidth = 0.f;
+float Director::s_deviceHeight = 0.f;
+float Director::s_ccbStanderdWidth = 0.f;
+float Director::s_ccbStanderdHeight = 0.f;
+float Director::s_winWidth = 0.f;
+float Director::s_winHeight = 0.f;
+float Director::s_winFrameWidth = 0.f;
+float Director::s_winFrameHeight = 0.f;
+
+Scene* Director::getCurrentScene() { return s_sceneStack.empty() ? nullptr : s_sceneStack.back(); }
+
+bool Director::isRunningTransitionScene() { return engineDirector()->isRunningTransitionScene(); }
+bool Director::isInTransition() { return isRunningTransitionScene(); }
+
+void Director::setNotificationScene(Scene* scene) { engineDirector()->setNotificationNode(scene); }
+
+Scene* Director::getNotificationScene() { return dynamic_cast<Scene*>(engineDirector()->getNotificationNode()); }
+
+void Director::showSceneStack() {}
+
+void Director::pause() {
+  if (Scene* overlay = getNotificationScene()) overlay->setHasPausedRunning(true);
+  if (Scene* top = getCurrentScene()) top->setHasPausedRunning(true);
+}
+
+void Director::_pushSceneInStack(Scene* scene) {
+  if (Scene* top = getCurrentScene()) {
+    top->logicInactive();
+    top->setChildScene(scene);
+    scene->setParentScene(top);
+  }
+  scene->setChildScene(nullptr);
+  scene->logicActive();
+  s_sceneStack.push_back(scene);
+}
+
+void Director::_popSceneInStack() {
+  if (s_sceneStack.empty()) return;
+  Scene* top = s_sceneStack.back();
+  top->logicInactive();
+  top->setChildScene(nullptr);
+  s_sceneStack.pop_back();
+  if (Scene* next = getCurrentScene()) {
+    next->logicActive();
+    next->setChildScene(nullptr);
+  }
+}
+
+void Director::_replaceSceneInStack(Scene* scene) {
+  _popSceneInStack();
+  _pushSceneInStack(scene);
+}
+
+bool Director::passesGuard() {
+  if (s_forceTransition || getCurrentScene() == engineDirector()->getRunningScene()) {
+    s_forceTransition = false;
+    return true;
+  }
+  return false;
+}
+
+void Director::runWithScene(Scene* scene) {
+  if (scene == nullptr) return;
+  _pushSceneInStack(scene);
+  engineDirector()->runWithScene(scene);
+  showSceneStack();
+}
+
+void Director::pushScene(Scene* scene) {
+  // A null screen would leave a hole in the library stack.
+  if (!passesGuard() || scene == nullptr) return;
+  _pushSceneInStack(scene);
+  engineDirector()->pushScene(scene);
+  touchOff();
+  showSceneStack();
+}
+
+void Director::pushScene(Scene* scene, engine::TransitionScene* transition) {
+  if (!passesGuard() || scene == nullptr) return;
+  _pushSceneInStack(scene);
+  engineDirector()->pushScene(transition != nullptr ? static_cast<engine::Scene*>(transition) : scene);
+  touchOff();
+  showSceneStack();
+}
+
+void Director::popScene() {
+  if (!passesGuard() || s_sceneStack.size() < 2) return;
+  _popSceneInStack();
+  engineDirector()->popScene();
+  touchOff();
+  showSceneStack();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!passesGuard() || scene == nullptr) return;
+  _replaceSceneInStack(scene);
+  engineDirector()->replaceScene(scene);
+  touchOff();
+  showSceneStack();
+}
+
+void Director::replaceScene(Scene* scene, engine::TransitionScene* transition) {
+  if (!passesGuard() || scene == nullptr) return;
+  _replaceSceneInStack(scene);
+  engineDirector()->replaceScene(transition != nullptr ? static_cast<engine::Scene*>(transition) : scene);
+  touchOff();
+  showSceneStack();
+}
+
+void Director::popAllAndRunWithScene(Scene* scene) {
+  if (!passesGuard() || scene == nullptr) return;
+  while (!s_sceneStack.empty()) _popSceneInStack();
+  scene->setChildScene(nullptr);
+  scene->setParentScene(nullptr);
+  _pushSceneInStack(scene);
+  engineDirector()->popAllAndRunWithScene(scene);
+  touchOff();
+  engineDirector()->setBackgroundNode(nullptr);
+  showSceneStack();
+}
+
+void Director::popSceneWithCount(int count) {
+  if (!passesGuard()) return;
+  if (count < 0 || static_cast<size_t>(count) >= s_sceneStack.size()) return;
+  for (int i = 0; i < count; ++i) {
+    _popSceneInStack();
+    engineDirector()->popSceneAndCleanup();
+  }
+  showSceneStack();
+}
+
+}  // namespace QuorvelLib
