@@ -46,11 +46,24 @@ function(kv_thrift_library name)
     set(outs
       ${gen_dir}/${base}_types.h ${gen_dir}/${base}_types.cpp
       ${gen_dir}/${base}_constants.h ${gen_dir}/${base}_constants.cpp)
+    # A unit is regenerated when it or a file it includes changes.
+    set(deps ${idl})
+    file(STRINGS ${idl} include_lines REGEX "^[ \t]*include[ \t]+\"")
+    foreach(line IN LISTS include_lines)
+      string(REGEX REPLACE "^[ \t]*include[ \t]+\"([^\"]+)\".*$" "\\1" inc_name "${line}")
+      foreach(search_dir IN ITEMS ${KV_DIR} ${KV_INCLUDES})
+        if(EXISTS ${search_dir}/${inc_name})
+          list(APPEND deps ${search_dir}/${inc_name})
+          break()
+        endif()
+      endforeach()
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${idl})
     add_custom_command(
       OUTPUT ${outs}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/idl/thriftgen.py
               --thrift ${THRIFT_COMPILER} --out ${gen_dir} ${include_args} ${idl}
-      DEPENDS ${idl} ${all_idl} ${CMAKE_SOURCE_DIR}/tools/idl/thriftgen.py ${lint_deps}
+      DEPENDS ${deps} ${CMAKE_SOURCE_DIR}/tools/idl/thriftgen.py
       COMMENT "Generating C++ from ${base}.thrift"
       VERBATIM)
     list(APPEND sources ${gen_dir}/${base}_types.cpp ${gen_dir}/${base}_constants.cpp)
@@ -60,6 +73,12 @@ function(kv_thrift_library name)
   file(GLOB_RECURSE own CONFIGURE_DEPENDS ${KV_DIR}/*.cpp)
 
   add_library(${name} STATIC ${sources} ${own})
+  # The lint runs before anything is generated, without making every unit
+  # stale whenever one IDL file changes.
+  if(lint_deps)
+    add_custom_target(${name}_lint DEPENDS ${lint_deps})
+    add_dependencies(${name} ${name}_lint)
+  endif()
   target_include_directories(${name} PUBLIC ${gen_dir} ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC kv_thrift ${KV_LINKS})
   # Generated code is not ours to warn about.
