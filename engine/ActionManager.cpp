@@ -19,6 +19,10 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    // One action object runs on one node once; a second run would step it
+    // twice per frame from two places. Callers clone it instead.
+    for (const Element* e : elements_)
+        if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
     Element* element = find(target);
     if (!element) {
         element = new Element;

@@ -18,7 +18,8 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // Retains the action and, while it has actions, the target.
+    // Retains the action and, while it has actions, the target. An action that
+    // is already running (on any node) is not added again.
     void addAction(Action* action, Node* target, bool paused);
     void removeAllActions();
     void removeAllActionsFromTarget(Node* target);

@@ -264,6 +264,19 @@ TEST_F(ActionTest, TargetIsHeldWhileItHasActions) {
     EXPECT_EQ(n->getReferenceCount(), 1u);
 }
 
+TEST_F(ActionTest, RunningActionIsNotAddedTwice) {
+    Action* move = MoveBy::create(0.2f, Vec2(10, 0));
+    Node* other = Node::create();
+    scene->addChild(other);
+    node->runAction(move);
+    node->runAction(move);
+    other->runAction(move);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    runToEnd(0.1f);
+    EXPECT_EQ(node->getPositionX(), 10.f);
+}
+
 TEST_F(ActionTest, ShowHideAndInstantReverse) {
     node->setVisible(false);
     node->runAction(Show::create());
