@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Layer.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
 
@@ -169,6 +170,15 @@ TEST_F(PlatformBitsTest, RandomReplaysAfterSeedingAndStaysInRange) {
     }
     EXPECT_EQ(Random::nextInt(5, 5), 5);
     EXPECT_EQ(Random::nextInt(5, 1), 5);
+}
+
+TEST_F(PlatformBitsTest, LogGoesToTheInstalledSink) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    log("frame %d of %s", 3, "home");
+    logLine("plain");
+    setLogSink(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"frame 3 of home", "plain"}));
 }
 
 }  // namespace
