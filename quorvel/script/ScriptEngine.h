@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/LayoutInterfaces.h"
 #include "quorvel/script/ScriptState.h"
 #include "quorvel/util/Variant.h"
 
@@ -79,11 +80,11 @@ class ScriptEngine {
   static ScriptEngineInitor* s_defaultInitor;
 };
 
-// Runs the script calls of layout timelines on the shared engine.
-class LayoutScriptCallExcutor {
+// Runs the script calls of layout timelines on the shared engine; installed
+// once as the timelines' script-call executor.
+class LayoutScriptCallExcutor : public engine::ScriptCallExecutor {
  public:
-  virtual ~LayoutScriptCallExcutor() {}
-  virtual void Excute(const char* source);
+  void Excute(const char* source) override;
 };
 
 }  // namespace QuorvelLib
