@@ -28,7 +28,7 @@ const char* recordKindName(RecordKind kind);
 
 struct RecordEntry {
     RecordKind kind = RecordKind::Draw;
-    const Node* node = nullptr;
+    const Node* node = nullptr;  // for identity checks only: it may be gone by now
     std::string type;     // "LayerColor", "Sprite", "LabelTTF", ...
     std::string name;     // the node's name
     int tag = -1;         // the node's tag

@@ -125,6 +125,17 @@ TEST_F(TransitionTest, FadeCoversWithTheColourHalfWay) {
     EXPECT_EQ(cover->color, Color3B::BLACK);
 }
 
+TEST_F(TransitionTest, ResetDuringATransitionExitsBothScenes) {
+    director()->runWithScene(scene("A"));
+    frame();
+    director()->replaceScene(TransitionFlipX::create(1.f, scene("B")));
+    frame();
+    log.clear();
+    director()->reset();
+    EXPECT_EQ(log.joined(), "A.exit B.exitStart B.exit A.cleanup B.cleanup");
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+}
+
 TEST_F(TransitionTest, TransitionRefusesAMissingScene) {
     EXPECT_EQ(TransitionFade::create(1.f, nullptr), nullptr);
     EXPECT_FALSE(Scene::create()->isTransitionScene());
