@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ControlLoaders.h"
 #include "engine/NodeLoader.h"
 #include "engine/NodeLoaders.h"
 
@@ -38,6 +39,10 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("LabelTTF", LabelTTFLoader::loader());
     registerNodeLoader("LabelBMFont", LabelBMFontLoader::loader());
     registerNodeLoader("LayoutFile", LayoutFileLoader::loader());
+    registerNodeLoader("Control", ControlLoader::loader());
+    registerNodeLoader("ControlButton", ControlButtonLoader::loader());
+    registerNodeLoader("MenuItem", MenuItemLoader::loader());
+    registerNodeLoader("MenuItemImage", MenuItemImageLoader::loader());
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {

@@ -1,6 +1,7 @@
 // Node loaders by layout class name. The shared library starts with the
 // engine's own loaders ("Node", "Layer", "LayerColor", "Sprite", "LabelTTF",
-// "LabelBMFont", "LayoutFile"); the application adds its node types once at
+// "LabelBMFont", "LayoutFile", "Control", "ControlButton", "MenuItem",
+// "MenuItemImage"); the application adds its node types once at
 // start-up.
 #pragma once
 

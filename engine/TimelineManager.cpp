@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
+#include "engine/TimelineSoundSwitch.h"
 
 namespace engine {
 
@@ -317,7 +318,9 @@ bool TimelineManager::runSequence(int id, float tweenDuration) {
         for (const TimelineSound& s : sequence->sounds) {
             waitUntil(steps, now, tween + s.time);
             std::string file = s.file;
-            steps.push_back(CallFunc::create([file]() { AudioEngine::getInstance()->playEffect(file); }));
+            steps.push_back(CallFunc::create([file]() {
+                if (TimelineSoundSwitch::isEnabled()) AudioEngine::getInstance()->playEffect(file);
+            }));
         }
         runTagged(root_, steps);
     }

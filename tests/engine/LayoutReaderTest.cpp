@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ControlButton.h"
 #include "engine/Director.h"
+#include "engine/MenuItem.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelTTF.h"
 #include "engine/LayoutDocument.h"
@@ -403,6 +405,41 @@ TEST_F(LayoutReaderTest, SheetFramesResolveUnderTheRootFolder) {
     SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
+TEST_F(LayoutReaderTest, ControlsAndMenuItemsBindTheirCallbacks) {
+    Node* root = read(R"({"root": {"class": "Node", "children": [
+        {"class": "ControlButton", "properties": [
+           {"name": "title|normal", "type": "text", "value": "OK"},
+           {"name": "title|highlighted", "type": "string", "value": "ok!"},
+           {"name": "titleColor|normal", "type": "color3", "value": [1, 2, 3]},
+           {"name": "titleTTFSize|normal", "type": "scaledFloat", "value": 18},
+           {"name": "backgroundSpriteFrame|normal", "type": "spriteFrame", "value": "img/ok.png"},
+           {"name": "preferredSize", "type": "size", "value": [80, 30]},
+           {"name": "zoomOnTouchDown", "type": "check", "value": false},
+           {"name": "enabled", "type": "check", "value": true},
+           {"name": "ccControl", "type": "blockControl",
+            "value": {"selector": "onPress", "target": "owner", "events": 32}}]},
+        {"class": "MenuItemImage", "properties": [
+           {"name": "normalSpriteFrame", "type": "spriteFrame", "value": "img/ok.png"},
+           {"name": "block", "type": "block", "value": {"selector": "onBack", "target": "owner"}}]}]}})");
+    ASSERT_NE(root, nullptr) << reader->getLastError();
+    auto* button = dynamic_cast<ControlButton*>(root->getChildren()[0]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTitleForState(Control::NORMAL), "OK");
+    EXPECT_EQ(button->getTitleForState(Control::HIGHLIGHTED), "ok!");
+    EXPECT_EQ(button->getTitleColorForState(Control::NORMAL), Color3B(1, 2, 3));
+    EXPECT_EQ(button->getTitleTTFSizeForState(Control::NORMAL), 18.f);
+    EXPECT_NE(button->getBackgroundSpriteForState(Control::NORMAL), nullptr);
+    EXPECT_EQ(button->getPreferredSize(), Size(80, 30));
+    EXPECT_FALSE(button->getZoomOnTouchDown());
+    button->sendActionsForControlEvents(Control::TOUCH_DOWN);
+    button->sendActionsForControlEvents(Control::TOUCH_UP_INSIDE);
+    auto* item = dynamic_cast<MenuItemImage*>(root->getChildren()[1]);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->getNormalImage(), nullptr);
+    item->activate();
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"onPress 32", "onBack"}));
+}
+
 TEST(NodeLoaderLibraryTest, KeepsRegistrationOrderAndReplacesInPlace) {
     NodeLoaderLibrary* lib = NodeLoaderLibrary::create();
     lib->registerNodeLoader("B", NodeLoader::loader());
@@ -415,7 +452,8 @@ TEST(NodeLoaderLibraryTest, KeepsRegistrationOrderAndReplacesInPlace) {
     lib->unregisterNodeLoader("B");
     EXPECT_EQ(lib->getClassNames(), (std::vector<std::string>{"A"}));
     const auto& shared = NodeLoaderLibrary::getInstance()->getClassNames();
-    for (const char* name : {"Node", "Layer", "LayerColor", "Sprite", "LabelTTF", "LabelBMFont", "LayoutFile"})
+    for (const char* name : {"Node", "Layer", "LayerColor", "Sprite", "LabelTTF", "LabelBMFont", "LayoutFile", "Control",
+                             "ControlButton", "MenuItem", "MenuItemImage"})
         EXPECT_NE(std::find(shared.begin(), shared.end(), name), shared.end()) << name;
 }
 
