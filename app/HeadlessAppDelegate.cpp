@@ -14,8 +14,8 @@ bool HeadlessAppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void HeadlessAppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->pause(); }
+void HeadlessAppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
 
-void HeadlessAppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->resume(); }
+void HeadlessAppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
 
 }  // namespace kickvale

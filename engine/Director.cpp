@@ -47,6 +47,7 @@ void Director::mainLoop(float dt) {
         PoolManager::getInstance()->getCurrentPool()->clear();
         return;
     }
+    if (!animating_) return;
     if (!(dt >= 0.f)) dt = 0.f;  // negative or NaN steps would run time backwards
     deltaTime_ = dt;
     if (nextScene_) setNextScene();
@@ -132,6 +133,8 @@ void Director::reset() {
     totalFrames_ = 0;
     deltaTime_ = 0.f;
     paused_ = false;
+    animating_ = true;
+    depthTest_ = true;
     ended_ = false;
     endRequested_ = false;
     sendCleanupToScene_ = false;

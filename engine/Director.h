@@ -40,6 +40,14 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
+    // While the animation is stopped (the application is in the background),
+    // frames do nothing at all: no switch, no timers, no drawing.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Kept for callers that switch it; nothing is drawn with depth headless.
+    void setDepthTest(bool on) { depthTest_ = on; }
+    bool isDepthTest() const { return depthTest_; }
     // Stops the director at the next frame: the running scene exits and the
     // stack is emptied. isEnded() then tells the main loop to finish.
     void end();
@@ -178,6 +186,8 @@ private:
     unsigned long totalFrames_ = 0;
     float deltaTime_ = 0.f;
     bool paused_ = false;
+    bool animating_ = true;
+    bool depthTest_ = true;
     bool ended_ = false;
     bool endRequested_ = false;
     std::vector<std::function<void()>> resetHooks_;

@@ -47,9 +47,9 @@ TEST(HeadlessAppDelegateTest, BringsUpAnEmptyFirstSceneAndSteps) {
     ASSERT_NE(d->getRunningScene(), nullptr);
     EXPECT_EQ(d->getRunningScene()->getChildrenCount(), 0u);
     app.enterBackground();
-    EXPECT_TRUE(d->isPaused());
+    EXPECT_FALSE(d->isAnimating());
     app.enterForeground();
-    EXPECT_FALSE(d->isPaused());
+    EXPECT_TRUE(d->isAnimating());
     d->reset();
 }
 

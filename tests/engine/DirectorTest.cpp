@@ -272,6 +272,18 @@ TEST_F(DirectorTest, PausedDirectorDrawsButFreezesTime) {
     EXPECT_EQ(n->getPositionX(), 1.f);
 }
 
+TEST_F(DirectorTest, StoppedAnimationRunsNoFrames) {
+    director()->runWithScene(Scene::create());
+    director()->stopAnimation();
+    frames(3);
+    EXPECT_EQ(director()->getRunningScene(), nullptr) << "not even the scene switch";
+    EXPECT_EQ(director()->getTotalFrames(), 0u);
+    director()->startAnimation();
+    frame();
+    EXPECT_NE(director()->getRunningScene(), nullptr);
+    EXPECT_EQ(director()->getTotalFrames(), 1u);
+}
+
 TEST_F(DirectorTest, NegativeOrNanDtDoesNotRunTimeBackwards) {
     Scene* s = Scene::create();
     director()->runWithScene(s);
