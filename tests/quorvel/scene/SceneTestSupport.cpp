@@ -13,17 +13,18 @@ testsupport::CallbackRecorder g_fallback;
 
 testsupport::CallbackRecorder& log() { return g_log != nullptr ? *g_log : g_fallback; }
 
-ProbeScene* ProbeScene::named(const std::string& label) {
-  ProbeScene* scene = create();
+namespace {
+template <class T>
+T* labelled(T* scene, const std::string& label) {
   scene->label = label;
+  // The content layer carries the label, so drawings name their screen.
+  if (!scene->getChildren().empty()) scene->getChildren().front()->setName(label);
   return scene;
 }
+}  // namespace
 
-OtherScene* OtherScene::named(const std::string& label) {
-  OtherScene* scene = create();
-  scene->label = label;
-  return scene;
-}
+ProbeScene* ProbeScene::named(const std::string& label) { return labelled(create(), label); }
+OtherScene* OtherScene::named(const std::string& label) { return labelled(create(), label); }
 
 bool ProbeScene::onInit() {
   // Something to draw, so the recorder shows the screen.

@@ -1,0 +1,102 @@
+// Music and effects over the headless audio engine: switches, the music
+// switch that does not restart a track, and fades.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SceneTestSupport.h"
+#include "engine/AudioEngine.h"
+#include "engine/TimelineSoundSwitch.h"
+#include "quorvel/util/SoundUtils.h"
+
+using engine::AudioEngine;
+using QuorvelLib::SoundUtils;
+
+namespace {
+
+class SoundUtilsTest : public scenetest::SceneFixture {
+ protected:
+  AudioEngine* audio() { return AudioEngine::getInstance(); }
+  size_t count(AudioEngine::Op op) { return audio()->getRequests(op).size(); }
+};
+
+TEST_F(SoundUtilsTest, SwitchingToTheSameTrackDoesNotRestartIt) {
+  SoundUtils::switchMusic("res/sounds/mainmenu.mp3", -1);
+  SoundUtils::switchMusic("res/sounds/mainmenu.mp3", -1);
+  EXPECT_EQ(count(AudioEngine::Op::PlayMusic), 1u);
+  EXPECT_TRUE(audio()->isBackgroundMusicLooping());
+  SoundUtils::playBgMusic("res/sounds/mainmenu.mp3", true);
+  EXPECT_EQ(count(AudioEngine::Op::PlayMusic), 1u);
+
+  SoundUtils::switchMusic("res/sounds/battle.mp3", 0);
+  EXPECT_EQ(count(AudioEngine::Op::PlayMusic), 2u);
+  EXPECT_EQ(count(AudioEngine::Op::StopMusic), 1u);
+  EXPECT_EQ(SoundUtils::s_crtBgMusic, "res/sounds/battle.mp3");
+  EXPECT_FALSE(audio()->isBackgroundMusicLooping());
+}
+
+TEST_F(SoundUtilsTest, MusicOffPlaysNothing) {
+  SoundUtils::bgMusicOff();
+  SoundUtils::playBgMusic("res/sounds/op.mp3", true);
+  EXPECT_EQ(count(AudioEngine::Op::PlayMusic), 0u);
+  EXPECT_EQ(SoundUtils::s_crtBgMusic, "");
+  SoundUtils::setBgVolume(0.3f);
+  EXPECT_FLOAT_EQ(audio()->getBackgroundMusicVolume(), 1.f);
+  // Turning music on again does not start it by itself.
+  SoundUtils::bgMusicOn();
+  EXPECT_FALSE(SoundUtils::isBgMusicPlaying());
+}
+
+TEST_F(SoundUtilsTest, EffectsOffSilencesPlaysAndTimelineSounds) {
+  int id = SoundUtils::playSfx("res/sounds/click.mp3");
+  EXPECT_GT(id, 0);
+  SoundUtils::sfxOff();
+  EXPECT_FALSE(engine::TimelineSoundSwitch::isEnabled());
+  EXPECT_EQ(audio()->getEffectState(static_cast<unsigned>(id)), AudioEngine::EffectState::None);
+  EXPECT_EQ(SoundUtils::playSfx("res/sounds/click.mp3"), -1);
+  EXPECT_EQ(SoundUtils::playSfx("res/sounds/click.mp3", 1), -1);
+  SoundUtils::soundOn();
+  EXPECT_TRUE(engine::TimelineSoundSwitch::isEnabled());
+  EXPECT_GT(SoundUtils::playSfx("res/sounds/click.mp3", 1), 0);
+}
+
+TEST_F(SoundUtilsTest, AFadeOfOneSecondEndsAfterSixtyStepsAndHolds) {
+  SoundUtils::playBgMusic("res/sounds/mainmenu.mp3", true);
+  SoundUtils::setBgVolume(1.f);
+  EXPECT_FLOAT_EQ(SoundUtils::fadeBgVolumeTo(0.f, 1.f), -1.f / 60.f);
+  for (int i = 0; i < 59; ++i) SoundUtils::updateVolume(1.f / 60.f);
+  EXPECT_GT(audio()->getBackgroundMusicVolume(), 0.f);
+  SoundUtils::updateVolume(1.f / 60.f);
+  EXPECT_FLOAT_EQ(audio()->getBackgroundMusicVolume(), 0.f);
+  for (int i = 0; i < 10; ++i) SoundUtils::updateVolume(1.f / 60.f);
+  EXPECT_FLOAT_EQ(audio()->getBackgroundMusicVolume(), 0.f);
+  EXPECT_NE(SoundUtils::s_bgTargetVolumeStep, 0.f);
+  SoundUtils::setBgVolume(0.7f);
+  EXPECT_EQ(SoundUtils::s_bgTargetVolumeStep, 0.f);
+}
+
+TEST_F(SoundUtilsTest, AFadeInWithoutATrackStartsFromZero) {
+  SoundUtils::setBgVolume(1.f);
+  SoundUtils::fadeBgVolumeTo(1.f, 0.5f);  // no change asked: the step is 0
+  EXPECT_EQ(SoundUtils::s_bgTargetVolumeStep, 0.f);
+  SoundUtils::setBgVolume(0.f);
+  SoundUtils::fadeBgVolumeTo(1.f, 1.f);
+  SoundUtils::updateVolume(1.f / 60.f);
+  SoundUtils::updateVolume(1.f / 60.f);
+  // No track started: every update first drops the volume to 0.
+  EXPECT_NEAR(audio()->getBackgroundMusicVolume(), 1.f / 60.f, 1e-6);
+}
+
+TEST_F(SoundUtilsTest, AFadeOfNoLengthReachesItsTargetInOneStep) {
+  SoundUtils::playBgMusic("res/sounds/mainmenu.mp3", true);
+  SoundUtils::setBgVolume(1.f);
+  SoundUtils::fadeBgVolumeTo(0.25f, 0.f);
+  SoundUtils::setSfxVolume(1.f);
+  SoundUtils::fadeSfxVolumeTo(0.f, 0.f);
+  SoundUtils::updateVolume(1.f / 60.f);
+  EXPECT_FLOAT_EQ(audio()->getBackgroundMusicVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 0.f);
+  EXPECT_FALSE(std::isnan(SoundUtils::s_bgTargetVolumeStep));
+}
+
+}  // namespace
