@@ -124,4 +124,51 @@ ActionEase* EaseOut::reverse() const {
     return r ? static_cast<ActionEase*>(EaseOut::create(r, rate_ != 0.f ? 1.f / rate_ : 1.f)) : nullptr;
 }
 
+EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
+    EaseElasticOut* e = new EaseElasticOut();
+    if (!e->initWithAction(action) || !(period > 0.f)) {
+        delete e;
+        return nullptr;
+    }
+    e->period_ = period;
+    e->autorelease();
+    return e;
+}
+float EaseElasticOut::ease(float t) const {
+    // The formula misses the ends by a little; they are pinned.
+    if (t <= 0.f) return 0.f;
+    if (t >= 1.f) return 1.f;
+    const float s = period_ / 4.f;
+    return std::pow(2.f, -10.f * t) * std::sin((t - s) * 2.f * kPi / period_) + 1.f;
+}
+EaseElasticOut* EaseElasticOut::clone() const { return create(inner_->clone(), period_); }
+ActionEase* EaseElasticOut::reverse() const {
+    ActionInterval* r = inner_->reverse();
+    return r ? static_cast<ActionEase*>(EaseElasticIn::create(r, period_)) : nullptr;
+}
+
+EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
+    EaseElasticIn* e = new EaseElasticIn();
+    if (!e->initWithAction(action) || !(period > 0.f)) {
+        delete e;
+        return nullptr;
+    }
+    e->period_ = period;
+    e->autorelease();
+    return e;
+}
+float EaseElasticIn::ease(float t) const {
+    // The formula misses the ends by a little; they are pinned.
+    if (t <= 0.f) return 0.f;
+    if (t >= 1.f) return 1.f;
+    const float s = period_ / 4.f;
+    const float u = t - 1.f;
+    return -std::pow(2.f, 10.f * u) * std::sin((u - s) * 2.f * kPi / period_);
+}
+EaseElasticIn* EaseElasticIn::clone() const { return create(inner_->clone(), period_); }
+ActionEase* EaseElasticIn::reverse() const {
+    ActionInterval* r = inner_->reverse();
+    return r ? static_cast<ActionEase*>(EaseElasticOut::create(r, period_)) : nullptr;
+}
+
 }  // namespace engine

@@ -71,4 +71,31 @@ protected:
     float rate_ = 1.f;
 };
 
+// Springs past the end and settles; `period` is the length of one swing in t.
+class EaseElasticOut : public ActionEase {
+public:
+    static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
+    float ease(float t) const override;
+    EaseElasticOut* clone() const override;
+    ActionEase* reverse() const override;
+    float getPeriod() const { return period_; }
+
+protected:
+    EaseElasticOut() = default;
+    float period_ = 0.3f;
+};
+
+class EaseElasticIn : public ActionEase {
+public:
+    static EaseElasticIn* create(ActionInterval* action, float period = 0.3f);
+    float ease(float t) const override;
+    EaseElasticIn* clone() const override;
+    ActionEase* reverse() const override;
+    float getPeriod() const { return period_; }
+
+protected:
+    EaseElasticIn() = default;
+    float period_ = 0.3f;
+};
+
 }  // namespace engine

@@ -86,6 +86,8 @@ TEST_F(ActionTest, ActionsReachExactEndValuesAtFixedDt) {
          [](Node* n) { EXPECT_EQ(n->getPositionY(), 99.9f); }},
         {"EaseBounceOut", [] { return EaseBounceOut::create(FadeTo::create(0.5f, 3)); }, 0.1f, 5,
          [](Node* n) { EXPECT_EQ(n->getOpacity(), 3); }},
+        {"EaseElasticOut period 2", [] { return EaseElasticOut::create(MoveTo::create(0.5f, Vec2(7.7f, 0)), 2.f); },
+         0.1f, 5, [](Node* n) { EXPECT_EQ(n->getPositionX(), 7.7f); }},
         {"ease inside a sequence", [] {
              return Sequence::create({EaseBackOut::create(MoveBy::create(0.2f, Vec2(2, 2))),
                                       EaseSineIn::create(MoveBy::create(0.2f, Vec2(3, 3)))});
@@ -117,6 +119,7 @@ TEST_F(ActionTest, EasesPassThroughTheirCurve) {
         {"back in dips below 0", [](ActionInterval* a) { return EaseBackIn::create(a); }, 0.2f, -0.04645f},
         {"back out overshoots 1", [](ActionInterval* a) { return EaseBackOut::create(a); }, 0.8f, 1.04645f},
         {"bounce out", [](ActionInterval* a) { return EaseBounceOut::create(a); }, 0.5f, 0.765625f},
+        {"elastic out overshoots", [](ActionInterval* a) { return EaseElasticOut::create(a); }, 0.15f, 1.35355f},
     };
     for (const auto& c : cases) {
         ActionEase* e = c.make(MoveTo::create(1.f, Vec2(1, 0)));
