@@ -6,6 +6,7 @@
 
 #include "SceneTestSupport.h"
 #include "engine/AudioEngine.h"
+#include "engine/TimelineManager.h"
 #include "engine/TimelineSoundSwitch.h"
 #include "quorvel/util/SoundUtils.h"
 
@@ -58,6 +59,32 @@ TEST_F(SoundUtilsTest, EffectsOffSilencesPlaysAndTimelineSounds) {
   SoundUtils::soundOn();
   EXPECT_TRUE(engine::TimelineSoundSwitch::isEnabled());
   EXPECT_GT(SoundUtils::playSfx("res/sounds/click.mp3", 1), 0);
+}
+
+TEST_F(SoundUtilsTest, EffectsOffSilencesTheSoundKeyframesOfARunningTimeline) {
+  scenetest::ProbeScene* screen = start("S");
+  engine::TimelineManager* manager = engine::TimelineManager::create();
+  manager->retain();
+  manager->setRootNode(screen);
+  engine::TimelineSequence sequence;
+  sequence.id = 0;
+  sequence.name = "intro";
+  sequence.duration = 0.2f;
+  sequence.sounds.push_back(engine::TimelineSound{0.1f, "res/sounds/whoosh.mp3"});
+  manager->addSequence(sequence);
+
+  manager->runSequence(0);
+  frames.advanceTime(0.3);
+  EXPECT_EQ(count(AudioEngine::Op::PlayEffect), 1u);
+  SoundUtils::sfxOff();
+  manager->runSequence(0);
+  frames.advanceTime(0.3);
+  EXPECT_EQ(count(AudioEngine::Op::PlayEffect), 1u);
+  SoundUtils::sfxOn();
+  manager->runSequence(0);
+  frames.advanceTime(0.3);
+  EXPECT_EQ(count(AudioEngine::Op::PlayEffect), 2u);
+  manager->release();
 }
 
 TEST_F(SoundUtilsTest, AFadeOfOneSecondEndsAfterSixtyStepsAndHolds) {
