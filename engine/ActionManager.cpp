@@ -46,19 +46,20 @@ void ActionManager::removeAt(Element& element, std::size_t index, bool stop) {
 
 void ActionManager::compact() {
     if (updating_) return;
+    std::vector<Node*> released;
     for (auto it = elements_.begin(); it != elements_.end();) {
         Element* e = *it;
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
         if (e->actions.empty()) {
             it = elements_.erase(it);
-            Node* target = e->target;
+            released.push_back(e->target);
             delete e;
-            // May delete the target, whose destructor calls back into purgeTarget.
-            target->release();
         } else {
             ++it;
         }
     }
+    // Released after the walk: a target's destructor may come back here.
+    for (Node* target : released) target->release();
 }
 
 void ActionManager::removeAllActions() {
