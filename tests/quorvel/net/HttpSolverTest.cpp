@@ -142,6 +142,24 @@ TEST_F(HttpSolverTest, DestroyedSolverGetsNoHookAndLeavesNothingBehind) {
   EXPECT_NE(manager->sendPostRequest(keys[1], server.urlFor(1500), 0, nullptr, nullptr, true), -1);
 }
 
+TEST_F(HttpSolverTest, CanceledDownloadNeverReachesAHook) {
+  nettest::TempDir dir;
+  RecordingSolver solver;
+  // A slow call holds client 3's worker, so the download waits behind it.
+  server.script(17, Reply::bytes("slow").delayed(200));
+  solver.registerHttpResponce(manager->sendPostRequest(key("slow"), server.urlFor(17), 3));
+  long long download = manager->sendDownloadRequest(key("download"), server.urlFor(1606), dir.file("d"), 3);
+  solver.registerHttpResponce(download);
+  manager->cancelRequest(download);
+  ASSERT_TRUE(nettest::pumpFrames([&] {
+    solver.checkHttpResponces();
+    return solver.getHttpResponceIds().empty();
+  }));
+  ASSERT_EQ(solver.events.size(), 1u);
+  EXPECT_EQ(solver.events[0].nameKey, key("slow"));
+  EXPECT_FALSE(nettest::fileExists(dir.file("d.tmp")));
+}
+
 TEST_F(HttpSolverTest, HookMayDestroyItsOwnSolver) {
   size_t before = manager->getResponceCount();
   auto* solver = new RecordingSolver();
