@@ -218,4 +218,25 @@ TEST_F(TouchDispatcherTest, LayerRegistersOnEnterAndLeavesOnExit) {
     layer->release();
 }
 
+TEST_F(TouchDispatcherTest, StandardDelegatesGoByPriorityAndPriorityCanChange) {
+    Probe a("a", &log, false), b("b", &log, false);
+    d()->addStandardDelegate(&a, 1024);
+    d()->addStandardDelegate(&b, 2048);
+    d()->injectTouchBegan(1, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"a.all-began1", "b.all-began1"}));
+    log.clear();
+    d()->setPriority(0, &b);
+    d()->injectTouchMoved(1, Vec2(1, 1));
+    EXPECT_EQ(log, (std::vector<std::string>{"b.all-moved", "a.all-moved"}));
+}
+
+TEST_F(TouchDispatcherTest, EngineObjectDelegatesAreHeldWhileRegistered) {
+    TapLayer* layer = TapLayer::create();
+    EXPECT_EQ(layer->getReferenceCount(), 1u);
+    d()->addTargetedDelegate(layer, 0, true);
+    EXPECT_EQ(layer->getReferenceCount(), 2u);
+    d()->removeDelegate(layer);
+    EXPECT_EQ(layer->getReferenceCount(), 1u);
+}
+
 }  // namespace
