@@ -83,7 +83,7 @@ TEST_F(SceneServicesTest, KeyframesAreFoundPerNodeSequenceAndProperty) {
   engine::Node* animated = engine::Node::create();
   a->addChild(animated);
   engine::TimelineManager* manager = engine::TimelineManager::create();
-  manager->setRootNode(a);
+  manager->setRootNode(animated);
   engine::TimelineSequence sequence;
   sequence.id = 3;
   sequence.name = "show";
