@@ -65,6 +65,7 @@ public:
     const BlendFunc& getBlendFunc() const { return blendFunc_; }
 
     void draw(Recorder& recorder, const AffineTransform& nodeToWorld) override;
+    bool isColorOpacityNode() const override { return true; }
 
 protected:
     LayerColor() = default;

@@ -159,6 +159,10 @@ public:
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     virtual void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    // Every node stores colour and opacity, but only nodes that draw with
+    // them (colour layers, sprites, labels) answer true; tree walks that fade
+    // or tint pass the others by.
+    virtual bool isColorOpacityNode() const { return false; }
 
     // ---- Shader program ------------------------------------------------
     // Not owned: programs live in the shader cache for the whole process.

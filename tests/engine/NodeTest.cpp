@@ -4,6 +4,7 @@
 
 #include "CoreFixture.h"
 #include "engine/ActionInterval.h"
+#include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Recorder.h"
 #include "engine/Scheduler.h"
@@ -334,6 +335,12 @@ TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenTheParentCascades) {
     child->setCascadeOpacityEnabled(true);
     EXPECT_EQ(grandchild->getDisplayedOpacity(), 64);
     EXPECT_EQ(child->getOpacity(), 128) << "own value unchanged";
+}
+
+TEST_F(NodeTest, OnlyDrawingNodesCountAsColourNodes) {
+    EXPECT_FALSE(Node::create()->isColorOpacityNode());
+    EXPECT_FALSE(Scene::create()->isColorOpacityNode());
+    EXPECT_TRUE(LayerColor::create()->isColorOpacityNode());
 }
 
 TEST_F(NodeTest, UserObjectIsRetained) {
