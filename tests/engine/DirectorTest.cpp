@@ -131,6 +131,22 @@ TEST_F(DirectorTest, PopSceneAndCleanupExitsTheRunningTopAtOnce) {
     EXPECT_EQ(director()->getRunningScene(), a);
 }
 
+TEST_F(DirectorTest, TwoPopsAndCleanupsInOneFrameReturnTwoLevels) {
+    LoggingScene* a = scene("A");
+    director()->runWithScene(a);
+    frame();
+    director()->pushScene(scene("B"));
+    frame();
+    director()->pushScene(scene("C"));
+    frame();
+    log.clear();
+    director()->popSceneAndCleanup();
+    director()->popSceneAndCleanup();
+    frame();
+    EXPECT_EQ(log.joined(), "C.exitStart C.exit C.cleanup B.cleanup A.enter A.enterDone");
+    EXPECT_EQ(director()->getScenesStack(), (std::vector<Scene*>{a}));
+}
+
 TEST_F(DirectorTest, PopAllAndRunWithLeavesOnlyTheNewScene) {
     director()->runWithScene(scene("A"));
     frame();
