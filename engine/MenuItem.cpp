@@ -58,12 +58,15 @@ bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* di
 
 void MenuItemSprite::replace(Node*& slot, Node* image, int tag) {
     if (image == slot) return;
-    if (image) {
+    // One node may serve as two images; it joins the item once.
+    if (image && !image->getParent()) {
         image->setAnchorPoint(Vec2(0, 0));
         addChild(image, 0, tag);
     }
-    if (slot) removeChild(slot, true);
+    // An image may have been moved under another node of the item since.
+    Node* old = slot;
     slot = image;
+    if (old && old != normal_ && old != selectedImage_ && old != disabled_) old->removeFromParentAndCleanup(true);
 }
 
 void MenuItemSprite::setNormalImage(Node* image) {

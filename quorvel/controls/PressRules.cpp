@@ -1,0 +1,41 @@
+#include "quorvel/controls/PressRules.h"
+
+#include "engine/Touch.h"
+#include "quorvel/controls/ZelkControl.h"
+#include "quorvel/scene/TutorialState.h"
+#include "quorvel/util/NodeGeometry.h"
+#include "quorvel/util/SoundUtils.h"
+
+namespace QuorvelLib {
+
+PressRules::CellGate& PressRules::gate() {
+  static CellGate g;
+  return g;
+}
+
+bool PressRules::isTutorialLocked() { return TutorialState::s_tutorialLogicLockTouch; }
+
+void PressRules::setListCellGate(CellGate g) { gate() = std::move(g); }
+
+bool PressRules::passesListCellGate(engine::Node* control, const engine::Vec2& viewPoint) {
+  const CellGate& g = gate();
+  return !g || g(control, viewPoint);
+}
+
+float PressRules::cancelThreshold() { return 20.0f * ZelkControl::s_buttonCancelDeltaScale; }
+
+float PressRules::stepDistance(const engine::Touch* touch) {
+  return touch->getLocationInView().distance(touch->getPreviousLocationInView());
+}
+
+bool PressRules::hitTest(engine::Node* control, const engine::Vec2& viewPoint, float touchScale, float touchScaleY) {
+  return isPointInNode(control, viewPoint, touchScale, touchScaleY);
+}
+
+void PressRules::playClick(bool autoPlaySfx, bool backButton) {
+  if (ZelkControl::s_buttonClickSfx.empty() || !autoPlaySfx) return;
+  const std::string& path = backButton ? ZelkControl::s_backButtonClickSfx : ZelkControl::s_buttonClickSfx;
+  if (!path.empty()) SoundUtils::playSfx(path);
+}
+
+}  // namespace QuorvelLib

@@ -1,0 +1,45 @@
+// The press-tracking rules every library button and the check box share:
+// the tutorial's logic lock, the list-cell gate, the move-cancel distance and
+// the click sound.
+#ifndef KV_QUORVEL_CONTROLS_PRESSRULES_H
+#define KV_QUORVEL_CONTROLS_PRESSRULES_H
+
+#include <functional>
+
+#include "engine/Types.h"
+
+namespace engine {
+class Node;
+class Touch;
+}  // namespace engine
+
+namespace QuorvelLib {
+
+class PressRules {
+ public:
+  // Answers false when control lies in a list cell whose panel does not
+  // contain the view point. The list rows install it; until then every
+  // touch passes.
+  using CellGate = std::function<bool(engine::Node* control, const engine::Vec2& viewPoint)>;
+
+  // The tutorial's logic lock is set: new presses are refused.
+  static bool isTutorialLocked();
+  static void setListCellGate(CellGate gate);
+  static bool passesListCellGate(engine::Node* control, const engine::Vec2& viewPoint);
+  // 20 x the button cancel scale, in view units.
+  static float cancelThreshold();
+  // The distance of the touch's last step, in view units.
+  static float stepDistance(const engine::Touch* touch);
+  // The hit test with the control's hit scales (touchScaleY 0: touchScale).
+  static bool hitTest(engine::Node* control, const engine::Vec2& viewPoint, float touchScale, float touchScaleY);
+  // Plays the click (or the back sound) when a click sound is set and the
+  // control plays sounds by itself.
+  static void playClick(bool autoPlaySfx, bool backButton = false);
+
+ private:
+  static CellGate& gate();
+};
+
+}  // namespace QuorvelLib
+
+#endif

@@ -1,0 +1,261 @@
+#include "quorvel/controls/ZelkSimpleButton.h"
+
+#include <algorithm>
+
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/TouchDispatcher.h"
+#include "quorvel/controls/PressRules.h"
+#include "quorvel/controls/ZelkLabel.h"
+#include "quorvel/util/NodeGeometry.h"
+
+namespace QuorvelLib {
+
+namespace {
+const char* const kHoldTimerKey = "ZelkSimpleButton.touchTimeUpdate";
+// The first repeat comes once the hold passes 0.9 s, the next every 0.3 s.
+constexpr double kHoldRepeatAfter = 0.8999999999999999;
+constexpr double kHoldRepeatRestart = 0.6;
+}  // namespace
+
+ZelkSimpleButton* ZelkSimpleButton::create() {
+  auto* b = new ZelkSimpleButton();
+  if (b->init()) {
+    b->autorelease();
+    return b;
+  }
+  delete b;
+  return nullptr;
+}
+
+ZelkSimpleButton::~ZelkSimpleButton() = default;
+
+void ZelkSimpleButton::setPrio(int32_t value) {
+  if (value == prio) return;
+  prio = value;
+  registerWithTouchDispatcher();
+}
+
+void ZelkSimpleButton::registerWithTouchDispatcher() {
+  engine::TouchDispatcher* d = engine::Director::getInstance()->getTouchDispatcher();
+  if (!d->isDelegateRegistered(this)) d->addTargetedDelegate(this, prio, eatTouch);
+}
+
+void ZelkSimpleButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
+  registerWithTouchDispatcher();
+  engine::Node* normal = getNormalImage();
+  if (normal) normal->setVisible(true);
+  if (getSelectedImage() == nullptr && normal != nullptr) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(normal)) {
+      engine::Sprite* tinted = engine::Sprite::createWithTexture(sprite->getTexture());
+      if (tinted) {
+        tinted->setColor(engine::Color3B(255, 255, 0));
+        setSelectedImage(tinted);
+        tinted->setAnchorPoint(sprite->getAnchorPoint());
+        tinted->setPosition(sprite->getPosition());
+      }
+    } else {
+      setSelectedImage(normal);
+    }
+  }
+  const engine::Size& size = getContentSize();
+  const engine::Vec2& anchor = getAnchorPoint();
+  const engine::Vec2 centre(size.width * anchor.x, size.height * anchor.y);
+  if (zoomHolder == nullptr) {
+    zoomHolder = engine::Node::create();
+    addChild(zoomHolder);
+  }
+  zoomHolder->setPosition(centre);
+  zoomHolder->setAnchorPoint(anchor);
+  zoomHolder->ignoreAnchorPointForPosition(false);
+  zoomHolder->setContentSize(size);
+  for (engine::Node* image : {normal, getSelectedImage()}) {
+    if (image == nullptr || image->getParent() == zoomHolder) continue;
+    image->retain();
+    image->removeFromParentAndCleanup(false);
+    image->setAnchorPoint(anchor);
+    image->setPosition(centre);
+    zoomHolder->addChild(image);
+    image->release();
+  }
+  if (getSelectedImage() && getSelectedImage() != normal) getSelectedImage()->setVisible(false);
+  updateLabelString();
+}
+
+void ZelkSimpleButton::onEnter() {
+  MenuItemImage::onEnter();
+  registerWithTouchDispatcher();
+  schedule([this](float dt) { touchTimeUpdate(dt); }, kHoldTimerKey);
+}
+
+void ZelkSimpleButton::onExit() {
+  engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+  unschedule(kHoldTimerKey);
+  MenuItemImage::onExit();
+}
+
+float ZelkSimpleButton::zoomScale() const {
+  engine::Node* image = getSelectedImage() ? getSelectedImage() : getNormalImage();
+  const float w = image ? image->getContentSize().width : 0.0f;
+  if (w <= 0.0f) return 1.0f;
+  const float d = std::min(0.1f * w, 4.0f);
+  return (w + 2.0f * d) / w;
+}
+
+void ZelkSimpleButton::showPressed(bool on) {
+  engine::Node* normal = getNormalImage();
+  engine::Node* selected = getSelectedImage();
+  if (normal) normal->setVisible(!on || normal == selected);
+  if (selected && selected != normal) selected->setVisible(on);
+}
+
+void ZelkSimpleButton::pulse() {
+  if (zoomHolder == nullptr) return;
+  zoomHolder->setScale(1.0f);
+  zoomHolder->stopAllActions();
+  zoomHolder->runAction(engine::Sequence::create(
+      {engine::ScaleTo::create(0.05f, zoomScale()), engine::ScaleTo::create(0.05f, 1.0f)}));
+}
+
+bool ZelkSimpleButton::hitsOpaquePixel(const engine::Vec2& viewPoint) const {
+  auto* sprite = dynamic_cast<engine::Sprite*>(getNormalImage());
+  if (sprite == nullptr || sprite->getTexture() == nullptr) return true;
+  const engine::Texture2D* texture = sprite->getTexture();
+  const auto& data = texture->getData();
+  if (data.empty() || texture->getPixelFormat() == engine::Texture2D::PixelFormat::RGB888) return true;
+  engine::Vec2 local = viewPoint2Local(sprite, viewPoint);
+  const engine::Rect& rect = sprite->getTextureRect();
+  const float scale = texture->getContentScale();
+  // Texture rows run from the top; node y grows upwards.
+  const int x = static_cast<int>((rect.origin.x + local.x) * scale);
+  const int y = static_cast<int>((rect.origin.y + rect.size.height - local.y) * scale);
+  if (x < 0 || y < 0 || x >= texture->getPixelsWide() || y >= texture->getPixelsHigh()) return false;
+  const int bpp = engine::Texture2D::bytesPerPixel(texture->getPixelFormat());
+  const std::size_t at = (static_cast<std::size_t>(y) * texture->getPixelsWide() + x) * bpp + (bpp - 1);
+  return at < data.size() && data[at] != 0;
+}
+
+bool ZelkSimpleButton::onTouchBegan(engine::Touch* touch) {
+  const engine::Vec2& point = touch->getLocationInView();
+  if (PressRules::isTutorialLocked()) return false;
+  if (!PressRules::passesListCellGate(this, point)) return false;
+  if (!isVisible()) return false;
+  if (!PressRules::hitTest(this, point, touchScale, touchScaleY)) return false;
+  if (useShapeTouch && !hitsOpaquePixel(point)) return false;
+  pressed = true;
+  showPressed(true);
+  if (zoomOnClick && !responceRightNow && zoomHolder) {
+    zoomHolder->setScale(1.0f);
+    zoomHolder->stopAllActions();
+    zoomHolder->runAction(engine::ScaleTo::create(0.05f, zoomScale()));
+  }
+  if (responceRightNow) {
+    PressRules::playClick(autoPlaySfx, isBackButton);
+    updateStateCaption();
+    activate();
+    if (zoomOnClick) {
+      showPressed(false);
+      pulse();
+    }
+    holdTime = 0.0;
+  }
+  return true;
+}
+
+void ZelkSimpleButton::onTouchMoved(engine::Touch* touch) {
+  moved += PressRules::stepDistance(touch);
+  if (moved <= PressRules::cancelThreshold()) return;
+  if (pressed && zoomOnClick && zoomHolder) {
+    zoomHolder->stopAllActions();
+    zoomHolder->runAction(engine::ScaleTo::create(0.05f, 1.0f));
+  }
+  pressed = false;
+  showPressed(false);
+}
+
+void ZelkSimpleButton::onTouchEnded(engine::Touch*) {
+  moved = 0.0f;
+  holdTime = 0.0;
+  if (pressed && !responceRightNow) {
+    showPressed(true);
+    stopAllActions();
+    if (!PressRules::isTutorialLocked()) {
+      runAction(engine::Sequence::create(
+          {engine::DelayTime::create(0.05f), engine::CallFunc::create([this] { onNormal(); })}));
+    }
+    if (zoomOnClick && zoomHolder) {
+      zoomHolder->setScale(1.1f);
+      zoomHolder->stopAllActions();
+      zoomHolder->runAction(engine::ScaleTo::create(0.05f, 1.0f));
+    }
+  }
+  pressed = false;
+}
+
+void ZelkSimpleButton::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
+
+void ZelkSimpleButton::onNormal() {
+  showPressed(false);
+  PressRules::playClick(autoPlaySfx, isBackButton);
+  updateStateCaption();
+  activate();
+}
+
+void ZelkSimpleButton::touchTimeUpdate(float dt) {
+  if (!responceRightNow || !pressed) return;
+  holdTime += dt;
+  if (holdTime <= kHoldRepeatAfter) return;
+  // Repeats are silent.
+  updateStateCaption();
+  activate();
+  holdTime = kHoldRepeatRestart;
+  if (zoomOnClick) {
+    showPressed(false);
+    pulse();
+  }
+}
+
+void ZelkSimpleButton::addStateCaption(const std::string& text) { stateCaptions.push_back(text); }
+
+void ZelkSimpleButton::setState(int32_t i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= stateCaptions.size()) return;
+  state = i;
+  setStateCaption(i);
+}
+
+void ZelkSimpleButton::setStateCaption(int32_t i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= stateCaptions.size()) return;
+  string = stateCaptions[static_cast<std::size_t>(i)];
+  updateLabelString();
+}
+
+void ZelkSimpleButton::updateStateCaption() {
+  if (stateCaptions.empty()) return;
+  state = static_cast<int32_t>((static_cast<std::size_t>(state) + 1) % stateCaptions.size());
+  setStateCaption(state);
+}
+
+void ZelkSimpleButton::updateLabelString() {
+  if (string.empty()) return;
+  if (captionLabel == nullptr) {
+    captionLabel = ZelkLabel::create();
+    if (captionLabel == nullptr) return;
+    (zoomHolder ? zoomHolder : static_cast<engine::Node*>(this))->addChild(captionLabel, 1);
+  }
+  captionLabel->setFontName(fontName);
+  captionLabel->setFontSize(fontSize);
+  if (strokeSize > 0.0f) {
+    captionLabel->setEffectColor(strokeColor);
+    captionLabel->setEffectType(kTextBgEffectStroke);
+  }
+  captionLabel->setString(string);
+  captionLabel->setFontFillColor(labelColor);
+  const engine::Size& size = getContentSize();
+  captionLabel->setPosition(engine::Vec2(size.width * labelOffsetPoint.x, size.height * labelOffsetPoint.y));
+  captionLabel->setAnchorPoint(labelAnchorPoint);
+}
+
+}  // namespace QuorvelLib
