@@ -29,6 +29,48 @@ class BoundedBinaryProtocol : public TBinaryProtocolT<TMemoryBuffer> {
   BoundedBinaryProtocol(std::shared_ptr<TMemoryBuffer> buffer, int32_t stringLimit, int32_t containerLimit)
       : TBinaryProtocolT<TMemoryBuffer>(buffer, stringLimit, containerLimit, false, true), buffer_(buffer.get()) {}
 
+  // The library turns the type byte straight into a TType; a byte that names
+  // no type (an HTML error page starts with '<') is refused here instead.
+  uint32_t readFieldBegin_virt(std::string& /*name*/, TType& fieldType, int16_t& fieldId) override {
+    uint32_t result = readTypeByte(fieldType);
+    if (fieldType == apache::thrift::protocol::T_STOP) {
+      fieldId = 0;
+      return result;
+    }
+    return result + readI16(fieldId);
+  }
+
+  uint32_t readMapBegin_virt(TType& keyType, TType& valType, uint32_t& size) override {
+    uint32_t result = readTypeByte(keyType);
+    result += readTypeByte(valType);
+    result += readCount(size);
+    TMap map(keyType, valType, size);
+    checkReadBytesAvailable(map);
+    return result;
+  }
+
+  uint32_t readListBegin_virt(TType& elemType, uint32_t& size) override {
+    uint32_t result = readTypeByte(elemType);
+    result += readCount(size);
+    TList list(elemType, size);
+    checkReadBytesAvailable(list);
+    return result;
+  }
+
+  uint32_t readSetBegin_virt(TType& elemType, uint32_t& size) override {
+    uint32_t result = readTypeByte(elemType);
+    result += readCount(size);
+    TSet set(elemType, size);
+    checkReadBytesAvailable(set);
+    return result;
+  }
+
+  // The library's skip reads through the base protocol's own functions;
+  // skipping through the virtual ones keeps the checks above in force.
+  uint32_t skip_virt(TType type) override {
+    return apache::thrift::protocol::skip(*static_cast<TProtocol*>(this), type);
+  }
+
   void checkReadBytesAvailable(TSet& set) override { require(set.size_, minSize(set.elemType_)); }
   void checkReadBytesAvailable(TList& list) override { require(list.size_, minSize(list.elemType_)); }
   void checkReadBytesAvailable(TMap& map) override {
@@ -36,6 +78,29 @@ class BoundedBinaryProtocol : public TBinaryProtocolT<TMemoryBuffer> {
   }
 
  private:
+  uint32_t readTypeByte(TType& type) {
+    int8_t code = 0;
+    uint32_t result = readByte(code);
+    if (code < apache::thrift::protocol::T_STOP || code > apache::thrift::protocol::T_UTF16) {
+      throw TProtocolException(TProtocolException::INVALID_DATA, "Unknown type code");
+    }
+    type = static_cast<TType>(code);
+    return result;
+  }
+
+  uint32_t readCount(uint32_t& size) {
+    int32_t count = 0;
+    uint32_t result = readI32(count);
+    if (count < 0) {
+      throw TProtocolException(TProtocolException::NEGATIVE_SIZE);
+    }
+    if (container_limit_ && count > container_limit_) {
+      throw TProtocolException(TProtocolException::SIZE_LIMIT);
+    }
+    size = static_cast<uint32_t>(count);
+    return result;
+  }
+
   uint64_t minSize(TType type) { return std::max<uint64_t>(1, static_cast<uint64_t>(getMinSerializedSize(type))); }
 
   void require(uint32_t count, uint64_t elementSize) {
