@@ -47,6 +47,8 @@ private:
 // height, in points (font pixels divided by the page texture's content scale).
 class LabelBMFont : public Node {
 public:
+    // Draws with its colour and opacity, so fades and tints reach it.
+    bool isColorOpacityNode() const override { return true; }
     struct PlacedGlyph {
         uint32_t codePoint;
         Rect textureRect;  // pixels in the page texture

@@ -17,6 +17,8 @@ struct RecordEntry;
 // standard textured program and the blend function their texture calls for.
 class Sprite : public Node {
 public:
+    // Draws with its colour and opacity, so fades and tints reach it.
+    bool isColorOpacityNode() const override { return true; }
     static Sprite* create();
     // Null when the file is missing or does not decode.
     static Sprite* create(const std::string& filename);

@@ -15,6 +15,8 @@ class Texture2D;
 // itself draws nothing; its sprites draw in child order.
 class SpriteBatchNode : public Node {
 public:
+    // Draws with its colour and opacity, so fades and tints reach it.
+    bool isColorOpacityNode() const override { return true; }
     static constexpr unsigned kDefaultCapacity = 29;
 
     static SpriteBatchNode* create(const std::string& filename, unsigned capacity = kDefaultCapacity);

@@ -7,6 +7,7 @@
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Recorder.h"
+#include "engine/Sprite.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 
@@ -341,6 +342,7 @@ TEST_F(NodeTest, OnlyDrawingNodesCountAsColourNodes) {
     EXPECT_FALSE(Node::create()->isColorOpacityNode());
     EXPECT_FALSE(Scene::create()->isColorOpacityNode());
     EXPECT_TRUE(LayerColor::create()->isColorOpacityNode());
+    EXPECT_TRUE(Sprite::create()->isColorOpacityNode());
 }
 
 TEST_F(NodeTest, UserObjectIsRetained) {
