@@ -1,0 +1,71 @@
+#include "quorvel/scene/LayoutLoader.h"
+
+#include "engine/LayoutReader.h"
+#include "engine/NodeLoaderLibrary.h"
+#include "engine/TimelineManager.h"
+#include "quorvel/controls/AutoAnchorPoint.h"
+#include "quorvel/controls/RotateNode.h"
+#include "quorvel/controls/ZelkAutoSizer.h"
+#include "quorvel/controls/ZelkSpriteClipper.h"
+#include "quorvel/scene/Scene.h"
+
+namespace QuorvelLib {
+
+namespace {
+
+std::string& lastError() {
+  static std::string error;
+  return error;
+}
+
+template <class L>
+engine::NodeLoader* make() {
+  return L::loader();
+}
+
+}  // namespace
+
+const std::vector<LayoutLoader::Registration>& LayoutLoader::registrations() {
+  // The library's node types in the order of the layout class table; each
+  // later type is added at its place in this list.
+  static const std::vector<Registration> rows = {
+      {"AutoAnchorPoint", &make<AutoAnchorPointLoader>},        // 13
+      {"RotatingNode", &make<RotateNodeLoader>},                // 26
+      {"ZelkSpriteClipper", &make<ZelkSpriteClipperLoader>},    // 27
+      {"AutoSizer", &make<ZelkAutoSizerLoader>},                // 34
+  };
+  return rows;
+}
+
+void LayoutLoader::registerExtraNodeLoaders() {
+  engine::NodeLoaderLibrary* library = engine::NodeLoaderLibrary::getInstance();
+  for (const Registration& row : registrations()) library->registerNodeLoader(row.className, row.loader());
+}
+
+const std::string& LayoutLoader::getLastError() { return lastError(); }
+
+void LayoutLoader::loadCCB(Scene* screen, const std::string& path) {
+  if (!screen) return;
+  lastError().clear();
+  screen->setSelectorHander(screen);
+  screen->registerCommonCallBackFuncs();
+  screen->registerCallBackFuncs();
+
+  engine::LayoutReader* reader =
+      engine::LayoutReader::create(engine::NodeLoaderLibrary::getInstance(), screen, screen, nullptr);
+  reader->retain();
+  screen->setAnimationManager(reader->getTimelineManager());
+  reader->setRootPath(kRootPath);
+  engine::Node* root = reader->readNodeGraphFromFile(path, screen);
+  if (!root) lastError() = reader->getLastError();
+  // The root outlives the reader: the screen takes it before the reader goes.
+  if (root) {
+    screen->addChild(root);
+    screen->setContentSize(root->getContentSize());
+  }
+  reader->release();
+  ZelkAutoSizer::dosizer(screen);
+  if (root) root->setScale(Scene::s_initScale);
+}
+
+}  // namespace QuorvelLib
