@@ -190,7 +190,9 @@ TEST_F(HttpSolverTest, UndecodableRepliesBecomeResult175) {
   };
   // A string field announcing far more bytes than follow, with no zero byte.
   const std::string text("\x0b\x01\x01\x7f\x7f\x7f\x7f<html>busy</html>", 24);
-  const Case cases[] = {{Reply::empty(), ""}, {Reply::bytes(text), text}};
+  // An error page from a proxy: its first byte names no field type.
+  const std::string page("<html>busy</html>");
+  const Case cases[] = {{Reply::empty(), ""}, {Reply::bytes(text), text}, {Reply::bytes(page), page}};
   for (const Case& c : cases) {
     server.script(17, c.reply);
     RecordingSolver solver;
