@@ -22,7 +22,28 @@ ZelkCheckBox* ZelkCheckBox::create() {
   return nullptr;
 }
 
-ZelkCheckBox::~ZelkCheckBox() = default;
+namespace {
+// Lets a layout callback stand as the target of a numbered event.
+class CallbackHolder : public engine::Ref {
+ public:
+  explicit CallbackHolder(std::function<void(engine::Ref*)> fn) : callback(std::move(fn)) {}
+  void call(engine::Ref* sender) {
+    if (callback) callback(sender);
+  }
+
+ private:
+  std::function<void(engine::Ref*)> callback;
+};
+}  // namespace
+
+ZelkCheckBox::~ZelkCheckBox() { engine::releaseAndClear(callbackHolder); }
+
+void ZelkCheckBox::setTargetCallback(std::function<void(engine::Ref*)> callback) {
+  auto* holder = new CallbackHolder(std::move(callback));
+  registerEvent(kEventChanged, holder, &CallbackHolder::call);
+  engine::releaseAndClear(callbackHolder);
+  callbackHolder = holder;
+}
 
 void ZelkCheckBox::fireEvents() {
   // A handler may drop the box from the tree.

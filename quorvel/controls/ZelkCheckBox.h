@@ -5,6 +5,7 @@
 #ifndef KV_QUORVEL_CONTROLS_ZELKCHECKBOX_H
 #define KV_QUORVEL_CONTROLS_ZELKCHECKBOX_H
 
+#include <functional>
 #include <string>
 
 #include "quorvel/controls/ZelkControl.h"
@@ -98,6 +99,8 @@ class ZelkCheckBox : public ZelkControl {
 
   // Binds event 0.
   void setTarget(engine::Ref* target, ObjectSelector selector);
+  // Binds event 0 to a layout callback.
+  void setTargetCallback(std::function<void(engine::Ref*)> callback);
   void updateImagesVisibility();
   void updateLabelString();
 
@@ -158,6 +161,8 @@ class ZelkCheckBox : public ZelkControl {
   ZelkLabel* captionLabel = nullptr;
   ZelkLabel* selectCaptionLabel = nullptr;
   engine::Node* imageHolder = nullptr;
+  // Holds a layout callback bound to event 0.
+  engine::Ref* callbackHolder = nullptr;
 };
 
 }  // namespace QuorvelLib
