@@ -5,6 +5,10 @@
 #include "engine/TimelineManager.h"
 #include "quorvel/controls/AutoAnchorPoint.h"
 #include "quorvel/controls/RotateNode.h"
+#include "quorvel/controls/ZelkButtonLoaders.h"
+#include "quorvel/controls/ZelkCheckBoxLoader.h"
+#include "quorvel/controls/ZelkLabelLoaders.h"
+#include "quorvel/controls/ZelkTextEditBoxLoader.h"
 #include "quorvel/controls/ZelkAutoSizer.h"
 #include "quorvel/controls/ZelkSpriteClipper.h"
 #include "quorvel/scene/Scene.h"
@@ -29,10 +33,17 @@ const std::vector<LayoutLoader::Registration>& LayoutLoader::registrations() {
   // The library's node types in the order of the layout class table; each
   // later type is added at its place in this list.
   static const std::vector<Registration> rows = {
+      {"ZelkLabel", &make<ZelkLabelLoader>},                    // 1
+      {"ZelkTextEditBox", &make<ZelkTextEditBoxLoader>},        // 3
       {"AutoAnchorPoint", &make<AutoAnchorPointLoader>},        // 13
+      {"ZelkButton", &make<ZelkButtonLoader>},                  // 15
+      {"ZelkCheckBox", &make<ZelkCheckBoxLoader>},              // 19
+      {"ZelkTranspartButton", &make<ZelkTranspartButtonLoader>},  // 21
+      {"ZelkSimpleButton", &make<ZelkSimpleButtonLoader>},      // 25
       {"RotatingNode", &make<RotateNodeLoader>},                // 26
       {"ZelkSpriteClipper", &make<ZelkSpriteClipperLoader>},    // 27
       {"AutoSizer", &make<ZelkAutoSizerLoader>},                // 34
+      {"ZelkBMLabel", &make<ZelkBMLabelLoader>},                // 36
   };
   return rows;
 }
