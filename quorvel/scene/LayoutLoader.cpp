@@ -8,6 +8,7 @@
 #include "quorvel/controls/ZelkButtonLoaders.h"
 #include "quorvel/controls/ZelkCheckBoxLoader.h"
 #include "quorvel/controls/ZelkLabelLoaders.h"
+#include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/controls/ZelkTextEditBoxLoader.h"
 #include "quorvel/controls/ZelkAutoSizer.h"
 #include "quorvel/controls/ZelkSpriteClipper.h"
@@ -39,6 +40,7 @@ const std::vector<LayoutLoader::Registration>& LayoutLoader::registrations() {
       {"ZelkButton", &make<ZelkButtonLoader>},                  // 15
       {"ZelkCheckBox", &make<ZelkCheckBoxLoader>},              // 19
       {"ZelkTranspartButton", &make<ZelkTranspartButtonLoader>},  // 21
+      {"ZelkProgressBar", &make<ZelkProgressBarLoader>},        // 24
       {"ZelkSimpleButton", &make<ZelkSimpleButtonLoader>},      // 25
       {"RotatingNode", &make<RotateNodeLoader>},                // 26
       {"ZelkSpriteClipper", &make<ZelkSpriteClipperLoader>},    // 27

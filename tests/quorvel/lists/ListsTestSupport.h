@@ -3,9 +3,8 @@
 // tests.
 #include <string>
 
-#include "engine/NodeLoaderLibrary.h"
-#include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/lists/ZelkItemData.h"
+#include "quorvel/scene/LayoutLoader.h"
 #include "support/EngineFixture.h"
 
 namespace listtests {
@@ -34,8 +33,9 @@ class ListFixture : public testsupport::EngineFixture {
 
   void SetUp() override {
     EngineFixture::SetUp();
-    engine::NodeLoaderLibrary::getInstance()->registerNodeLoader("ZelkProgressBar",
-                                                                 QuorvelLib::ZelkProgressBarLoader::loader());
+    // The library's own table, so that the shared registration order stays
+    // the table's whatever test runs first.
+    QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
     resources.write(kRow, rowLayoutText());
     resources.write(kWide, wideLayoutText());
   }
