@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkAutoSizer.h"
 
+#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/NodeContainer.h"
 #include "quorvel/scene/Scene.h"
@@ -8,14 +9,14 @@ namespace QuorvelLib {
 
 namespace {
 
-ZelkAutoSizer::CellRegistryFinder& cellFinder() {
-  static ZelkAutoSizer::CellRegistryFinder finder;
-  return finder;
+// The list cell the node lies in, or null.
+ZelkItem* enclosingCell(engine::Node* node) {
+  for (engine::Node* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+    if (auto* cell = dynamic_cast<ZelkItem*>(n)) return cell;
+  return nullptr;
 }
 
 }  // namespace
-
-void ZelkAutoSizer::setCellRegistryFinder(CellRegistryFinder finder) { cellFinder() = std::move(finder); }
 
 void ZelkAutoSizer::onEnter() {
   engine::Node::onEnter();
@@ -41,11 +42,9 @@ void ZelkAutoSizer::sizer() {
   const engine::Vec2 upperRight = map(convertToWorldSpace(engine::Vec2(own.width, own.height)));
   const engine::Size size(upperRight.x - lowerLeft.x, upperRight.y - lowerLeft.y);
 
-  if (cellFinder()) {
-    if (NodeContainer* cell = cellFinder()(this)) {
-      if (engine::Node* control = cell->getControlByName<engine::Node>(target)) control->setContentSize(size);
-      return;
-    }
+  if (ZelkItem* cell = enclosingCell(this)) {
+    if (engine::Node* control = cell->getControlByName<engine::Node>(target)) control->setContentSize(size);
+    return;
   }
   Scene* screen = Scene::getScene(this);
   if (!screen) return;

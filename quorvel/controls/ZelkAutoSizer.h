@@ -3,7 +3,6 @@
 #ifndef KV_QUORVEL_CONTROLS_ZELKAUTOSIZER_H
 #define KV_QUORVEL_CONTROLS_ZELKAUTOSIZER_H
 
-#include <functional>
 #include <string>
 
 #include "engine/LayoutInterfaces.h"
@@ -12,14 +11,8 @@
 
 namespace QuorvelLib {
 
-class NodeContainer;
-
 class ZelkAutoSizer : public engine::Node, public engine::LayoutNodeLoadedListener {
  public:
-  // Finds the registry of the list cell a node lies in, or null; the lists
-  // install it (cells are theirs).
-  using CellRegistryFinder = std::function<NodeContainer*(engine::Node*)>;
-
   ZelkAutoSizer() = default;
   virtual const std::string& getTarget() const { return target; }
   virtual void setTarget(const std::string& value) { target = value; }
@@ -31,7 +24,6 @@ class ZelkAutoSizer : public engine::Node, public engine::LayoutNodeLoadedListen
   bool isDone() const { return done; }
   // sizer() on node when it is a sizer, then on every descendant, depth first.
   static void dosizer(engine::Node* node);
-  static void setCellRegistryFinder(CellRegistryFinder finder);
 
  private:
   std::string target;

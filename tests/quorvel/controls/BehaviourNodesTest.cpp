@@ -11,6 +11,7 @@
 #include "quorvel/controls/ZelkAutoSizer.h"
 #include "quorvel/controls/ZelkSpriteClipper.h"
 #include "quorvel/controls/ZelkSpriteShapeTouchDelegate.h"
+#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/Scene.h"
 #include "support/EngineFixture.h"
@@ -134,19 +135,19 @@ TEST_F(BehaviourNodesTest, ASizerWithoutItsTargetChangesNothing) {
 
 TEST_F(BehaviourNodesTest, InsideAListCellOnlyTheSizeChanges) {
   SizerScreen* screen = SizerScreen::create();
+  ZelkItem* cell = ZelkItem::create();
+  screen->addChild(cell);
   engine::Node* panel = engine::Node::create();
   panel->setPosition(engine::Vec2(3, 4));
-  screen->addChild(panel);
-  NodeContainer cell;
-  cell.regeisterControl("panel", panel);
-  ZelkAutoSizer::setCellRegistryFinder([&cell](engine::Node*) { return &cell; });
+  cell->addChild(panel);
+  cell->regeisterControl("panel", panel);
+  screen->regeisterControl("panel", panel);
   auto* sizer = new ZelkAutoSizer();
   sizer->autorelease();
   sizer->setTarget("panel");
   sizer->setContentSize(engine::Size(480, 10));
-  screen->addChild(sizer);
+  cell->addChild(sizer);
   ZelkAutoSizer::dosizer(screen);
-  ZelkAutoSizer::setCellRegistryFinder(nullptr);
   EXPECT_FLOAT_EQ(panel->getContentSize().width, 568.f);
   EXPECT_EQ(panel->getPosition(), engine::Vec2(3, 4));
 }
