@@ -1,6 +1,5 @@
 #include "quorvel/controls/LabelTextureCache.h"
 
-#include "engine/Texture2D.h"
 
 namespace QuorvelLib {
 
@@ -11,18 +10,28 @@ LabelTextureCache* LabelTextureCache::sharedLabelTextureCache() {
 
 engine::Texture2D* LabelTextureCache::getLableTexture(const std::string& key) const {
   auto it = textures.find(key);
-  return it == textures.end() ? nullptr : it->second;
+  return it == textures.end() ? nullptr : it->second.texture;
 }
 
 void LabelTextureCache::cacheLableTexture(const std::string& key, engine::Texture2D* texture) {
   if (texture == nullptr) return;
-  textures.emplace(key, texture);
+  textures.emplace(key, Entry{texture, 0});
+}
+
+void LabelTextureCache::claimLabelTexture(const std::string& key) {
+  auto it = textures.find(key);
+  if (it != textures.end()) ++it->second.claims;
 }
 
 void LabelTextureCache::tryUnCacheLabelTexture(const std::string& key) {
   auto it = textures.find(key);
   if (it == textures.end()) return;
-  if (it->second == nullptr || it->second->getReferenceCount() <= 1) textures.erase(it);
+  if (--it->second.claims <= 0) textures.erase(it);
+}
+
+int LabelTextureCache::claims(const std::string& key) const {
+  auto it = textures.find(key);
+  return it == textures.end() ? 0 : it->second.claims;
 }
 
 }  // namespace QuorvelLib

@@ -1,6 +1,8 @@
 // Textures of rendered label text, shared by key between labels with the same
 // text and style. The map holds no references: each label holds the texture
-// it shows, and a label drops the entry of a texture nobody else shows.
+// it shows and claims its entry while it does; the entry goes with the last
+// claim. (A texture's reference count cannot tell, as references pending in
+// the autorelease pool count too.)
 #ifndef KV_QUORVEL_CONTROLS_LABELTEXTURECACHE_H
 #define KV_QUORVEL_CONTROLS_LABELTEXTURECACHE_H
 
@@ -21,15 +23,22 @@ class LabelTextureCache {
   engine::Texture2D* getLableTexture(const std::string& key) const;
   // The first texture cached under a key stays.
   void cacheLableTexture(const std::string& key, engine::Texture2D* texture);
-  // Erases the entry when its texture is held by one label or none.
+  // A label shows the texture of key.
+  void claimLabelTexture(const std::string& key);
+  // A label no longer shows the texture of key: the entry goes when no
+  // other label does.
   void tryUnCacheLabelTexture(const std::string& key);
   std::size_t size() const { return textures.size(); }
-  // Forgets every entry (tests; textures are not touched).
-  void clear() { textures.clear(); }
+  // The labels showing the texture of key.
+  int claims(const std::string& key) const;
 
  private:
   LabelTextureCache() = default;
-  std::map<std::string, engine::Texture2D*> textures;
+  struct Entry {
+    engine::Texture2D* texture = nullptr;
+    int claims = 0;
+  };
+  std::map<std::string, Entry> textures;
 };
 
 }  // namespace QuorvelLib

@@ -20,7 +20,9 @@ ZelkLabel* ZelkLabel::create() {
   return nullptr;
 }
 
-ZelkLabel::~ZelkLabel() { LabelTextureCache::sharedLabelTextureCache()->tryUnCacheLabelTexture(textureKey); }
+ZelkLabel::~ZelkLabel() {
+  if (!claimedKey.empty()) LabelTextureCache::sharedLabelTextureCache()->tryUnCacheLabelTexture(claimedKey);
+}
 
 void ZelkLabel::setEffectType(int32_t type) {
   if (type == effectType) return;
@@ -132,6 +134,10 @@ bool ZelkLabel::updateTexture() {
   }
   textureKey = key;
   if (!shown) return false;
+  if (claimedKey != key && getTexture() != nullptr && cache->getLableTexture(key) == getTexture()) {
+    cache->claimLabelTexture(key);
+    claimedKey = key;
+  }
   setScaleX(1.0f);
   const float width = getContentSize().width;
   if (limitScaleWidth > 0 && width > static_cast<float>(limitScaleWidth))
@@ -144,12 +150,13 @@ void ZelkLabel::setTexture(engine::Texture2D* texture) {
   setShaderProgram(shaders->programForKey(texture ? engine::ShaderCache::kPositionTextureColor
                                                   : engine::ShaderCache::kPositionColor));
   if (getBatchNode() != nullptr || texture == getTexture()) return;
-  if (texture) texture->retain();
-  // The old texture is still held here: the entry goes when no other label
-  // shows it.
-  LabelTextureCache::sharedLabelTextureCache()->tryUnCacheLabelTexture(textureKey);
+  // The old texture is no longer shown here: its entry goes when no other
+  // label shows it.
+  if (!claimedKey.empty()) {
+    LabelTextureCache::sharedLabelTextureCache()->tryUnCacheLabelTexture(claimedKey);
+    claimedKey.clear();
+  }
   LabelTTF::setTexture(texture);
-  if (texture) texture->release();
 }
 
 void ZelkLabel::visit(engine::Recorder& recorder, const engine::AffineTransform& parentToWorld) {

@@ -63,6 +63,8 @@ class ZelkLabel : public engine::LabelTTF,
   int32_t limitScaleWidth = 0;
   bool inCCBLoading = false;
   std::string textureKey;
+  // The cache entry this label claims: the key of the texture it shows.
+  std::string claimedKey;
 };
 
 }  // namespace QuorvelLib

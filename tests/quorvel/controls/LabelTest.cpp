@@ -58,6 +58,21 @@ TEST_F(ZelkLabelTest, EntryGoesWhenNoLabelShowsItsTexture) {
   EXPECT_EQ(cache()->getLableTexture(key), nullptr);
 }
 
+TEST_F(ZelkLabelTest, TextChangedInTheFrameOfItsRenderLeavesNoStaleEntry) {
+  // The first texture is still pending in the autorelease pool when the text
+  // changes, so its reference count says nothing about who shows it.
+  ZelkLabel* l = label("first");
+  scene->addChild(l);
+  const std::string firstKey = l->getTextureKey();
+  l->setString("second");
+  frames.step();
+  EXPECT_EQ(cache()->getLableTexture(firstKey), nullptr);
+  ZelkLabel* again = label("first");
+  ASSERT_NE(again->getTexture(), nullptr);
+  EXPECT_GT(again->getRenderCount(), 1u);
+  EXPECT_EQ(cache()->claims(l->getTextureKey()), 1);
+}
+
 TEST_F(ZelkLabelTest, KeysOfDifferentLabelsNeverCollide) {
   struct Case {
     const char* what;
