@@ -8,9 +8,15 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "quorvel/controls/Actor.h"
+#include "quorvel/controls/LayoutMarkers.h"
+#include "quorvel/controls/ZelkBMLabel.h"
 #include "quorvel/controls/ZelkControl.h"
+#include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/lists/NodeContentData.h"
+#include "quorvel/lists/ZelkItem.h"
+#include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/NodeContainer.h"
 #include "quorvel/util/Variant.h"
 
@@ -62,8 +68,16 @@ void NodeContentBinder::doBind(NodeContainer* container, NodeContentData* data) 
 
 void NodeContentBinder::doBindNode(engine::Node* node, const std::string& property, const Variant& value) {
   if (node == nullptr) return;
-  if (auto* bar = dynamic_cast<ZelkProgressBar*>(node)) {
+  if (auto* bmLabel = dynamic_cast<ZelkBMLabel*>(node)) {
+    doBindZelkBMLabel(bmLabel, property, value);
+  } else if (auto* actor = dynamic_cast<Actor*>(node)) {
+    doBindActor(actor, property, value);
+  } else if (auto* holder = dynamic_cast<PartHolder*>(node)) {
+    doBindPartHolder(holder, property, value);
+  } else if (auto* bar = dynamic_cast<ZelkProgressBar*>(node)) {
     doBindNodeZelkProgressBar(bar, property, value);
+  } else if (auto* zelkLabel = dynamic_cast<ZelkLabel*>(node)) {
+    doBindNodeZelkLabel(zelkLabel, property, value);
   } else if (auto* label = dynamic_cast<engine::LabelTTF*>(node)) {
     doBindNodeFontLabel(label, property, value);
   } else if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
@@ -166,6 +180,63 @@ bool NodeContentBinder::doBindNodeFontLabel(engine::LabelTTF* node, const std::s
 bool NodeContentBinder::doBindNodeZelkProgressBar(ZelkProgressBar* node, const std::string& p, const Variant& v) {
   if (p != "Length") return false;
   node->setLength(v.getFloatValue());
+  return true;
+}
+
+bool NodeContentBinder::doBindPartHolder(PartHolder* node, const std::string& p, const Variant& v) {
+  if (doBindNodeGeneric(node, p, v)) return true;
+  if (p != "Item") return false;
+  ZelkItemData* row = v.getItemDataValue();
+  // A value of another kind holds no row: nothing to nest.
+  if (row == nullptr) return true;
+
+  ZelkItem* cell = nullptr;
+  if (!node->getChildren().empty()) cell = dynamic_cast<ZelkItem*>(node->getChildren()[0]);
+  if (cell == nullptr || cell->getCCBFile() != row->getCCBFile()) {
+    node->removeAllChildrenWithCleanup(true);
+    ZelkItem* enclosing = ZelkItem::findParentZelkItem(node);
+    cell = ZelkItem::create();
+    if (cell == nullptr) return true;
+    cell->loadCCB(row->getCCBFile().c_str(), enclosing != nullptr ? enclosing->getCCBSelectSolver() : nullptr);
+    node->addChild(cell);
+  }
+  if (VariantPtr once = row->getValue("#animation")) cell->playActionWithTimes(std::string(once->getStringValue()), 1, false);
+  if (VariantPtr loop = row->getValue("#loopanimation"))
+    cell->playActionWithTimes(std::string(loop->getStringValue()), -1, false);
+  doBind(cell, row);
+  return true;
+}
+
+bool NodeContentBinder::doBindActor(Actor* node, const std::string& p, const Variant& v) {
+  if (doBindNodeGeneric(node, p, v)) return true;
+  if (p == "Animation") {
+    node->playActionWithTimes(std::string(v.getStringValue()), 1, false);
+  } else if (p == "LoopAnimation") {
+    node->playActionWithTimes(std::string(v.getStringValue()), -1, false);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool NodeContentBinder::doBindZelkBMLabel(ZelkBMLabel* node, const std::string& p, const Variant& v) {
+  if (doBindNodeGeneric(node, p, v)) return true;
+  if (p != "String") return false;
+  node->setString(v.getStringValue());
+  return true;
+}
+
+bool NodeContentBinder::doBindNodeZelkLabel(ZelkLabel* node, const std::string& p, const Variant& v) {
+  if (doBindNodeFontLabel(node, p, v)) return true;
+  if (p == "EffectType") {
+    node->setEffectType(v.getIntValue());
+  } else if (p == "EffectColor") {
+    node->setEffectColor(v.getColor3Value());
+  } else if (p == "EffectOpacity") {
+    node->setEffectOpacity(static_cast<float>(v.getIntValue()));
+  } else {
+    return false;
+  }
   return true;
 }
 

@@ -14,9 +14,13 @@ class Sprite;
 
 namespace QuorvelLib {
 
+class Actor;
 class NodeContainer;
 class NodeContentData;
+class PartHolder;
 class Variant;
+class ZelkBMLabel;
+class ZelkLabel;
 class ZelkProgressBar;
 
 class NodeContentBinder {
@@ -34,6 +38,11 @@ class NodeContentBinder {
   virtual bool doBindNodeSprite(engine::Sprite* node, const std::string& property, const Variant& value);
   virtual bool doBindNodeFontLabel(engine::LabelTTF* node, const std::string& property, const Variant& value);
   virtual bool doBindNodeZelkProgressBar(ZelkProgressBar* node, const std::string& property, const Variant& value);
+  // "Item" nests the row's layout in a cell, kept while the layout file stays.
+  virtual bool doBindPartHolder(PartHolder* node, const std::string& property, const Variant& value);
+  virtual bool doBindActor(Actor* node, const std::string& property, const Variant& value);
+  virtual bool doBindZelkBMLabel(ZelkBMLabel* node, const std::string& property, const Variant& value);
+  virtual bool doBindNodeZelkLabel(ZelkLabel* node, const std::string& property, const Variant& value);
 
   // Walks the map in key order; keys without "." and names that find no
   // control are skipped. "self" names the container itself.

@@ -4,7 +4,11 @@
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "quorvel/controls/Actor.h"
+#include "quorvel/controls/LayoutMarkers.h"
+#include "quorvel/controls/ZelkBMLabel.h"
 #include "quorvel/controls/ZelkControl.h"
+#include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/lists/NodeContentBinder.h"
 #include "quorvel/lists/NodeContentData.h"
@@ -242,6 +246,86 @@ TEST_F(BinderTest, AnimationRunsBeforeLoopAnimation) {
   once->bindItem(other, false);
   EXPECT_EQ(0, other->getCurrentActionId());
   EXPECT_EQ(1, other->getLoop());
+}
+
+TEST_F(BinderTest, APartHolderKeepsItsCellForTheSameLayoutAndReplacesItForAnother) {
+  PartHolder* holder = add("part", PartHolder::create());
+  ZelkItemData nested;
+  nested.setCCBFile(kRow);
+  nested.append("name.String", "first");
+  nested.append("#loopanimation", "idle");
+  data->append("part.Item", nested);
+  bind();
+  ASSERT_EQ(1u, holder->getChildrenCount());
+  auto* cell = dynamic_cast<ZelkItem*>(holder->getChildren()[0]);
+  ASSERT_NE(nullptr, cell);
+  EXPECT_EQ("first", cell->getControlByName<engine::LabelTTF>("name")->getString());
+  EXPECT_EQ(1, cell->getCurrentActionId());
+  EXPECT_EQ(nullptr, cell->getLinkItemData());  // bound, not linked
+
+  nested.append("name.String", "second");
+  data->append("part.Item", nested);
+  bind();
+  ASSERT_EQ(1u, holder->getChildrenCount());
+  EXPECT_EQ(cell, holder->getChildren()[0]);
+  EXPECT_EQ("second", cell->getControlByName<engine::LabelTTF>("name")->getString());
+
+  nested.setCCBFile(kWide);
+  data->append("part.Item", nested);
+  bind();
+  ASSERT_EQ(1u, holder->getChildrenCount());
+  auto* wide = dynamic_cast<ZelkItem*>(holder->getChildren()[0]);
+  ASSERT_NE(nullptr, wide);
+  EXPECT_EQ(kWide, wide->getCCBFile());
+}
+
+TEST_F(BinderTest, ANestedCellResolvesCallbacksThroughTheEnclosingCell) {
+  ZelkItem* outer = ZelkItem::create();
+  outer->loadCCB(kRow, container);
+  PartHolder* holder = PartHolder::create();
+  outer->addChild(holder);
+  outer->regeisterControl("part", holder);
+  auto row = makeRow(1);
+  ZelkItemData nested;
+  nested.setCCBFile(kWide);
+  row->append("part.Item", nested);
+  NodeContentBinder::sharedNodeContentBinder()->doBind(outer, row.get());
+  ASSERT_EQ(1u, holder->getChildrenCount());
+  auto* inner = dynamic_cast<ZelkItem*>(holder->getChildren()[0]);
+  ASSERT_NE(nullptr, inner);
+  EXPECT_EQ(static_cast<engine::LayoutSelectorResolver*>(container), inner->getCCBSelectSolver());
+}
+
+TEST_F(BinderTest, ActorsPlayTheirTimelines) {
+  Actor* once = add("once", Actor::create(kRow, nullptr));
+  Actor* loop = add("loop", Actor::create(kRow, nullptr));
+  data->append("once.Animation", "intro");
+  data->append("loop.LoopAnimation", "idle");
+  data->append("loop.Visible", false);
+  bind();
+  EXPECT_EQ(0, once->getCurrentActionId());
+  EXPECT_EQ(1, once->getLoop());
+  EXPECT_EQ(1, loop->getCurrentActionId());
+  EXPECT_EQ(-1, loop->getLoop());
+  EXPECT_FALSE(loop->isVisible());
+}
+
+TEST_F(BinderTest, LibraryLabelsTakeTheirOwnProperties) {
+  ZelkLabel* label = add("label", ZelkLabel::create());
+  ZelkBMLabel* digits = add("digits", ZelkBMLabel::create());
+  data->append("label.String", "Goal");
+  data->append("label.EffectType", 1);
+  data->append("label.EffectColor", engine::Color3B(9, 8, 7));
+  data->append("label.EffectOpacity", 128);
+  data->append("digits.String", "3:1");
+  data->append("digits.Scale", 2.f);
+  bind();
+  EXPECT_EQ("Goal", label->getString());
+  EXPECT_EQ(1, label->getEffectType());
+  EXPECT_EQ(engine::Color3B(9, 8, 7), label->getEffectColor());
+  EXPECT_EQ(128.f, label->getEffectOpacity());
+  EXPECT_EQ("3:1", digits->getString());
+  EXPECT_EQ(2.f, digits->getScale());
 }
 
 }  // namespace
