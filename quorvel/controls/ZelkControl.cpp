@@ -66,7 +66,10 @@ engine::CallFuncHandler ZelkControl::onResolveCallFuncSelector(engine::Ref*, con
 
 float ZelkControl::getFullHeight() const { return getContentSize().height; }
 
-engine::Node* ZelkControl::getChildByIndex(std::size_t i) const { return getChildren().at(i); }
+engine::Node* ZelkControl::getChildByIndex(std::size_t i) const {
+  const auto& kids = getChildren();
+  return i < kids.size() ? kids[i] : nullptr;
+}
 
 engine::Rect ZelkControl::worldRect() const {
   const engine::Size& s = getContentSize();

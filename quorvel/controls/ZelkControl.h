@@ -51,7 +51,7 @@ class ZelkControl : public Layer,
   // The row binder calls it after applying values to the control.
   virtual void updateContent() {}
 
-  // i must be below the number of children.
+  // Null past the last child.
   engine::Node* getChildByIndex(std::size_t i) const;
   // Overlap tests count touching edges as overlapping.
   bool isInScreen() const;

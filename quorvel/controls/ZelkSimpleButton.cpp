@@ -6,7 +6,6 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
-#include "engine/Texture2D.h"
 #include "engine/TouchDispatcher.h"
 #include "quorvel/controls/PressRules.h"
 #include "quorvel/controls/ZelkLabel.h"
@@ -82,6 +81,7 @@ void ZelkSimpleButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     image->release();
   }
   if (getSelectedImage() && getSelectedImage() != normal) getSelectedImage()->setVisible(false);
+  checkBuffer();
   updateLabelString();
 }
 
@@ -120,22 +120,15 @@ void ZelkSimpleButton::pulse() {
       {engine::ScaleTo::create(0.05f, zoomScale()), engine::ScaleTo::create(0.05f, 1.0f)}));
 }
 
-bool ZelkSimpleButton::hitsOpaquePixel(const engine::Vec2& viewPoint) const {
-  auto* sprite = dynamic_cast<engine::Sprite*>(getNormalImage());
-  if (sprite == nullptr || sprite->getTexture() == nullptr) return true;
-  const engine::Texture2D* texture = sprite->getTexture();
-  const auto& data = texture->getData();
-  if (data.empty() || texture->getPixelFormat() == engine::Texture2D::PixelFormat::RGB888) return true;
-  engine::Vec2 local = viewPoint2Local(sprite, viewPoint);
-  const engine::Rect& rect = sprite->getTextureRect();
-  const float scale = texture->getContentScale();
-  // Texture rows run from the top; node y grows upwards.
-  const int x = static_cast<int>((rect.origin.x + local.x) * scale);
-  const int y = static_cast<int>((rect.origin.y + rect.size.height - local.y) * scale);
-  if (x < 0 || y < 0 || x >= texture->getPixelsWide() || y >= texture->getPixelsHigh()) return false;
-  const int bpp = engine::Texture2D::bytesPerPixel(texture->getPixelFormat());
-  const std::size_t at = (static_cast<std::size_t>(y) * texture->getPixelsWide() + x) * bpp + (bpp - 1);
-  return at < data.size() && data[at] != 0;
+engine::Sprite* ZelkSimpleButton::regShapeSprite() { return dynamic_cast<engine::Sprite*>(getNormalImage()); }
+
+bool ZelkSimpleButton::hitsOpaquePixel(const engine::Vec2& viewPoint) {
+  // A picture that gave no mask (a sheet frame, a picture without alpha)
+  // leaves the rectangle test alone rather than refusing every touch.
+  if (!hasMask()) return true;
+  engine::Node* image = getNormalImage();
+  const engine::Vec2 local = viewPoint2Local(image, viewPoint);
+  return getPixelTranspart(static_cast<int>(local.x), static_cast<int>(local.y)) == 0;
 }
 
 bool ZelkSimpleButton::onTouchBegan(engine::Touch* touch) {
@@ -144,7 +137,7 @@ bool ZelkSimpleButton::onTouchBegan(engine::Touch* touch) {
   if (!PressRules::passesListCellGate(this, point)) return false;
   if (!isVisible()) return false;
   if (!PressRules::hitTest(this, point, touchScale, touchScaleY)) return false;
-  if (useShapeTouch && !hitsOpaquePixel(point)) return false;
+  if (getUseSpriteShapeTouch() && !hitsOpaquePixel(point)) return false;
   pressed = true;
   showPressed(true);
   if (zoomOnClick && !responceRightNow && zoomHolder) {

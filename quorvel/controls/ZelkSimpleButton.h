@@ -11,6 +11,7 @@
 #include "engine/LayoutInterfaces.h"
 #include "engine/MenuItem.h"
 #include "engine/Touch.h"
+#include "quorvel/controls/ZelkSpriteShapeTouchDelegate.h"
 
 namespace QuorvelLib {
 
@@ -18,7 +19,8 @@ class ZelkLabel;
 
 class ZelkSimpleButton : public engine::MenuItemImage,
                          public engine::LayoutNodeLoadedListener,
-                         public engine::TouchDelegate {
+                         public engine::TouchDelegate,
+                         public ZelkSpriteShapeTouchDelegate {
  public:
   static ZelkSimpleButton* create();
   ~ZelkSimpleButton() override;
@@ -61,9 +63,9 @@ class ZelkSimpleButton : public engine::MenuItemImage,
   virtual void setLabelAnchorPoint(const engine::Vec2& value) { labelAnchorPoint = value; }
   virtual const engine::Vec2& getLabelOffsetPoint() const { return labelOffsetPoint; }
   virtual void setLabelOffsetPoint(const engine::Vec2& value) { labelOffsetPoint = value; }
-  // Accept touches only on opaque pixels of the normal image.
-  void setUseSpriteShapeTouch(bool value) { useShapeTouch = value; }
-  bool getUseSpriteShapeTouch() const { return useShapeTouch; }
+  // The normal image when it is a sprite: its picture gives the shape of the
+  // pixel-exact hit test.
+  engine::Sprite* regShapeSprite() override;
   virtual void registerWithTouchDispatcher();
 
   void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
@@ -98,7 +100,7 @@ class ZelkSimpleButton : public engine::MenuItemImage,
   float zoomScale() const;
   void showPressed(bool on);
   void pulse();
-  bool hitsOpaquePixel(const engine::Vec2& viewPoint) const;
+  bool hitsOpaquePixel(const engine::Vec2& viewPoint);
 
   bool eatTouch = true;
   bool zoomOnClick = true;
@@ -122,7 +124,6 @@ class ZelkSimpleButton : public engine::MenuItemImage,
   bool pressed = false;
   float moved = 0.0f;
   double holdTime = 0.0;
-  bool useShapeTouch = false;
   ZelkLabel* captionLabel = nullptr;
   engine::Node* zoomHolder = nullptr;
   std::vector<std::string> stateCaptions;

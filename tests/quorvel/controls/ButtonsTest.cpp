@@ -198,6 +198,28 @@ TEST_F(ButtonsTest, SimpleButtonUnderTheLockDoesNotActivate) {
   EXPECT_FALSE(b->isPressed());
 }
 
+TEST_F(ButtonsTest, AccurateTouchTakesOnlyOpaquePixels) {
+  // 40 x 20, the left half fully transparent.
+  std::vector<unsigned char> px(40 * 20 * 4, 200);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) px[(y * 40 + x) * 4 + 3] = 0;
+  resources.write("half.png", testsupport::encodePng(40, 20, 4, px));
+  ZelkSimpleButton* b = ZelkSimpleButton::create();
+  b->setNormalImage(Sprite::create("half.png"));
+  b->setPosition(Vec2(240, 160));  // x 220..260
+  b->setCallback([this](Ref*) { ++activations; });
+  b->setUseSpriteShapeTouch(true);
+  scene->addChild(b);
+  b->onNodeLoaded(b, nullptr);
+  ASSERT_TRUE(b->hasMask());
+  touches.tapAt(view(230, 160));
+  frames.step(6);
+  EXPECT_EQ(activations, 0);
+  touches.tapAt(view(250, 160));
+  frames.step(6);
+  EXPECT_EQ(activations, 1);
+}
+
 TEST_F(ButtonsTest, ReversedTransparentButtonActsOnlyOutside) {
   ZelkTranspartButton* t = ZelkTranspartButton::create();
   t->setContentSize(Size(100, 40));
