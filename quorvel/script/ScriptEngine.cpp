@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include <lua.hpp>
@@ -154,7 +153,8 @@ void ScriptEngine::excute(const char* source, ScriptValueMap* input, ScriptValue
     log("script nesting deeper than " + std::to_string(states.size()) + " levels refused");
     return;
   }
-  lua_State* L = states[depth]->getState();
+  ScriptState* state = states[depth].get();
+  lua_State* L = state->getState();
   DepthGuard guard(depth);
 
   if (input) {
@@ -181,22 +181,9 @@ void ScriptEngine::excute(const char* source, ScriptValueMap* input, ScriptValue
     }
   }
 
-  const char* text = source ? source : "";
-  size_t length = std::strlen(text);
-  bool ok = false;
-  if (length > 0 && text[0] == LUA_SIGNATURE[0]) {
-    // Precompiled chunks bypass the compiler's checks; only source text runs.
-    log("precompiled script refused");
-  } else if (luaL_loadbuffer(L, text, length, text) != 0) {
-    const char* message = lua_tostring(L, -1);
-    log(std::string("script does not compile: ") + (message ? message : "?"));
-  } else if (lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
-    const char* message = lua_tostring(L, -1);
-    log(std::string("script failed: ") + (message ? message : "?"));
-  } else {
-    ok = true;
-  }
-  lua_settop(L, 0);
+  std::string error;
+  const bool ok = state->run(source, error);
+  if (!ok) log(error);
 
   if (ok && output) {
     std::vector<std::pair<std::shared_ptr<Variant>*, std::shared_ptr<Variant>>> results;

@@ -67,10 +67,10 @@ class ScriptEngine {
   void initSharedState();
   int getDepth() const { return depth; }
   ScriptState* getScriptState(int index) const;
-
- private:
+  // Reports refused runs and script errors through the log handler.
   static void log(const std::string& message);
 
+ private:
   bool inExcuting;
   std::map<std::string, std::string> scripts;
   std::vector<std::unique_ptr<ScriptState>> states;

@@ -1,5 +1,6 @@
 #include "quorvel/script/ScriptState.h"
 
+#include <cstring>
 #include <new>
 
 #include <lua.hpp>
@@ -31,6 +32,26 @@ ScriptState::~ScriptState() { lua_close(state); }
 void ScriptState::registerFunction(const char* name, ScriptFunction function) {
   lua_pushcfunction(state, function);
   lua_setfield(state, LUA_GLOBALSINDEX, name);
+}
+
+bool ScriptState::run(const char* source, std::string& error) {
+  const char* text = source ? source : "";
+  const size_t length = std::strlen(text);
+  bool ok = false;
+  if (length > 0 && text[0] == LUA_SIGNATURE[0]) {
+    // Precompiled chunks bypass the compiler's checks; only source text runs.
+    error = "precompiled script refused";
+  } else if (luaL_loadbuffer(state, text, length, text) != 0) {
+    const char* message = lua_tostring(state, -1);
+    error = std::string("script does not compile: ") + (message ? message : "?");
+  } else if (lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
+    const char* message = lua_tostring(state, -1);
+    error = std::string("script failed: ") + (message ? message : "?");
+  } else {
+    ok = true;
+  }
+  lua_settop(state, 0);
+  return ok;
 }
 
 void ScriptState::openSandboxedLibraries(lua_State* L) {
