@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "quorvel/controls/PressRules.h"
+#include "quorvel/controls/ZelkButton.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkPanel.h"
@@ -150,6 +151,29 @@ TEST_F(PanelTest, AControlInsideACellIgnoresTouchesOutsideThePanel) {
   loose->loadCCB(kRow, nullptr);
   scene->addChild(loose);
   EXPECT_TRUE(PressRules::passesListCellGate(loose->getControlByName("name"), engine::Vec2(0, 0)));
+}
+
+TEST_F(PanelTest, AButtonInsideACellIgnoresTouchesOutsideThePanel) {
+  // The cell hangs half below the panel: world y 80..120 against the
+  // panel's 100..200, so view y 200..240 against 120..220.
+  auto row = makeRow(1, -120.f);
+  container->addItem(row);
+  ZelkItem* cell = container->useOne(kRow, container);
+  row->bindItem(cell, false);
+  ZelkButton* button = ZelkButton::create();
+  button->setContentSize(engine::Size(100, 40));
+  button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  button->ignoreAnchorPointForPosition(false);
+  button->setPosition(engine::Vec2(50, 20));
+  cell->addChild(button);
+  int presses = 0;
+  button->addListener([&](engine::Ref*, unsigned) { ++presses; }, engine::Control::TOUCH_UP_INSIDE);
+  frames.step();
+
+  touches.tapAt(engine::Vec2(150, 230));  // on the button, below the panel
+  EXPECT_EQ(0, presses);
+  touches.tapAt(engine::Vec2(150, 210));  // on the button, inside the panel
+  EXPECT_EQ(1, presses);
 }
 
 TEST_F(PanelTest, AClippingPanelSkipsCellsWhollyOutsideIt) {
