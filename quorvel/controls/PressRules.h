@@ -25,6 +25,7 @@ class PressRules {
   // The tutorial's logic lock is set: new presses are refused.
   static bool isTutorialLocked();
   static void setListCellGate(CellGate gate);
+  static CellGate getListCellGate() { return gate(); }
   static bool passesListCellGate(engine::Node* control, const engine::Vec2& viewPoint);
   // 20 x the button cancel scale, in view units.
   static float cancelThreshold();

@@ -23,6 +23,8 @@ class ControlsFixture : public testsupport::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
+    // The cells install the real gate; tests that replace it get it back.
+    savedGate = QuorvelLib::PressRules::getListCellGate();
     resetStatics();
     for (int w : {4, 5, 40, 60, 100, 200}) writePicture("w" + std::to_string(w) + ".png", w, w == 60 ? 30 : 20);
     writePicture("dot.png", 5, 5);
@@ -30,6 +32,7 @@ class ControlsFixture : public testsupport::EngineFixture {
   }
   void TearDown() override {
     resetStatics();
+    QuorvelLib::PressRules::setListCellGate(savedGate);
     EngineFixture::TearDown();
   }
   static void resetStatics() {
@@ -37,7 +40,6 @@ class ControlsFixture : public testsupport::EngineFixture {
     QuorvelLib::ZelkControl::s_buttonClickSfx.clear();
     QuorvelLib::ZelkControl::s_backButtonClickSfx.clear();
     QuorvelLib::TutorialState::s_tutorialLogicLockTouch = false;
-    QuorvelLib::PressRules::setListCellGate(nullptr);
     QuorvelLib::SoundUtils::s_sfxOn = true;
     engine::StencilBuffer::setStencilBits(8);
     QuorvelLib::Clipper::forgetStencilBits();
@@ -55,6 +57,7 @@ class ControlsFixture : public testsupport::EngineFixture {
   }
 
   engine::Scene* scene = nullptr;
+  QuorvelLib::PressRules::CellGate savedGate;
 };
 
 }  // namespace controlstest

@@ -5,6 +5,7 @@
 #include "ControlsFixture.h"
 #include "engine/LayoutReader.h"
 #include "engine/NodeLoaderLibrary.h"
+#include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/controls/ZelkButton.h"
 #include "quorvel/controls/ZelkButtonLoaders.h"
 #include "quorvel/controls/ZelkCheckBox.h"
@@ -80,14 +81,7 @@ class LoadersTest : public controlstest::ControlsFixture {
  protected:
   void SetUp() override {
     ControlsFixture::SetUp();
-    NodeLoaderLibrary* library = NodeLoaderLibrary::getInstance();
-    library->registerNodeLoader("ZelkLabel", ZelkLabelLoader::loader());
-    library->registerNodeLoader("ZelkTextEditBox", ZelkTextEditBoxLoader::loader());
-    library->registerNodeLoader("ZelkButton", ZelkButtonLoader::loader());
-    library->registerNodeLoader("ZelkCheckBox", ZelkCheckBoxLoader::loader());
-    library->registerNodeLoader("ZelkTranspartButton", ZelkTranspartButtonLoader::loader());
-    library->registerNodeLoader("ZelkSimpleButton", ZelkSimpleButtonLoader::loader());
-    library->registerNodeLoader("ZelkBMLabel", ZelkBMLabelLoader::loader());
+    LayoutLoader::registerExtraNodeLoaders();
   }
   Node* read(Owner* owner, const std::string& text) {
     LayoutReader* reader = LayoutReader::create(nullptr, owner, owner);
