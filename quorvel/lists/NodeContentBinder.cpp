@@ -14,6 +14,7 @@
 #include "quorvel/controls/ZelkControl.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkProgressBar.h"
+#include "quorvel/controls/ZelkWebImage.h"
 #include "quorvel/lists/NodeContentData.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemData.h"
@@ -76,6 +77,8 @@ void NodeContentBinder::doBindNode(engine::Node* node, const std::string& proper
     doBindPartHolder(holder, property, value);
   } else if (auto* bar = dynamic_cast<ZelkProgressBar*>(node)) {
     doBindNodeZelkProgressBar(bar, property, value);
+  } else if (auto* web = dynamic_cast<ZelkWebImage*>(node)) {
+    doBindNodeZelkWebImage(web, property, value);
   } else if (auto* zelkLabel = dynamic_cast<ZelkLabel*>(node)) {
     doBindNodeZelkLabel(zelkLabel, property, value);
   } else if (auto* label = dynamic_cast<engine::LabelTTF*>(node)) {
@@ -171,6 +174,24 @@ bool NodeContentBinder::doBindNodeFontLabel(engine::LabelTTF* node, const std::s
     node->setHorizontalAlignment(static_cast<engine::TextHAlignment>(v.getIntValue()));
   } else if (p == "Dimensions") {
     node->setDimensions(v.getSizeValue());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool NodeContentBinder::doBindNodeZelkWebImage(ZelkWebImage* node, const std::string& p, const Variant& v) {
+  if (doBindNodeGeneric(node, p, v)) return true;
+  if (p == "Url") {
+    node->setUrl(v.getStringValue());
+  } else if (p == "LocalFilePath") {
+    node->setLocalFilePath(v.getStringValue());
+  } else if (p == "BoundleFilePath") {
+    node->setBoundleFilePath(v.getStringValue());
+  } else if (p == "Color") {
+    node->setColor(v.getColor3Value());
+  } else if (p == "Opacity") {
+    node->setOpacity(v.getByteValue());
   } else {
     return false;
   }

@@ -22,6 +22,7 @@ class Variant;
 class ZelkBMLabel;
 class ZelkLabel;
 class ZelkProgressBar;
+class ZelkWebImage;
 
 class NodeContentBinder {
  public:
@@ -37,6 +38,7 @@ class NodeContentBinder {
   virtual bool doBindNodeTextured(engine::Sprite* node, const std::string& property, const Variant& value);
   virtual bool doBindNodeSprite(engine::Sprite* node, const std::string& property, const Variant& value);
   virtual bool doBindNodeFontLabel(engine::LabelTTF* node, const std::string& property, const Variant& value);
+  virtual bool doBindNodeZelkWebImage(ZelkWebImage* node, const std::string& property, const Variant& value);
   virtual bool doBindNodeZelkProgressBar(ZelkProgressBar* node, const std::string& property, const Variant& value);
   // "Item" nests the row's layout in a cell, kept while the layout file stays.
   virtual bool doBindPartHolder(PartHolder* node, const std::string& property, const Variant& value);

@@ -10,6 +10,7 @@
 #include "quorvel/controls/ZelkControl.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkProgressBar.h"
+#include "quorvel/controls/ZelkWebImage.h"
 #include "quorvel/lists/NodeContentBinder.h"
 #include "quorvel/lists/NodeContentData.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -224,6 +225,17 @@ TEST_F(BinderTest, AProgressBarTakesOnlyItsLength) {
   EXPECT_EQ(42.f, bar->getLength());
   EXPECT_TRUE(bar->isVisible());
   EXPECT_NE(3, bar->getTag());
+}
+
+TEST_F(BinderTest, AWebImageTakesItsSourcesAndGenericProperties) {
+  ZelkWebImage* pic = add("pic", ZelkWebImage::create());
+  data->append("pic.BoundleFilePath", "res/img/none.png");
+  data->append("pic.Scale", 2.f);
+  data->append("pic.Visible", false);
+  bind();
+  EXPECT_EQ("res/img/none.png", pic->getBoundleFilePath());
+  EXPECT_EQ(2.f, pic->getScale());
+  EXPECT_FALSE(pic->isVisible());
 }
 
 TEST_F(BinderTest, AnimationRunsBeforeLoopAnimation) {
