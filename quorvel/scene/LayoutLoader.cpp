@@ -3,15 +3,23 @@
 #include "engine/LayoutReader.h"
 #include "engine/NodeLoaderLibrary.h"
 #include "engine/TimelineManager.h"
+#include "quorvel/controls/Actor.h"
 #include "quorvel/controls/AutoAnchorPoint.h"
+#include "quorvel/controls/LayoutMarkers.h"
 #include "quorvel/controls/RotateNode.h"
 #include "quorvel/controls/ZelkButtonLoaders.h"
 #include "quorvel/controls/ZelkCheckBoxLoader.h"
+#include "quorvel/controls/ZelkDockable.h"
+#include "quorvel/controls/ZelkDraggable.h"
 #include "quorvel/controls/ZelkLabelLoaders.h"
+#include "quorvel/controls/ZelkMap.h"
 #include "quorvel/controls/ZelkProgressBar.h"
+#include "quorvel/controls/ZelkScript.h"
+#include "quorvel/controls/ZelkScriptTrigger.h"
 #include "quorvel/controls/ZelkTextEditBoxLoader.h"
 #include "quorvel/controls/ZelkAutoSizer.h"
 #include "quorvel/controls/ZelkSpriteClipper.h"
+#include "quorvel/controls/ZelkTutorialDialog.h"
 #include "quorvel/scene/Scene.h"
 
 namespace QuorvelLib {
@@ -36,14 +44,28 @@ const std::vector<LayoutLoader::Registration>& LayoutLoader::registrations() {
   static const std::vector<Registration> rows = {
       {"ZelkLabel", &make<ZelkLabelLoader>},                    // 1
       {"ZelkTextEditBox", &make<ZelkTextEditBoxLoader>},        // 3
+      {"AnimActParam", &make<AnimActParamLoader>},              // 4
+      {"ZelkMap", &make<ZelkMapLoader>},                        // 5
+      {"Actor", &make<ActorLoader>},                            // 6
+      {"ZelkScriptTrigger", &make<ZelkScriptTriggerLoader>},    // 7
+      {"CollisionBox", &make<CollisionBoxLoader>},              // 8
+      {"AttackBox", &make<AttackBoxLoader>},                    // 9
+      {"VirtualPoint", &make<VirtualPointLoader>},              // 10
+      {"VirtualActor", &make<VirtualActorLoader>},              // 11
+      {"PartHolder", &make<PartHolderLoader>},                  // 12
       {"AutoAnchorPoint", &make<AutoAnchorPointLoader>},        // 13
       {"ZelkButton", &make<ZelkButtonLoader>},                  // 15
       {"ZelkCheckBox", &make<ZelkCheckBoxLoader>},              // 19
       {"ZelkTranspartButton", &make<ZelkTranspartButtonLoader>},  // 21
+      {"ZelkDockable", &make<ZelkDockableLoader>},              // 22
+      {"ZelkDraggable", &make<ZelkDraggableLoader>},            // 23
       {"ZelkProgressBar", &make<ZelkProgressBarLoader>},        // 24
       {"ZelkSimpleButton", &make<ZelkSimpleButtonLoader>},      // 25
       {"RotatingNode", &make<RotateNodeLoader>},                // 26
       {"ZelkSpriteClipper", &make<ZelkSpriteClipperLoader>},    // 27
+      {"ZelkScript", &make<ZelkScriptLoader>},                  // 29
+      {"ZelkTutorial", &make<ZelkTutorialLoader>},              // 31
+      {"ZelkTutorialDialog", &make<ZelkTutorialDialogLoader>},  // 32
       {"AutoSizer", &make<ZelkAutoSizerLoader>},                // 34
       {"ZelkBMLabel", &make<ZelkBMLabelLoader>},                // 36
   };

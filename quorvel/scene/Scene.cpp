@@ -10,6 +10,7 @@
 #include "engine/Texture2D.h"
 #include "engine/TouchDispatcher.h"
 #include "quorvel/scene/Director.h"
+#include "quorvel/controls/ZelkScriptTrigger.h"
 #include "quorvel/scene/TutorialState.h"
 #include "quorvel/util/SoundUtils.h"
 
@@ -192,6 +193,8 @@ engine::CallFuncHandler Scene::onResolveCallFuncSelector(engine::Ref*, const std
 
 bool Scene::onAssignMember(engine::Ref*, const std::string& memberName, engine::Node* node) {
   regeisterControl(memberName, node);
+  // A script trigger of the screen's layout counts the screen's timelines.
+  if (auto* trigger = dynamic_cast<ZelkScriptTrigger*>(node)) trigger->setActorHolder(this);
   return true;
 }
 

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/Layer.h"
-#include "engine/NodeLoaderLibrary.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/LayoutMarkers.h"
 #include "quorvel/controls/ZelkScriptTrigger.h"
+#include "quorvel/scene/LayoutLoader.h"
+#include "quorvel/scene/Scene.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "support/EngineFixture.h"
 
@@ -17,17 +18,8 @@ using QuorvelLib::Variant;
 
 namespace {
 
-void registerActorLoaders() {
-  engine::NodeLoaderLibrary* library = engine::NodeLoaderLibrary::getInstance();
-  library->registerNodeLoader("Actor", QuorvelLib::ActorLoader::loader());
-  library->registerNodeLoader("AnimActParam", QuorvelLib::AnimActParamLoader::loader());
-  library->registerNodeLoader("ZelkScriptTrigger", QuorvelLib::ZelkScriptTriggerLoader::loader());
-  library->registerNodeLoader("CollisionBox", QuorvelLib::CollisionBoxLoader::loader());
-  library->registerNodeLoader("AttackBox", QuorvelLib::AttackBoxLoader::loader());
-  library->registerNodeLoader("VirtualPoint", QuorvelLib::VirtualPointLoader::loader());
-  library->registerNodeLoader("VirtualActor", QuorvelLib::VirtualActorLoader::loader());
-  library->registerNodeLoader("PartHolder", QuorvelLib::PartHolderLoader::loader());
-}
+// Through the library's table, so the shared loader library keeps its order.
+void registerActorLoaders() { QuorvelLib::LayoutLoader::registerExtraNodeLoaders(); }
 
 std::string globalText(const char* name) {
   ScriptValueMap out{{name, Variant::create("")}};
@@ -305,6 +297,22 @@ TEST_F(ActorTest, UnreadableFileLeavesTheActorEmpty) {
   std::string broken = write("uis/broken.ccbi", R"({"root": {"class": "Nope"}})");
   actor = Actor::create(broken.c_str(), nullptr);
   EXPECT_EQ(0u, actor->getChildrenCount());
+}
+
+TEST_F(ActorTest, ScreenLayoutsTakeTheLibraryTypesAndDriveTheirTriggers) {
+  QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
+  write("uis/card/face.ccbi", R"({"root": {"class": "Node"}})");
+  write("uis/screen2.ccbi", R"({"root": {"class": "Node", "children": [
+    {"class": "ZelkScriptTrigger", "member": "trigger"},
+    {"class": "Actor", "member": "card", "properties": [
+       {"name": "animFile", "type": "layoutFile", "value": "uis/card/face.ccbi"}]}]}})");
+  QuorvelLib::Scene* screen = QuorvelLib::Scene::create();
+  QuorvelLib::LayoutLoader::loadCCB(screen, "res/uis/screen2.ccbi");
+  ASSERT_EQ("", QuorvelLib::LayoutLoader::getLastError());
+  auto* trigger = screen->getControlByName<QuorvelLib::ZelkScriptTrigger>("trigger");
+  ASSERT_NE(nullptr, trigger);
+  EXPECT_EQ(static_cast<QuorvelLib::AnimationPlayer*>(screen), trigger->getActorHolder());
+  EXPECT_NE(nullptr, screen->getControlByName<Actor>("card"));
 }
 
 TEST(LayoutFileNameTest, ExtensionBecomesCcbi) {

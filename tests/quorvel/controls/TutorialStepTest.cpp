@@ -8,13 +8,13 @@
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/LayoutReader.h"
-#include "engine/NodeLoaderLibrary.h"
 #include "engine/Sprite.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkScript.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/controls/ZelkTutorialDelegate.h"
 #include "quorvel/controls/ZelkTutorialDialog.h"
+#include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/scene/Scene.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "support/EngineFixture.h"
@@ -62,11 +62,7 @@ class TutorialStepTest : public testsupport::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    engine::NodeLoaderLibrary* library = engine::NodeLoaderLibrary::getInstance();
-    library->registerNodeLoader("ZelkScript", QuorvelLib::ZelkScriptLoader::loader());
-    library->registerNodeLoader("Actor", QuorvelLib::ActorLoader::loader());
-    library->registerNodeLoader("ZelkTutorial", QuorvelLib::ZelkTutorialLoader::loader());
-    library->registerNodeLoader("ZelkTutorialDialog", QuorvelLib::ZelkTutorialDialogLoader::loader());
+    QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
     resetTutorial();
     resources.write("res/uis/tut/pointer.ccbi", kPointer);
     resources.write("res/uis/tut/bare.ccbi", kBarePointer);

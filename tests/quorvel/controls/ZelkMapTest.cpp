@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/LayoutReader.h"
-#include "engine/NodeLoaderLibrary.h"
 #include "quorvel/controls/ZelkMap.h"
+#include "quorvel/scene/LayoutLoader.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -21,7 +21,7 @@ TEST_F(ZelkMapTest, LayoutPropertyReadsTheMapOnlyWhenTheNameChanges) {
   resources.write("res/maps/city.tmx", oneLayerMap("road"));
   resources.write("res/uis/map.ccbi", R"({"root": {"class": "ZelkMap", "properties": [
       {"name": "TileMap", "type": "fntFile", "value": "maps/park.tmx"}]}})");
-  engine::NodeLoaderLibrary::getInstance()->registerNodeLoader("ZelkMap", QuorvelLib::ZelkMapLoader::loader());
+  QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
   engine::LayoutReader* reader = engine::LayoutReader::create();
   reader->setRootPath("res/");
   auto* map = dynamic_cast<QuorvelLib::ZelkMap*>(reader->readNodeGraphFromFile("res/uis/map.ccbi"));
