@@ -136,7 +136,16 @@ void ControlButton::setLabelAnchorPoint(const Vec2& anchor) {
 
 void ControlButton::setEnabled(bool enabled) { Control::setEnabled(enabled); }
 void ControlButton::setSelected(bool selected) { Control::setSelected(selected); }
-void ControlButton::setHighlighted(bool highlighted) { Control::setHighlighted(highlighted); }
+void ControlButton::setHighlighted(bool highlighted) {
+    Control::setHighlighted(highlighted);
+    if (!zoomOnTouchDown_) return;
+    // Highlighted buttons stand out a little; every change of look eases there.
+    stopActionByTag(kZoomActionTag);
+    const bool zoomed = highlighted && isEnabled() && !isSelected();
+    Action* zoom = ScaleTo::create(0.05f, zoomed ? 1.1f : 1.0f);
+    zoom->setTag(kZoomActionTag);
+    runAction(zoom);
+}
 
 void ControlButton::setOpacity(uint8_t opacity) {
     Control::setOpacity(opacity);
@@ -183,12 +192,6 @@ bool ControlButton::onTouchBegan(Touch* touch) {
     if (!isTouchInside(touch) || !isEnabled() || !isVisible() || !hasVisibleParents()) return false;
     pushed_ = true;
     setHighlighted(true);
-    if (zoomOnTouchDown_) {
-        stopActionByTag(kZoomActionTag);
-        Action* zoom = ScaleTo::create(0.05f, 1.1f);
-        zoom->setTag(kZoomActionTag);
-        runAction(zoom);
-    }
     sendActionsForControlEvents(TOUCH_DOWN);
     return true;
 }
@@ -215,12 +218,6 @@ void ControlButton::onTouchMoved(Touch* touch) {
 void ControlButton::onTouchEnded(Touch* touch) {
     pushed_ = false;
     setHighlighted(false);
-    if (zoomOnTouchDown_) {
-        stopActionByTag(kZoomActionTag);
-        Action* zoom = ScaleTo::create(0.05f, 1.0f);
-        zoom->setTag(kZoomActionTag);
-        runAction(zoom);
-    }
     sendActionsForControlEvents(isTouchInside(touch) ? TOUCH_UP_INSIDE : TOUCH_UP_OUTSIDE);
 }
 

@@ -1,6 +1,7 @@
 // A push button: a nine-slice background and a title per state. A touch
-// that starts inside pushes and highlights it (with a short zoom when
-// zoom-on-touch-down is set); lifting it fires touch up inside or outside.
+// that starts inside pushes and highlights it; lifting it fires touch up
+// inside or outside. With zoom-on-touch-down set, a highlighted button eases
+// to 1.1 times its size and back when the highlight ends.
 #pragma once
 
 #include <map>

@@ -7,6 +7,8 @@ namespace QuorvelLib {
 ZelkTextEditBox* ZelkTextEditBox::create() {
   auto* b = new ZelkTextEditBox();
   if (b->init()) {
+    // A text field does not pulse when tapped; a layout may still ask for it.
+    b->setZoomOnTouchDown(false);
     b->autorelease();
     return b;
   }

@@ -72,6 +72,24 @@ TEST_F(ButtonsTest, PressSurvivesTheCancelDistanceAndNotBeyond) {
   }
 }
 
+TEST_F(ButtonsTest, ButtonZoomsWhilePressedAndBackAfter) {
+  ZelkButton* b = addButton();
+  touches.down(view(240, 160));
+  frames.step(6);
+  EXPECT_FLOAT_EQ(b->getScale(), 1.1f);
+  touches.up(view(240, 160));
+  frames.step(6);
+  EXPECT_FLOAT_EQ(b->getScale(), 1.0f);
+  // Cancelled by moving: back to its size as well.
+  touches.down(view(240, 160));
+  frames.step(6);
+  touches.move(view(262, 160));
+  frames.step(6);
+  EXPECT_FLOAT_EQ(b->getScale(), 1.0f);
+  EXPECT_EQ(events.back(), engine::Control::DRAG_OUTSIDE);
+  touches.up(view(240, 160));
+}
+
 TEST_F(ButtonsTest, ButtonUnderTheTutorialLockFiresNoTouchUp) {
   ZelkButton* b = addButton();
   touches.down(view(240, 160));
