@@ -64,13 +64,17 @@ TEST(VariantTest, NullTextIsEmpty) {
   EXPECT_STREQ("", Variant::create(static_cast<const char*>(nullptr))->getStringValue());
 }
 
-TEST(VariantTest, CopiedRowKeepsItsOwnId) {
+TEST(VariantTest, CopiedRowKeepsItsOwnIdButSharesItsValues) {
   QuorvelLib::ZelkItemData row;
   row.setGUID(5);
+  auto shared = Variant::create("Kim");
+  row.getValueMap()["name.String"] = shared;
   auto value = Variant::create(row);
   row.setGUID(9);
   ASSERT_NE(nullptr, value->getItemDataValue());
+  EXPECT_NE(&row, value->getItemDataValue());
   EXPECT_EQ(5, value->getItemDataValue()->getGUID());
+  EXPECT_EQ(shared, value->getItemDataValue()->getValueMap().at("name.String"));
 }
 
 TEST(VariantTest, RowListSharesTheRows) {
