@@ -276,13 +276,11 @@ struct LayoutParser::Context {
             case PropertyKind::FontTTF:
             case PropertyKind::String:
             case PropertyKind::Text: prop.text = text(v, what); break;
-            case PropertyKind::LayoutFile: {
+            case PropertyKind::LayoutFile:
+                // Read when the node is built: some loaders read the file
+                // themselves, under another extension or later.
                 prop.text = fileName(v, what);
-                std::string error;
-                prop.nested = parser->parseFileAt(parser->rootPath_ + prop.text, fileDepth + 1, &error);
-                if (!prop.nested) raise(what + ": " + error);
                 break;
-            }
             default: break;
         }
         return prop;

@@ -1,5 +1,7 @@
 #include "engine/LayoutReader.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Node.h"
@@ -120,6 +122,7 @@ Node* LayoutReader::buildFile(const LayoutDocument& document, Node* parent, Time
     std::string savedFile = currentFile_;
     currentFile_ = document.file;
     currentRoot_ = nullptr;
+    fileStack_.push_back(document.file);
     timelines->setOwner(owner_);
     for (const TimelineSequence& s : document.sequences) timelines->addSequence(s);
     timelines->setAutoPlaySequenceId(document.autoPlaySequenceId);
@@ -127,6 +130,7 @@ Node* LayoutReader::buildFile(const LayoutDocument& document, Node* parent, Time
     Node* root = buildNode(document.root, parent, timelines);
     if (root) timelines->setRootNode(root);
 
+    fileStack_.pop_back();
     currentRoot_ = savedRoot;
     currentFile_ = savedFile;
     return failed_ ? nullptr : root;
@@ -200,14 +204,26 @@ Node* LayoutReader::buildNode(const LayoutNodeSpec& spec, Node* parent, Timeline
 
 Node* LayoutReader::buildNestedFile(const LayoutProperty& property, Node* parent, TimelineManager** fileTimelines) {
     *fileTimelines = nullptr;
-    if (!property.nested) {
-        fail("the nested layout file was not read");
+    const std::string path = pathUnderRoot(property.text);
+    if (fileStack_.size() > static_cast<std::size_t>(LayoutParser::kMaxFileDepth)) {
+        fail(path + ": layout files nested too deeply");
+        return nullptr;
+    }
+    if (std::find(fileStack_.begin(), fileStack_.end(), path) != fileStack_.end()) {
+        fail(path + ": the layout file includes itself");
+        return nullptr;
+    }
+    LayoutParser parser(library_, rootPath_);
+    std::string error;
+    std::shared_ptr<LayoutDocument> nested = parser.parseFile(path, &error);
+    if (!nested) {
+        fail(error);
         return nullptr;
     }
     const LayoutNodeSpec* savedSpec = currentSpec_;
     std::string savedProperty = currentProperty_;
     TimelineManager* timelines = TimelineManager::create();
-    Node* root = buildFile(*property.nested, parent, timelines);
+    Node* root = buildFile(*nested, parent, timelines);
     currentSpec_ = savedSpec;
     currentProperty_ = savedProperty;
     if (!root) return nullptr;
@@ -228,7 +244,11 @@ void LayoutReader::assignMembers() {
 void LayoutReader::fail(const std::string& message) {
     if (failed_) return;
     failed_ = true;
-    std::string where = currentFile_;
+    // The chain of files, outermost first, so a fault in a nested file still
+    // names the file that was asked for.
+    std::string where;
+    for (const std::string& f : fileStack_) where += (where.empty() ? "" : " > ") + f;
+    if (where.empty()) where = currentFile_;
     if (currentSpec_) where += ": " + currentSpec_->where + " (" + currentSpec_->className + ")";
     if (!currentProperty_.empty()) where += ": property \"" + currentProperty_ + "\"";
     lastError_ = where + ": " + message;

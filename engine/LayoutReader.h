@@ -130,6 +130,7 @@ private:
     std::vector<std::string> warnings_;
     std::vector<PendingMember> pendingMembers_;
     std::vector<Node*> builtRoots_;  // retained while the read runs
+    std::vector<std::string> fileStack_;  // files being built, outermost first
 };
 
 }  // namespace engine

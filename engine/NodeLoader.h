@@ -4,7 +4,6 @@
 // node loader reports a name no loader knew as an error of the read.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/LayoutInterfaces.h"
@@ -17,7 +16,6 @@ class LayoutReader;
 class Node;
 class SpriteFrame;
 class TimelineManager;
-struct LayoutDocument;
 
 // The kinds of property values a layout file carries (see LAYOUT_FORMAT.md).
 enum class PropertyKind {
@@ -78,7 +76,6 @@ struct LayoutProperty {
     std::string file;   // SpriteFrame: the frame name in the sheet, or the picture
     BlockTarget target = BlockTarget::None;
     unsigned controlEvents = 0;
-    std::shared_ptr<LayoutDocument> nested;  // LayoutFile, read ahead by the reader
 };
 
 // A resolved menu callback block.

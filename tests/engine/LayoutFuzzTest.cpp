@@ -70,7 +70,9 @@ TEST(LayoutFuzzTest, TruncatedAndMutatedFilesNeverCrash) {
             if (text.empty()) text = "{";
         }
         Node* n = reader->readNodeGraphFromString(text, "fuzz.ccbi");
-        if (!n) EXPECT_FALSE(reader->getLastError().empty());
+        if (!n) {
+            EXPECT_FALSE(reader->getLastError().empty());
+        }
         Director::getInstance()->mainLoop(0.f);
     }
     reader->release();

@@ -58,6 +58,16 @@ public:
 };
 
 class ProbeLoader : public NodeLoader {
+public:
+    // A loader that reads its layout-file property itself, later.
+    void parseProperty(Node* node, Node* parent, const LayoutProperty& property, LayoutReader* reader) override {
+        if (property.kind == PropertyKind::LayoutFile && property.name == "animFile") {
+            static_cast<ProbeNode*>(node)->selector = reader->pathUnderRoot(property.text);
+            return;
+        }
+        NodeLoader::parseProperty(node, parent, property, reader);
+    }
+
 protected:
     Node* createNode(Node*, LayoutReader*) override { return ProbeNode::create(); }
     void onHandlePropTypeBlock(Node* node, Node* parent, const std::string& name, const BlockData& block,
@@ -283,6 +293,13 @@ TEST_F(LayoutReaderTest, LoadersSeeTheCurrentReaderItsRootFolderAndThePropertyNa
     EXPECT_EQ(static_cast<ProbeNode*>(root)->seen, (std::vector<std::string>{"probe", "probe", "res/", "same"}));
     EXPECT_EQ(LayoutReader::getCurrentReader(), nullptr);
     EXPECT_EQ(reader->getCurrentPropertyName(), "");
+}
+
+TEST_F(LayoutReaderTest, ALoaderMayTakeALayoutFilePropertyWithoutTheFileBeingRead) {
+    Node* root = read(R"({"root": {"class": "Probe", "properties": [
+        {"name": "animFile", "type": "layoutFile", "value": "actors/hero.ccb"}]}})");
+    ASSERT_NE(root, nullptr) << reader->getLastError();
+    EXPECT_EQ(static_cast<ProbeNode*>(root)->selector, "res/actors/hero.ccb");
 }
 
 TEST_F(LayoutReaderTest, NodeLoadedRunsAfterTheChildren) {
