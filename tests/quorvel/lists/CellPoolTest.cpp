@@ -4,9 +4,12 @@
 #include <stdexcept>
 
 #include "engine/LabelTTF.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
+#include "support/ImageFixtures.h"
 #include "ListsTestSupport.h"
 
 using namespace QuorvelLib;
@@ -316,6 +319,64 @@ TEST_F(CellPoolTest, ParentLookupsFindTheCellAndItsRow) {
   EXPECT_EQ(row.get(), ZelkItem::findParentZelkItemData(label));
   EXPECT_EQ(nullptr, ZelkItem::findParentZelkItem(cell));  // not the node itself
   EXPECT_EQ(nullptr, cell->getPanel());                     // the container has no panel
+}
+
+}  // namespace
+
+namespace {
+
+class CellExtrasTest : public listtests::ListFixture {};
+
+TEST_F(CellExtrasTest, CellOpacityReachesOnlyItsSprites) {
+  ZelkItem* cell = ZelkItem::create();
+  cell->loadCCB(kRow, nullptr);
+  cell->setOpacity(40);
+  EXPECT_EQ(40, cell->getControlByName("icon")->getOpacity());
+  EXPECT_EQ(40, cell->getControlByName("name")->getOpacity());  // a text label is a sprite too
+  EXPECT_EQ(255, cell->engine::Node::getOpacity());
+}
+
+TEST_F(CellExtrasTest, NamedContainersLearnTheCellsNames) {
+  ZelkItem* cell = ZelkItem::create();
+  cell->loadCCB(kRow, nullptr);
+  EXPECT_EQ(nullptr, cell->getNodeContainerControl("name"));     // a label is no container
+  EXPECT_EQ(nullptr, cell->getNodeContainerControl("missing"));
+  NodeContainer* bar = cell->getNodeContainerControl("bar");
+  ASSERT_NE(nullptr, bar);
+  EXPECT_EQ(cell->getControlByName("icon"), bar->getControlByName("icon"));
+}
+
+TEST_F(CellExtrasTest, DeferredImagesLoadOnePerFrameAndFadeIn) {
+  resources.write("res/img/a.png", testsupport::encodePng(20, 10, 4, testsupport::solidPixels(20, 10, 4, 1, 1, 1)));
+  engine::Scene* scene = runScene();
+  ZelkItemContainer* container = ZelkItemContainer::create();
+  scene->addChild(container);
+  engine::Sprite* first = engine::Sprite::create();
+  engine::Sprite* second = engine::Sprite::create();
+  first->setAnchorPoint(engine::Vec2(1, 1));
+  scene->addChild(first);
+  scene->addChild(second);
+  container->queueImage(first, "res/img/a.png:40:30");
+  container->queueImage(second, "res/img/a.png");
+  frames.step();
+  const int loaded = (first->getTexture() != nullptr) + (second->getTexture() != nullptr);
+  EXPECT_EQ(1, loaded);
+  frames.step();
+  ASSERT_NE(nullptr, first->getTexture());
+  ASSERT_NE(nullptr, second->getTexture());
+  EXPECT_EQ(engine::Vec2(1, 1), first->getAnchorPoint());
+  EXPECT_EQ(2.f, first->getScaleX());
+  EXPECT_EQ(3.f, first->getScaleY());
+  EXPECT_EQ(1.f, second->getScaleX());
+  frames.advanceTime(0.6);
+  EXPECT_EQ(255, first->getOpacity());
+}
+
+TEST_F(CellExtrasTest, AMissingImageLeavesTheSpriteAsItWas) {
+  engine::Sprite* sprite = engine::Sprite::create();
+  ZelkItem::onLoadImage(sprite, "res/img/none.png:10:10");
+  EXPECT_EQ(nullptr, sprite->getTexture());
+  EXPECT_EQ(1.f, sprite->getScaleX());
 }
 
 }  // namespace
