@@ -45,7 +45,8 @@ bool ZelkButton::isTouchInside(const engine::Touch* touch) const {
 }
 
 bool ZelkButton::onTouchBegan(engine::Touch* touch) {
-  if (PressRules::isTutorialLocked()) return false;
+  // Registered while loading, a button off the stage must not take touches.
+  if (!isRunning() || PressRules::isTutorialLocked()) return false;
   if (!PressRules::passesListCellGate(this, touch->getLocationInView())) return false;
   moved = 0.0f;
   return ControlButton::onTouchBegan(touch);

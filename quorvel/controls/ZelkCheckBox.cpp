@@ -235,7 +235,8 @@ void ZelkCheckBox::onExit() { ZelkControl::onExit(); }
 
 bool ZelkCheckBox::onTouchBegan(engine::Touch* touch) {
   const engine::Vec2& point = touch->getLocationInView();
-  if (PressRules::isTutorialLocked()) return false;
+  // Registered by its priority while loading, a box off the stage must not take touches.
+  if (!isRunning() || PressRules::isTutorialLocked()) return false;
   if (!PressRules::passesListCellGate(this, point)) return false;
   if (!isVisible()) return false;
   beganInside = PressRules::hitTest(this, point, touchScale, touchScaleY);

@@ -133,7 +133,8 @@ bool ZelkSimpleButton::hitsOpaquePixel(const engine::Vec2& viewPoint) {
 
 bool ZelkSimpleButton::onTouchBegan(engine::Touch* touch) {
   const engine::Vec2& point = touch->getLocationInView();
-  if (PressRules::isTutorialLocked()) return false;
+  // Registered when its layout is read, a button off the stage must not take touches.
+  if (!isRunning() || PressRules::isTutorialLocked()) return false;
   if (!PressRules::passesListCellGate(this, point)) return false;
   if (!isVisible()) return false;
   if (!PressRules::hitTest(this, point, touchScale, touchScaleY)) return false;

@@ -43,7 +43,7 @@ void ZelkTranspartButton::zoomBack() {
 }
 
 bool ZelkTranspartButton::onTouchBegan(engine::Touch* touch) {
-  if (PressRules::isTutorialLocked() || !engine::Control::isEnabled()) return false;
+  if (!isRunning() || PressRules::isTutorialLocked() || !engine::Control::isEnabled()) return false;
   if (!PressRules::passesListCellGate(this, touch->getLocationInView())) return false;
   if (!isVisible()) return false;
   bool hit = isPointInNode(this, touch->getLocationInView(), 1.0f, 0.0f);

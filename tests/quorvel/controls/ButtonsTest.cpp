@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "ControlsFixture.h"
+#include "engine/Director.h"
 #include "engine/Sprite.h"
+#include "engine/TouchDispatcher.h"
 #include "quorvel/controls/ZelkButton.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkSimpleButton.h"
@@ -177,6 +179,30 @@ TEST_F(ButtonsTest, CaptionsCycleOnEachClick) {
   b->setState(-1);
   EXPECT_EQ(b->getState(), 1);
   EXPECT_EQ(b->getCaptionLabel()->getString(), "one");
+}
+
+TEST_F(ButtonsTest, ButtonsOffTheStageTakeNoTouches) {
+  // A layout read for a screen not shown yet registers its buttons already.
+  ZelkSimpleButton* simple = ZelkSimpleButton::create();
+  simple->setNormalImage(Sprite::create("w100.png"));
+  simple->setPosition(Vec2(240, 160));
+  simple->setCallback([this](Ref*) { ++activations; });
+  simple->onNodeLoaded(simple, nullptr);
+  ZelkButton* push = ZelkButton::create();
+  push->setPreferredSize(Size(100, 40));
+  push->setPosition(Vec2(240, 160));
+  push->setPrio(-10);
+  push->addListener([this](Ref*, unsigned bit) { events.push_back(bit); }, 0x1ff);
+  touches.tapAt(view(240, 160));
+  frames.step(6);
+  EXPECT_EQ(activations, 0);
+  EXPECT_TRUE(events.empty());
+  // On the stage they work.
+  scene->addChild(simple);
+  touches.tapAt(view(240, 160));
+  frames.step(6);
+  EXPECT_EQ(activations, 1);
+  engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(push);
 }
 
 TEST_F(ButtonsTest, SimpleButtonMovedAwayCallsNothing) {
