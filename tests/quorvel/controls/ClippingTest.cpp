@@ -129,6 +129,25 @@ TEST_F(ClippingTest, OverlapTestsCountTouchingEdges) {
   QuorvelLib::Director::s_deviceHeight = 0;
 }
 
+TEST_F(ClippingTest, InClipperTestsAgainstTheAreaOfTheGivenNode) {
+  Node* area = Node::create();
+  area->setContentSize(Size(200, 100));
+  area->setPosition(Vec2(50, 50));
+  scene->addChild(area);
+  struct Case {
+    Vec2 position;  // in the area's space
+    bool inside;
+  };
+  for (const Case& c : {Case{Vec2(10, 10), true}, Case{Vec2(200, 0), true}, Case{Vec2(201, 0), false},
+                        Case{Vec2(-40, -20), true}, Case{Vec2(-41, 0), false}}) {
+    ZelkControl* cell = ZelkControl::create();
+    cell->setContentSize(Size(40, 20));
+    cell->setPosition(c.position);
+    area->addChild(cell);
+    EXPECT_EQ(cell->isInClipper(area), c.inside) << c.position.x << "," << c.position.y;
+  }
+}
+
 TEST_F(ClippingTest, RootHideAndTheOwnRegistry) {
   Node* holder = Node::create();
   scene->addChild(holder);
