@@ -8,18 +8,22 @@
 #include "quorvel/controls/LayoutMarkers.h"
 #include "quorvel/controls/RotateNode.h"
 #include "quorvel/controls/ZelkButtonLoaders.h"
+#include "quorvel/controls/ZelkCircleSprite.h"
 #include "quorvel/controls/ZelkCheckBoxLoader.h"
 #include "quorvel/controls/ZelkDockable.h"
 #include "quorvel/controls/ZelkDraggable.h"
 #include "quorvel/controls/ZelkLabelLoaders.h"
 #include "quorvel/controls/ZelkMap.h"
+#include "quorvel/controls/ZelkPreloadImage.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/controls/ZelkScript.h"
 #include "quorvel/controls/ZelkScriptTrigger.h"
+#include "quorvel/controls/ZelkScrollView.h"
 #include "quorvel/controls/ZelkTextEditBoxLoader.h"
 #include "quorvel/controls/ZelkAutoSizer.h"
 #include "quorvel/controls/ZelkSpriteClipper.h"
 #include "quorvel/controls/ZelkTutorialDialog.h"
+#include "quorvel/controls/ZelkWebImage.h"
 #include "quorvel/scene/Scene.h"
 
 namespace QuorvelLib {
@@ -56,6 +60,7 @@ const std::vector<LayoutLoader::Registration>& LayoutLoader::registrations() {
       {"AutoAnchorPoint", &make<AutoAnchorPointLoader>},        // 13
       {"ZelkButton", &make<ZelkButtonLoader>},                  // 15
       {"ZelkCheckBox", &make<ZelkCheckBoxLoader>},              // 19
+      {"ZelkWebImage", &make<ZelkWebImageLoader>},              // 20
       {"ZelkTranspartButton", &make<ZelkTranspartButtonLoader>},  // 21
       {"ZelkDockable", &make<ZelkDockableLoader>},              // 22
       {"ZelkDraggable", &make<ZelkDraggableLoader>},            // 23
@@ -64,10 +69,13 @@ const std::vector<LayoutLoader::Registration>& LayoutLoader::registrations() {
       {"RotatingNode", &make<RotateNodeLoader>},                // 26
       {"ZelkSpriteClipper", &make<ZelkSpriteClipperLoader>},    // 27
       {"ZelkScript", &make<ZelkScriptLoader>},                  // 29
+      {"ZelkScrollView", &make<ZelkScrollViewLoader>},          // 30
       {"ZelkTutorial", &make<ZelkTutorialLoader>},              // 31
       {"ZelkTutorialDialog", &make<ZelkTutorialDialogLoader>},  // 32
+      {"ZelkCircleSprite", &make<ZelkCircleSpriteLoader>},      // 33
       {"AutoSizer", &make<ZelkAutoSizerLoader>},                // 34
       {"ZelkBMLabel", &make<ZelkBMLabelLoader>},                // 36
+      {"ZelkPreloadImage", &make<ZelkPreloadImageLoader>},      // 38
   };
   return rows;
 }
