@@ -70,6 +70,10 @@ const char* kLayout = R"({
       {"name": "titleColor|1", "type": "color3", "value": [1, 2, 3]},
       {"name": "titleColor|2", "type": "color3", "value": [4, 5, 6]},
       {"name": "returnType", "type": "integerLabeled", "value": 1}]},
+    {"class": "ZelkTextEditBox", "member": "code", "properties": [
+      {"name": "preferredSize", "type": "size", "value": [200, 40]},
+      {"name": "placeHolderStringID", "type": "integerLabeled", "value": 987654},
+      {"name": "inputFlag", "type": "integerLabeled", "value": 0}]},
     {"class": "ZelkTranspartButton", "member": "area", "properties": [
       {"name": "contentSize", "type": "size", "value": [50, 50]},
       {"name": "reverse", "type": "check", "value": true},
@@ -142,6 +146,12 @@ TEST_F(LoadersTest, LayoutPropertiesReachTheControls) {
   EXPECT_EQ(nick->getTextBox()->getPlaceHolder(), "nickname");
   EXPECT_EQ(nick->getTextBox()->getFontColor(), Color3B(1, 2, 3));
   EXPECT_EQ(nick->getTextBox()->getReturnType(), TextInputBox::KeyboardReturnType::DONE);
+
+  // A text id the table lacks shows the table's stand-in for missing ids.
+  auto* code = owner->getControlByName<ZelkTextEditBox>("code");
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->getTextBox()->getPlaceHolder(), TextManager::sharedTextManager()->getText(987654));
+  EXPECT_TRUE(code->getTextBox()->isPassword());
 
   auto* area = owner->getControlByName<ZelkTranspartButton>("area");
   ASSERT_NE(area, nullptr);
