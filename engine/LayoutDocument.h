@@ -50,15 +50,15 @@ struct LayoutDocument {
 
 class LayoutParser {
 public:
-    // Deepest nesting of nodes, and of layout files inside layout files.
+    // Deepest nesting of nodes, and of layout files inside layout files (the
+    // reader reads nested files).
     static constexpr int kMaxNodeDepth = 128;
     static constexpr int kMaxFileDepth = 16;
     // Largest layout file read.
     static constexpr std::size_t kMaxFileBytes = 8u << 20;
 
-    // rootPath is put before the names of nested layout files, pictures,
-    // sheets and font files. The library is asked whether each class name is
-    // registered.
+    // rootPath is put before the names of the sounds of timelines. The
+    // library is asked whether each class name is registered.
     LayoutParser(const NodeLoaderLibrary* library, const std::string& rootPath);
 
     // Reads and parses the file (through the file utilities). Null with the
@@ -74,13 +74,9 @@ public:
 
 private:
     struct Context;
-    std::shared_ptr<LayoutDocument> parseFileAt(const std::string& path, int fileDepth, std::string* error);
-    std::shared_ptr<LayoutDocument> parseTextAt(const std::string& text, const std::string& fileName, int fileDepth,
-                                                std::string* error);
 
     const NodeLoaderLibrary* library_;
     std::string rootPath_;
-    std::vector<std::string> fileStack_;  // files being parsed, outermost first
 };
 
 }  // namespace engine
