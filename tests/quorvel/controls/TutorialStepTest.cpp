@@ -288,7 +288,8 @@ TEST_F(TutorialStepTest, LaterNodeOfAnIdWaitsAndOutlivesTheEarlier) {
        {"name": "onCheckFinish", "type": "text", "value": "result = true"},
        {"name": "onEnd", "type": "text", "value": "b = 1"},
        {"name": "animFile", "type": "layoutFile", "value": "uis/tut/pointer.ccbi"}]},
-    {"class": "ZelkTutorial", "properties": [{"name": "tid", "type": "integer", "value": 40000}]}]}})");
+    {"class": "ZelkTutorial", "properties": [{"name": "tid", "type": "integer", "value": 40000},
+       {"name": "animFile", "type": "layoutFile", "value": "uis/tut/not_yet.ccb"}]}]}})");
   engine::LayoutReader* reader = engine::LayoutReader::create();
   reader->setRootPath("res/");
   engine::Node* root = reader->readNodeGraphFromFile("res/uis/steps.ccbi");
@@ -306,6 +307,8 @@ TEST_F(TutorialStepTest, LaterNodeOfAnIdWaitsAndOutlivesTheEarlier) {
   EXPECT_EQ("res/uis/tut/pointer.ccbi", first->getTutorialCCB());
   EXPECT_FALSE(first->isVisible());
   EXPECT_EQ(second, ZelkTutorial::s_waitingTutorials.at(40000));
+  // The pointer layout is only named, not read, while the screen loads.
+  EXPECT_EQ("res/uis/tut/not_yet.ccbi", second->getTutorialCCB());
 
   // Destroying the earlier node leaves the later one's entry alone.
   first->removeFromParent();
