@@ -332,7 +332,13 @@ void ZelkWebImage::onEnter() {
   engine::Layer::onEnter();
 }
 
+void ZelkWebImage::onEnterTransitionDidFinish() { engine::Layer::onEnterTransitionDidFinish(); }
+
+void ZelkWebImage::onExitTransitionDidStart() { engine::Layer::onExitTransitionDidStart(); }
+
 void ZelkWebImage::onExit() { engine::Layer::onExit(); }
+
+void ZelkWebImage::setContentSize(const engine::Size& size) { engine::Layer::setContentSize(size); }
 
 void ZelkWebImage::cleanup() {
   clearHttpResponces();

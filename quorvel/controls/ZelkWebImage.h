@@ -81,9 +81,13 @@ class ZelkWebImage : public ZelkControl, public HttpSolver {
   bool isCascadeOpacityEnabled() const;
   void setCascadeOpacityEnabled(bool on) override;
 
-  // Never takes touches; none of the control's clipping steps run.
+  // Never takes touches, never clips: none of the control's touch or
+  // clipping steps run, and a size change builds no clip stencil.
   void onEnter() override;
+  void onEnterTransitionDidFinish() override;
+  void onExitTransitionDidStart() override;
   void onExit() override;
+  void setContentSize(const engine::Size& size) override;
   // Gives up every download before the node's own clean-up, so that no
   // handler runs for them.
   void cleanup() override;

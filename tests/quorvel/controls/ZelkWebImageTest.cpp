@@ -133,10 +133,13 @@ TEST_F(WebImageSources, ColourAndOpacityGoToThePicture) {
   EXPECT_EQ(image->getOpacity(), 128);
 }
 
-TEST_F(WebImageSources, NeverTakesTouches) {
+TEST_F(WebImageSources, NeverTakesTouchesNorClips) {
   RecordingWebImage* image = addImage();
+  image->setBoundleFilePath("big.png");
+  image->updateContent();
   frames.step();
   EXPECT_FALSE(engine::Director::getInstance()->getTouchDispatcher()->isDelegateRegistered(image));
+  EXPECT_EQ(image->getStencil(), nullptr);
 }
 
 }  // namespace
