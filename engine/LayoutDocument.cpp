@@ -35,28 +35,28 @@ struct LayoutParser::Context {
     LayoutParser* parser;
     std::string file;
 
-    void node(const Value& n, LayoutNodeSpec& spec, const std::string& where, int depth,
+    void node(const Value& n, LayoutNodeEntry& entry, const std::string& where, int depth,
               const std::set<int>& sequenceIds) {
         if (depth > kMaxNodeDepth) raise(where + ": nodes nested too deeply");
         if (!n.IsObject()) raise(where + ": a node must be an object, found " + std::string(typeName(n)));
         onlyKeys(n, {"class", "member", "memberTarget", "properties", "customProperties", "keyframes", "children"},
                  where);
-        spec.where = where;
-        spec.className = text(required(n, "class", where), where + ": \"class\"");
-        const std::string here = where + " (" + spec.className + ")";
-        if (!parser->library_ || !parser->library_->getNodeLoader(spec.className))
-            raise(here + ": unknown class \"" + spec.className + "\"");
+        entry.where = where;
+        entry.className = text(required(n, "class", where), where + ": \"class\"");
+        const std::string here = where + " (" + entry.className + ")";
+        if (!parser->library_ || !parser->library_->getNodeLoader(entry.className))
+            raise(here + ": unknown class \"" + entry.className + "\"");
         if (const Value* m = member(n, "member")) {
-            spec.member = text(*m, here + ": \"member\"");
-            spec.memberTarget = spec.member.empty() ? BlockTarget::None : BlockTarget::Owner;
+            entry.member = text(*m, here + ": \"member\"");
+            entry.memberTarget = entry.member.empty() ? BlockTarget::None : BlockTarget::Owner;
         }
         if (const Value* t = member(n, "memberTarget")) {
             BlockTarget target = targetOf(*t, here + ": \"memberTarget\"", true);
-            if (!spec.member.empty()) spec.memberTarget = target;
+            if (!entry.member.empty()) entry.memberTarget = target;
         }
         if (const Value* props = member(n, "properties")) {
             if (!props->IsArray()) raise(here + ": \"properties\" must be an array");
-            for (const Value& p : props->GetArray()) spec.properties.push_back(parseProperty(p, here));
+            for (const Value& p : props->GetArray()) entry.properties.push_back(parseProperty(p, here));
         }
         if (const Value* custom = member(n, "customProperties")) {
             if (!custom->IsArray()) raise(here + ": \"customProperties\" must be an array");
@@ -73,7 +73,7 @@ struct LayoutParser::Context {
                 else if (type == "bool") value = LayoutValue::fromBool(boolean(v, what));
                 else if (type == "string") value = LayoutValue::fromString(text(v, what));
                 else raise(what + ": unknown type \"" + type + "\" (int, float, bool or string)");
-                spec.customProperties.emplace_back(name, value);
+                entry.customProperties.emplace_back(name, value);
             }
         }
         if (const Value* tracks = member(n, "keyframes")) {
@@ -81,7 +81,7 @@ struct LayoutParser::Context {
             for (const Value& t : tracks->GetArray()) {
                 if (!t.IsObject()) raise(here + ": a keyframe track must be an object");
                 onlyKeys(t, {"sequence", "property", "keyframes"}, here + ": keyframe track");
-                LayoutTrackSpec track;
+                LayoutTrackEntry track;
                 track.property = text(required(t, "property", here), here + ": keyframe property");
                 const std::string what = here + ": keyframes of \"" + track.property + "\"";
                 if (!TimelineManager::isAnimatableProperty(track.property))
@@ -93,21 +93,21 @@ struct LayoutParser::Context {
                 if (!keys.IsArray() || keys.Empty()) raise(what + ": expected a non-empty array of keyframes");
                 for (const Value& k : keys.GetArray()) track.keyframes.push_back(parseKeyframe(k, track.property, what));
                 std::stable_sort(track.keyframes.begin(), track.keyframes.end(),
-                                 [](const LayoutKeyframeSpec& a, const LayoutKeyframeSpec& b) {
+                                 [](const LayoutKeyframeEntry& a, const LayoutKeyframeEntry& b) {
                                      return a.keyframe.time < b.keyframe.time;
                                  });
-                for (const LayoutTrackSpec& other : spec.tracks)
+                for (const LayoutTrackEntry& other : entry.tracks)
                     if (other.sequenceId == track.sequenceId && other.property == track.property)
                         raise(what + ": given twice for sequence " + std::to_string(track.sequenceId));
-                spec.tracks.push_back(std::move(track));
+                entry.tracks.push_back(std::move(track));
             }
         }
         if (const Value* children = member(n, "children")) {
             if (!children->IsArray()) raise(here + ": \"children\" must be an array");
             rapidjson::SizeType i = 0;
             for (const Value& c : children->GetArray()) {
-                spec.children.emplace_back();
-                node(c, spec.children.back(), where + ".children[" + std::to_string(i++) + "]", depth + 1,
+                entry.children.emplace_back();
+                node(c, entry.children.back(), where + ".children[" + std::to_string(i++) + "]", depth + 1,
                      sequenceIds);
             }
         }

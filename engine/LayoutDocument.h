@@ -18,32 +18,32 @@ namespace engine {
 
 class NodeLoaderLibrary;
 
-struct LayoutKeyframeSpec {
+struct LayoutKeyframeEntry {
     Keyframe keyframe;  // frame left null; displayFrame keyframes name it below
     std::string sheet;
     std::string file;
 };
 
-struct LayoutTrackSpec {
+struct LayoutTrackEntry {
     int sequenceId = 0;
     std::string property;
-    std::vector<LayoutKeyframeSpec> keyframes;
+    std::vector<LayoutKeyframeEntry> keyframes;
 };
 
-struct LayoutNodeSpec {
+struct LayoutNodeEntry {
     std::string className;
     std::string where;  // "root.children[1]", for messages
     std::string member;
     BlockTarget memberTarget = BlockTarget::None;
     std::vector<LayoutProperty> properties;
     std::vector<std::pair<std::string, LayoutValue>> customProperties;
-    std::vector<LayoutTrackSpec> tracks;
-    std::vector<LayoutNodeSpec> children;
+    std::vector<LayoutTrackEntry> tracks;
+    std::vector<LayoutNodeEntry> children;
 };
 
 struct LayoutDocument {
     std::string file;
-    LayoutNodeSpec root;
+    LayoutNodeEntry root;
     std::vector<TimelineSequence> sequences;
     int autoPlaySequenceId = -1;
 };

@@ -160,11 +160,11 @@ LayoutProperty parseProperty(const Value& p, const std::string& where) {
     return prop;
 }
 
-LayoutKeyframeSpec parseKeyframe(const Value& k, const std::string& property, const std::string& what) {
+LayoutKeyframeEntry parseKeyframe(const Value& k, const std::string& property, const std::string& what) {
     if (!k.IsObject()) raise(what + ": a keyframe must be an object");
     onlyKeys(k, {"time", "value", "easing", "rate"}, what);
-    LayoutKeyframeSpec spec;
-    Keyframe& kf = spec.keyframe;
+    LayoutKeyframeEntry entry;
+    Keyframe& kf = entry.keyframe;
     kf.time = number(required(k, "time", what), what + " time");
     if (kf.time < 0.f) raise(what + ": time must not be negative");
     const Value& v = required(k, "value", what);
@@ -182,8 +182,8 @@ LayoutKeyframeSpec parseKeyframe(const Value& k, const std::string& property, co
         kf.check = boolean(v, what);
     } else if (property == "displayFrame") {
         FrameName f = frame(v, what);
-        spec.sheet = f.sheet;
-        spec.file = f.file;
+        entry.sheet = f.sheet;
+        entry.file = f.file;
     }
     if (const Value* e = member(k, "easing")) {
         static const std::pair<const char*, KeyframeEasing> names[] = {
@@ -207,7 +207,7 @@ LayoutKeyframeSpec parseKeyframe(const Value& k, const std::string& property, co
         kf.easingRate = number(*r, what + " rate");
         if (kf.easingRate <= 0.f) raise(what + ": rate must be above 0");
     }
-    return spec;
+    return entry;
 }
 
 

@@ -9,14 +9,14 @@
 
 namespace engine {
 
-struct LayoutKeyframeSpec;
+struct LayoutKeyframeEntry;
 
 namespace layoutjson {
 
 // where names the node; the messages add the property.
 LayoutProperty parseProperty(const rapidjson::Value& property, const std::string& where);
 // A keyframe of the named animated property.
-LayoutKeyframeSpec parseKeyframe(const rapidjson::Value& keyframe, const std::string& property,
+LayoutKeyframeEntry parseKeyframe(const rapidjson::Value& keyframe, const std::string& property,
                                  const std::string& what);
 
 }  // namespace layoutjson

@@ -110,7 +110,7 @@ Node* LayoutReader::readDocument(const std::shared_ptr<LayoutDocument>& document
     timelines->release();
     owner_ = nullptr;
     currentRoot_ = nullptr;
-    currentSpec_ = nullptr;
+    currentEntry_ = nullptr;
     currentFile_.clear();
     currentProperty_.clear();
     release();
@@ -136,21 +136,21 @@ Node* LayoutReader::buildFile(const LayoutDocument& document, Node* parent, Time
     return failed_ ? nullptr : root;
 }
 
-Node* LayoutReader::buildNode(const LayoutNodeSpec& spec, Node* parent, TimelineManager* timelines) {
+Node* LayoutReader::buildNode(const LayoutNodeEntry& entry, Node* parent, TimelineManager* timelines) {
     if (failed_) return nullptr;
-    const LayoutNodeSpec* savedSpec = currentSpec_;
-    currentSpec_ = &spec;
+    const LayoutNodeEntry* savedEntry = currentEntry_;
+    currentEntry_ = &entry;
     currentProperty_.clear();
-    NodeLoader* loader = library_->getNodeLoader(spec.className);
+    NodeLoader* loader = library_->getNodeLoader(entry.className);
     if (!loader) {
-        fail("unknown class \"" + spec.className + "\"");
-        currentSpec_ = savedSpec;
+        fail("unknown class \"" + entry.className + "\"");
+        currentEntry_ = savedEntry;
         return nullptr;
     }
     Node* node = loader->loadNode(parent, this);
     if (!node) {
         fail("the loader made no node");
-        currentSpec_ = savedSpec;
+        currentEntry_ = savedEntry;
         return nullptr;
     }
     // Held until the read ends, so a failed read frees everything at once.
@@ -158,7 +158,7 @@ Node* LayoutReader::buildNode(const LayoutNodeSpec& spec, Node* parent, Timeline
     builtRoots_.push_back(node);
     if (!currentRoot_) currentRoot_ = node;
 
-    for (const LayoutProperty& p : spec.properties) {
+    for (const LayoutProperty& p : entry.properties) {
         currentProperty_ = p.name;
         loader->parseProperty(node, parent, p, this);
         if (failed_) break;
@@ -166,20 +166,20 @@ Node* LayoutReader::buildNode(const LayoutNodeSpec& spec, Node* parent, Timeline
     currentProperty_.clear();
 
     if (!failed_) {
-        for (const LayoutTrackSpec& track : spec.tracks) {
+        for (const LayoutTrackEntry& track : entry.tracks) {
             std::vector<Keyframe> keys;
-            for (const LayoutKeyframeSpec& k : track.keyframes) {
+            for (const LayoutKeyframeEntry& k : track.keyframes) {
                 Keyframe key = k.keyframe;
                 if (!k.file.empty()) key.frame = resolveSpriteFrame(k.sheet, k.file);
                 keys.push_back(key);
             }
             timelines->addKeyframes(node, track.sequenceId, track.property, keys);
         }
-        if (spec.memberTarget != BlockTarget::None) {
-            Ref* target = spec.memberTarget == BlockTarget::Root ? static_cast<Ref*>(currentRoot_) : owner_;
-            pendingMembers_.push_back({target, spec.member, node});
+        if (entry.memberTarget != BlockTarget::None) {
+            Ref* target = entry.memberTarget == BlockTarget::Root ? static_cast<Ref*>(currentRoot_) : owner_;
+            pendingMembers_.push_back({target, entry.member, node});
         }
-        for (const auto& custom : spec.customProperties) {
+        for (const auto& custom : entry.customProperties) {
             bool taken = false;
             if (auto* own = dynamic_cast<LayoutMemberAssigner*>(node))
                 taken = own->onAssignCustomProperty(node, custom.first, custom.second);
@@ -187,18 +187,18 @@ Node* LayoutReader::buildNode(const LayoutNodeSpec& spec, Node* parent, Timeline
         }
     }
     if (!failed_) {
-        for (const LayoutNodeSpec& childSpec : spec.children) {
-            Node* child = buildNode(childSpec, node, timelines);
+        for (const LayoutNodeEntry& childEntry : entry.children) {
+            Node* child = buildNode(childEntry, node, timelines);
             if (!child) break;
             node->addChild(child);
         }
     }
     if (!failed_) {
-        currentSpec_ = &spec;
+        currentEntry_ = &entry;
         if (auto* listener = dynamic_cast<LayoutNodeLoadedListener*>(node)) listener->onNodeLoaded(node, loader);
         if (listener_) listener_->onNodeLoaded(node, loader);
     }
-    currentSpec_ = savedSpec;
+    currentEntry_ = savedEntry;
     return failed_ ? nullptr : node;
 }
 
@@ -220,11 +220,11 @@ Node* LayoutReader::buildNestedFile(const LayoutProperty& property, Node* parent
         fail(error);
         return nullptr;
     }
-    const LayoutNodeSpec* savedSpec = currentSpec_;
+    const LayoutNodeEntry* savedEntry = currentEntry_;
     std::string savedProperty = currentProperty_;
     TimelineManager* timelines = TimelineManager::create();
     Node* root = buildFile(*nested, parent, timelines);
-    currentSpec_ = savedSpec;
+    currentEntry_ = savedEntry;
     currentProperty_ = savedProperty;
     if (!root) return nullptr;
     if (timelines->getAutoPlaySequenceId() >= 0) timelines->runSequence(timelines->getAutoPlaySequenceId(), 0.f);
@@ -249,14 +249,14 @@ void LayoutReader::fail(const std::string& message) {
     std::string where;
     for (const std::string& f : fileStack_) where += (where.empty() ? "" : " > ") + f;
     if (where.empty()) where = currentFile_;
-    if (currentSpec_) where += ": " + currentSpec_->where + " (" + currentSpec_->className + ")";
+    if (currentEntry_) where += ": " + currentEntry_->where + " (" + currentEntry_->className + ")";
     if (!currentProperty_.empty()) where += ": property \"" + currentProperty_ + "\"";
     lastError_ = where + ": " + message;
 }
 
 void LayoutReader::warn(const std::string& message) {
     std::string where = currentFile_;
-    if (currentSpec_) where += ": " + currentSpec_->where;
+    if (currentEntry_) where += ": " + currentEntry_->where;
     if (!currentProperty_.empty()) where += ": property \"" + currentProperty_ + "\"";
     warnings_.push_back(where + ": " + message);
 }

@@ -21,7 +21,7 @@ class NodeLoaderLibrary;
 class SpriteFrame;
 class TimelineManager;
 struct LayoutDocument;
-struct LayoutNodeSpec;
+struct LayoutNodeEntry;
 struct LayoutProperty;
 
 class LayoutReader : public Ref {
@@ -100,7 +100,7 @@ private:
     LayoutReader() = default;
     Node* readDocument(const std::shared_ptr<LayoutDocument>& document, Ref* owner, const Size& parentSize);
     Node* buildFile(const LayoutDocument& document, Node* parent, TimelineManager* timelines);
-    Node* buildNode(const LayoutNodeSpec& spec, Node* parent, TimelineManager* timelines);
+    Node* buildNode(const LayoutNodeEntry& entry, Node* parent, TimelineManager* timelines);
     void assignMembers();
 
     struct PendingMember {
@@ -121,7 +121,7 @@ private:
     // State of the read in progress.
     Ref* owner_ = nullptr;
     Node* currentRoot_ = nullptr;
-    const LayoutNodeSpec* currentSpec_ = nullptr;
+    const LayoutNodeEntry* currentEntry_ = nullptr;
     std::string currentFile_;
     std::string currentProperty_;
     Size rootParentSize_;
