@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "WebImageFixture.h"
+#include "quorvel/lists/NodeContentBinder.h"
+#include "quorvel/lists/NodeContentData.h"
 
 namespace webimagetest {
 namespace {
@@ -28,6 +30,9 @@ TEST_F(WebImageDownload, DelegateHearsOnceBeforeThePictureThenItFadesIn) {
   image->setDelegate(&delegate);
   pointAt(image, "/ferv/playerProfile/7.png", "7.png");
   image->updateContent();
+  // Updated again with the same source, the pending download is kept.
+  image->updateContent();
+  EXPECT_EQ(image->getHttpResponceIds().size(), 1u);
   EXPECT_EQ(shown(image), key(defaultPath));
 
   const std::string local = cacheDir + "7.png";
@@ -51,6 +56,7 @@ TEST_F(WebImageDownload, DelegateHearsOnceBeforeThePictureThenItFadesIn) {
   EXPECT_EQ(delegate.calls, 1);
   EXPECT_EQ(image->hooks.names(), std::vector<std::string>{"finished"});
   EXPECT_TRUE(image->getHttpResponceIds().empty());
+  EXPECT_EQ(server.transfers().size(), 1u);
 }
 
 TEST_F(WebImageDownload, SecondImageForTheSamePathIsRefused) {
@@ -144,31 +150,41 @@ TEST_F(WebImageDownload, ReusedCellGetsItsOwnPictureWhileTheOldDownloadRuns) {
   server.addFile("/ferv/playerProfile/old.png", asText(png(30, 30)));
   server.setBehaviour("/ferv/playerProfile/old.png", slowly());
   server.addFile("/ferv/playerProfile/new.png", asText(png(50, 40)));
-  RecordingWebImage* cell = addImage();
+  // A list cell holding the image under its name, bound through the row binder.
+  QuorvelLib::ZelkControl* cell = QuorvelLib::ZelkControl::create();
+  scene->addChild(cell);
+  RecordingWebImage* pic = RecordingWebImage::create();
+  pic->setDefaultSpriteFrame(defaultFrame);
+  cell->addChild(pic);
+  cell->regeisterControl("pic", pic);
   RecordingDelegate delegate(&WebImageFixture::shown);
-  cell->setDelegate(&delegate);
-  pointAt(cell, "/ferv/playerProfile/old.png", "old.png");
-  cell->updateContent();
+  pic->setDelegate(&delegate);
+  auto bindRow = [&](const std::string& name) {
+    QuorvelLib::NodeContentDataPtr row = QuorvelLib::NodeContentData::create();
+    row->append("pic.Url", server.urlFor("/ferv/playerProfile/" + name).c_str());
+    row->append("pic.LocalFilePath", (cacheDir + name).c_str());
+    QuorvelLib::NodeContentBinder::sharedNodeContentBinder()->doBind(cell, row.get());
+  };
+  bindRow("old.png");
   ASSERT_TRUE(waitUntil([&] { return !server.transfers().empty(); }));
 
   // The pool hands the cell to another row while the old transfer runs.
-  pointAt(cell, "/ferv/playerProfile/new.png", "new.png");
-  cell->updateContent();
+  bindRow("new.png");
   const std::string oldLocal = cacheDir + "old.png";
   const std::string newLocal = cacheDir + "new.png";
   bool oldEverShown = false;
   ASSERT_TRUE(waitUntil([&] {
-    oldEverShown = oldEverShown || shown(cell) == key(oldLocal);
-    return shown(cell) == key(newLocal);
+    oldEverShown = oldEverShown || shown(pic) == key(oldLocal);
+    return shown(pic) == key(newLocal);
   }));
   // The old file arrived first (one worker serves the queue), yet never showed.
   EXPECT_TRUE(fileExists(oldLocal));
   EXPECT_FALSE(oldEverShown);
   EXPECT_EQ(delegate.calls, 1);
-  EXPECT_EQ(cell->hooks.names(), std::vector<std::string>{"finished"});
+  EXPECT_EQ(pic->hooks.names(), std::vector<std::string>{"finished"});
   frames.step(5);
-  EXPECT_EQ(shown(cell), key(newLocal));
-  EXPECT_TRUE(cell->getHttpResponceIds().empty());
+  EXPECT_EQ(shown(pic), key(newLocal));
+  EXPECT_TRUE(pic->getHttpResponceIds().empty());
 }
 
 TEST_F(WebImageDownload, ChangedSourceCancelsADownloadStillWaiting) {
