@@ -18,8 +18,8 @@ using WebImageDownload = WebImageFixture;
 // Slow enough that the transfer is still running a few frames later.
 testserver::DownloadBehaviour slowly() {
   testserver::DownloadBehaviour b;
-  b.trickleBytes = 64;
-  b.trickleDelayMs = 15;
+  b.trickleBytes = 16;
+  b.trickleDelayMs = 25;
   return b;
 }
 
