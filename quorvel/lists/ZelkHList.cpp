@@ -1,0 +1,70 @@
+#include "quorvel/lists/ZelkHList.h"
+
+#include <algorithm>
+
+#include "quorvel/lists/ZelkItem.h"
+#include "quorvel/lists/ZelkItemContainer.h"
+
+namespace QuorvelLib {
+
+ZelkHList* ZelkHList::create() {
+  auto* list = new ZelkHList();
+  if (list->init()) {
+    list->autorelease();
+    return list;
+  }
+  delete list;
+  return nullptr;
+}
+
+void ZelkHList::clear(bool keepCells) {
+  if (ItemContainer == nullptr) return;
+  if (keepCells)
+    ItemContainer->clearRemainControls();
+  else
+    ItemContainer->clear();
+}
+
+void ZelkHList::computePositions() {
+  if (ItemContainer == nullptr) return;
+  float x = ReverseSpaceSize;
+  float total = 0.f;
+  const float cy = getContentSize().height / 2.f;
+  const std::vector<ZelkItemDataPtr>& rows = ItemContainer->getItemDatas();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ZelkItemData* row = rows[i].get();
+    const ItemStates s = row->getState();
+    if (s == ITEM_STATE_DELETING || s == ITEM_STATE_DELETED) {
+      row->storeLastPos();
+      continue;
+    }
+    if (i != 0) {
+      x += ItemInterval;
+      total += ItemInterval;
+    }
+    ZelkItem* measure = ItemContainer->findOne(row->getCCBFile().c_str(), ItemContainer);
+    const engine::Size size = measure != nullptr ? measure->getContentSize() : engine::Size(0.f, 0.f);
+    row->storeLastPos();
+    row->setLBPos(engine::Point(x, cy - size.height / 2.f));
+    row->setSize(size);
+    x += size.width;
+    total += size.width;
+  }
+  ItemContainer->setWidth(total);
+}
+
+void ZelkHList::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending) {
+  if (ItemContainer == nullptr) return;
+  if (sort)
+    std::sort(rows.begin(), rows.end(),
+              ascending ? &ZelkItemContainer::sortMothedAscending : &ZelkItemContainer::sortMothedDescending);
+  ItemContainer->setPosition(engine::Vec2(0.f, 0.f));
+  for (const ZelkItemDataPtr& row : rows) {
+    if (!row) continue;
+    row->setState(ITEM_STATE_ADDING);
+    ItemContainer->addItem(row);
+  }
+  flushItemsState();
+}
+
+}  // namespace QuorvelLib
