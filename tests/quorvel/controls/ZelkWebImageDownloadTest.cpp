@@ -61,6 +61,8 @@ TEST_F(WebImageDownload, DelegateHearsOnceBeforeThePictureThenItFadesIn) {
 
 TEST_F(WebImageDownload, SecondImageForTheSamePathIsRefused) {
   server.addFile("/ferv/playerProfile/dup.png", asText(png(50, 50)));
+  // Slow, so the file cannot be there yet when the second image asks.
+  server.setBehaviour("/ferv/playerProfile/dup.png", slowly());
   RecordingWebImage* first = addImage();
   RecordingWebImage* second = addImage();
   pointAt(first, "/ferv/playerProfile/dup.png", "dup.png");
