@@ -205,9 +205,13 @@ TEST_F(TutorialStepTest, TouchComesBackWhenTheNextMainStepNeverOpens) {
   screen->addChild(first);
   frames.step(4);
   EXPECT_FALSE(touchOn());
+  ::testing::internal::CaptureStderr();
   frames.advanceTime(ZelkTutorial::kTouchLockTimeout + 0.5);
+  const std::string logged = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(touchOn());
   EXPECT_FALSE(ZelkTutorial::s_tutorialLogicLockTouch);
+  // The time-out says which step never opened.
+  EXPECT_NE(std::string::npos, logged.find("step 10002 did not open")) << logged;
 }
 
 TEST_F(TutorialStepTest, ConditionDecidesWhetherTheStepOpens) {
