@@ -290,4 +290,17 @@ TEST_F(ActionTest, ShowHideAndInstantReverse) {
     EXPECT_FALSE(node->isVisible());
 }
 
+TEST_F(ActionTest, FadeInReachesFullOpacityAndReversesToAFadeOut) {
+    node->setOpacity(0);
+    FadeTo* in = FadeIn::create(0.3f);
+    in->retain();  // outlives the frames below, which drain the pool
+    node->runAction(in->clone());
+    EXPECT_EQ(runToEnd(0.1f), 3);
+    EXPECT_EQ(node->getOpacity(), 255);
+    node->runAction(in->reverse());
+    EXPECT_EQ(runToEnd(0.1f), 3);
+    EXPECT_EQ(node->getOpacity(), 0);
+    in->release();
+}
+
 }  // namespace
