@@ -433,6 +433,16 @@ void HttpWorkerClient::setTimeoutsMs(long connectMs, long totalMs) {
   m_totalTimeoutMs = totalMs;
 }
 
+long HttpWorkerClient::getConnectTimeoutMs() {
+  std::lock_guard<std::mutex> lock(m_timeoutMutex);
+  return m_connectTimeoutMs;
+}
+
+long HttpWorkerClient::getTotalTimeoutMs() {
+  std::lock_guard<std::mutex> lock(m_timeoutMutex);
+  return m_totalTimeoutMs;
+}
+
 bool HttpWorkerClient::start() {
   m_multi = curl_multi_init();
   if (m_multi == nullptr) {

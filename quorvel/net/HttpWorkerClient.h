@@ -66,6 +66,8 @@ class HttpWorkerClient {
   // Time-outs of the following transfers; 30 s and 60 s by default.
   void setTimeouts(long connectSeconds, long totalSeconds);
   void setTimeoutsMs(long connectMs, long totalMs);
+  long getConnectTimeoutMs();
+  long getTotalTimeoutMs();
 
   // Makes the worker leave its loop and waits for it. Later sends fail.
   void stop();

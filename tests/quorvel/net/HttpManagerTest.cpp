@@ -228,4 +228,19 @@ TEST_F(HttpManagerTest, RequestThatCannotBeQueuedFails) {
   EXPECT_EQ(record->getstate(), HttpResponceStateFailed);
 }
 
+TEST(HttpManagerTimeouts, CallClientsAndTheDownloadClientGetTheirTimeouts) {
+  HttpManager manager;
+  struct Case {
+    int client;
+    long connectMs, totalMs;
+  };
+  const Case cases[] = {{0, 20000, 40000}, {1, 20000, 40000}, {2, 20000, 40000}, {3, 20000, 1800000}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(manager.getClient(c.client).getConnectTimeoutMs(), c.connectMs) << "client " << c.client;
+    EXPECT_EQ(manager.getClient(c.client).getTotalTimeoutMs(), c.totalMs) << "client " << c.client;
+  }
+  EXPECT_EQ(HttpWorkerClient().getConnectTimeoutMs(), 30000) << "a bare client keeps 30 s and 60 s";
+  EXPECT_EQ(HttpWorkerClient().getTotalTimeoutMs(), 60000);
+}
+
 }  // namespace

@@ -104,6 +104,30 @@ TEST(HttpTransport, RedirectLoopStopsAfterFiveHops) {
   EXPECT_EQ(server.callCount(), 6u);
 }
 
+TEST(HttpTransport, OnlyHttpAndHttpsUrlsAreFetched) {
+  nettest::TempDir dir;
+  const std::string secret = dir.file("secret.txt");
+  nettest::writeFile(secret, "not for the network");
+  HttpManager manager;
+  const std::string urls[] = {"file://" + secret, "ftp://127.0.0.1:1/x", "dict://127.0.0.1:1/x"};
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    for (int type : {0, 1}) {
+      HttpTransferRequest* request = manager.sendRequest("scheme", type, url, 0, nullptr, nullptr, false, false);
+      ASSERT_NE(request, nullptr);
+      std::shared_ptr<HttpResponce> record = manager.peekResponce(request->getGuid());
+      ASSERT_TRUE(nettest::pumpManager(manager, [&] { return record->getstate() != HttpResponceStatePending; }));
+      EXPECT_EQ(record->getstate(), HttpResponceStateFailed);
+      EXPECT_TRUE(record->getBody().empty());
+    }
+    long long id = manager.sendDownloadRequest("scheme download", url, dir.file("copy.txt"), 3);
+    std::shared_ptr<HttpResponce> record = manager.peekResponce(id);
+    ASSERT_TRUE(nettest::pumpManager(manager, [&] { return record->getstate() != HttpResponceStatePending; }));
+    EXPECT_EQ(record->getstate(), HttpResponceStateFailed);
+    EXPECT_FALSE(nettest::fileExists(dir.file("copy.txt")));
+  }
+}
+
 // ---- Downloads -------------------------------------------------------------
 
 constexpr size_t kFileSize = 5000;
