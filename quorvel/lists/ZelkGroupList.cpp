@@ -1,6 +1,7 @@
 #include "quorvel/lists/ZelkGroupList.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
@@ -95,7 +96,15 @@ void ZelkGroupList::refreshItems(const ItemGroupsPtr& newGroups, bool front) {
     for (const ItemGroupPtr& group : *newGroups)
       if (group) rows.insert(rows.end(), group->begin(), group->end());
   }
-  ZelkScrollable::refreshItems(rows, front);
+  // The headers of the stored groups are never among the new rows; merged
+  // as they stand they would all be deleted and the groups would lose their
+  // titles at the first refresh.
+  std::unordered_set<const ZelkItemData*> headers;
+  if (groups) {
+    for (const ItemGroupPtr& group : *groups)
+      if (group && group->getGroupHeaderData()) headers.insert(group->getGroupHeaderData().get());
+  }
+  mergeItems(rows, front, &headers);
 }
 
 bool ZelkGroupList::groupTarget(const char* name, float& target) const {

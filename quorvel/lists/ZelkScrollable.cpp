@@ -239,7 +239,10 @@ int ZelkScrollable::getValidItemCount() const {
   return ItemContainer != nullptr ? ItemContainer->getValidItemCount() : 0;
 }
 
-void ZelkScrollable::refreshItems(std::vector<ZelkItemDataPtr>& rows, bool front) {
+void ZelkScrollable::refreshItems(std::vector<ZelkItemDataPtr>& rows, bool front) { mergeItems(rows, front, nullptr); }
+
+void ZelkScrollable::mergeItems(std::vector<ZelkItemDataPtr>& rows, bool front,
+                                const std::unordered_set<const ZelkItemData*>* keep) {
   if (ItemContainer == nullptr) return;
   // The new rows by id, each id's rows in their given order, so that every
   // present row finds the first unclaimed new row of its id at once.
@@ -252,6 +255,7 @@ void ZelkScrollable::refreshItems(std::vector<ZelkItemDataPtr>& rows, bool front
   // Copy: deleteItem and rebindItem may touch the container's rows.
   const std::vector<ZelkItemDataPtr> present = ItemContainer->getItemDatas();
   for (const ZelkItemDataPtr& row : present) {
+    if (keep != nullptr && keep->count(row.get()) != 0) continue;
     auto found = byId.find(row->getGUID());
     if (found != byId.end() && !found->second.empty()) {
       const std::size_t i = found->second.back();

@@ -6,6 +6,7 @@
 // screens call. The geometry that differs by direction is left to the
 // vertical and horizontal lists.
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Types.h"
@@ -128,6 +129,10 @@ class ZelkScrollable : public ZelkPanel {
 
  protected:
   ZelkScrollable();
+
+  // refreshItems with rows that stay whatever the new rows hold (a grouped
+  // list's headers, which the new rows never carry).
+  void mergeItems(std::vector<ZelkItemDataPtr>& rows, bool front, const std::unordered_set<const ZelkItemData*>* keep);
 
   // The base steps that the lists run inside their own callbacks.
   bool baseTouchBegan(engine::Touch* touch);
