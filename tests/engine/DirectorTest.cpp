@@ -348,4 +348,26 @@ TEST_F(DirectorTest, ResetHooksRunOnReset) {
     counter = nullptr;
 }
 
+TEST_F(DirectorTest, EnteredOverlayKeepsItsTimersAndActionsAcrossSceneChanges) {
+    director()->runWithScene(Scene::create());
+    frame();
+    // The start-up enters the overlay itself: it is on no scene's stack.
+    Node* overlay = Node::create();
+    director()->setNotificationNode(overlay);
+    overlay->onEnter();
+    overlay->onEnterTransitionDidFinish();
+    int ticks = 0;
+    overlay->schedule([&](float) { ++ticks; }, "tick");
+    overlay->runAction(MoveBy::create(1.f, Vec2(10, 0)));
+    frame();
+    EXPECT_EQ(ticks, 1);
+    director()->replaceScene(Scene::create());
+    frame();
+    frame();
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FLOAT_EQ(overlay->getPositionX(), 3.f);
+    overlay->onExit();
+    director()->setNotificationNode(nullptr);
+}
+
 }  // namespace
