@@ -14,6 +14,7 @@
 #include "quorvel/controls/ZelkDraggable.h"
 #include "quorvel/controls/ZelkLabelLoaders.h"
 #include "quorvel/controls/ZelkMap.h"
+#include "quorvel/controls/ZelkMemo.h"
 #include "quorvel/controls/ZelkPreloadImage.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/controls/ZelkScript.h"
@@ -22,8 +23,10 @@
 #include "quorvel/controls/ZelkTextEditBoxLoader.h"
 #include "quorvel/controls/ZelkAutoSizer.h"
 #include "quorvel/controls/ZelkSpriteClipper.h"
+#include "quorvel/controls/ZelkStringLantern.h"
 #include "quorvel/controls/ZelkTutorialDialog.h"
 #include "quorvel/controls/ZelkWebImage.h"
+#include "quorvel/lists/ListLoaders.h"
 #include "quorvel/scene/Scene.h"
 
 namespace QuorvelLib {
@@ -47,6 +50,7 @@ const std::vector<LayoutLoader::Registration>& LayoutLoader::registrations() {
   // later type is added at its place in this list.
   static const std::vector<Registration> rows = {
       {"ZelkLabel", &make<ZelkLabelLoader>},                    // 1
+      {"ZelkMemo", &make<ZelkMemoLoader>},                      // 2
       {"ZelkTextEditBox", &make<ZelkTextEditBoxLoader>},        // 3
       {"AnimActParam", &make<AnimActParamLoader>},              // 4
       {"ZelkMap", &make<ZelkMapLoader>},                        // 5
@@ -58,7 +62,11 @@ const std::vector<LayoutLoader::Registration>& LayoutLoader::registrations() {
       {"VirtualActor", &make<VirtualActorLoader>},              // 11
       {"PartHolder", &make<PartHolderLoader>},                  // 12
       {"AutoAnchorPoint", &make<AutoAnchorPointLoader>},        // 13
+      {"ZelkList", &make<ZelkListLoader>},                      // 14
       {"ZelkButton", &make<ZelkButtonLoader>},                  // 15
+      {"ZelkHList", &make<ZelkHListLoader>},                    // 16
+      {"ZelkGrid", &make<ZelkGridLoader>},                      // 17
+      {"ZelkGroupList", &make<ZelkGroupListLoader>},            // 18
       {"ZelkCheckBox", &make<ZelkCheckBoxLoader>},              // 19
       {"ZelkWebImage", &make<ZelkWebImageLoader>},              // 20
       {"ZelkTranspartButton", &make<ZelkTranspartButtonLoader>},  // 21
@@ -68,13 +76,16 @@ const std::vector<LayoutLoader::Registration>& LayoutLoader::registrations() {
       {"ZelkSimpleButton", &make<ZelkSimpleButtonLoader>},      // 25
       {"RotatingNode", &make<RotateNodeLoader>},                // 26
       {"ZelkSpriteClipper", &make<ZelkSpriteClipperLoader>},    // 27
+      {"ZelkScrollPicker", &make<ZelkScrollPickerLoader>},      // 28
       {"ZelkScript", &make<ZelkScriptLoader>},                  // 29
       {"ZelkScrollView", &make<ZelkScrollViewLoader>},          // 30
       {"ZelkTutorial", &make<ZelkTutorialLoader>},              // 31
       {"ZelkTutorialDialog", &make<ZelkTutorialDialogLoader>},  // 32
       {"ZelkCircleSprite", &make<ZelkCircleSpriteLoader>},      // 33
       {"AutoSizer", &make<ZelkAutoSizerLoader>},                // 34
+      {"ZelkLantern", &make<ZelkLanternLoader>},                // 35
       {"ZelkBMLabel", &make<ZelkBMLabelLoader>},                // 36
+      {"ZelkStringLantern", &make<ZelkStringLanternLoader>},    // 37
       {"ZelkPreloadImage", &make<ZelkPreloadImageLoader>},      // 38
   };
   return rows;
