@@ -1,5 +1,6 @@
 #include "quorvel/util/TimeUtils.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,10 +120,21 @@ std::string formatNumber(int n) {
 
 std::string int2Version(int v) { return string_format("%d.%d.%d", v / 100, v / 10 % 10, v % 10); }
 
+namespace {
+// A piece read as atoi reads it, held to the int range.
+long long versionPiece(const std::string& piece) {
+  const long long n = std::strtoll(piece.c_str(), nullptr, 10);
+  return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : n;
+}
+}  // namespace
+
 int version2int(const char* text) {
   auto pieces = split(text, '.');
   if (pieces->size() != 3) return 0;
-  return atoi((*pieces)[0].c_str()) * 100 + atoi((*pieces)[1].c_str()) * 10 + atoi((*pieces)[2].c_str());
+  // Versions come from servers; a huge one must not overflow, and clamping keeps the order.
+  const long long v =
+      versionPiece((*pieces)[0]) * 100 + versionPiece((*pieces)[1]) * 10 + versionPiece((*pieces)[2]);
+  return static_cast<int>(v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : v);
 }
 
 float approach(float current, float step, float target) {

@@ -101,6 +101,11 @@ TEST_F(TimeUtilsTest, Versions) {
   EXPECT_EQ(version2int("1.2.3.4"), 0);
   EXPECT_EQ(version2int(""), 0);
   for (const char* v : {"1.0.6", "2.3.4", "0.0.1", "9.9.9"}) EXPECT_EQ(int2Version(version2int(v)), v);
+  // Versions come from servers: pieces too large for an int clamp instead of overflowing.
+  EXPECT_EQ(version2int("30000000.0.0"), 2147483647);
+  EXPECT_EQ(version2int("-30000000.0.0"), -2147483647 - 1);
+  EXPECT_EQ(version2int("1.99999999999.0"), 2147483647);
+  EXPECT_EQ(version2int("12.3.4"), 1234);
 }
 
 TEST_F(TimeUtilsTest, Approach) {
