@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "NetTestSupport.h"
 #include "getUserBase_types.h"
@@ -241,6 +242,22 @@ TEST(HttpManagerTimeouts, CallClientsAndTheDownloadClientGetTheirTimeouts) {
   }
   EXPECT_EQ(HttpWorkerClient().getConnectTimeoutMs(), 30000) << "a bare client keeps 30 s and 60 s";
   EXPECT_EQ(HttpWorkerClient().getTotalTimeoutMs(), 60000);
+}
+
+TEST_F(HttpManagerTest, AClientDeliversOneResponsePerFrame) {
+  std::vector<long long> ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(manager.sendPostRequest("burst", server.urlFor(1500), 2));
+  ASSERT_TRUE(nettest::waitFor([&] { return manager.getClient(2).getFinishedCount() == 3; }));
+  for (size_t frame = 1; frame <= 3; ++frame) {
+    manager.dispatchFrame();
+    // One worker, so the replies come in the order of the sends.
+    for (size_t i = 0; i < ids.size(); ++i) {
+      EXPECT_EQ(manager.peekResponce(ids[i])->getstate() == HttpResponceStateFinished, i < frame)
+          << "frame " << frame << ", request " << i;
+    }
+    EXPECT_EQ(manager.getClient(2).isDispatchPaused(), frame == 3);
+  }
+  EXPECT_EQ(manager.getClient(2).getFinishedCount(), 0);
 }
 
 }  // namespace
