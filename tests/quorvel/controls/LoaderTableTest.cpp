@@ -42,10 +42,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 using LoaderTableTest = testsupport::EngineFixture;
 
-// Off until the last node types are in: ZelkMemo, ZelkList, ZelkHList,
-// ZelkGrid, ZelkGroupList, ZelkScrollPicker, ZelkLantern and
-// ZelkStringLantern are not registered yet (the message lists what is left).
-TEST_F(LoaderTableTest, DISABLED_ExactlyTheThirtyEightLayoutClassesInTableOrder) {
+TEST_F(LoaderTableTest, ExactlyTheThirtyEightLayoutClassesInTableOrder) {
   ASSERT_EQ(layoutClassTable().size(), 38u);
   LayoutLoader::registerExtraNodeLoaders();
   const std::vector<std::string> rows = registeredRows();
