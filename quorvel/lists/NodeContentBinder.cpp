@@ -16,6 +16,10 @@
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/controls/ZelkWebImage.h"
 #include "quorvel/lists/NodeContentData.h"
+#include "quorvel/controls/ZelkMemo.h"
+#include "quorvel/lists/ZelkHList.h"
+#include "quorvel/lists/ZelkItemContainer.h"
+#include "quorvel/lists/ZelkPanel.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/NodeContainer.h"
@@ -75,10 +79,14 @@ void NodeContentBinder::doBindNode(engine::Node* node, const std::string& proper
     doBindActor(actor, property, value);
   } else if (auto* holder = dynamic_cast<PartHolder*>(node)) {
     doBindPartHolder(holder, property, value);
+  } else if (auto* hlist = dynamic_cast<ZelkHList*>(node)) {
+    doBindHList(hlist, property, value);
   } else if (auto* bar = dynamic_cast<ZelkProgressBar*>(node)) {
     doBindNodeZelkProgressBar(bar, property, value);
   } else if (auto* web = dynamic_cast<ZelkWebImage*>(node)) {
     doBindNodeZelkWebImage(web, property, value);
+  } else if (auto* memo = dynamic_cast<ZelkMemo*>(node)) {
+    doBindNodeZelkMemo(memo, property, value);
   } else if (auto* zelkLabel = dynamic_cast<ZelkLabel*>(node)) {
     doBindNodeZelkLabel(zelkLabel, property, value);
   } else if (auto* label = dynamic_cast<engine::LabelTTF*>(node)) {
@@ -201,6 +209,35 @@ bool NodeContentBinder::doBindNodeZelkWebImage(ZelkWebImage* node, const std::st
 bool NodeContentBinder::doBindNodeZelkProgressBar(ZelkProgressBar* node, const std::string& p, const Variant& v) {
   if (p != "Length") return false;
   node->setLength(v.getFloatValue());
+  return true;
+}
+
+bool NodeContentBinder::doBindNodeZelkMemo(ZelkMemo* node, const std::string& p, const Variant& v) {
+  if (p != "String") return false;
+  node->setString(v.getStringValue());
+  return true;
+}
+
+bool NodeContentBinder::doBindHList(ZelkHList* node, const std::string& p, const Variant& v) {
+  if (doBindNodeGeneric(node, p, v)) return true;
+  if (p != "Items") return false;
+  // Row callbacks of the nested list go where those of the enclosing list go.
+  engine::LayoutSelectorResolver* holder = nullptr;
+  for (engine::Node* up = node->getParent(); up != nullptr; up = up->getParent()) {
+    if (auto* panel = dynamic_cast<ZelkPanel*>(up)) {
+      if (panel->getItemContainer() != nullptr) holder = panel->getItemContainer()->getEventHolder();
+      break;
+    }
+  }
+  node->clear(true);
+  node->setWithClip(true);
+  node->setAnimationAddType(-1);
+  if (node->getItemContainer() != nullptr) node->getItemContainer()->setEventHolder(holder);
+  ZelkItemDataList* rows = v.getItemDataListValue();
+  // A value of another kind holds no rows: the list stays empty.
+  if (rows == nullptr) return true;
+  ZelkItemDataList copy = *rows;
+  node->addItems(copy, false, false);
   return true;
 }
 

@@ -20,7 +20,9 @@ class NodeContentData;
 class PartHolder;
 class Variant;
 class ZelkBMLabel;
+class ZelkHList;
 class ZelkLabel;
+class ZelkMemo;
 class ZelkProgressBar;
 class ZelkWebImage;
 
@@ -39,10 +41,14 @@ class NodeContentBinder {
   virtual bool doBindNodeSprite(engine::Sprite* node, const std::string& property, const Variant& value);
   virtual bool doBindNodeFontLabel(engine::LabelTTF* node, const std::string& property, const Variant& value);
   virtual bool doBindNodeZelkWebImage(ZelkWebImage* node, const std::string& property, const Variant& value);
+  // "String" only.
+  virtual bool doBindNodeZelkMemo(ZelkMemo* node, const std::string& property, const Variant& value);
   virtual bool doBindNodeZelkProgressBar(ZelkProgressBar* node, const std::string& property, const Variant& value);
   // "Item" nests the row's layout in a cell, kept while the layout file stays.
   virtual bool doBindPartHolder(PartHolder* node, const std::string& property, const Variant& value);
   virtual bool doBindActor(Actor* node, const std::string& property, const Variant& value);
+  // "Items" refills the list with a copy of the rows, without add animation.
+  virtual bool doBindHList(ZelkHList* node, const std::string& property, const Variant& value);
   virtual bool doBindZelkBMLabel(ZelkBMLabel* node, const std::string& property, const Variant& value);
   virtual bool doBindNodeZelkLabel(ZelkLabel* node, const std::string& property, const Variant& value);
 
