@@ -1,5 +1,6 @@
 #include "engine/LayoutInterfaces.h"
 
+#include <climits>
 #include <cstdlib>
 #include <sstream>
 
@@ -36,7 +37,11 @@ LayoutValue LayoutValue::fromString(const std::string& v) {
 int LayoutValue::asInt() const {
     switch (type_) {
         case Type::Integer: return int_;
-        case Type::Float: return static_cast<int>(float_);
+        case Type::Float:
+            // Out-of-range values are pinned: the conversion itself would be undefined.
+            if (!(float_ > -2147483648.f)) return float_ != float_ ? 0 : INT_MIN;
+            if (!(float_ < 2147483648.f)) return INT_MAX;
+            return static_cast<int>(float_);
         case Type::Bool: return bool_ ? 1 : 0;
         case Type::String: return static_cast<int>(std::strtol(string_.c_str(), nullptr, 10));
     }

@@ -88,7 +88,7 @@ bool ScreenSetup::initResourcePaths(int width, int height, bool landscape, std::
   Director::s_ccbFullHeight = H;
   Director::s_ccbStanderdWidth = FW;
   Director::s_ccbStanderdHeight = FH;
-  const int h = static_cast<int>(H);
+  const long long h = static_cast<long long>(H);
   Director::s_winFrameWidth = static_cast<float>((h * width) / height);
   Director::s_winFrameHeight = H;
   Director::s_deviceWidth = FW;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -472,6 +473,16 @@ TEST(NodeLoaderLibraryTest, KeepsRegistrationOrderAndReplacesInPlace) {
     for (const char* name : {"Node", "Layer", "LayerColor", "Sprite", "LabelTTF", "LabelBMFont", "LayoutFile", "Control",
                              "ControlButton", "MenuItem", "MenuItemImage"})
         EXPECT_NE(std::find(shared.begin(), shared.end(), name), shared.end()) << name;
+}
+
+TEST(LayoutValueTest, ConversionsBetweenKinds) {
+    EXPECT_EQ(LayoutValue::fromFloat(2.9f).asInt(), 2);
+    EXPECT_EQ(LayoutValue::fromFloat(1e30f).asInt(), INT_MAX);
+    EXPECT_EQ(LayoutValue::fromFloat(-1e30f).asInt(), INT_MIN);
+    EXPECT_EQ(LayoutValue::fromString("12abc").asInt(), 12);
+    EXPECT_EQ(LayoutValue::fromInt(3).asString(), "3");
+    EXPECT_TRUE(LayoutValue::fromString("true").asBool());
+    EXPECT_FLOAT_EQ(LayoutValue::fromBool(true).asFloat(), 1.f);
 }
 
 TEST(LayoutParserTest, SafeRelativeNames) {
