@@ -52,17 +52,17 @@ void ZelkHScrollable::rebuildBuffer() {
   if (!FullInit) ItemContainer->freeItemsOutOfHRange(left, right);
   const float testLeft = FullInit ? kFullLeft : left;
   const float testRight = FullInit ? kFullRight : right;
-  // Copy: binding adds cells, never rows, but the walk must not depend on it.
-  const std::vector<ZelkItemDataPtr> rows = ItemContainer->getItemDatas();
-  for (int i = nearest; i < count; ++i) {
-    ZelkItemData* row = rows[static_cast<std::size_t>(i)].get();
-    if (!ItemContainer->tryBindItemsWithHRange(testLeft, testRight, row)) break;
-    afterBind(row, i);
+  // Each row is held while it is bound: a screen's handler of the
+  // row-bound event may change the list during the walk.
+  for (int i = nearest; i < ItemContainer->getItemsCount(); ++i) {
+    ZelkItemDataPtr row = ItemContainer->getItemData(i);
+    if (!ItemContainer->tryBindItemsWithHRange(testLeft, testRight, row.get())) break;
+    afterBind(row.get(), i);
   }
-  for (int i = nearest; i >= 0; --i) {
-    ZelkItemData* row = rows[static_cast<std::size_t>(i)].get();
-    if (!ItemContainer->tryBindItemsWithHRange(testLeft, testRight, row)) break;
-    afterBind(row, i);
+  for (int i = std::min(nearest, ItemContainer->getItemsCount() - 1); i >= 0; --i) {
+    ZelkItemDataPtr row = ItemContainer->getItemData(i);
+    if (!ItemContainer->tryBindItemsWithHRange(testLeft, testRight, row.get())) break;
+    afterBind(row.get(), i);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -18,6 +17,12 @@ namespace {
 // The range that lets every row pass when the list binds all rows.
 constexpr float kFullTop = 2147483648.f;
 constexpr float kFullBottom = -2147483648.f;
+// The container's range test: corners truncated toward zero.
+bool outOfRange(const ZelkItemData& row, float top, float bottom) {
+  const double y0 = std::trunc(static_cast<double>(row.getLBPos().y));
+  const double y1 = std::trunc(y0 + row.getSize().height);
+  return y0 > top || y1 < bottom;
+}
 }  // namespace
 
 float ZelkVScrollable::getCurrentPosition() { return ItemContainer != nullptr ? ItemContainer->getPositionY() : 0.f; }
@@ -43,26 +48,36 @@ void ZelkVScrollable::rebuildBuffer() {
   const float testTop = FullInit ? kFullTop : top;
   const float testBottom = FullInit ? kFullBottom : bottom;
 
+  // The collection holds the rows themselves: a screen's handler of the
+  // row-bound event may change the list while it is being filled.
   const std::vector<ZelkItemDataPtr>& rows = ItemContainer->getItemDatas();
-  std::deque<ZelkItemData*> collected;
+  int first = nearest + 1;
   for (int i = nearest; i >= 0; --i) {
-    ZelkItemData* row = rows[static_cast<std::size_t>(i)].get();
-    if (!ItemContainer->tryBindItemsWithVRange(testTop, testBottom, row)) break;
-    collected.push_front(row);
+    if (!ItemContainer->tryBindItemsWithVRange(testTop, testBottom, rows[static_cast<std::size_t>(i)].get())) break;
+    first = i;
   }
-  for (int i = nearest + 1; i < count; ++i) {
-    ZelkItemData* row = rows[static_cast<std::size_t>(i)].get();
-    if (!ItemContainer->tryBindItemsWithVRange(testTop, testBottom, row)) break;
-    collected.push_back(row);
+  int last = first > nearest ? nearest - 1 : nearest;
+  for (int i = nearest + 1; first <= nearest && i < count; ++i) {
+    if (!ItemContainer->tryBindItemsWithVRange(testTop, testBottom, rows[static_cast<std::size_t>(i)].get())) break;
+    last = i;
   }
-  bindCollected(std::vector<ZelkItemData*>(collected.begin(), collected.end()));
+  std::vector<ZelkItemDataPtr> batch;
+  batch.swap(collected);
+  batch.assign(rows.begin() + first, rows.begin() + std::max(first, last + 1));
+  bindCollected(batch, testTop, testBottom);
+  batch.clear();
+  if (collected.capacity() < batch.capacity()) collected.swap(batch);
 }
 
-void ZelkVScrollable::bindCollected(const std::vector<ZelkItemData*>& rows) {
+void ZelkVScrollable::bindCollected(const std::vector<ZelkItemDataPtr>& rows, float top, float bottom) {
   int k = 0;
-  for (ZelkItemData* row : rows) {
+  for (const ZelkItemDataPtr& row : rows) {
     const int z = k++;
     if (row->getLinkItem() != nullptr || row->getState() == ITEM_STATE_DELETED) continue;
+    // A deleting row far from the panel would get a cell only to play its
+    // delete animation out of sight; after a large refresh that means a
+    // cell for every removed row.
+    if (row->getState() == ITEM_STATE_DELETING && outOfRange(*row, top, bottom)) continue;
     ZelkItem* cell = ItemContainer->useOne(row->getCCBFile().c_str(), ItemContainer);
     if (cell == nullptr) continue;
     row->setIsInEditMode(ItemContainer->getIsInEditMode());

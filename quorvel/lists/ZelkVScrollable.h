@@ -40,10 +40,12 @@ class ZelkVScrollable : public ZelkScrollable {
  protected:
   ZelkVScrollable() = default;
   // Fills the rows of the collection that have no cell yet.
-  void bindCollected(const std::vector<ZelkItemData*>& rows);
+  void bindCollected(const std::vector<ZelkItemDataPtr>& rows, float top, float bottom);
 
   float CurrentRangeTop = 0.f;
   float CurrentRangeBottom = 0.f;
+  // Kept between refills so that a refill allocates nothing.
+  std::vector<ZelkItemDataPtr> collected;
 };
 
 }  // namespace QuorvelLib

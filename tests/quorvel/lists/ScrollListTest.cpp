@@ -263,8 +263,12 @@ TEST_F(ScrollListTest, TwentyAddsAreStaggeredFromPointThreeSecondsAndUnlockAfter
     frames.step();
     for (std::size_t k = 0; k < cells.size(); ++k)
       if (firstMove[k] < 0 && cells[k]->getPositionX() != startX[k]) firstMove[k] = f;
-    if (f == 59) EXPECT_TRUE(list->getIsLocked());
-    if (f == 61) EXPECT_FALSE(list->getIsLocked());
+    if (f == 59) {
+      EXPECT_TRUE(list->getIsLocked());
+    }
+    if (f == 61) {
+      EXPECT_FALSE(list->getIsLocked());
+    }
   }
   for (std::size_t k = 0; k < cells.size(); ++k) {
     const double expected = (0.3 + 0.1 * static_cast<double>(k)) * 60.0;
@@ -347,6 +351,23 @@ TEST_F(ScrollListTest, OnlyRowsNearTheMiddleHoldCells) {
   frames.step();
   EXPECT_NE(nullptr, r[29]->getLinkItem());
   EXPECT_EQ(nullptr, r[0]->getLinkItem());
+}
+
+TEST_F(ScrollListTest, ARowDeletedFarFromThePanelGetsNoCellForItsAnimation) {
+  list = place(ZelkList::create(), 100.f, 60.f, 200.f, 200.f);
+  list->setShowRange(200.f);
+  container = list->getItemContainer();
+  auto r = rows(30);
+  list->addItems(r, false, true);
+  list->flushItemsState();  // a layout pass parks one cell for measuring
+  frames.advanceTime(1.1);
+  const std::size_t cells = container->getChildrenCount();
+  list->deleteItemAndFlush(30);
+  EXPECT_EQ(nullptr, r[29]->getLinkItem());
+  EXPECT_EQ(ITEM_STATE_DELETED, r[29]->getState());
+  EXPECT_EQ(cells, container->getChildrenCount());
+  list->deleteItemAndFlush(2);  // on screen: it animates in its cell
+  EXPECT_NE(nullptr, r[1]->getLinkItem());
 }
 
 TEST_F(ScrollListTest, WithFullInitEveryRowHoldsACellAndNoneIsReleased) {
