@@ -10,6 +10,8 @@
 #include "engine/TouchDispatcher.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkList.h"
+#include "engine/Sprite.h"
+#include "support/ImageFixtures.h"
 #include "ScrollTestSupport.h"
 
 using namespace QuorvelLib;
@@ -380,6 +382,76 @@ TEST_F(ScrollListTest, WithFullInitEveryRowHoldsACellAndNoneIsReleased) {
   list->gotoToItem(30);
   frames.step(3);
   for (auto& row : r) EXPECT_NE(nullptr, row->getLinkItem()) << row->getGUID();
+}
+
+TEST_F(ScrollListTest, EveryRowBoundToACellIsReported) {
+  list = place(ZelkList::create(), 100.f, 60.f, 200.f, 200.f);
+  sink->listen<10242>(list);
+  auto r = rows(4);
+  list->addItems(r, false, true);
+  ASSERT_EQ(4, sink->count(10242));
+  for (auto& row : r) EXPECT_EQ(ITEM_STATE_NORMAL, row->getState());
+  EXPECT_EQ(r[3]->getLinkItem(), sink->lastSender(10242));
+}
+
+TEST_F(ScrollListTest, TickedRowsAreDeletedByTheFlushWithDelete) {
+  makeList(4);
+  list->getItemDataByGuid(2)->setIsDeleteChecked(true);
+  list->getItemDataByGuid(3)->setIsDeleteChecked(true);
+  EXPECT_EQ(2u, list->getAllDeleteCheckedItemDatas()->size());
+  list->flushItemsStateWithDelete();
+  EXPECT_EQ(ITEM_STATE_DELETED, list->getItemDataByGuid(2)->getState());
+  EXPECT_EQ(ITEM_STATE_DELETED, list->getItemDataByGuid(3)->getState());
+  EXPECT_EQ(ITEM_STATE_NORMAL, list->getItemDataByGuid(4)->getState());
+  EXPECT_FLOAT_EQ(-80.f, list->getItemDataByGuid(4)->getLBPos().y);
+}
+
+TEST_F(ScrollListTest, TheTouchLockKeepsTheListStill) {
+  makeList(10);
+  jumpTo(300.f);
+  list->lockTouch();
+  const engine::Vec2 p = dragBy(0.f, -20.f, 2);
+  steps.up(p);
+  EXPECT_FLOAT_EQ(300.f, y());
+  EXPECT_EQ(0, sink->count(66));
+  list->unlockTouch();
+  dragBy(0.f, -20.f, 1);
+  EXPECT_FLOAT_EQ(320.f, y());
+}
+
+TEST_F(ScrollListTest, TheNavigatorFollowsTheListAndDraggingItScrolls) {
+  resources.write("nav.png", testsupport::encodePng(10, 20, 4, testsupport::solidPixels(10, 20, 4, 9, 9, 9)));
+  makeList(10);
+  list->setNavigator("nav.png");
+  engine::Vec2 p = dragBy(0.f, 0.f, 1);  // a drag shows the thumb
+  steps.up(p);
+  frames.advanceTime(0.6);  // the release bounced the list back to where it was
+  engine::Sprite* thumb = list->getNavigatorSprite();
+  ASSERT_NE(nullptr, thumb);
+  EXPECT_EQ(engine::Vec2(190.f, 190.f), thumb->getPosition());  // at the start: at the top
+  jumpTo(400.f);
+  EXPECT_EQ(engine::Vec2(190.f, 10.f), thumb->getPosition());  // at the end: at the bottom
+  jumpTo(200.f);
+  frames.advanceTime(0.6);
+  list->showNavigator();
+  frames.advanceTime(0.6);
+  // Finger on the thumb (centre at (290, 250) in the window), 18 down.
+  steps.down(view(290.f, 250.f));
+  EXPECT_TRUE(list->getInNavigating());
+  steps.move(view(290.f, 232.f));
+  EXPECT_FLOAT_EQ(172.f, thumb->getPositionY());
+  EXPECT_FLOAT_EQ(220.f, y());  // 200 + (180 - 172 + 10) * 200 / 180
+  steps.up(view(290.f, 232.f));
+  EXPECT_FALSE(list->getInNavigating());
+}
+
+TEST_F(ScrollListTest, TheNavigatorOfAShortListStaysAtTheBottom) {
+  resources.write("nav.png", testsupport::encodePng(10, 20, 4, testsupport::solidPixels(10, 20, 4, 9, 9, 9)));
+  makeList(3);
+  list->setNavigator("nav.png");
+  list->showNavigator();
+  frames.step();
+  EXPECT_EQ(engine::Vec2(190.f, 0.f), list->getNavigatorSprite()->getPosition());
 }
 
 TEST_F(ScrollListTest, TheSlideTimeAndDistanceFollowTheMeasuredSpeed) {
