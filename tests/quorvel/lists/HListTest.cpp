@@ -213,4 +213,13 @@ TEST_F(PickerTest, FocusingARowByIdCentresItAtOnce) {
   EXPECT_EQ(1, sink->count(128));
 }
 
+TEST_F(PickerTest, ACentredRowWithoutACellIsReportedWithNoSender) {
+  ZelkItemData* row = picker->getItemDataByGuid(2);
+  container->freeOne(row->getCCBFile().c_str(), row->getLinkItem());
+  row->unbindItem();
+  picker->onFocusChanged(nullptr);
+  ASSERT_EQ(1, sink->count(128));
+  EXPECT_EQ(nullptr, sink->lastSender(128));
+}
+
 }  // namespace

@@ -454,6 +454,22 @@ TEST_F(ScrollListTest, TheNavigatorOfAShortListStaysAtTheBottom) {
   EXPECT_EQ(engine::Vec2(190.f, 0.f), list->getNavigatorSprite()->getPosition());
 }
 
+TEST_F(ScrollListTest, APureAnimationReplaysTheAddAnimationOfTheRowsOnScreen) {
+  makeList(3);
+  list->doPureAnimation();
+  EXPECT_TRUE(list->getIsLocked());
+  for (int id = 1; id <= 3; ++id) EXPECT_FLOAT_EQ(400.f, list->getItemByGuid(id)->getPositionX()) << id;
+  frames.advanceTime(0.55);
+  EXPECT_TRUE(list->getIsLocked());  // 0.3 + 3 x 0.1 s
+  frames.advanceTime(0.1);
+  EXPECT_FALSE(list->getIsLocked());
+  frames.advanceTime(0.5);
+  for (int id = 1; id <= 3; ++id) {
+    EXPECT_FLOAT_EQ(100.f, list->getItemByGuid(id)->getPositionX()) << id;
+    EXPECT_EQ(ITEM_STATE_NORMAL, list->getItemDataByGuid(id)->getState());
+  }
+}
+
 TEST_F(ScrollListTest, TheSlideTimeAndDistanceFollowTheMeasuredSpeed) {
   makeList(3);
   EXPECT_FLOAT_EQ(0.f, list->getSlideTime());
