@@ -55,15 +55,8 @@ void ZelkHList::computePositions() {
 
 void ZelkHList::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending) {
   if (ItemContainer == nullptr) return;
-  if (sort)
-    std::sort(rows.begin(), rows.end(),
-              ascending ? &ZelkItemContainer::sortMothedAscending : &ZelkItemContainer::sortMothedDescending);
   ItemContainer->setPosition(engine::Vec2(0.f, 0.f));
-  for (const ZelkItemDataPtr& row : rows) {
-    if (!row) continue;
-    row->setState(ITEM_STATE_ADDING);
-    ItemContainer->addItem(row);
-  }
+  addRowsAsAdding(rows, sort, ascending);
   flushItemsState();
 }
 

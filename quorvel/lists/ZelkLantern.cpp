@@ -55,14 +55,7 @@ void ZelkLantern::scheduleUpdate(float dt) {
 
 void ZelkLantern::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending) {
   if (ItemContainer == nullptr) return;
-  if (sort)
-    std::sort(rows.begin(), rows.end(),
-              ascending ? &ZelkItemContainer::sortMothedAscending : &ZelkItemContainer::sortMothedDescending);
-  for (const ZelkItemDataPtr& row : rows) {
-    if (!row) continue;
-    row->setState(ITEM_STATE_ADDING);
-    ItemContainer->addItem(row);
-  }
+  addRowsAsAdding(rows, sort, ascending);
   updateLantern();
 }
 

@@ -71,14 +71,7 @@ void ZelkList::computePositions() {
 
 void ZelkList::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending) {
   if (ItemContainer == nullptr) return;
-  if (sort)
-    std::sort(rows.begin(), rows.end(),
-              ascending ? &ZelkItemContainer::sortMothedAscending : &ZelkItemContainer::sortMothedDescending);
-  for (const ZelkItemDataPtr& row : rows) {
-    if (!row) continue;
-    row->setState(ITEM_STATE_ADDING);
-    ItemContainer->addItem(row);
-  }
+  addRowsAsAdding(rows, sort, ascending);
   flushItemsState();
 }
 

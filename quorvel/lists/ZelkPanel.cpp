@@ -22,6 +22,18 @@ ZelkPanel* ZelkPanel::create() {
 
 void ZelkPanel::onNodeLoaded(engine::Node*, engine::NodeLoader*) { initAfterLoadingCCB(); }
 
+void ZelkPanel::addRowsAsAdding(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending) {
+  if (ItemContainer == nullptr) return;
+  if (sort)
+    std::sort(rows.begin(), rows.end(),
+              ascending ? &ZelkItemContainer::sortMothedAscending : &ZelkItemContainer::sortMothedDescending);
+  for (const ZelkItemDataPtr& row : rows) {
+    if (!row) continue;
+    row->setState(ITEM_STATE_ADDING);
+    ItemContainer->addItem(row);
+  }
+}
+
 void ZelkPanel::initAfterLoadingCCB() {
   if (ItemContainer != nullptr) return;
   ZelkItemContainer* container = ZelkItemContainer::create();

@@ -64,6 +64,9 @@ class ZelkPanel : public ZelkControl {
 
  protected:
   ZelkPanel() = default;
+  // Sorts the rows when asked and hands them to the container marked as being
+  // added; the caller then lays them out its own way. Nothing without a container.
+  void addRowsAsAdding(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending);
 
   ZelkItemContainer* ItemContainer = nullptr;
   float ExtraHeight = 0.f;
