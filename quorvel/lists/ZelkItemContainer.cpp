@@ -183,34 +183,38 @@ int ZelkItemContainer::findNearestItemByX(float x) const {
   return middle;
 }
 
-void ZelkItemContainer::freeItemsOutOfVRange(float top, float bottom) {
-  const std::vector<engine::Node*> kids = getChildren();
+namespace {
+
+// Returns to their pools the bound cells whose rows lie out of range.
+template <class OutOfRange>
+void freeCellsOf(ZelkItemContainer& container, OutOfRange outOfRange) {
+  const std::vector<engine::Node*> kids = container.getChildren();
   for (engine::Node* child : kids) {
     auto* cell = dynamic_cast<ZelkItem*>(child);
     if (cell == nullptr) continue;
     ZelkItemData* row = cell->getLinkItemData();
     if (row == nullptr) continue;
-    if (outOfVRange(row->getLBPos().y, row->getSize().height, top, bottom)) {
+    if (outOfRange(*row)) {
       row->unbindItem();
       // The pool is the one the cell was made for, even when the row's
       // layout file has changed since.
-      freeOne(cell->getCCBFile().c_str(), cell);
+      container.freeOne(cell->getCCBFile().c_str(), cell);
     }
   }
 }
 
+}  // namespace
+
+void ZelkItemContainer::freeItemsOutOfVRange(float top, float bottom) {
+  freeCellsOf(*this, [=](const ZelkItemData& row) {
+    return outOfVRange(row.getLBPos().y, row.getSize().height, top, bottom);
+  });
+}
+
 void ZelkItemContainer::freeItemsOutOfHRange(float left, float right) {
-  const std::vector<engine::Node*> kids = getChildren();
-  for (engine::Node* child : kids) {
-    auto* cell = dynamic_cast<ZelkItem*>(child);
-    if (cell == nullptr) continue;
-    ZelkItemData* row = cell->getLinkItemData();
-    if (row == nullptr) continue;
-    if (outOfHRange(row->getLBPos().x, row->getSize().width, left, right)) {
-      row->unbindItem();
-      freeOne(cell->getCCBFile().c_str(), cell);
-    }
-  }
+  freeCellsOf(*this, [=](const ZelkItemData& row) {
+    return outOfHRange(row.getLBPos().x, row.getSize().width, left, right);
+  });
 }
 
 bool ZelkItemContainer::tryBindItemsWithVRange(float top, float bottom, ZelkItemData* row) {
