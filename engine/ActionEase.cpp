@@ -56,13 +56,7 @@ void ActionEase::update(float t) {
 
 #define KV_DEFINE_EASE(Name, Reverse)                                       \
     Name* Name::create(ActionInterval* action) {                            \
-        Name* e = new Name();                                               \
-        if (!e->initWithAction(action)) {                                   \
-            delete e;                                                       \
-            return nullptr;                                                 \
-        }                                                                   \
-        e->autorelease();                                                   \
-        return e;                                                           \
+        return adopt(new Name(), action);                                   \
     }                                                                       \
     Name* Name::clone() const { return create(inner_->clone()); }          \
     ActionEase* Name::reverse() const {                                     \
@@ -91,13 +85,8 @@ float EaseBounceOut::ease(float t) const { return bounceOut(t); }
 float EaseBounceIn::ease(float t) const { return 1.f - bounceOut(1.f - t); }
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    EaseIn* e = new EaseIn();
-    if (!e->initWithAction(action)) {
-        delete e;
-        return nullptr;
-    }
-    e->rate_ = rate;
-    e->autorelease();
+    EaseIn* e = adopt(new EaseIn(), action);
+    if (e) e->rate_ = rate;
     return e;
 }
 float EaseIn::ease(float t) const { return std::pow(t, rate_); }
@@ -108,13 +97,8 @@ ActionEase* EaseIn::reverse() const {
 }
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    EaseOut* e = new EaseOut();
-    if (!e->initWithAction(action)) {
-        delete e;
-        return nullptr;
-    }
-    e->rate_ = rate;
-    e->autorelease();
+    EaseOut* e = adopt(new EaseOut(), action);
+    if (e) e->rate_ = rate;
     return e;
 }
 float EaseOut::ease(float t) const { return std::pow(t, rate_ != 0.f ? 1.f / rate_ : 1.f); }
@@ -125,13 +109,8 @@ ActionEase* EaseOut::reverse() const {
 }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
-    EaseElasticOut* e = new EaseElasticOut();
-    if (!e->initWithAction(action) || !(period > 0.f)) {
-        delete e;
-        return nullptr;
-    }
-    e->period_ = period;
-    e->autorelease();
+    EaseElasticOut* e = adopt(new EaseElasticOut(), action, period > 0.f);
+    if (e) e->period_ = period;
     return e;
 }
 float EaseElasticOut::ease(float t) const {
@@ -148,13 +127,8 @@ ActionEase* EaseElasticOut::reverse() const {
 }
 
 EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
-    EaseElasticIn* e = new EaseElasticIn();
-    if (!e->initWithAction(action) || !(period > 0.f)) {
-        delete e;
-        return nullptr;
-    }
-    e->period_ = period;
-    e->autorelease();
+    EaseElasticIn* e = adopt(new EaseElasticIn(), action, period > 0.f);
+    if (e) e->period_ = period;
     return e;
 }
 float EaseElasticIn::ease(float t) const {

@@ -19,6 +19,17 @@ public:
 protected:
     ActionEase() = default;
     bool initWithAction(ActionInterval* action);
+    // Finishes a fresh ease: wraps the action and autoreleases the ease, or
+    // deletes it and gives null when there is no action or `valid` is false.
+    template <class E>
+    static E* adopt(E* ease, ActionInterval* action, bool valid = true) {
+        if (!ease->initWithAction(action) || !valid) {
+            delete ease;
+            return nullptr;
+        }
+        ease->autorelease();
+        return ease;
+    }
 
     ActionInterval* inner_ = nullptr;
 };
