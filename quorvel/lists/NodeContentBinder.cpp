@@ -189,17 +189,13 @@ bool NodeContentBinder::doBindNodeFontLabel(engine::LabelTTF* node, const std::s
 }
 
 bool NodeContentBinder::doBindNodeZelkWebImage(ZelkWebImage* node, const std::string& p, const Variant& v) {
-  if (doBindNodeGeneric(node, p, v)) return true;
+  if (doBindNodeGeneric(node, p, v) || doBindNodeColored(node, p, v)) return true;
   if (p == "Url") {
     node->setUrl(v.getStringValue());
   } else if (p == "LocalFilePath") {
     node->setLocalFilePath(v.getStringValue());
   } else if (p == "BoundleFilePath") {
     node->setBoundleFilePath(v.getStringValue());
-  } else if (p == "Color") {
-    node->setColor(v.getColor3Value());
-  } else if (p == "Opacity") {
-    node->setOpacity(v.getByteValue());
   } else {
     return false;
   }
