@@ -1,6 +1,8 @@
 #include "quorvel/controls/PressRules.h"
 
+#include "engine/Director.h"
 #include "engine/Touch.h"
+#include "engine/TouchDispatcher.h"
 #include "quorvel/controls/ZelkControl.h"
 #include "quorvel/scene/TutorialState.h"
 #include "quorvel/util/NodeGeometry.h"
@@ -36,6 +38,11 @@ void PressRules::playClick(bool autoPlaySfx, bool backButton) {
   if (ZelkControl::s_buttonClickSfx.empty() || !autoPlaySfx) return;
   const std::string& path = backButton ? ZelkControl::s_backButtonClickSfx : ZelkControl::s_buttonClickSfx;
   if (!path.empty()) SoundUtils::playSfx(path);
+}
+
+void PressRules::registerOnce(engine::TouchDelegate* control, int32_t prio, bool eatTouch) {
+  engine::TouchDispatcher* d = engine::Director::getInstance()->getTouchDispatcher();
+  if (!d->isDelegateRegistered(control)) d->addTargetedDelegate(control, prio, eatTouch);
 }
 
 }  // namespace QuorvelLib

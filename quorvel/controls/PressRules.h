@@ -11,6 +11,7 @@
 namespace engine {
 class Node;
 class Touch;
+class TouchDelegate;
 }  // namespace engine
 
 namespace QuorvelLib {
@@ -36,6 +37,9 @@ class PressRules {
   // Plays the click (or the back sound) when a click sound is set and the
   // control plays sounds by itself.
   static void playClick(bool autoPlaySfx, bool backButton = false);
+  // Registers the control as a targeted handler unless it already is one: a
+  // registered control keeps the priority it was registered with.
+  static void registerOnce(engine::TouchDelegate* control, int32_t prio, bool eatTouch);
 
  private:
   static CellGate& gate();

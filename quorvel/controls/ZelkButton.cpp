@@ -28,10 +28,7 @@ void ZelkButton::setPrio(int32_t value) {
 
 void ZelkButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {}
 
-void ZelkButton::registerWithTouchDispatcher() {
-  engine::TouchDispatcher* d = engine::Director::getInstance()->getTouchDispatcher();
-  if (!d->isDelegateRegistered(this)) d->addTargetedDelegate(this, prio, eatTouch);
-}
+void ZelkButton::registerWithTouchDispatcher() { PressRules::registerOnce(this, prio, eatTouch); }
 
 void ZelkButton::onEnter() { ControlButton::onEnter(); }
 

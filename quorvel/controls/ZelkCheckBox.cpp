@@ -194,10 +194,7 @@ void ZelkCheckBox::setPrio(int32_t value) {
   registerWithTouchDispatcher();
 }
 
-void ZelkCheckBox::registerWithTouchDispatcher() {
-  engine::TouchDispatcher* d = engine::Director::getInstance()->getTouchDispatcher();
-  if (!d->isDelegateRegistered(this)) d->addTargetedDelegate(this, prio, eatTouch);
-}
+void ZelkCheckBox::registerWithTouchDispatcher() { PressRules::registerOnce(this, prio, eatTouch); }
 
 void ZelkCheckBox::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
   stopAllActions();

@@ -38,10 +38,7 @@ void ZelkSimpleButton::setPrio(int32_t value) {
   registerWithTouchDispatcher();
 }
 
-void ZelkSimpleButton::registerWithTouchDispatcher() {
-  engine::TouchDispatcher* d = engine::Director::getInstance()->getTouchDispatcher();
-  if (!d->isDelegateRegistered(this)) d->addTargetedDelegate(this, prio, eatTouch);
-}
+void ZelkSimpleButton::registerWithTouchDispatcher() { PressRules::registerOnce(this, prio, eatTouch); }
 
 void ZelkSimpleButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
   registerWithTouchDispatcher();

@@ -23,10 +23,7 @@ ZelkTranspartButton::~ZelkTranspartButton() = default;
 
 void ZelkTranspartButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {}
 
-void ZelkTranspartButton::registerWithTouchDispatcher() {
-  engine::TouchDispatcher* d = engine::Director::getInstance()->getTouchDispatcher();
-  if (!d->isDelegateRegistered(this)) d->addTargetedDelegate(this, prio, eatTouch);
-}
+void ZelkTranspartButton::registerWithTouchDispatcher() { PressRules::registerOnce(this, prio, eatTouch); }
 
 void ZelkTranspartButton::onEnter() {
   setTouchEnabled(true);
