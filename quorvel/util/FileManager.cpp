@@ -118,41 +118,29 @@ bool FileManager::makeDir(const std::string& path) {
   return errno == EEXIST && statDir(path);
 }
 
-std::string FileManager::getDocumentPath() {
-  std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "/Documents";
-  makeDir(dir);
+namespace {
+// Makes the folder when missing and gives it with a trailing separator.
+std::string withFolder(const std::string& dir) {
+  FileManager::makeDir(dir);
   return dir + "/";
+}
+}  // namespace
+
+std::string FileManager::getDocumentPath() {
+  return withFolder(engine::FileUtils::getInstance()->getWritablePath() + "/Documents");
 }
 
 std::string FileManager::getLibraryPath() {
-  std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "/Library";
-  makeDir(dir);
-  return dir + "/";
+  return withFolder(engine::FileUtils::getInstance()->getWritablePath() + "/Library");
 }
 
-std::string FileManager::getCachePath() {
-  std::string dir = getLibraryPath() + "Cache";
-  makeDir(dir);
-  return dir + "/";
-}
+std::string FileManager::getCachePath() { return withFolder(getLibraryPath() + "Cache"); }
 
-std::string FileManager::getPathInDocument(const std::string& sub) {
-  std::string dir = getDocumentPath() + sub;
-  makeDir(dir);
-  return dir + "/";
-}
+std::string FileManager::getPathInDocument(const std::string& sub) { return withFolder(getDocumentPath() + sub); }
 
-std::string FileManager::getPathInLibrary(const std::string& sub) {
-  std::string dir = getLibraryPath() + sub;
-  makeDir(dir);
-  return dir + "/";
-}
+std::string FileManager::getPathInLibrary(const std::string& sub) { return withFolder(getLibraryPath() + sub); }
 
-std::string FileManager::getPathInCache(const std::string& sub) {
-  std::string dir = getCachePath() + sub;
-  makeDir(dir);
-  return dir + "/";
-}
+std::string FileManager::getPathInCache(const std::string& sub) { return withFolder(getCachePath() + sub); }
 
 bool FileManager::readFileBytes(const std::string& name, std::vector<unsigned char>& out) {
   out.clear();
