@@ -45,4 +45,28 @@ void PressRules::registerOnce(engine::TouchDelegate* control, int32_t prio, bool
   if (!d->isDelegateRegistered(control)) d->addTargetedDelegate(control, prio, eatTouch);
 }
 
+void PressRules::gatherIntoHolder(engine::Node* control, engine::Node*& holder,
+                                  std::initializer_list<engine::Node*> images, const AddImage& add) {
+  const engine::Size& size = control->getContentSize();
+  const engine::Vec2& anchor = control->getAnchorPoint();
+  const engine::Vec2 centre(size.width * anchor.x, size.height * anchor.y);
+  if (holder == nullptr) {
+    holder = engine::Node::create();
+    control->addChild(holder);
+  }
+  holder->setPosition(centre);
+  holder->setAnchorPoint(anchor);
+  holder->ignoreAnchorPointForPosition(false);
+  holder->setContentSize(size);
+  for (engine::Node* image : images) {
+    if (image == nullptr || image->getParent() == holder) continue;
+    image->retain();
+    image->removeFromParentAndCleanup(false);
+    image->setAnchorPoint(anchor);
+    image->setPosition(centre);
+    add(holder, image);
+    image->release();
+  }
+}
+
 }  // namespace QuorvelLib

@@ -5,6 +5,7 @@
 #define KV_QUORVEL_CONTROLS_PRESSRULES_H
 
 #include <functional>
+#include <initializer_list>
 
 #include "engine/Types.h"
 
@@ -40,6 +41,12 @@ class PressRules {
   // Registers the control as a targeted handler unless it already is one: a
   // registered control keeps the priority it was registered with.
   static void registerOnce(engine::TouchDelegate* control, int32_t prio, bool eatTouch);
+  // Makes (once) and fits the holder that carries the control's images so the
+  // click zoom scales about the control's anchor; each image not yet in it is
+  // centred there with the control's anchor and handed to `add`.
+  using AddImage = std::function<void(engine::Node* holder, engine::Node* image)>;
+  static void gatherIntoHolder(engine::Node* control, engine::Node*& holder,
+                               std::initializer_list<engine::Node*> images, const AddImage& add);
 
  private:
   static CellGate& gate();

@@ -199,26 +199,10 @@ void ZelkCheckBox::registerWithTouchDispatcher() { PressRules::registerOnce(this
 void ZelkCheckBox::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
   stopAllActions();
   updateImagesVisibility();
-  const engine::Size& size = getContentSize();
-  const engine::Vec2& anchor = getAnchorPoint();
-  const engine::Vec2 centre(size.width * anchor.x, size.height * anchor.y);
-  if (imageHolder == nullptr) {
-    imageHolder = engine::Node::create();
-    addChild(imageHolder);
-  }
-  imageHolder->setPosition(centre);
-  imageHolder->setAnchorPoint(anchor);
-  imageHolder->ignoreAnchorPointForPosition(false);
-  imageHolder->setContentSize(size);
-  for (engine::Node* image : {normalImage, selectedImage}) {
-    if (image == nullptr || image->getParent() == imageHolder) continue;
-    image->retain();
-    image->removeFromParentAndCleanup(false);
-    image->setAnchorPoint(anchor);
-    image->setPosition(centre);
-    imageHolder->addChild(image, 0, image == normalImage ? kNormalTag : kSelectedTag);
-    image->release();
-  }
+  PressRules::gatherIntoHolder(this, imageHolder, {normalImage, selectedImage},
+                               [this](engine::Node* holder, engine::Node* image) {
+                                 holder->addChild(image, 0, image == normalImage ? kNormalTag : kSelectedTag);
+                               });
   if (selectedImage) selectedImage->setVisible(false);
   updateLabelString();
 }

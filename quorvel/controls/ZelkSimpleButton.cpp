@@ -57,26 +57,8 @@ void ZelkSimpleButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
       setSelectedImage(normal);
     }
   }
-  const engine::Size& size = getContentSize();
-  const engine::Vec2& anchor = getAnchorPoint();
-  const engine::Vec2 centre(size.width * anchor.x, size.height * anchor.y);
-  if (zoomHolder == nullptr) {
-    zoomHolder = engine::Node::create();
-    addChild(zoomHolder);
-  }
-  zoomHolder->setPosition(centre);
-  zoomHolder->setAnchorPoint(anchor);
-  zoomHolder->ignoreAnchorPointForPosition(false);
-  zoomHolder->setContentSize(size);
-  for (engine::Node* image : {normal, getSelectedImage()}) {
-    if (image == nullptr || image->getParent() == zoomHolder) continue;
-    image->retain();
-    image->removeFromParentAndCleanup(false);
-    image->setAnchorPoint(anchor);
-    image->setPosition(centre);
-    zoomHolder->addChild(image);
-    image->release();
-  }
+  PressRules::gatherIntoHolder(this, zoomHolder, {normal, getSelectedImage()},
+                               [](engine::Node* holder, engine::Node* image) { holder->addChild(image); });
   if (getSelectedImage() && getSelectedImage() != normal) getSelectedImage()->setVisible(false);
   checkBuffer();
   updateLabelString();
