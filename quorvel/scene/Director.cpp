@@ -1,5 +1,8 @@
 #include "quorvel/scene/Director.h"
 
+#include "engine/Log.h"
+#include "quorvel/scene/ScreenSetup.h"
+
 namespace QuorvelLib {
 
 std::deque<Scene*> Director::s_sceneStack;
@@ -27,6 +30,18 @@ void Director::setNotificationScene(Scene* scene) { engineDirector()->setNotific
 Scene* Director::getNotificationScene() { return dynamic_cast<Scene*>(engineDirector()->getNotificationNode()); }
 
 void Director::showSceneStack() {}
+
+bool Director::initResourcePaths(int width, int height, bool landscape) {
+  std::string error;
+  if (ScreenSetup::initResourcePaths(width, height, landscape, &error)) return true;
+  engine::logLine("screen setup: " + error);
+  return false;
+}
+
+bool Director::loadShader(const std::string& name, const std::string& vertexFile, const std::string& fragmentFile,
+                          bool position, bool color, bool texCoord) {
+  return ScreenSetup::loadShader(name, vertexFile, fragmentFile, position, color, texCoord);
+}
 
 void Director::pause() {
   if (Scene* overlay = getNotificationScene()) overlay->setHasPausedRunning(true);

@@ -32,6 +32,13 @@ class Director {
   static void pause();
   static const std::deque<Scene*>& getSceneStack() { return s_sceneStack; }
 
+  // ---- Screen setup (see ScreenSetup) ---------------------------------------
+  // Design size, content scale, metrics and search paths for the window; false
+  // (nothing changed) when the resource-path file cannot serve it.
+  static bool initResourcePaths(int width, int height, bool landscape);
+  static bool loadShader(const std::string& name, const std::string& vertexFile, const std::string& fragmentFile,
+                         bool position, bool color, bool texCoord);
+
   // ---- Stack maintenance (no guard, no engine call) ------------------------
   static void _pushSceneInStack(Scene* scene);
   static void _popSceneInStack();

@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/controls/ZelkScriptTrigger.h"
 #include "quorvel/scene/TutorialState.h"
@@ -284,6 +285,10 @@ void Scene::setAccelerometerInterval(double seconds) {
 }
 
 // ---- Backdrop --------------------------------------------------------------
+
+void Scene::loadCCB(const std::string& path) { LayoutLoader::loadCCB(this, path); }
+
+void Scene::registerExtraNodeLoaders() { LayoutLoader::registerExtraNodeLoaders(); }
 
 void Scene::refreshParentBuffer() { s_crtParentBufferUser = nullptr; }
 

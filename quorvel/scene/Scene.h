@@ -146,6 +146,12 @@ class Scene : public engine::Scene,
   void updateBackground();
   void renderParent();
 
+  // ---- Layout ------------------------------------------------------------
+  // Loads a layout file as this screen's content (see LayoutLoader).
+  void loadCCB(const std::string& path);
+  // Registers the library's node types with the layout reader, once.
+  static void registerExtraNodeLoaders();
+
   // ---- Class-wide ------------------------------------------------------
   static void refreshParentBuffer();
   // The first of node and its ancestors that is a Scene; null for none.

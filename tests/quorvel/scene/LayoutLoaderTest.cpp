@@ -61,7 +61,7 @@ class LayoutLoaderTest : public scenetest::SceneFixture {
   LayoutScreen* screenWith(const std::string& layout) {
     resources.write("res/uis/screen.ccbi", layout);
     LayoutScreen* screen = LayoutScreen::create();
-    LayoutLoader::loadCCB(screen, "res/uis/screen.ccbi");
+    screen->loadCCB("res/uis/screen.ccbi");
     return screen;
   }
   Executor executor;

@@ -58,7 +58,7 @@ TEST_F(ScreenSetupTest, TheWorkedExampleGivesALandscapeDesignAndDeviceSize) {
 TEST_F(ScreenSetupTest, AWindowTakesItsOwnMemberElseDefault) {
   paths(R"({"default": {"width": 640, "height": 960, "framewidth": 640, "frameheight": 960, "scale": 1},
             "1280x720": {"width": 720, "height": 1280, "framewidth": 640, "frameheight": 960, "scale": 2}})");
-  ASSERT_TRUE(ScreenSetup::initResourcePaths(1280, 720, true));
+  ASSERT_TRUE(Director::initResourcePaths(1280, 720, true));
   EXPECT_EQ(Director::s_designWidth, 1280.f);
   EXPECT_EQ(Director::s_designHeight, 720.f);
   EXPECT_EQ(engine::Director::getInstance()->getContentScaleFactor(), 0.5f);
@@ -109,6 +109,7 @@ TEST_F(ScreenSetupTest, BrokenOrIncompleteFilesStopTheStartUpWithAClearError) {
     std::string error;
     EXPECT_FALSE(ScreenSetup::initResourcePaths(1280, 720, true, &error));
     EXPECT_NE(error.find(c.mention), std::string::npos) << error;
+    EXPECT_FALSE(Director::initResourcePaths(1280, 720, true));
     EXPECT_EQ(engine::Director::getInstance()->getContentScaleFactor(), 1.f);
     EXPECT_EQ(Director::s_deviceWidth, 0.f);
   }
