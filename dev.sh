@@ -74,7 +74,7 @@ case "${1:-}" in
     configure build/release -DCMAKE_BUILD_TYPE=Release
     cmake --build build/release -j "$(jobs)" --target kickvale-client
     shift
-    ./build/release/app/kickvale-client --resources "$PWD/res" "$@"
+    ./build/release/app/kickvale-client --resources "$PWD" "$@"
     ;;
   *)
     echo "usage: $0 test|run|tsan|bench" >&2

@@ -1,13 +1,32 @@
 #include "app/HeadlessAppDelegate.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "quorvel/scene/Director.h"
+#include "quorvel/scene/Scene.h"
+#include "quorvel/scene/ScreenSetup.h"
 
 namespace kickvale {
 
 bool HeadlessAppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
+    if (!resources_.empty()) {
+        // The packaged resources live in "res/" under this folder.
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources_);
+        const engine::Size window = director->getFrameSize();
+        if (!QuorvelLib::Director::initResourcePaths(static_cast<int>(window.width),
+                                                     static_cast<int>(window.height), true)) {
+            return false;
+        }
+        QuorvelLib::Scene::registerExtraNodeLoaders();
+        if (!QuorvelLib::ScreenSetup::loadLibraryShaders()) {
+            engine::logLine("start-up: a shader program of the library could not be loaded");
+            return false;
+        }
+    }
     engine::Scene* first = engine::Scene::create();
     if (!first) return false;
     director->runWithScene(first);

@@ -1,5 +1,5 @@
 // The application delegate of the headless runner: brings the engine up with
-// an empty first scene.
+// the library set up for the packaged resources and an empty first scene.
 #pragma once
 
 #include <string>
