@@ -22,10 +22,12 @@ bool isStyleProperty(const std::string& name) { return name == "color" || name =
 void ListLoaderBase::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name,
                                              int value, engine::LayoutReader* reader) {
   if (name == "touchPrio") {
-    if (ignoresTouchPrio) return;
     if (takesTouchPrio) {
       if (auto* list = dynamic_cast<ZelkScrollable*>(node)) return list->setTouchPrio(value);
     }
+    // Controls that do not take it leave it to the engine's loader, which
+    // has no use for it either: the read goes on.
+    return;
   }
   engine::NodeLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
 }
@@ -35,8 +37,12 @@ void ListLoaderBase::onHandlePropTypeCheck(engine::Node* node, engine::Node* par
   if (name == "withClip") {
     if (auto* control = dynamic_cast<ZelkControl*>(node)) return control->setWithClip(value);
   }
-  if (name == "eatTouch" && takesEatTouch) {
-    if (auto* list = dynamic_cast<ZelkScrollable*>(node)) return list->setEatTouch(value);
+  if (name == "eatTouch") {
+    if (takesEatTouch) {
+      if (auto* list = dynamic_cast<ZelkScrollable*>(node)) return list->setEatTouch(value);
+    }
+    // As with "touchPrio": the engine's loader passes it by.
+    return;
   }
   engine::NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
 }

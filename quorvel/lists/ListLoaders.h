@@ -1,6 +1,7 @@
 #pragma once
 // Layout loaders of the list controls. Each handles "touchPrio" (integer),
-// "withClip" and "eatTouch" (checks) as its control takes them, accepts the
+// "withClip" and "eatTouch" (checks) as its control takes them (a control
+// that does not take "touchPrio" or "eatTouch" reads past it), accepts the
 // colour, byte and blend-function properties without effect, and hands the
 // rest to the node loader.
 #include "engine/NodeLoader.h"
@@ -28,8 +29,6 @@ class ListLoaderBase : public engine::NodeLoader {
   // Which of the shared properties this control takes itself.
   bool takesTouchPrio = true;
   bool takesEatTouch = false;
-  // "touchPrio" accepted without effect (the lantern).
-  bool ignoresTouchPrio = false;
 };
 
 class ZelkListLoader : public ListLoaderBase {
@@ -79,7 +78,6 @@ class ZelkLanternLoader : public ListLoaderBase {
   static ZelkLanternLoader* loader();
   ZelkLanternLoader() {
     takesTouchPrio = false;
-    ignoresTouchPrio = true;
   }
 
  protected:

@@ -84,6 +84,19 @@ TEST_F(ListLoadersTest, TouchPriorityAndSwallowingComeFromTheLayout) {
   auto* lantern = dynamic_cast<ZelkLantern*>(loadOne("ZelkLantern", R"(,
       {"name": "touchPrio", "type": "integer", "value": 5})"));
   EXPECT_NE(nullptr, lantern);
+  holder->removeFromParent();
+
+  // Controls that do not take "eatTouch" or "touchPrio" read past them.
+  auto* grid = dynamic_cast<ZelkGrid*>(loadOne("ZelkGrid", R"(,
+      {"name": "eatTouch", "type": "check", "value": false})"));
+  ASSERT_NE(nullptr, grid);
+  EXPECT_TRUE(grid->getEatTouch());
+  holder->removeFromParent();
+  auto* picker = dynamic_cast<ZelkScrollPicker*>(loadOne("ZelkScrollPicker", R"(,
+      {"name": "touchPrio", "type": "integer", "value": 9},
+      {"name": "eatTouch", "type": "check", "value": false})"));
+  ASSERT_NE(nullptr, picker);
+  EXPECT_EQ(ZelkScrollable::kDefaultTouchPrio, picker->getTouchPrio());
 }
 
 }  // namespace
