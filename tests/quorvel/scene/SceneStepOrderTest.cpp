@@ -7,9 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "SceneTestSupport.h"
+#include "NetSceneFixture.h"
 #include "quorvel/net/HttpManager.h"
-#include "tools/testserver/GameServer.h"
 
 using QuorvelLib::Director;
 using QuorvelLib::HttpManager;
@@ -17,37 +16,7 @@ using scenetest::ProbeScene;
 
 namespace {
 
-class SceneStepOrderTest : public scenetest::SceneFixture {
- protected:
-  // The shared manager outlives the test: wait until every client is idle.
-  void TearDown() override {
-    HttpManager* manager = HttpManager::sharedHttpManager();
-    for (int i = 0; i < 500; ++i) {
-      bool idle = true;
-      for (int c = 0; c < HttpManager::kClientCount; ++c) idle = idle && manager->getClient(c).isDispatchPaused();
-      if (idle) break;
-      manager->attachToScheduler();
-      engineDirector()->mainLoop(1.f / 60.f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    scenetest::SceneFixture::TearDown();
-  }
-  bool finishedOn(int client, int count) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (HttpManager::sharedHttpManager()->getClient(client).getFinishedCount() < count) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
-  void frame(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      HttpManager::sharedHttpManager()->attachToScheduler();
-      frames.step();
-    }
-  }
-  testserver::GameServer server;
-};
+using SceneStepOrderTest = scenetest::NetSceneFixture;
 
 TEST_F(SceneStepOrderTest, AfterAPauseTheStepTakesTheReplyThenTheReturnThenTheUpdate) {
   ProbeScene* a = start("A");

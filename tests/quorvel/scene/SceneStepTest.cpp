@@ -6,13 +6,12 @@
 #include <chrono>
 #include <thread>
 
-#include "SceneTestSupport.h"
+#include "NetSceneFixture.h"
 #include "engine/AudioEngine.h"
 #include "engine/TransitionScene.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/scene/TutorialState.h"
 #include "quorvel/util/SoundUtils.h"
-#include "tools/testserver/GameServer.h"
 
 using QuorvelLib::Director;
 using QuorvelLib::HttpManager;
@@ -21,40 +20,11 @@ using scenetest::ProbeScene;
 
 namespace {
 
-class SceneStepTest : public scenetest::SceneFixture {
+class SceneStepTest : public scenetest::NetSceneFixture {
  protected:
-  // The shared manager outlives the test: wait until every client is idle.
-  void TearDown() override {
-    HttpManager* manager = HttpManager::sharedHttpManager();
-    for (int i = 0; i < 500; ++i) {
-      bool idle = true;
-      for (int c = 0; c < HttpManager::kClientCount; ++c) idle = idle && manager->getClient(c).isDispatchPaused();
-      if (idle) break;
-      manager->attachToScheduler();
-      engineDirector()->mainLoop(1.f / 60.f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    scenetest::SceneFixture::TearDown();
-  }
   std::string key(const std::string& name) const {
     return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + " " + name;
   }
-  bool finishedOn(int client, int count) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (HttpManager::sharedHttpManager()->getClient(client).getFinishedCount() < count) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
-  // Frames with the shared manager stepping ahead of the screens.
-  void frame(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      HttpManager::sharedHttpManager()->attachToScheduler();
-      frames.step();
-    }
-  }
-  testserver::GameServer server;
 };
 
 TEST_F(SceneStepTest, DuringATransitionNoUpdateRunsAndRepliesWaitForTheFirstStepAfter) {
