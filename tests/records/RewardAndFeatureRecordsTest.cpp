@@ -28,25 +28,9 @@ namespace ks = kickvale::structs;
 
 namespace {
 
-std::vector<FlagCase> rewardBriefFlags(const ks::structRewardBrief& r) {
-  return {
-      {"SoftMoney", r.__isset.SoftMoney, true},
-      {"Crystal", r.__isset.Crystal, true},
-      {"SkillDrug", r.__isset.SkillDrug, true},
-      {"SkillLocker", r.__isset.SkillLocker, true},
-      {"HardMoney", r.__isset.HardMoney, true},
-      {"Stimulant", r.__isset.Stimulant, true},
-      {"Energy", r.__isset.Energy, true},
-      {"BallSoul", r.__isset.BallSoul, true},
-      {"Joker", r.__isset.Joker, true},
-      {"Players", r.__isset.Players, false},
-      {"VIP", r.__isset.VIP, true},
-      {"Goods", r.__isset.Goods, false},
-
-  };
-}
-
-std::vector<FlagCase> rewardsFlags(const ks::structRewards& r) {
+// The two reward records carry the same fields with the same defaults.
+template <class Reward>
+std::vector<FlagCase> rewardFlags(const Reward& r) {
   return {
       {"SoftMoney", r.__isset.SoftMoney, true},
       {"Crystal", r.__isset.Crystal, true},
@@ -134,8 +118,8 @@ std::vector<FlagCase> advanceFlags(const ks::structAdvanceItem& a) {
 }  // namespace
 
 TEST(RewardRecords, FreshRewardsFlagEveryAmountButNotTheContainers) {
-  expectFlags(rewardBriefFlags(ks::structRewardBrief()));
-  expectFlags(rewardsFlags(ks::structRewards()));
+  expectFlags(rewardFlags(ks::structRewardBrief()));
+  expectFlags(rewardFlags(ks::structRewards()));
 }
 
 TEST(RewardRecords, EnergyOnlyRewardWritesEverythingElseAsZero) {
@@ -326,6 +310,6 @@ TEST(FeatureRecords, MailWithoutRewardKeepsAFreshRewardBrief) {
   ks::AMail mail = decode<ks::AMail>(Rec().i32(1, 12).str(10, "Hello").done());
   EXPECT_EQ(mail.id, 12);
   EXPECT_FALSE(mail.__isset.RewardBrief);
-  expectFlags(rewardBriefFlags(mail.RewardBrief));
+  expectFlags(rewardFlags(mail.RewardBrief));
   EXPECT_EQ(mail.RewardBrief, ks::structRewardBrief());
 }
