@@ -33,8 +33,12 @@ bool HeadlessAppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void HeadlessAppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+void HeadlessAppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+}
 
-void HeadlessAppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+void HeadlessAppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+}
 
 }  // namespace kickvale

@@ -19,7 +19,8 @@ bool parseCount(const std::string& text, long& out) {
 
 const char* runnerUsage() { return "usage: kickvale-client [--frames N] [--resources DIR]"; }
 
-bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out, std::string& error) {
+bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out,
+                        std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {

@@ -13,7 +13,8 @@ struct RunnerOptions {
 };
 
 // Parses argv[1..]. On failure returns false and sets `error`.
-bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out, std::string& error);
+bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out,
+                        std::string& error);
 
 const char* runnerUsage();
 

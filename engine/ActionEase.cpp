@@ -54,14 +54,12 @@ void ActionEase::update(float t) {
         inner_->update(ease(t));
 }
 
-#define KV_DEFINE_EASE(Name, Reverse)                                       \
-    Name* Name::create(ActionInterval* action) {                            \
-        return adopt(new Name(), action);                                   \
-    }                                                                       \
-    Name* Name::clone() const { return create(inner_->clone()); }          \
-    ActionEase* Name::reverse() const {                                     \
-        ActionInterval* r = inner_->reverse();                              \
-        return r ? static_cast<ActionEase*>(Reverse::create(r)) : nullptr;  \
+#define KV_DEFINE_EASE(Name, Reverse)                                                \
+    Name* Name::create(ActionInterval* action) { return adopt(new Name(), action); } \
+    Name* Name::clone() const { return create(inner_->clone()); }                    \
+    ActionEase* Name::reverse() const {                                              \
+        ActionInterval* r = inner_->reverse();                                       \
+        return r ? static_cast<ActionEase*>(Reverse::create(r)) : nullptr;           \
     }
 
 KV_DEFINE_EASE(EaseSineIn, EaseSineOut)
@@ -93,7 +91,8 @@ float EaseIn::ease(float t) const { return std::pow(t, rate_); }
 EaseIn* EaseIn::clone() const { return create(inner_->clone(), rate_); }
 ActionEase* EaseIn::reverse() const {
     ActionInterval* r = inner_->reverse();
-    return r ? static_cast<ActionEase*>(EaseIn::create(r, rate_ != 0.f ? 1.f / rate_ : 1.f)) : nullptr;
+    return r ? static_cast<ActionEase*>(EaseIn::create(r, rate_ != 0.f ? 1.f / rate_ : 1.f))
+             : nullptr;
 }
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
@@ -105,7 +104,8 @@ float EaseOut::ease(float t) const { return std::pow(t, rate_ != 0.f ? 1.f / rat
 EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
 ActionEase* EaseOut::reverse() const {
     ActionInterval* r = inner_->reverse();
-    return r ? static_cast<ActionEase*>(EaseOut::create(r, rate_ != 0.f ? 1.f / rate_ : 1.f)) : nullptr;
+    return r ? static_cast<ActionEase*>(EaseOut::create(r, rate_ != 0.f ? 1.f / rate_ : 1.f))
+             : nullptr;
 }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {

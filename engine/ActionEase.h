@@ -34,16 +34,16 @@ protected:
     ActionInterval* inner_ = nullptr;
 };
 
-#define KV_DECLARE_EASE(Name)                            \
-    class Name : public ActionEase {                     \
-    public:                                              \
-        static Name* create(ActionInterval* action);     \
-        float ease(float t) const override;              \
-        Name* clone() const override;                    \
-        ActionEase* reverse() const override;            \
-                                                         \
-    protected:                                           \
-        Name() = default;                                \
+#define KV_DECLARE_EASE(Name)                        \
+    class Name : public ActionEase {                 \
+    public:                                          \
+        static Name* create(ActionInterval* action); \
+        float ease(float t) const override;          \
+        Name* clone() const override;                \
+        ActionEase* reverse() const override;        \
+                                                     \
+    protected:                                       \
+        Name() = default;                            \
     };
 
 KV_DECLARE_EASE(EaseSineIn)

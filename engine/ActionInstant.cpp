@@ -44,25 +44,19 @@ CallFunc* CallFunc::clone() const {
     return finish(a);
 }
 
-Show* Show::create() {
-    return finish(new Show());
-}
+Show* Show::create() { return finish(new Show()); }
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 ActionInstant* Show::reverse() const { return Hide::create(); }
 
-Hide* Hide::create() {
-    return finish(new Hide());
-}
+Hide* Hide::create() { return finish(new Hide()); }
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
 ActionInstant* Hide::reverse() const { return Show::create(); }
 
-RemoveSelf* RemoveSelf::create() {
-    return finish(new RemoveSelf());
-}
+RemoveSelf* RemoveSelf::create() { return finish(new RemoveSelf()); }
 void RemoveSelf::update(float) {
     if (target_) target_->removeFromParentAndCleanup(true);
 }

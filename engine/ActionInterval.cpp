@@ -88,7 +88,8 @@ void ScaleBy::startWithTarget(Node* target) {
     startY_ = target->getScaleY();
 }
 void ScaleBy::update(float t) {
-    if (target_) target_->setScale(lerp(startX_, startX_ * byX_, t), lerp(startY_, startY_ * byY_, t));
+    if (target_)
+        target_->setScale(lerp(startX_, startX_ * byX_, t), lerp(startY_, startY_ * byY_, t));
 }
 ScaleBy* ScaleBy::clone() const { return create(duration_, byX_, byY_); }
 ScaleBy* ScaleBy::reverse() const {
@@ -179,7 +180,8 @@ void FadeTo::update(float t) {
         target_->setOpacity(to_);
         return;
     }
-    const float v = static_cast<float>(from_) + (static_cast<float>(to_) - static_cast<float>(from_)) * t;
+    const float v =
+        static_cast<float>(from_) + (static_cast<float>(to_) - static_cast<float>(from_)) * t;
     target_->setOpacity(static_cast<uint8_t>(std::lround(std::min(255.f, std::max(0.f, v)))));
 }
 FadeTo* FadeTo::clone() const { return create(duration_, to_); }
@@ -417,7 +419,8 @@ void Repeat::update(float t) {
             inner_->startWithTarget(target);
             innerRunning_ = true;
         }
-        if (t >= 1.f || inner_->getDuration() <= 0.f || now + kFractionEpsilon >= completed_ + 1.0) {
+        if (t >= 1.f || inner_->getDuration() <= 0.f ||
+            now + kFractionEpsilon >= completed_ + 1.0) {
             inner_->update(1.f);
             if (!target_ || !innerRunning_) return;
             inner_->stop();

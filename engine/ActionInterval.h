@@ -183,7 +183,7 @@ protected:
 
     std::vector<FiniteTimeAction*> actions_;
     std::vector<float> starts_;
-    std::size_t next_ = 0;     // first action that has not finished
+    std::size_t next_ = 0;      // first action that has not finished
     bool nextStarted_ = false;  // whether actions_[next_] was started
 };
 

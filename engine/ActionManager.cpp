@@ -49,7 +49,8 @@ void ActionManager::compact() {
     std::vector<Node*> released;
     for (auto it = elements_.begin(); it != elements_.end();) {
         Element* e = *it;
-        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr),
+                         e->actions.end());
         if (e->actions.empty()) {
             it = elements_.erase(it);
             released.push_back(e->target);
@@ -108,7 +109,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const Element* e = find(target);
     if (!e) return 0;
-    return static_cast<std::size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(e->actions.begin(), e->actions.end(),
+                                                  [](Action* a) { return a != nullptr; }));
 }
 
 std::size_t ActionManager::getNumberOfTargets() const { return elements_.size(); }

@@ -27,7 +27,8 @@ void Application::setWindowSize(float width, float height) {
 }
 
 bool Application::launch() {
-    if (launched_ == 0) launched_ = (delegate_ && delegate_->applicationDidFinishLaunching()) ? 1 : -1;
+    if (launched_ == 0)
+        launched_ = (delegate_ && delegate_->applicationDidFinishLaunching()) ? 1 : -1;
     return launched_ == 1;
 }
 

@@ -60,8 +60,9 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
     record(Op::StopMusic, musicPath_, 0, releaseData);
     if (releaseData) {
-        preloadedMusic_.erase(std::remove(preloadedMusic_.begin(), preloadedMusic_.end(), musicPath_),
-                              preloadedMusic_.end());
+        preloadedMusic_.erase(
+            std::remove(preloadedMusic_.begin(), preloadedMusic_.end(), musicPath_),
+            preloadedMusic_.end());
     }
     musicPlaying_ = false;
     musicPaused_ = false;
@@ -158,8 +159,10 @@ AudioEngine::EffectState AudioEngine::getEffectState(unsigned id) const {
 }
 
 bool AudioEngine::isPreloaded(const std::string& path) const {
-    return std::find(preloadedMusic_.begin(), preloadedMusic_.end(), path) != preloadedMusic_.end() ||
-           std::find(preloadedEffects_.begin(), preloadedEffects_.end(), path) != preloadedEffects_.end();
+    return std::find(preloadedMusic_.begin(), preloadedMusic_.end(), path) !=
+               preloadedMusic_.end() ||
+           std::find(preloadedEffects_.begin(), preloadedEffects_.end(), path) !=
+               preloadedEffects_.end();
 }
 
 std::vector<AudioEngine::Request> AudioEngine::getRequests(Op op) const {

@@ -32,10 +32,10 @@ public:
 
     struct Request {
         Op op;
-        std::string path;   // empty where the request names no file
-        unsigned id = 0;    // effect id where the request names one
+        std::string path;  // empty where the request names no file
+        unsigned id = 0;   // effect id where the request names one
         bool loop = false;
-        float volume = 0;   // for the two volume requests
+        float volume = 0;  // for the two volume requests
     };
 
     enum class EffectState { None, Playing, Paused };
@@ -81,7 +81,8 @@ public:
 
 private:
     AudioEngine() = default;
-    void record(Op op, const std::string& path = "", unsigned id = 0, bool loop = false, float volume = 0);
+    void record(Op op, const std::string& path = "", unsigned id = 0, bool loop = false,
+                float volume = 0);
 
     struct Effect {
         std::string path;

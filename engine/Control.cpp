@@ -53,18 +53,21 @@ int Control::bitIndex(unsigned bit) {
     return -1;
 }
 
-void Control::addTargetWithActionForControlEvents(Ref* target, ControlAction action, unsigned events) {
+void Control::addTargetWithActionForControlEvents(Ref* target, ControlAction action,
+                                                  unsigned events) {
     if (!action) return;
     for (int i = 0; i < kEventCount; ++i)
         if (events & (1u << i)) bindings_[i].push_back(Binding{target, action, {}});
 }
 
-void Control::removeTargetWithActionForControlEvents(Ref* target, ControlAction action, unsigned events) {
+void Control::removeTargetWithActionForControlEvents(Ref* target, ControlAction action,
+                                                     unsigned events) {
     for (int i = 0; i < kEventCount; ++i) {
         if (!(events & (1u << i))) continue;
         auto& list = bindings_[i];
         for (auto it = list.begin(); it != list.end();) {
-            bool match = !it->listener && it->target == target && (action == nullptr || it->action == action);
+            bool match = !it->listener && it->target == target &&
+                         (action == nullptr || it->action == action);
             it = match ? list.erase(it) : it + 1;
         }
     }
@@ -94,12 +97,16 @@ void Control::sendActionsForControlEvents(unsigned events) {
     release();
 }
 
-Vec2 Control::getTouchLocation(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Control::getTouchLocation(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
 
 bool Control::isTouchInside(const Touch* touch) const {
-    Vec2 p = getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+    Vec2 p =
+        getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
     Rect box = getBoundingBox();
-    return p.x >= box.getMinX() && p.x <= box.getMaxX() && p.y >= box.getMinY() && p.y <= box.getMaxY();
+    return p.x >= box.getMinX() && p.x <= box.getMaxX() && p.y >= box.getMinY() &&
+           p.y <= box.getMaxY();
 }
 
 bool Control::hasVisibleParents() const {
@@ -109,7 +116,8 @@ bool Control::hasVisibleParents() const {
 }
 
 void Control::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
+                                                                       true);
 }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ ControlButton* ControlButton::create() {
     return nullptr;
 }
 
-ControlButton* ControlButton::create(const std::string& title, const std::string& fontName, float fontSize) {
+ControlButton* ControlButton::create(const std::string& title, const std::string& fontName,
+                                     float fontSize) {
     ControlButton* b = create();
     if (!b) return nullptr;
     b->setTitleTTFForState(fontName, NORMAL);
@@ -67,7 +68,9 @@ void ControlButton::setTitleForState(const std::string& title, unsigned state) {
     titles_[state] = title;
     needsLayout();
 }
-std::string ControlButton::getTitleForState(unsigned state) const { return lookup(titles_, state, std::string()); }
+std::string ControlButton::getTitleForState(unsigned state) const {
+    return lookup(titles_, state, std::string());
+}
 
 void ControlButton::setTitleColorForState(const Color3B& color, unsigned state) {
     titleColors_[state] = color;
@@ -89,7 +92,9 @@ void ControlButton::setTitleTTFSizeForState(float size, unsigned state) {
     titleSizes_[state] = size;
     needsLayout();
 }
-float ControlButton::getTitleTTFSizeForState(unsigned state) const { return lookup(titleSizes_, state, 12.f); }
+float ControlButton::getTitleTTFSizeForState(unsigned state) const {
+    return lookup(titleSizes_, state, 12.f);
+}
 
 void ControlButton::setBackgroundSpriteForState(Scale9Sprite* sprite, unsigned state) {
     auto it = backgrounds_.find(state);

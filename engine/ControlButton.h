@@ -21,7 +21,8 @@ public:
     static constexpr int kZoomActionTag = 0x0CCB0001;
 
     static ControlButton* create();
-    static ControlButton* create(const std::string& title, const std::string& fontName, float fontSize);
+    static ControlButton* create(const std::string& title, const std::string& fontName,
+                                 float fontSize);
     static ControlButton* create(Scale9Sprite* background);
     bool init() override;
     ~ControlButton() override;

@@ -37,18 +37,18 @@ protected:
     Node* createNode(Node* parent, LayoutReader* reader) override;
     void onHandlePropTypeCheck(Node* node, Node* parent, const std::string& name, bool value,
                                LayoutReader* reader) override;
-    void onHandlePropTypeText(Node* node, Node* parent, const std::string& name, const std::string& value,
-                              LayoutReader* reader) override;
-    void onHandlePropTypeString(Node* node, Node* parent, const std::string& name, const std::string& value,
-                                LayoutReader* reader) override;
-    void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& color,
-                                LayoutReader* reader) override;
-    void onHandlePropTypeFontTTF(Node* node, Node* parent, const std::string& name, const std::string& fontName,
-                                 LayoutReader* reader) override;
+    void onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
+                              const std::string& value, LayoutReader* reader) override;
+    void onHandlePropTypeString(Node* node, Node* parent, const std::string& name,
+                                const std::string& value, LayoutReader* reader) override;
+    void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                const Color3B& color, LayoutReader* reader) override;
+    void onHandlePropTypeFontTTF(Node* node, Node* parent, const std::string& name,
+                                 const std::string& fontName, LayoutReader* reader) override;
     void onHandlePropTypeScaledFloat(Node* node, Node* parent, const std::string& name, float value,
                                      LayoutReader* reader) override;
-    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const std::string& name, SpriteFrame* frame,
-                                     LayoutReader* reader) override;
+    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const std::string& name,
+                                     SpriteFrame* frame, LayoutReader* reader) override;
     void onHandlePropTypeSize(Node* node, Node* parent, const std::string& name, const Size& size,
                               LayoutReader* reader) override;
     void onHandlePropTypePoint(Node* node, Node* parent, const std::string& name, const Vec2& point,
@@ -63,8 +63,8 @@ public:
 
 protected:
     Node* createNode(Node* parent, LayoutReader* reader) override;
-    void onHandlePropTypeBlock(Node* node, Node* parent, const std::string& name, const BlockData& block,
-                               LayoutReader* reader) override;
+    void onHandlePropTypeBlock(Node* node, Node* parent, const std::string& name,
+                               const BlockData& block, LayoutReader* reader) override;
     void onHandlePropTypeCheck(Node* node, Node* parent, const std::string& name, bool value,
                                LayoutReader* reader) override;
 };
@@ -78,8 +78,8 @@ public:
 
 protected:
     Node* createNode(Node* parent, LayoutReader* reader) override;
-    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const std::string& name, SpriteFrame* frame,
-                                     LayoutReader* reader) override;
+    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const std::string& name,
+                                     SpriteFrame* frame, LayoutReader* reader) override;
 };
 
 }  // namespace engine

@@ -85,7 +85,8 @@ void ControlSlider::needsLayout() {
 }
 
 bool ControlSlider::isTouchInside(const Touch* touch) const {
-    Vec2 p = getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+    Vec2 p =
+        getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
     Rect box = getBoundingBox();
     // The thumb overhangs the track at both ends.
     float extra = thumb_ ? thumb_->getContentSize().width / 2 : 0.f;
@@ -107,7 +108,9 @@ bool ControlSlider::onTouchBegan(Touch* touch) {
     return true;
 }
 
-void ControlSlider::onTouchMoved(Touch* touch) { setValue(valueForLocation(getTouchLocation(touch))); }
+void ControlSlider::onTouchMoved(Touch* touch) {
+    setValue(valueForLocation(getTouchLocation(touch)));
+}
 
 void ControlSlider::onTouchEnded(Touch*) { setSelected(false); }
 

@@ -28,7 +28,8 @@ Director::Director()
       accelerometer_(new Accelerometer()),
       recorder_(new Recorder()) {
     ActionManager* actions = actionManager_;
-    scheduler_->scheduleUpdate(actions, Scheduler::kPrioritySystem, false, [actions](float dt) { actions->update(dt); });
+    scheduler_->scheduleUpdate(actions, Scheduler::kPrioritySystem, false,
+                               [actions](float dt) { actions->update(dt); });
 }
 
 void Director::addResetHook(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
@@ -159,7 +160,8 @@ void Director::setNextScene() {
     // whatever mix of operations this frame made.
     sendCleanupToScene_ = old && std::find(scenes_.begin(), scenes_.end(), old) == scenes_.end();
 
-    if (auto* transition = dynamic_cast<TransitionScene*>(next); transition && !transition->isRunning()) {
+    if (auto* transition = dynamic_cast<TransitionScene*>(next);
+        transition && !transition->isRunning()) {
         // The transition takes over the outgoing scene and exits it when done.
         // An outgoing scene already exited by a stack operation is still drawn
         // while the transition plays, but not exited or cleaned up again.
@@ -261,7 +263,8 @@ void Director::popAllAndRunWithScene(Scene* scene) {
         if (old[i] == runningScene_) runningSceneFinished_ = true;
     }
     // A top that never ran gets no scene switch to clean it up.
-    if (!old.empty() && old.back() != runningScene_ && old.back() != scene) exitAndCleanup(old.back(), true);
+    if (!old.empty() && old.back() != runningScene_ && old.back() != scene)
+        exitAndCleanup(old.back(), true);
     scenes_.push_back(scene);
     nextScene_ = scene;
     for (Scene* s : old) s->release();
@@ -271,9 +274,9 @@ bool Director::isSceneOnStack(const std::function<bool(Scene*)>& predicate) cons
     return std::any_of(scenes_.begin(), scenes_.end(), [&](Scene* s) { return predicate(s); });
 }
 
-void Director::popToFirstSceneWithTransition(const std::function<bool(Scene*)>& predicate,
-                                             const std::function<Scene*(float, Scene*)>& makeTransition,
-                                             float duration) {
+void Director::popToFirstSceneWithTransition(
+    const std::function<bool(Scene*)>& predicate,
+    const std::function<Scene*(float, Scene*)>& makeTransition, float duration) {
     std::size_t match = scenes_.size();
     for (std::size_t i = scenes_.size(); i-- > 0;)
         if (predicate(scenes_[i])) {
@@ -315,21 +318,29 @@ void Director::finishTransition(Scene* transition, Scene* inScene) {
     transition->release();
 }
 
-bool Director::isRunningTransitionScene() const { return runningScene_ && runningScene_->isTransitionScene(); }
+bool Director::isRunningTransitionScene() const {
+    return runningScene_ && runningScene_->isTransitionScene();
+}
 
 void Director::setNotificationNode(Node* node) { assignRetained(notificationNode_, node); }
 void Director::setBackgroundNode(Node* node) { assignRetained(backgroundNode_, node); }
 
 // ---- Window metrics -----------------------------------------------------------
 
-void Director::setDesignResolutionSize(float width, float height) { winSize_ = Size(width, height); }
+void Director::setDesignResolutionSize(float width, float height) {
+    winSize_ = Size(width, height);
+}
 void Director::setFrameSize(float width, float height) { frameSize_ = Size(width, height); }
 void Director::setContentScaleFactor(float scale) {
     if (scale > 0.f) contentScale_ = scale;
 }
 
-Vec2 Director::convertToGL(const Vec2& viewPoint) const { return Vec2(viewPoint.x, winSize_.height - viewPoint.y); }
-Vec2 Director::convertToUI(const Vec2& glPoint) const { return Vec2(glPoint.x, winSize_.height - glPoint.y); }
+Vec2 Director::convertToGL(const Vec2& viewPoint) const {
+    return Vec2(viewPoint.x, winSize_.height - viewPoint.y);
+}
+Vec2 Director::convertToUI(const Vec2& glPoint) const {
+    return Vec2(glPoint.x, winSize_.height - glPoint.y);
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (seconds > 0.0) animationInterval_ = seconds;

@@ -88,12 +88,13 @@ public:
     // place on the stack. Nothing happens when the top already matches; the
     // director ends when nothing matches.
     void popToFirstSceneWithTransition(const std::function<bool(Scene*)>& predicate,
-                                       const std::function<Scene*(float, Scene*)>& makeTransition, float duration);
+                                       const std::function<Scene*(float, Scene*)>& makeTransition,
+                                       float duration);
     template <class TransitionT, class SceneT>
     void popToFirstSceneWithTransition(float duration) {
-        popToFirstSceneWithTransition([](Scene* s) { return dynamic_cast<SceneT*>(s) != nullptr; },
-                                      [](float d, Scene* s) -> Scene* { return TransitionT::create(d, s); },
-                                      duration);
+        popToFirstSceneWithTransition(
+            [](Scene* s) { return dynamic_cast<SceneT*>(s) != nullptr; },
+            [](float d, Scene* s) -> Scene* { return TransitionT::create(d, s); }, duration);
     }
 
     Scene* getRunningScene() const { return runningScene_; }

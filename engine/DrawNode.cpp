@@ -18,8 +18,8 @@ DrawNode* DrawNode::create() {
 
 bool DrawNode::init() { return Node::init(); }
 
-void DrawNode::drawPolygon(const std::vector<Vec2>& vertices, const Color4F& fill, float borderWidth,
-                           const Color4F& border) {
+void DrawNode::drawPolygon(const std::vector<Vec2>& vertices, const Color4F& fill,
+                           float borderWidth, const Color4F& border) {
     if (vertices.size() < 3) return;
     polygons_.push_back(Polygon{vertices, fill, borderWidth, border});
 }
@@ -33,7 +33,8 @@ void DrawNode::draw(Recorder& recorder, const AffineTransform& nodeToWorld) {
             minY = std::min(minY, v.y);
             maxY = std::max(maxY, v.y);
         }
-        RecordEntry& e = recorder.recordDraw(*this, nodeToWorld, "DrawNode", Rect(minX, minY, maxX - minX, maxY - minY));
+        RecordEntry& e = recorder.recordDraw(*this, nodeToWorld, "DrawNode",
+                                             Rect(minX, minY, maxX - minX, maxY - minY));
         e.blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     }
 }

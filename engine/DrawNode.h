@@ -20,7 +20,8 @@ public:
     static DrawNode* create();
     bool init() override;
 
-    void drawPolygon(const std::vector<Vec2>& vertices, const Color4F& fill, float borderWidth, const Color4F& border);
+    void drawPolygon(const std::vector<Vec2>& vertices, const Color4F& fill, float borderWidth,
+                     const Color4F& border);
     void clear() { polygons_.clear(); }
     const std::vector<Polygon>& getPolygons() const { return polygons_; }
 

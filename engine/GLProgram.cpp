@@ -10,7 +10,8 @@ GLProgram* GLProgram::create() {
     return p;
 }
 
-bool GLProgram::initWithVertexShaderFilename(const std::string& vertexFile, const std::string& fragmentFile) {
+bool GLProgram::initWithVertexShaderFilename(const std::string& vertexFile,
+                                             const std::string& fragmentFile) {
     FileUtils* fu = FileUtils::getInstance();
     std::string vertexPath = fu->fullPathForFilename(vertexFile);
     std::string fragmentPath = fu->fullPathForFilename(fragmentFile);
@@ -22,10 +23,12 @@ bool GLProgram::initWithVertexShaderFilename(const std::string& vertexFile, cons
     if (!fu->getFileData(vertexPath, vs) || !fu->getFileData(fragmentPath, fs)) return false;
     vertexFile_ = vertexPath;
     fragmentFile_ = fragmentPath;
-    return initWithVertexShaderByteArray(std::string(vs.begin(), vs.end()), std::string(fs.begin(), fs.end()));
+    return initWithVertexShaderByteArray(std::string(vs.begin(), vs.end()),
+                                         std::string(fs.begin(), fs.end()));
 }
 
-bool GLProgram::initWithVertexShaderByteArray(const std::string& vertexSource, const std::string& fragmentSource) {
+bool GLProgram::initWithVertexShaderByteArray(const std::string& vertexSource,
+                                              const std::string& fragmentSource) {
     vertexSource_ = vertexSource;
     fragmentSource_ = fragmentSource;
     initialised_ = true;

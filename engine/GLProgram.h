@@ -25,8 +25,10 @@ public:
 
     // Reads both files through the file utilities; false when either is
     // missing or unreadable (the program then stays unusable).
-    bool initWithVertexShaderFilename(const std::string& vertexFile, const std::string& fragmentFile);
-    bool initWithVertexShaderByteArray(const std::string& vertexSource, const std::string& fragmentSource);
+    bool initWithVertexShaderFilename(const std::string& vertexFile,
+                                      const std::string& fragmentFile);
+    bool initWithVertexShaderByteArray(const std::string& vertexSource,
+                                       const std::string& fragmentSource);
 
     void addAttribute(const std::string& name, unsigned index);
     // Answers -1 for an attribute that was never bound.

@@ -7,8 +7,8 @@
 
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "engine/FileUtils.h"
 
@@ -76,22 +76,23 @@ bool decodeJpegRaw(const unsigned char* data, std::size_t length, JpegResult* re
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
-        std::snprintf(result->message, sizeof(result->message), "jpeg: CMYK pictures are not supported");
+        std::snprintf(result->message, sizeof(result->message),
+                      "jpeg: CMYK pictures are not supported");
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     long long pixels = static_cast<long long>(cinfo.image_width) * cinfo.image_height;
     if (cinfo.image_width == 0 || cinfo.image_height == 0 || pixels > Image::kMaxPixels) {
-        std::snprintf(result->message, sizeof(result->message), "jpeg: unsupported dimensions %ux%u",
-                      cinfo.image_width, cinfo.image_height);
+        std::snprintf(result->message, sizeof(result->message),
+                      "jpeg: unsupported dimensions %ux%u", cinfo.image_width, cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != 3) {
-        std::snprintf(result->message, sizeof(result->message), "jpeg: unexpected component count %d",
-                      cinfo.output_components);
+        std::snprintf(result->message, sizeof(result->message),
+                      "jpeg: unexpected component count %d", cinfo.output_components);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -124,7 +125,8 @@ bool decodeJpegRaw(const unsigned char* data, std::size_t length, JpegResult* re
 Image::Format Image::detectFormat(const unsigned char* data, std::size_t length) {
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (data && length >= 8 && std::memcmp(data, kPng, 8) == 0) return Format::Png;
-    if (data && length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return Format::Jpeg;
+    if (data && length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return Format::Jpeg;
     return Format::Unknown;
 }
 
@@ -146,12 +148,12 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
     error_.clear();
     if (!data || length == 0) return fail("empty image data");
     switch (detectFormat(data, length)) {
-    case Format::Png:
-        return decodePng(data, length);
-    case Format::Jpeg:
-        return decodeJpeg(data, length);
-    default:
-        return fail("unknown image format");
+        case Format::Png:
+            return decodePng(data, length);
+        case Format::Jpeg:
+            return decodeJpeg(data, length);
+        default:
+            return fail("unknown image format");
     }
 }
 
@@ -232,7 +234,8 @@ bool Image::bindMaskAlpha(const Image& mask) {
     const int maskStride = mask.channels_;
     const int maskByte = mask.channels_ == 4 ? 1 : 0;
     if (channels_ == 4) {
-        for (std::size_t i = 0; i < n; ++i) data_[i * 4 + 3] = mask.data_[i * maskStride + maskByte];
+        for (std::size_t i = 0; i < n; ++i)
+            data_[i * 4 + 3] = mask.data_[i * maskStride + maskByte];
         return true;
     }
     std::vector<unsigned char> rgba(n * 4);

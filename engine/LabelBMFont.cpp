@@ -69,7 +69,8 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::string& text, std::string* error) {
+std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::string& text,
+                                                                std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error) *error = why;
         return std::shared_ptr<BMFontConfiguration>();
@@ -90,13 +91,15 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
             long id = 0;
             auto file = attrs.find("file");
             if (file == attrs.end() || file->second.empty()) return fail("page without file");
-            if (config->pageFile_.empty() && (!toNumber(attrs, "id", id) || id == 0)) config->pageFile_ = file->second;
+            if (config->pageFile_.empty() && (!toNumber(attrs, "id", id) || id == 0))
+                config->pageFile_ = file->second;
         } else if (tag == "char") {
             long id, x, y, w, h, xo, yo, xa;
-            if (!toNumber(attrs, "id", id) || !toNumber(attrs, "x", x) || !toNumber(attrs, "y", y) ||
-                !toNumber(attrs, "width", w) || !toNumber(attrs, "height", h) || !toNumber(attrs, "xoffset", xo) ||
-                !toNumber(attrs, "yoffset", yo) || !toNumber(attrs, "xadvance", xa) || id < 0 || x < 0 || y < 0 ||
-                w < 0 || h < 0)
+            if (!toNumber(attrs, "id", id) || !toNumber(attrs, "x", x) ||
+                !toNumber(attrs, "y", y) || !toNumber(attrs, "width", w) ||
+                !toNumber(attrs, "height", h) || !toNumber(attrs, "xoffset", xo) ||
+                !toNumber(attrs, "yoffset", yo) || !toNumber(attrs, "xadvance", xa) || id < 0 ||
+                x < 0 || y < 0 || w < 0 || h < 0)
                 return fail("bad char line: " + line);
             Glyph g;
             g.rect = Rect(float(x), float(y), float(w), float(h));
@@ -227,8 +230,8 @@ void LabelBMFont::updateLabel() {
                 PlacedGlyph pg;
                 pg.codePoint = cp;
                 pg.textureRect = g->rect;
-                pg.rect = Rect(x + g->xOffset / scale, top + g->yOffset / scale, g->rect.size.width / scale,
-                               g->rect.size.height / scale);
+                pg.rect = Rect(x + g->xOffset / scale, top + g->yOffset / scale,
+                               g->rect.size.width / scale, g->rect.size.height / scale);
                 glyphs_.push_back(pg);
             }
             x += g->xAdvance / scale;
@@ -240,13 +243,15 @@ void LabelBMFont::updateLabel() {
 void LabelBMFont::draw(Recorder& recorder, const AffineTransform& nodeToWorld) {
     const Size& s = getContentSize();
     if (glyphs_.empty() || s.width <= 0.f || s.height <= 0.f) return;
-    RecordEntry& e = recorder.recordDraw(*this, nodeToWorld, "LabelBMFont", Rect(0, 0, s.width, s.height));
+    RecordEntry& e =
+        recorder.recordDraw(*this, nodeToWorld, "LabelBMFont", Rect(0, 0, s.width, s.height));
     if (texture_) e.texture = texture_->getKey();
     e.text = text_;
     e.blendFunc = blendFunc_;
     GLProgram* program = getShaderProgram();
     e.program = program;
-    if (program && program->getName() != ShaderCache::kPositionTextureColor) e.shader = program->getName();
+    if (program && program->getName() != ShaderCache::kPositionTextureColor)
+        e.shader = program->getName();
 }
 
 }  // namespace engine

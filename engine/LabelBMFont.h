@@ -27,7 +27,8 @@ public:
 
     // Null with a reason when the text is not a usable font description
     // (no lineHeight, no page file, or a malformed char line).
-    static std::shared_ptr<BMFontConfiguration> parse(const std::string& text, std::string* error = nullptr);
+    static std::shared_ptr<BMFontConfiguration> parse(const std::string& text,
+                                                      std::string* error = nullptr);
 
     float getLineHeight() const { return lineHeight_; }
     const std::string& getPageFile() const { return pageFile_; }
@@ -57,11 +58,12 @@ public:
 
     static LabelBMFont* create();
     // Null when the font file or its page picture cannot be read.
-    static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width = 0.f,
-                               TextHAlignment alignment = TextHAlignment::LEFT);
+    static LabelBMFont* create(const std::string& text, const std::string& fntFile,
+                               float width = 0.f, TextHAlignment alignment = TextHAlignment::LEFT);
 
     bool init() override;
-    bool initWithString(const std::string& text, const std::string& fntFile, float width, TextHAlignment alignment);
+    bool initWithString(const std::string& text, const std::string& fntFile, float width,
+                        TextHAlignment alignment);
     ~LabelBMFont() override;
 
     virtual void setString(const std::string& text);

@@ -23,7 +23,8 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
-                           const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                           const Size& dimensions, TextHAlignment hAlignment,
+                           TextVAlignment vAlignment) {
     LabelTTF* l = new LabelTTF();
     if (!l->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
         delete l;
@@ -36,7 +37,8 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
 bool LabelTTF::init() { return initWithString("", "Arial", 12.f); }
 
 bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                              const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                              const Size& dimensions, TextHAlignment hAlignment,
+                              TextVAlignment vAlignment) {
     if (!Sprite::init()) return false;
     text_ = text;
     fontName_ = fontName;
@@ -125,7 +127,8 @@ bool LabelTTF::updateTexture() {
     Size size(layout.width, layout.height());
     if (dimensions_.width > 0.f) size.width = dimensions_.width;
     if (dimensions_.width > 0.f && dimensions_.height > 0.f) size.height = dimensions_.height;
-    if (text_.empty()) size = dimensions_.width > 0.f && dimensions_.height > 0.f ? dimensions_ : Size();
+    if (text_.empty())
+        size = dimensions_.width > 0.f && dimensions_.height > 0.f ? dimensions_ : Size();
 
     // Lines placed inside the content, top first (y grows downwards here).
     float blockTop = 0.f;
@@ -141,7 +144,8 @@ bool LabelTTF::updateTexture() {
             x = (size.width - line.width) / 2.f;
         else if (hAlignment_ == TextHAlignment::RIGHT)
             x = size.width - line.width;
-        lines_.push_back({line.text, line.width, x, blockTop + layout.lineHeight * static_cast<float>(i)});
+        lines_.push_back(
+            {line.text, line.width, x, blockTop + layout.lineHeight * static_cast<float>(i)});
     }
 
     float scale = Director::getInstance()->getContentScaleFactor();

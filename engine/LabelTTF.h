@@ -28,7 +28,8 @@ public:
 
     bool init() override;
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                        const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::LEFT,
+                        const Size& dimensions = Size(),
+                        TextHAlignment hAlignment = TextHAlignment::LEFT,
                         TextVAlignment vAlignment = TextVAlignment::TOP);
 
     virtual void setString(const std::string& text);
@@ -55,7 +56,8 @@ public:
     float getStrokeSize() const { return strokeSize_; }
 
     // Opacity 0..1 as the renderer takes it; blur in points.
-    virtual void enableShadow(const Vec2& offset, float opacity, float blur, bool mustUpdateTexture = true);
+    virtual void enableShadow(const Vec2& offset, float opacity, float blur,
+                              bool mustUpdateTexture = true);
     virtual void disableShadow(bool mustUpdateTexture = true);
     bool isShadowEnabled() const { return shadowEnabled_; }
     const Vec2& getShadowOffset() const { return shadowOffset_; }

@@ -134,7 +134,8 @@ void LayerColor::changeWidthAndHeight(float w, float h) { setContentSize(Size(w,
 
 void LayerColor::draw(Recorder& recorder, const AffineTransform& nodeToWorld) {
     const Size& s = getContentSize();
-    RecordEntry& e = recorder.recordDraw(*this, nodeToWorld, "LayerColor", Rect(0, 0, s.width, s.height));
+    RecordEntry& e =
+        recorder.recordDraw(*this, nodeToWorld, "LayerColor", Rect(0, 0, s.width, s.height));
     e.blendFunc = blendFunc_;
 }
 

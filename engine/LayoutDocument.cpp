@@ -1,11 +1,11 @@
 #include "engine/LayoutDocument.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include "engine/FileUtils.h"
 #include "engine/LayoutJson.h"
@@ -38,8 +38,11 @@ struct LayoutParser::Context {
     void node(const Value& n, LayoutNodeEntry& entry, const std::string& where, int depth,
               const std::set<int>& sequenceIds) {
         if (depth > kMaxNodeDepth) raise(where + ": nodes nested too deeply");
-        if (!n.IsObject()) raise(where + ": a node must be an object, found " + std::string(typeName(n)));
-        onlyKeys(n, {"class", "member", "memberTarget", "properties", "customProperties", "keyframes", "children"},
+        if (!n.IsObject())
+            raise(where + ": a node must be an object, found " + std::string(typeName(n)));
+        onlyKeys(n,
+                 {"class", "member", "memberTarget", "properties", "customProperties", "keyframes",
+                  "children"},
                  where);
         entry.where = where;
         entry.className = text(required(n, "class", where), where + ": \"class\"");
@@ -56,7 +59,8 @@ struct LayoutParser::Context {
         }
         if (const Value* props = member(n, "properties")) {
             if (!props->IsArray()) raise(here + ": \"properties\" must be an array");
-            for (const Value& p : props->GetArray()) entry.properties.push_back(parseProperty(p, here));
+            for (const Value& p : props->GetArray())
+                entry.properties.push_back(parseProperty(p, here));
         }
         if (const Value* custom = member(n, "customProperties")) {
             if (!custom->IsArray()) raise(here + ": \"customProperties\" must be an array");
@@ -68,11 +72,16 @@ struct LayoutParser::Context {
                 std::string type = text(required(c, "type", what), what + " type");
                 const Value& v = required(c, "value", what);
                 LayoutValue value;
-                if (type == "int") value = LayoutValue::fromInt(integer(v, what));
-                else if (type == "float") value = LayoutValue::fromFloat(number(v, what));
-                else if (type == "bool") value = LayoutValue::fromBool(boolean(v, what));
-                else if (type == "string") value = LayoutValue::fromString(text(v, what));
-                else raise(what + ": unknown type \"" + type + "\" (int, float, bool or string)");
+                if (type == "int")
+                    value = LayoutValue::fromInt(integer(v, what));
+                else if (type == "float")
+                    value = LayoutValue::fromFloat(number(v, what));
+                else if (type == "bool")
+                    value = LayoutValue::fromBool(boolean(v, what));
+                else if (type == "string")
+                    value = LayoutValue::fromString(text(v, what));
+                else
+                    raise(what + ": unknown type \"" + type + "\" (int, float, bool or string)");
                 entry.customProperties.emplace_back(name, value);
             }
         }
@@ -90,15 +99,18 @@ struct LayoutParser::Context {
                 if (!sequenceIds.count(track.sequenceId))
                     raise(what + ": no sequence has id " + std::to_string(track.sequenceId));
                 const Value& keys = required(t, "keyframes", what);
-                if (!keys.IsArray() || keys.Empty()) raise(what + ": expected a non-empty array of keyframes");
-                for (const Value& k : keys.GetArray()) track.keyframes.push_back(parseKeyframe(k, track.property, what));
+                if (!keys.IsArray() || keys.Empty())
+                    raise(what + ": expected a non-empty array of keyframes");
+                for (const Value& k : keys.GetArray())
+                    track.keyframes.push_back(parseKeyframe(k, track.property, what));
                 std::stable_sort(track.keyframes.begin(), track.keyframes.end(),
                                  [](const LayoutKeyframeEntry& a, const LayoutKeyframeEntry& b) {
                                      return a.keyframe.time < b.keyframe.time;
                                  });
                 for (const LayoutTrackEntry& other : entry.tracks)
                     if (other.sequenceId == track.sequenceId && other.property == track.property)
-                        raise(what + ": given twice for sequence " + std::to_string(track.sequenceId));
+                        raise(what + ": given twice for sequence " +
+                              std::to_string(track.sequenceId));
                 entry.tracks.push_back(std::move(track));
             }
         }
@@ -107,8 +119,8 @@ struct LayoutParser::Context {
             rapidjson::SizeType i = 0;
             for (const Value& c : children->GetArray()) {
                 entry.children.emplace_back();
-                node(c, entry.children.back(), where + ".children[" + std::to_string(i++) + "]", depth + 1,
-                     sequenceIds);
+                node(c, entry.children.back(), where + ".children[" + std::to_string(i++) + "]",
+                     depth + 1, sequenceIds);
             }
         }
     }
@@ -127,8 +139,10 @@ struct LayoutParser::Context {
             seq.duration = number(required(s, "duration", where), where + " duration");
             if (seq.duration < 0.f) raise(where + ": duration must not be negative");
             for (const TimelineSequence& other : doc.sequences) {
-                if (other.id == seq.id) raise(where + ": id " + std::to_string(seq.id) + " is used twice");
-                if (other.name == seq.name) raise(where + ": name \"" + seq.name + "\" is used twice");
+                if (other.id == seq.id)
+                    raise(where + ": id " + std::to_string(seq.id) + " is used twice");
+                if (other.name == seq.name)
+                    raise(where + ": name \"" + seq.name + "\" is used twice");
             }
             auto times = [&](const Value& e, const std::string& what) {
                 float t = number(required(e, "time", what), what + " time");
@@ -157,8 +171,10 @@ struct LayoutParser::Context {
                     onlyKeys(c, {"time", "file", "pitch", "pan", "gain"}, what);
                     TimelineSound sound;
                     sound.time = times(c, what);
-                    sound.file = parser->rootPath_ + fileName(required(c, "file", what), what + " file");
-                    if (const Value* v = member(c, "pitch")) sound.pitch = number(*v, what + " pitch");
+                    sound.file =
+                        parser->rootPath_ + fileName(required(c, "file", what), what + " file");
+                    if (const Value* v = member(c, "pitch"))
+                        sound.pitch = number(*v, what + " pitch");
                     if (const Value* v = member(c, "pan")) sound.pan = number(*v, what + " pan");
                     if (const Value* v = member(c, "gain")) sound.gain = number(*v, what + " gain");
                     seq.sounds.push_back(sound);
@@ -187,7 +203,8 @@ struct LayoutParser::Context {
 LayoutParser::LayoutParser(const NodeLoaderLibrary* library, const std::string& rootPath)
     : library_(library), rootPath_(rootPath) {}
 
-std::shared_ptr<LayoutDocument> LayoutParser::parseFile(const std::string& path, std::string* error) {
+std::shared_ptr<LayoutDocument> LayoutParser::parseFile(const std::string& path,
+                                                        std::string* error) {
     FileUtils* files = FileUtils::getInstance();
     std::vector<unsigned char> bytes;
     if (path.empty() || !files->getFileData(path, bytes)) {
@@ -201,13 +218,16 @@ std::shared_ptr<LayoutDocument> LayoutParser::parseFile(const std::string& path,
     return parseText(std::string(bytes.begin(), bytes.end()), path, error);
 }
 
-std::shared_ptr<LayoutDocument> LayoutParser::parseText(const std::string& text, const std::string& fileName,
+std::shared_ptr<LayoutDocument> LayoutParser::parseText(const std::string& text,
+                                                        const std::string& fileName,
                                                         std::string* error) {
     rapidjson::Document json;
-    json.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+    json.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(),
+                                                                                       text.size());
     if (json.HasParseError()) {
         if (error)
-            *error = fileName + ": not valid JSON at offset " + std::to_string(json.GetErrorOffset()) + ": " +
+            *error = fileName + ": not valid JSON at offset " +
+                     std::to_string(json.GetErrorOffset()) + ": " +
                      rapidjson::GetParseError_En(json.GetParseError());
         return nullptr;
     }
@@ -225,7 +245,8 @@ std::shared_ptr<LayoutDocument> LayoutParser::parseText(const std::string& text,
         if (const Value* autoPlay = member(json, "autoPlaySequenceId")) {
             doc->autoPlaySequenceId = integer(*autoPlay, "\"autoPlaySequenceId\"");
             if (doc->autoPlaySequenceId >= 0 && !ids.count(doc->autoPlaySequenceId))
-                raise("\"autoPlaySequenceId\": no sequence has id " + std::to_string(doc->autoPlaySequenceId));
+                raise("\"autoPlaySequenceId\": no sequence has id " +
+                      std::to_string(doc->autoPlaySequenceId));
         }
         ctx.node(required(json, "root", "layout"), doc->root, "root", 0, ids);
     } catch (const ParseError& e) {

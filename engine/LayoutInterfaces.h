@@ -64,7 +64,8 @@ public:
     // True when the member was taken.
     virtual bool onAssignMember(Ref* target, const std::string& memberName, Node* node) = 0;
     // True when the property was taken; the default takes nothing.
-    virtual bool onAssignCustomProperty(Ref* target, const std::string& name, const LayoutValue& value);
+    virtual bool onAssignCustomProperty(Ref* target, const std::string& name,
+                                        const LayoutValue& value);
 };
 
 // Implemented by nodes that finish their set-up once their properties and

@@ -3,18 +3,17 @@
 // says where and what was expected.
 #pragma once
 
-#include <rapidjson/document.h>
-
 #include <cmath>
 #include <initializer_list>
 #include <string>
+
+#include <rapidjson/document.h>
 
 #include "engine/NodeLoader.h"
 #include "engine/Types.h"
 
 namespace engine {
 namespace layoutjson {
-
 
 using rapidjson::Value;
 
@@ -37,7 +36,8 @@ inline std::string str(const Value& v) { return std::string(v.GetString(), v.Get
 
 // Checks that an object has no members besides the allowed ones, so that a
 // misspelt key is reported instead of silently ignored.
-inline void onlyKeys(const Value& object, std::initializer_list<const char*> allowed, const std::string& where) {
+inline void onlyKeys(const Value& object, std::initializer_list<const char*> allowed,
+                     const std::string& where) {
     for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m) {
         const std::string key = str(m->name);
         bool ok = false;
@@ -100,7 +100,8 @@ inline Vec2 pair(const Value& v, const std::string& what) {
 
 inline Color3B color3(const Value& v, const std::string& what) {
     const Value& a = array(v, 3, what);
-    return Color3B(uint8_t(byteValue(a[0], what)), uint8_t(byteValue(a[1], what)), uint8_t(byteValue(a[2], what)));
+    return Color3B(uint8_t(byteValue(a[0], what)), uint8_t(byteValue(a[1], what)),
+                   uint8_t(byteValue(a[2], what)));
 }
 
 inline BlockTarget targetOf(const Value& v, const std::string& what, bool allowNone) {
@@ -108,7 +109,8 @@ inline BlockTarget targetOf(const Value& v, const std::string& what, bool allowN
     if (t == "owner") return BlockTarget::Owner;
     if (t == "root") return BlockTarget::Root;
     if (allowNone && t == "none") return BlockTarget::None;
-    raise(what + ": target \"" + t + "\" is not " + (allowNone ? "owner, root or none" : "owner or root"));
+    raise(what + ": target \"" + t + "\" is not " +
+          (allowNone ? "owner, root or none" : "owner or root"));
 }
 
 struct FrameName {

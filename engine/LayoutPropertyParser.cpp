@@ -12,7 +12,8 @@ namespace layoutjson {
 
 std::string fileName(const Value& v, const std::string& what) {
     std::string name = text(v, what);
-    if (!LayoutParser::isSafeRelativeName(name)) raise(what + ": \"" + name + "\" is not a safe relative file name");
+    if (!LayoutParser::isSafeRelativeName(name))
+        raise(what + ": \"" + name + "\" is not a safe relative file name");
     return name;
 }
 
@@ -22,7 +23,8 @@ FrameName frame(const Value& v, const std::string& what) {
         if (v.GetStringLength() > 0) f.file = fileName(v, what);
         return f;
     }
-    if (!v.IsObject()) raise(what + ": expected a picture name or {\"sheet\", \"frame\"}, found " + typeName(v));
+    if (!v.IsObject())
+        raise(what + ": expected a picture name or {\"sheet\", \"frame\"}, found " + typeName(v));
     onlyKeys(v, {"sheet", "frame", "file"}, what);
     if (const Value* sheet = member(v, "sheet")) {
         f.sheet = fileName(*sheet, what + " sheet");
@@ -38,12 +40,14 @@ FrameName frame(const Value& v, const std::string& what) {
 }
 
 LayoutProperty parseProperty(const Value& p, const std::string& where) {
-    if (!p.IsObject()) raise(where + ": a property must be an object, found " + std::string(typeName(p)));
+    if (!p.IsObject())
+        raise(where + ": a property must be an object, found " + std::string(typeName(p)));
     LayoutProperty prop;
     prop.name = text(required(p, "name", where), where + ": \"name\"");
     const std::string what = where + ": property \"" + prop.name + "\"";
     const std::string kindName = text(required(p, "type", what), what + " type");
-    if (!propertyKindFromName(kindName, prop.kind)) raise(what + ": unknown type \"" + kindName + "\"");
+    if (!propertyKindFromName(kindName, prop.kind))
+        raise(what + ": unknown type \"" + kindName + "\"");
     const Value& v = required(p, "value", what);
     switch (prop.kind) {
         case PropertyKind::Position: {
@@ -51,13 +55,20 @@ LayoutProperty parseProperty(const Value& p, const std::string& where) {
             prop.vec = pair(v, what);
             if (const Value* r = member(p, "reference")) {
                 std::string ref = text(*r, what + " reference");
-                if (ref == "bottomLeft") prop.positionReference = PositionReference::BottomLeft;
-                else if (ref == "topLeft") prop.positionReference = PositionReference::TopLeft;
-                else if (ref == "topRight") prop.positionReference = PositionReference::TopRight;
-                else if (ref == "bottomRight") prop.positionReference = PositionReference::BottomRight;
-                else if (ref == "percent") prop.positionReference = PositionReference::Percent;
-                else if (ref == "scaled") prop.positionReference = PositionReference::Scaled;
-                else raise(what + ": unknown reference \"" + ref + "\"");
+                if (ref == "bottomLeft")
+                    prop.positionReference = PositionReference::BottomLeft;
+                else if (ref == "topLeft")
+                    prop.positionReference = PositionReference::TopLeft;
+                else if (ref == "topRight")
+                    prop.positionReference = PositionReference::TopRight;
+                else if (ref == "bottomRight")
+                    prop.positionReference = PositionReference::BottomRight;
+                else if (ref == "percent")
+                    prop.positionReference = PositionReference::Percent;
+                else if (ref == "scaled")
+                    prop.positionReference = PositionReference::Scaled;
+                else
+                    raise(what + ": unknown reference \"" + ref + "\"");
             }
             break;
         }
@@ -67,11 +78,16 @@ LayoutProperty parseProperty(const Value& p, const std::string& where) {
             prop.size = Size(s.x, s.y);
             if (const Value* u = member(p, "unit")) {
                 std::string unit = text(*u, what + " unit");
-                if (unit == "absolute") prop.sizeUnit = SizeUnit::Absolute;
-                else if (unit == "percent") prop.sizeUnit = SizeUnit::Percent;
-                else if (unit == "relative") prop.sizeUnit = SizeUnit::RelativeToParent;
-                else if (unit == "scaled") prop.sizeUnit = SizeUnit::Scaled;
-                else raise(what + ": unknown unit \"" + unit + "\"");
+                if (unit == "absolute")
+                    prop.sizeUnit = SizeUnit::Absolute;
+                else if (unit == "percent")
+                    prop.sizeUnit = SizeUnit::Percent;
+                else if (unit == "relative")
+                    prop.sizeUnit = SizeUnit::RelativeToParent;
+                else if (unit == "scaled")
+                    prop.sizeUnit = SizeUnit::Scaled;
+                else
+                    raise(what + ": unknown unit \"" + unit + "\"");
             }
             break;
         }
@@ -83,7 +99,8 @@ LayoutProperty parseProperty(const Value& p, const std::string& where) {
             } else {
                 prop.vec = pair(v, what);
             }
-            if (const Value* sc = member(p, "scaled")) prop.scaleByResolution = boolean(*sc, what + " scaled");
+            if (const Value* sc = member(p, "scaled"))
+                prop.scaleByResolution = boolean(*sc, what + " scaled");
             break;
         case PropertyKind::BlockControl: {
             onlyKeys(p, {"name", "type", "value"}, what);
@@ -108,15 +125,27 @@ LayoutProperty parseProperty(const Value& p, const std::string& where) {
             break;
     }
     switch (prop.kind) {
-        case PropertyKind::Point: prop.vec = pair(v, what); break;
+        case PropertyKind::Point:
+            prop.vec = pair(v, what);
+            break;
         case PropertyKind::Float:
         case PropertyKind::ScaledFloat:
-        case PropertyKind::Degrees: prop.number = number(v, what); break;
+        case PropertyKind::Degrees:
+            prop.number = number(v, what);
+            break;
         case PropertyKind::Integer:
-        case PropertyKind::IntegerLabeled: prop.integer = integer(v, what); break;
-        case PropertyKind::Check: prop.check = boolean(v, what); break;
-        case PropertyKind::Byte: prop.byte = uint8_t(byteValue(v, what)); break;
-        case PropertyKind::Color3: prop.color3 = color3(v, what); break;
+        case PropertyKind::IntegerLabeled:
+            prop.integer = integer(v, what);
+            break;
+        case PropertyKind::Check:
+            prop.check = boolean(v, what);
+            break;
+        case PropertyKind::Byte:
+            prop.byte = uint8_t(byteValue(v, what));
+            break;
+        case PropertyKind::Color3:
+            prop.color3 = color3(v, what);
+            break;
         case PropertyKind::Color4: {
             const Value& a = array(v, 4, what);
             prop.color4 = Color4B(uint8_t(byteValue(a[0], what)), uint8_t(byteValue(a[1], what)),
@@ -131,7 +160,8 @@ LayoutProperty parseProperty(const Value& p, const std::string& where) {
         }
         case PropertyKind::BlendFunc: {
             const Value& a = array(v, 2, what);
-            if (!a[0].IsUint() || !a[1].IsUint()) raise(what + ": blend factors must be non-negative integers");
+            if (!a[0].IsUint() || !a[1].IsUint())
+                raise(what + ": blend factors must be non-negative integers");
             prop.blend.src = a[0].GetUint();
             prop.blend.dst = a[1].GetUint();
             break;
@@ -149,18 +179,22 @@ LayoutProperty parseProperty(const Value& p, const std::string& where) {
         }
         case PropertyKind::FontTTF:
         case PropertyKind::String:
-        case PropertyKind::Text: prop.text = text(v, what); break;
+        case PropertyKind::Text:
+            prop.text = text(v, what);
+            break;
         case PropertyKind::LayoutFile:
             // Read when the node is built: some loaders read the file
             // themselves, under another extension or later.
             prop.text = fileName(v, what);
             break;
-        default: break;
+        default:
+            break;
     }
     return prop;
 }
 
-LayoutKeyframeEntry parseKeyframe(const Value& k, const std::string& property, const std::string& what) {
+LayoutKeyframeEntry parseKeyframe(const Value& k, const std::string& property,
+                                  const std::string& what) {
     if (!k.IsObject()) raise(what + ": a keyframe must be an object");
     onlyKeys(k, {"time", "value", "easing", "rate"}, what);
     LayoutKeyframeEntry entry;
@@ -187,11 +221,11 @@ LayoutKeyframeEntry parseKeyframe(const Value& k, const std::string& property, c
     }
     if (const Value* e = member(k, "easing")) {
         static const std::pair<const char*, KeyframeEasing> names[] = {
-            {"instant", KeyframeEasing::Instant},   {"linear", KeyframeEasing::Linear},
-            {"easeIn", KeyframeEasing::EaseIn},     {"easeOut", KeyframeEasing::EaseOut},
-            {"sineIn", KeyframeEasing::SineIn},     {"sineOut", KeyframeEasing::SineOut},
+            {"instant", KeyframeEasing::Instant},     {"linear", KeyframeEasing::Linear},
+            {"easeIn", KeyframeEasing::EaseIn},       {"easeOut", KeyframeEasing::EaseOut},
+            {"sineIn", KeyframeEasing::SineIn},       {"sineOut", KeyframeEasing::SineOut},
             {"sineInOut", KeyframeEasing::SineInOut}, {"backIn", KeyframeEasing::BackIn},
-            {"backOut", KeyframeEasing::BackOut},   {"bounceIn", KeyframeEasing::BounceIn},
+            {"backOut", KeyframeEasing::BackOut},     {"bounceIn", KeyframeEasing::BounceIn},
             {"bounceOut", KeyframeEasing::BounceOut},
         };
         std::string name = text(*e, what + " easing");
@@ -209,7 +243,6 @@ LayoutKeyframeEntry parseKeyframe(const Value& k, const std::string& property, c
     }
     return entry;
 }
-
 
 }  // namespace layoutjson
 }  // namespace engine

@@ -1,9 +1,9 @@
 // Reads one property or keyframe of a layout file into its typed form.
 #pragma once
 
-#include <rapidjson/document.h>
-
 #include <string>
+
+#include <rapidjson/document.h>
 
 #include "engine/NodeLoader.h"
 
@@ -17,7 +17,7 @@ namespace layoutjson {
 LayoutProperty parseProperty(const rapidjson::Value& property, const std::string& where);
 // A keyframe of the named animated property.
 LayoutKeyframeEntry parseKeyframe(const rapidjson::Value& keyframe, const std::string& property,
-                                 const std::string& what);
+                                  const std::string& what);
 
 }  // namespace layoutjson
 }  // namespace engine

@@ -32,7 +32,8 @@ struct CurrentReader {
 }  // namespace
 
 LayoutReader* LayoutReader::create(NodeLoaderLibrary* library, LayoutMemberAssigner* assigner,
-                                   LayoutSelectorResolver* resolver, LayoutNodeLoaderListener* listener) {
+                                   LayoutSelectorResolver* resolver,
+                                   LayoutNodeLoaderListener* listener) {
     auto* r = new LayoutReader();
     r->library_ = library ? library : NodeLoaderLibrary::getInstance();
     r->library_->retain();
@@ -58,7 +59,8 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
     return readNodeGraphFromFile(path, owner, Director::getInstance()->getWinSize());
 }
 
-Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner, const Size& parentSize) {
+Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner,
+                                          const Size& parentSize) {
     lastError_.clear();
     warnings_.clear();
     LayoutParser parser(library_, rootPath_);
@@ -67,7 +69,8 @@ Node* LayoutReader::readNodeGraphFromFile(const std::string& path, Ref* owner, c
     return readDocument(document, owner, parentSize);
 }
 
-Node* LayoutReader::readNodeGraphFromString(const std::string& text, const std::string& fileName, Ref* owner) {
+Node* LayoutReader::readNodeGraphFromString(const std::string& text, const std::string& fileName,
+                                            Ref* owner) {
     lastError_.clear();
     warnings_.clear();
     LayoutParser parser(library_, rootPath_);
@@ -117,7 +120,8 @@ Node* LayoutReader::readDocument(const std::shared_ptr<LayoutDocument>& document
     return root;
 }
 
-Node* LayoutReader::buildFile(const LayoutDocument& document, Node* parent, TimelineManager* timelines) {
+Node* LayoutReader::buildFile(const LayoutDocument& document, Node* parent,
+                              TimelineManager* timelines) {
     Node* savedRoot = currentRoot_;
     std::string savedFile = currentFile_;
     currentFile_ = document.file;
@@ -136,7 +140,8 @@ Node* LayoutReader::buildFile(const LayoutDocument& document, Node* parent, Time
     return failed_ ? nullptr : root;
 }
 
-Node* LayoutReader::buildNode(const LayoutNodeEntry& entry, Node* parent, TimelineManager* timelines) {
+Node* LayoutReader::buildNode(const LayoutNodeEntry& entry, Node* parent,
+                              TimelineManager* timelines) {
     if (failed_) return nullptr;
     const LayoutNodeEntry* savedEntry = currentEntry_;
     currentEntry_ = &entry;
@@ -176,14 +181,16 @@ Node* LayoutReader::buildNode(const LayoutNodeEntry& entry, Node* parent, Timeli
             timelines->addKeyframes(node, track.sequenceId, track.property, keys);
         }
         if (entry.memberTarget != BlockTarget::None) {
-            Ref* target = entry.memberTarget == BlockTarget::Root ? static_cast<Ref*>(currentRoot_) : owner_;
+            Ref* target =
+                entry.memberTarget == BlockTarget::Root ? static_cast<Ref*>(currentRoot_) : owner_;
             pendingMembers_.push_back({target, entry.member, node});
         }
         for (const auto& custom : entry.customProperties) {
             bool taken = false;
             if (auto* own = dynamic_cast<LayoutMemberAssigner*>(node))
                 taken = own->onAssignCustomProperty(node, custom.first, custom.second);
-            if (!taken && assigner_) assigner_->onAssignCustomProperty(node, custom.first, custom.second);
+            if (!taken && assigner_)
+                assigner_->onAssignCustomProperty(node, custom.first, custom.second);
         }
     }
     if (!failed_) {
@@ -195,14 +202,16 @@ Node* LayoutReader::buildNode(const LayoutNodeEntry& entry, Node* parent, Timeli
     }
     if (!failed_) {
         currentEntry_ = &entry;
-        if (auto* listener = dynamic_cast<LayoutNodeLoadedListener*>(node)) listener->onNodeLoaded(node, loader);
+        if (auto* listener = dynamic_cast<LayoutNodeLoadedListener*>(node))
+            listener->onNodeLoaded(node, loader);
         if (listener_) listener_->onNodeLoaded(node, loader);
     }
     currentEntry_ = savedEntry;
     return failed_ ? nullptr : node;
 }
 
-Node* LayoutReader::buildNestedFile(const LayoutProperty& property, Node* parent, TimelineManager** fileTimelines) {
+Node* LayoutReader::buildNestedFile(const LayoutProperty& property, Node* parent,
+                                    TimelineManager** fileTimelines) {
     *fileTimelines = nullptr;
     const std::string path = pathUnderRoot(property.text);
     if (fileStack_.size() > static_cast<std::size_t>(LayoutParser::kMaxFileDepth)) {
@@ -227,7 +236,8 @@ Node* LayoutReader::buildNestedFile(const LayoutProperty& property, Node* parent
     currentEntry_ = savedEntry;
     currentProperty_ = savedProperty;
     if (!root) return nullptr;
-    if (timelines->getAutoPlaySequenceId() >= 0) timelines->runSequence(timelines->getAutoPlaySequenceId(), 0.f);
+    if (timelines->getAutoPlaySequenceId() >= 0)
+        timelines->runSequence(timelines->getAutoPlaySequenceId(), 0.f);
     *fileTimelines = timelines;
     return root;
 }
@@ -237,7 +247,8 @@ void LayoutReader::assignMembers() {
         bool taken = false;
         auto* own = dynamic_cast<LayoutMemberAssigner*>(m.target);
         if (own) taken = own->onAssignMember(m.target, m.name, m.node);
-        if (!taken && assigner_ && assigner_ != own) assigner_->onAssignMember(m.target, m.name, m.node);
+        if (!taken && assigner_ && assigner_ != own)
+            assigner_->onAssignMember(m.target, m.name, m.node);
     }
 }
 
@@ -287,9 +298,12 @@ SpriteFrame* LayoutReader::resolveSpriteFrame(const std::string& sheet, const st
 
 Ref* LayoutReader::blockTarget(int target) const {
     switch (static_cast<BlockTarget>(target)) {
-        case BlockTarget::Owner: return owner_;
-        case BlockTarget::Root: return currentRoot_;
-        case BlockTarget::None: return nullptr;
+        case BlockTarget::Owner:
+            return owner_;
+        case BlockTarget::Root:
+            return currentRoot_;
+        case BlockTarget::None:
+            return nullptr;
     }
     return nullptr;
 }
@@ -298,7 +312,8 @@ MenuHandler LayoutReader::resolveMenuSelector(Ref* target, const std::string& na
     MenuHandler handler;
     auto* own = dynamic_cast<LayoutSelectorResolver*>(target);
     if (own) handler = own->onResolveMenuSelector(target, name);
-    if (!handler && resolver_ && resolver_ != own) handler = resolver_->onResolveMenuSelector(target, name);
+    if (!handler && resolver_ && resolver_ != own)
+        handler = resolver_->onResolveMenuSelector(target, name);
     return handler;
 }
 
@@ -306,10 +321,13 @@ ControlHandler LayoutReader::resolveControlSelector(Ref* target, const std::stri
     ControlHandler handler;
     auto* own = dynamic_cast<LayoutSelectorResolver*>(target);
     if (own) handler = own->onResolveControlSelector(target, name);
-    if (!handler && resolver_ && resolver_ != own) handler = resolver_->onResolveControlSelector(target, name);
+    if (!handler && resolver_ && resolver_ != own)
+        handler = resolver_->onResolveControlSelector(target, name);
     return handler;
 }
 
-Size LayoutReader::parentSizeOf(Node* parent) const { return parent ? parent->getContentSize() : rootParentSize_; }
+Size LayoutReader::parentSizeOf(Node* parent) const {
+    return parent ? parent->getContentSize() : rootParentSize_;
+}
 
 }  // namespace engine

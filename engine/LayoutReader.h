@@ -28,7 +28,8 @@ class LayoutReader : public Ref {
 public:
     // The library is held with one reference (the shared one when null);
     // the assigner, resolver and listener are not held.
-    static LayoutReader* create(NodeLoaderLibrary* library = nullptr, LayoutMemberAssigner* assigner = nullptr,
+    static LayoutReader* create(NodeLoaderLibrary* library = nullptr,
+                                LayoutMemberAssigner* assigner = nullptr,
                                 LayoutSelectorResolver* resolver = nullptr,
                                 LayoutNodeLoaderListener* listener = nullptr);
     ~LayoutReader() override;
@@ -42,7 +43,8 @@ public:
     Node* readNodeGraphFromFile(const std::string& path, Ref* owner = nullptr);
     Node* readNodeGraphFromFile(const std::string& path, Ref* owner, const Size& parentSize);
     // The same for layout text in memory (fileName names it in messages).
-    Node* readNodeGraphFromString(const std::string& text, const std::string& fileName, Ref* owner = nullptr);
+    Node* readNodeGraphFromString(const std::string& text, const std::string& fileName,
+                                  Ref* owner = nullptr);
 
     // The timeline manager that the next read fills (and the last read
     // filled). A new one is made when a read starts after an earlier one.
@@ -92,13 +94,15 @@ public:
     ControlHandler resolveControlSelector(Ref* target, const std::string& name);
     Ref* blockTarget(int target) const;
     // Builds the nested layout file of a "layoutFile" property.
-    Node* buildNestedFile(const LayoutProperty& property, Node* parent, TimelineManager** fileTimelines);
+    Node* buildNestedFile(const LayoutProperty& property, Node* parent,
+                          TimelineManager** fileTimelines);
     // The content size percentages refer to for a node's parent.
     Size parentSizeOf(Node* parent) const;
 
 private:
     LayoutReader() = default;
-    Node* readDocument(const std::shared_ptr<LayoutDocument>& document, Ref* owner, const Size& parentSize);
+    Node* readDocument(const std::shared_ptr<LayoutDocument>& document, Ref* owner,
+                       const Size& parentSize);
     Node* buildFile(const LayoutDocument& document, Node* parent, TimelineManager* timelines);
     Node* buildNode(const LayoutNodeEntry& entry, Node* parent, TimelineManager* timelines);
     void assignMembers();
@@ -129,7 +133,7 @@ private:
     std::string lastError_;
     std::vector<std::string> warnings_;
     std::vector<PendingMember> pendingMembers_;
-    std::vector<Node*> builtRoots_;  // retained while the read runs
+    std::vector<Node*> builtRoots_;       // retained while the read runs
     std::vector<std::string> fileStack_;  // files being built, outermost first
 };
 

@@ -66,7 +66,8 @@ void MenuItemSprite::replace(Node*& slot, Node* image, int tag) {
     // An image may have been moved under another node of the item since.
     Node* old = slot;
     slot = image;
-    if (old && old != normal_ && old != selectedImage_ && old != disabled_) old->removeFromParentAndCleanup(true);
+    if (old && old != normal_ && old != selectedImage_ && old != disabled_)
+        old->removeFromParentAndCleanup(true);
 }
 
 void MenuItemSprite::setNormalImage(Node* image) {

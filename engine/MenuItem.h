@@ -81,7 +81,8 @@ class MenuItemImage : public MenuItemSprite {
 public:
     static MenuItemImage* create();
     // Null when the normal picture cannot be read; empty names are skipped.
-    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile = "",
+    static MenuItemImage* create(const std::string& normalFile,
+                                 const std::string& selectedFile = "",
                                  const std::string& disabledFile = "");
     bool init() override;
 

@@ -156,7 +156,8 @@ void Node::setUserObject(Ref* object) { assignRetained(userObject_, object); }
 void Node::setPosition(const Vec2& position) { position_ = position; }
 
 void Node::updateAnchorInPoints() {
-    anchorPointInPoints_ = Vec2(contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y);
+    anchorPointInPoints_ =
+        Vec2(contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y);
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
@@ -198,8 +199,8 @@ AffineTransform Node::nodeToParentTransform() const {
     AffineTransform t = AffineTransform::translation(-ap.x, -ap.y);
     t = AffineTransform::concat(t, AffineTransform::scale(scaleX_, scaleY_));
     if (skewX_ != 0.f || skewY_ != 0.f) {
-        AffineTransform skew = AffineTransform::make(1.f, std::tan(toRadians(skewY_)), std::tan(toRadians(skewX_)),
-                                                     1.f, 0.f, 0.f);
+        AffineTransform skew = AffineTransform::make(1.f, std::tan(toRadians(skewY_)),
+                                                     std::tan(toRadians(skewX_)), 1.f, 0.f, 0.f);
         t = AffineTransform::concat(t, skew);
     }
     if (rotation_ != 0.f) {
@@ -218,14 +219,19 @@ AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransfo
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = AffineTransform::concat(t, p->nodeToParentTransform());
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = AffineTransform::concat(t, p->nodeToParentTransform());
     return t;
 }
 
 AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().invert(); }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - anchorPointInPoints_;
 }
@@ -241,8 +247,12 @@ Vec2 Node::convertNodeToViewSpace(const Vec2& nodePoint) const {
     return Director::getInstance()->convertToUI(convertToWorldSpace(nodePoint));
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return convertToNodeSpaceAR(touch->getLocation());
+}
 
 // ---- Lifecycle ------------------------------------------------------------
 
@@ -291,7 +301,8 @@ void Node::visit(Recorder& recorder, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const AffineTransform toWorld = AffineTransform::concat(nodeToParentTransform(), parentToWorld);
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(recorder, toWorld);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        children_[i]->visit(recorder, toWorld);
     draw(recorder, toWorld);
     for (; i < children_.size(); ++i) children_[i]->visit(recorder, toWorld);
 }
@@ -299,7 +310,8 @@ void Node::visit(Recorder& recorder, const AffineTransform& parentToWorld) {
 void Node::draw(Recorder&, const AffineTransform&) {}
 
 void Node::renderTree() {
-    AffineTransform parentToWorld = parent_ ? parent_->nodeToWorldTransform() : AffineTransform::identity();
+    AffineTransform parentToWorld =
+        parent_ ? parent_->nodeToWorldTransform() : AffineTransform::identity();
     visit(*Director::getInstance()->getRecorder(), parentToWorld);
 }
 
@@ -311,7 +323,8 @@ void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
 Color3B Node::getDisplayedColor() const {
     if (!parent_ || !parent_->cascadeColor_) return color_;
     Color3B p = parent_->getDisplayedColor();
-    return Color3B(static_cast<uint8_t>(color_.r * p.r / 255), static_cast<uint8_t>(color_.g * p.g / 255),
+    return Color3B(static_cast<uint8_t>(color_.r * p.r / 255),
+                   static_cast<uint8_t>(color_.g * p.g / 255),
                    static_cast<uint8_t>(color_.b * p.b / 255));
 }
 
@@ -325,7 +338,9 @@ void Node::setShaderProgram(GLProgram* program) { shaderProgram_ = program; }
 // ---- Timers ---------------------------------------------------------------
 
 Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
 
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
@@ -337,8 +352,8 @@ void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
 
 void Node::update(float) {}
 
-void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
-                    float delay) {
+void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval,
+                    unsigned repeat, float delay) {
     getScheduler()->schedule(std::move(callback), this, key, interval, repeat, delay, !running_);
 }
 
@@ -380,7 +395,9 @@ Action* Node::runAction(Action* action) {
 void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
 void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
 void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
 std::size_t Node::getNumberOfRunningActions() const {
     return getActionManager()->getNumberOfRunningActionsInTarget(this);
 }

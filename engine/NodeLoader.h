@@ -71,7 +71,7 @@ struct LayoutProperty {
     Color4B color4;
     bool flip[2] = {false, false};
     engine::BlendFunc blend;
-    std::string text;  // String, Text, FontTTF, FntFile, LayoutFile, Block selector
+    std::string text;   // String, Text, FontTTF, FntFile, LayoutFile, Block selector
     std::string sheet;  // SpriteFrame: the sheet, empty for a plain picture
     std::string file;   // SpriteFrame: the frame name in the sheet, or the picture
     BlockTarget target = BlockTarget::None;
@@ -103,7 +103,8 @@ public:
     // Turns one read property into its value (positions against the parent
     // size, files under the reader's root folder, callbacks through the
     // resolvers) and hands it to the handler of its kind.
-    virtual void parseProperty(Node* node, Node* parent, const LayoutProperty& property, LayoutReader* reader);
+    virtual void parseProperty(Node* node, Node* parent, const LayoutProperty& property,
+                               LayoutReader* reader);
 
     NodeLoader() = default;
 
@@ -114,55 +115,56 @@ protected:
     // "contentSize", "anchorPoint", "scale", "rotation", "tag", "visible",
     // "ignoreAnchorPointForPosition" and "name"; every other name reaches
     // unexpectedProperty.
-    virtual void onHandlePropTypePosition(Node* node, Node* parent, const std::string& name, const Vec2& position,
-                                          LayoutReader* reader);
-    virtual void onHandlePropTypeSize(Node* node, Node* parent, const std::string& name, const Size& size,
-                                      LayoutReader* reader);
-    virtual void onHandlePropTypePoint(Node* node, Node* parent, const std::string& name, const Vec2& point,
-                                       LayoutReader* reader);
-    virtual void onHandlePropTypeScale(Node* node, Node* parent, const std::string& name, const Vec2& scale,
-                                       LayoutReader* reader);
-    virtual void onHandlePropTypeFloat(Node* node, Node* parent, const std::string& name, float value,
-                                       LayoutReader* reader);
-    virtual void onHandlePropTypeScaledFloat(Node* node, Node* parent, const std::string& name, float value,
-                                             LayoutReader* reader);
-    virtual void onHandlePropTypeDegrees(Node* node, Node* parent, const std::string& name, float degrees,
-                                         LayoutReader* reader);
-    virtual void onHandlePropTypeInteger(Node* node, Node* parent, const std::string& name, int value,
-                                         LayoutReader* reader);
-    virtual void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const std::string& name, int value,
-                                                LayoutReader* reader);
-    virtual void onHandlePropTypeCheck(Node* node, Node* parent, const std::string& name, bool value,
-                                       LayoutReader* reader);
-    virtual void onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
-                                      LayoutReader* reader);
-    virtual void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& color,
-                                        LayoutReader* reader);
-    virtual void onHandlePropTypeColor4(Node* node, Node* parent, const std::string& name, const Color4B& color,
-                                        LayoutReader* reader);
-    virtual void onHandlePropTypeFlip(Node* node, Node* parent, const std::string& name, const bool* flip,
-                                      LayoutReader* reader);
+    virtual void onHandlePropTypePosition(Node* node, Node* parent, const std::string& name,
+                                          const Vec2& position, LayoutReader* reader);
+    virtual void onHandlePropTypeSize(Node* node, Node* parent, const std::string& name,
+                                      const Size& size, LayoutReader* reader);
+    virtual void onHandlePropTypePoint(Node* node, Node* parent, const std::string& name,
+                                       const Vec2& point, LayoutReader* reader);
+    virtual void onHandlePropTypeScale(Node* node, Node* parent, const std::string& name,
+                                       const Vec2& scale, LayoutReader* reader);
+    virtual void onHandlePropTypeFloat(Node* node, Node* parent, const std::string& name,
+                                       float value, LayoutReader* reader);
+    virtual void onHandlePropTypeScaledFloat(Node* node, Node* parent, const std::string& name,
+                                             float value, LayoutReader* reader);
+    virtual void onHandlePropTypeDegrees(Node* node, Node* parent, const std::string& name,
+                                         float degrees, LayoutReader* reader);
+    virtual void onHandlePropTypeInteger(Node* node, Node* parent, const std::string& name,
+                                         int value, LayoutReader* reader);
+    virtual void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const std::string& name,
+                                                int value, LayoutReader* reader);
+    virtual void onHandlePropTypeCheck(Node* node, Node* parent, const std::string& name,
+                                       bool value, LayoutReader* reader);
+    virtual void onHandlePropTypeByte(Node* node, Node* parent, const std::string& name,
+                                      uint8_t value, LayoutReader* reader);
+    virtual void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                        const Color3B& color, LayoutReader* reader);
+    virtual void onHandlePropTypeColor4(Node* node, Node* parent, const std::string& name,
+                                        const Color4B& color, LayoutReader* reader);
+    virtual void onHandlePropTypeFlip(Node* node, Node* parent, const std::string& name,
+                                      const bool* flip, LayoutReader* reader);
     virtual void onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
                                            const BlendFunc& blendFunc, LayoutReader* reader);
     // The frame may be null when the picture or sheet could not be read.
-    virtual void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const std::string& name, SpriteFrame* frame,
-                                             LayoutReader* reader);
+    virtual void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const std::string& name,
+                                             SpriteFrame* frame, LayoutReader* reader);
     virtual void onHandlePropTypeFontTTF(Node* node, Node* parent, const std::string& name,
                                          const std::string& fontName, LayoutReader* reader);
     // The path already carries the reader's root folder.
-    virtual void onHandlePropTypeFntFile(Node* node, Node* parent, const std::string& name, const std::string& path,
-                                         LayoutReader* reader);
-    virtual void onHandlePropTypeString(Node* node, Node* parent, const std::string& name, const std::string& value,
-                                        LayoutReader* reader);
-    virtual void onHandlePropTypeText(Node* node, Node* parent, const std::string& name, const std::string& value,
-                                      LayoutReader* reader);
-    virtual void onHandlePropTypeBlock(Node* node, Node* parent, const std::string& name, const BlockData& block,
-                                       LayoutReader* reader);
+    virtual void onHandlePropTypeFntFile(Node* node, Node* parent, const std::string& name,
+                                         const std::string& path, LayoutReader* reader);
+    virtual void onHandlePropTypeString(Node* node, Node* parent, const std::string& name,
+                                        const std::string& value, LayoutReader* reader);
+    virtual void onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
+                                      const std::string& value, LayoutReader* reader);
+    virtual void onHandlePropTypeBlock(Node* node, Node* parent, const std::string& name,
+                                       const BlockData& block, LayoutReader* reader);
     virtual void onHandlePropTypeBlockControl(Node* node, Node* parent, const std::string& name,
                                               const BlockControlData& block, LayoutReader* reader);
     // The nested file's root node and its own timeline manager.
-    virtual void onHandlePropTypeLayoutFile(Node* node, Node* parent, const std::string& name, Node* fileRoot,
-                                            TimelineManager* fileTimelines, LayoutReader* reader);
+    virtual void onHandlePropTypeLayoutFile(Node* node, Node* parent, const std::string& name,
+                                            Node* fileRoot, TimelineManager* fileTimelines,
+                                            LayoutReader* reader);
 
     // Fails the read: the property is not one this class knows.
     void unexpectedProperty(const std::string& name, PropertyKind kind, LayoutReader* reader);

@@ -33,12 +33,15 @@ LayerLoader* LayerLoader::loader() { return makeLoader<LayerLoader>(); }
 
 Node* LayerLoader::createNode(Node*, LayoutReader*) { return Layer::create(); }
 
-void LayerLoader::onHandlePropTypeCheck(Node* node, Node* parent, const std::string& name, bool value,
-                                        LayoutReader* reader) {
+void LayerLoader::onHandlePropTypeCheck(Node* node, Node* parent, const std::string& name,
+                                        bool value, LayoutReader* reader) {
     auto* layer = static_cast<Layer*>(node);
-    if (name == "touchEnabled") layer->setTouchEnabled(value);
-    else if (name == "accelerometerEnabled") layer->setAccelerometerEnabled(value);
-    else NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
+    if (name == "touchEnabled")
+        layer->setTouchEnabled(value);
+    else if (name == "accelerometerEnabled")
+        layer->setAccelerometerEnabled(value);
+    else
+        NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
 }
 
 // ---- LayerColor ---------------------------------------------------------------
@@ -49,20 +52,26 @@ Node* LayerColorLoader::createNode(Node*, LayoutReader*) { return LayerColor::cr
 
 void LayerColorLoader::onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
                                               const Color3B& color, LayoutReader* reader) {
-    if (name == "color") node->setColor(color);
-    else LayerLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+    if (name == "color")
+        node->setColor(color);
+    else
+        LayerLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
-void LayerColorLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
-                                            LayoutReader* reader) {
-    if (name == "opacity") node->setOpacity(value);
-    else LayerLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+void LayerColorLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name,
+                                            uint8_t value, LayoutReader* reader) {
+    if (name == "opacity")
+        node->setOpacity(value);
+    else
+        LayerLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 
 void LayerColorLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
                                                  const BlendFunc& blendFunc, LayoutReader* reader) {
-    if (name == "blendFunc") static_cast<LayerColor*>(node)->setBlendFunc(blendFunc);
-    else LayerLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
+    if (name == "blendFunc")
+        static_cast<LayerColor*>(node)->setBlendFunc(blendFunc);
+    else
+        LayerLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 
 // ---- Sprite -------------------------------------------------------------------
@@ -80,8 +89,8 @@ void SpriteLoader::onHandlePropTypeSpriteFrame(Node* node, Node* parent, const s
     }
 }
 
-void SpriteLoader::onHandlePropTypeFlip(Node* node, Node* parent, const std::string& name, const bool* flip,
-                                        LayoutReader* reader) {
+void SpriteLoader::onHandlePropTypeFlip(Node* node, Node* parent, const std::string& name,
+                                        const bool* flip, LayoutReader* reader) {
     if (name == "flip") {
         static_cast<Sprite*>(node)->setFlipX(flip[0]);
         static_cast<Sprite*>(node)->setFlipY(flip[1]);
@@ -90,22 +99,28 @@ void SpriteLoader::onHandlePropTypeFlip(Node* node, Node* parent, const std::str
     }
 }
 
-void SpriteLoader::onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& color,
-                                          LayoutReader* reader) {
-    if (name == "color") node->setColor(color);
-    else NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+void SpriteLoader::onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                          const Color3B& color, LayoutReader* reader) {
+    if (name == "color")
+        node->setColor(color);
+    else
+        NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
-void SpriteLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
-                                        LayoutReader* reader) {
-    if (name == "opacity") node->setOpacity(value);
-    else NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+void SpriteLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name,
+                                        uint8_t value, LayoutReader* reader) {
+    if (name == "opacity")
+        node->setOpacity(value);
+    else
+        NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 
 void SpriteLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
                                              const BlendFunc& blendFunc, LayoutReader* reader) {
-    if (name == "blendFunc") static_cast<Sprite*>(node)->setBlendFunc(blendFunc);
-    else NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
+    if (name == "blendFunc")
+        static_cast<Sprite*>(node)->setBlendFunc(blendFunc);
+    else
+        NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 
 // ---- LabelTTF -----------------------------------------------------------------
@@ -116,65 +131,86 @@ Node* LabelTTFLoader::createNode(Node*, LayoutReader*) { return LabelTTF::create
 
 void LabelTTFLoader::onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
                                           const std::string& value, LayoutReader* reader) {
-    if (name == "string") static_cast<LabelTTF*>(node)->setString(value);
-    else NodeLoader::onHandlePropTypeText(node, parent, name, value, reader);
+    if (name == "string")
+        static_cast<LabelTTF*>(node)->setString(value);
+    else
+        NodeLoader::onHandlePropTypeText(node, parent, name, value, reader);
 }
 
 void LabelTTFLoader::onHandlePropTypeString(Node* node, Node* parent, const std::string& name,
                                             const std::string& value, LayoutReader* reader) {
-    if (name == "string") static_cast<LabelTTF*>(node)->setString(value);
-    else NodeLoader::onHandlePropTypeString(node, parent, name, value, reader);
+    if (name == "string")
+        static_cast<LabelTTF*>(node)->setString(value);
+    else
+        NodeLoader::onHandlePropTypeString(node, parent, name, value, reader);
 }
 
 void LabelTTFLoader::onHandlePropTypeFontTTF(Node* node, Node* parent, const std::string& name,
                                              const std::string& fontName, LayoutReader* reader) {
-    if (name == "fontName") static_cast<LabelTTF*>(node)->setFontName(fontName);
-    else NodeLoader::onHandlePropTypeFontTTF(node, parent, name, fontName, reader);
+    if (name == "fontName")
+        static_cast<LabelTTF*>(node)->setFontName(fontName);
+    else
+        NodeLoader::onHandlePropTypeFontTTF(node, parent, name, fontName, reader);
 }
 
-void LabelTTFLoader::onHandlePropTypeScaledFloat(Node* node, Node* parent, const std::string& name, float value,
-                                                 LayoutReader* reader) {
-    if (name == "fontSize") static_cast<LabelTTF*>(node)->setFontSize(value);
-    else NodeLoader::onHandlePropTypeScaledFloat(node, parent, name, value, reader);
+void LabelTTFLoader::onHandlePropTypeScaledFloat(Node* node, Node* parent, const std::string& name,
+                                                 float value, LayoutReader* reader) {
+    if (name == "fontSize")
+        static_cast<LabelTTF*>(node)->setFontSize(value);
+    else
+        NodeLoader::onHandlePropTypeScaledFloat(node, parent, name, value, reader);
 }
 
-void LabelTTFLoader::onHandlePropTypeSize(Node* node, Node* parent, const std::string& name, const Size& size,
-                                          LayoutReader* reader) {
-    if (name == "dimensions") static_cast<LabelTTF*>(node)->setDimensions(size);
-    else NodeLoader::onHandlePropTypeSize(node, parent, name, size, reader);
+void LabelTTFLoader::onHandlePropTypeSize(Node* node, Node* parent, const std::string& name,
+                                          const Size& size, LayoutReader* reader) {
+    if (name == "dimensions")
+        static_cast<LabelTTF*>(node)->setDimensions(size);
+    else
+        NodeLoader::onHandlePropTypeSize(node, parent, name, size, reader);
 }
 
-void LabelTTFLoader::onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const std::string& name, int value,
+void LabelTTFLoader::onHandlePropTypeIntegerLabeled(Node* node, Node* parent,
+                                                    const std::string& name, int value,
                                                     LayoutReader* reader) {
     auto* label = static_cast<LabelTTF*>(node);
     if (name == "horizontalAlignment") {
         TextHAlignment a;
-        if (alignmentFromInt(value, a)) label->setHorizontalAlignment(a);
-        else reader->fail("horizontal alignment must be 0, 1 or 2");
+        if (alignmentFromInt(value, a))
+            label->setHorizontalAlignment(a);
+        else
+            reader->fail("horizontal alignment must be 0, 1 or 2");
     } else if (name == "verticalAlignment") {
-        if (value < 0 || value > 2) reader->fail("vertical alignment must be 0, 1 or 2");
-        else label->setVerticalAlignment(static_cast<TextVAlignment>(value));
+        if (value < 0 || value > 2)
+            reader->fail("vertical alignment must be 0, 1 or 2");
+        else
+            label->setVerticalAlignment(static_cast<TextVAlignment>(value));
     } else {
         NodeLoader::onHandlePropTypeIntegerLabeled(node, parent, name, value, reader);
     }
 }
 
-void LabelTTFLoader::onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& color,
-                                            LayoutReader* reader) {
-    if (name == "color") node->setColor(color);
-    else NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+void LabelTTFLoader::onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                            const Color3B& color, LayoutReader* reader) {
+    if (name == "color")
+        node->setColor(color);
+    else
+        NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
-void LabelTTFLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
-                                          LayoutReader* reader) {
-    if (name == "opacity") node->setOpacity(value);
-    else NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+void LabelTTFLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name,
+                                          uint8_t value, LayoutReader* reader) {
+    if (name == "opacity")
+        node->setOpacity(value);
+    else
+        NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 
 void LabelTTFLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
                                                const BlendFunc& blendFunc, LayoutReader* reader) {
-    if (name == "blendFunc") static_cast<LabelTTF*>(node)->setBlendFunc(blendFunc);
-    else NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
+    if (name == "blendFunc")
+        static_cast<LabelTTF*>(node)->setBlendFunc(blendFunc);
+    else
+        NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 
 // ---- LabelBMFont --------------------------------------------------------------
@@ -195,32 +231,43 @@ void LabelBMFontLoader::onHandlePropTypeFntFile(Node* node, Node* parent, const 
 
 void LabelBMFontLoader::onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
                                              const std::string& value, LayoutReader* reader) {
-    if (name == "string") static_cast<LabelBMFont*>(node)->setString(value);
-    else NodeLoader::onHandlePropTypeText(node, parent, name, value, reader);
+    if (name == "string")
+        static_cast<LabelBMFont*>(node)->setString(value);
+    else
+        NodeLoader::onHandlePropTypeText(node, parent, name, value, reader);
 }
 
 void LabelBMFontLoader::onHandlePropTypeString(Node* node, Node* parent, const std::string& name,
                                                const std::string& value, LayoutReader* reader) {
-    if (name == "string") static_cast<LabelBMFont*>(node)->setString(value);
-    else NodeLoader::onHandlePropTypeString(node, parent, name, value, reader);
+    if (name == "string")
+        static_cast<LabelBMFont*>(node)->setString(value);
+    else
+        NodeLoader::onHandlePropTypeString(node, parent, name, value, reader);
 }
 
 void LabelBMFontLoader::onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
                                                const Color3B& color, LayoutReader* reader) {
-    if (name == "color") node->setColor(color);
-    else NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+    if (name == "color")
+        node->setColor(color);
+    else
+        NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
-void LabelBMFontLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
-                                             LayoutReader* reader) {
-    if (name == "opacity") node->setOpacity(value);
-    else NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+void LabelBMFontLoader::onHandlePropTypeByte(Node* node, Node* parent, const std::string& name,
+                                             uint8_t value, LayoutReader* reader) {
+    if (name == "opacity")
+        node->setOpacity(value);
+    else
+        NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 
 void LabelBMFontLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
-                                                  const BlendFunc& blendFunc, LayoutReader* reader) {
-    if (name == "blendFunc") static_cast<LabelBMFont*>(node)->setBlendFunc(blendFunc);
-    else NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
+                                                  const BlendFunc& blendFunc,
+                                                  LayoutReader* reader) {
+    if (name == "blendFunc")
+        static_cast<LabelBMFont*>(node)->setBlendFunc(blendFunc);
+    else
+        NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 
 // ---- Nested layout files --------------------------------------------------------
@@ -251,8 +298,10 @@ Node* LayoutFileLoader::createNode(Node*, LayoutReader*) { return LayoutFileNode
 void LayoutFileLoader::onHandlePropTypeLayoutFile(Node* node, Node* parent, const std::string& name,
                                                   Node* fileRoot, TimelineManager* fileTimelines,
                                                   LayoutReader* reader) {
-    if (name == "file") static_cast<LayoutFileNode*>(node)->setFileRoot(fileRoot, fileTimelines);
-    else NodeLoader::onHandlePropTypeLayoutFile(node, parent, name, fileRoot, fileTimelines, reader);
+    if (name == "file")
+        static_cast<LayoutFileNode*>(node)->setFileRoot(fileRoot, fileTimelines);
+    else
+        NodeLoader::onHandlePropTypeLayoutFile(node, parent, name, fileRoot, fileTimelines, reader);
 }
 
 }  // namespace engine

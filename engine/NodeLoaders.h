@@ -31,12 +31,12 @@ public:
 
 protected:
     Node* createNode(Node* parent, LayoutReader* reader) override;
-    void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& color,
-                                LayoutReader* reader) override;
+    void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                const Color3B& color, LayoutReader* reader) override;
     void onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
                               LayoutReader* reader) override;
-    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name, const BlendFunc& blendFunc,
-                                   LayoutReader* reader) override;
+    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
+                                   const BlendFunc& blendFunc, LayoutReader* reader) override;
 };
 
 // "Sprite": "displayFrame" (spriteFrame), "flip", "color", "opacity",
@@ -49,16 +49,16 @@ public:
 
 protected:
     Node* createNode(Node* parent, LayoutReader* reader) override;
-    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const std::string& name, SpriteFrame* frame,
-                                     LayoutReader* reader) override;
+    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const std::string& name,
+                                     SpriteFrame* frame, LayoutReader* reader) override;
     void onHandlePropTypeFlip(Node* node, Node* parent, const std::string& name, const bool* flip,
                               LayoutReader* reader) override;
-    void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& color,
-                                LayoutReader* reader) override;
+    void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                const Color3B& color, LayoutReader* reader) override;
     void onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
                               LayoutReader* reader) override;
-    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name, const BlendFunc& blendFunc,
-                                   LayoutReader* reader) override;
+    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
+                                   const BlendFunc& blendFunc, LayoutReader* reader) override;
 };
 
 // "LabelTTF": "string" (text or string), "fontName" (font), "fontSize"
@@ -72,24 +72,24 @@ public:
 
 protected:
     Node* createNode(Node* parent, LayoutReader* reader) override;
-    void onHandlePropTypeText(Node* node, Node* parent, const std::string& name, const std::string& value,
-                              LayoutReader* reader) override;
-    void onHandlePropTypeString(Node* node, Node* parent, const std::string& name, const std::string& value,
-                                LayoutReader* reader) override;
-    void onHandlePropTypeFontTTF(Node* node, Node* parent, const std::string& name, const std::string& fontName,
-                                 LayoutReader* reader) override;
+    void onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
+                              const std::string& value, LayoutReader* reader) override;
+    void onHandlePropTypeString(Node* node, Node* parent, const std::string& name,
+                                const std::string& value, LayoutReader* reader) override;
+    void onHandlePropTypeFontTTF(Node* node, Node* parent, const std::string& name,
+                                 const std::string& fontName, LayoutReader* reader) override;
     void onHandlePropTypeScaledFloat(Node* node, Node* parent, const std::string& name, float value,
                                      LayoutReader* reader) override;
     void onHandlePropTypeSize(Node* node, Node* parent, const std::string& name, const Size& size,
                               LayoutReader* reader) override;
-    void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const std::string& name, int value,
-                                        LayoutReader* reader) override;
-    void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& color,
-                                LayoutReader* reader) override;
+    void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const std::string& name,
+                                        int value, LayoutReader* reader) override;
+    void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                const Color3B& color, LayoutReader* reader) override;
     void onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
                               LayoutReader* reader) override;
-    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name, const BlendFunc& blendFunc,
-                                   LayoutReader* reader) override;
+    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
+                                   const BlendFunc& blendFunc, LayoutReader* reader) override;
 };
 
 // "LabelBMFont": "fntFile", "string" (text or string), "color", "opacity",
@@ -102,18 +102,18 @@ public:
 
 protected:
     Node* createNode(Node* parent, LayoutReader* reader) override;
-    void onHandlePropTypeFntFile(Node* node, Node* parent, const std::string& name, const std::string& path,
-                                 LayoutReader* reader) override;
-    void onHandlePropTypeText(Node* node, Node* parent, const std::string& name, const std::string& value,
-                              LayoutReader* reader) override;
-    void onHandlePropTypeString(Node* node, Node* parent, const std::string& name, const std::string& value,
-                                LayoutReader* reader) override;
-    void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name, const Color3B& color,
-                                LayoutReader* reader) override;
+    void onHandlePropTypeFntFile(Node* node, Node* parent, const std::string& name,
+                                 const std::string& path, LayoutReader* reader) override;
+    void onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
+                              const std::string& value, LayoutReader* reader) override;
+    void onHandlePropTypeString(Node* node, Node* parent, const std::string& name,
+                                const std::string& value, LayoutReader* reader) override;
+    void onHandlePropTypeColor3(Node* node, Node* parent, const std::string& name,
+                                const Color3B& color, LayoutReader* reader) override;
     void onHandlePropTypeByte(Node* node, Node* parent, const std::string& name, uint8_t value,
                               LayoutReader* reader) override;
-    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name, const BlendFunc& blendFunc,
-                                   LayoutReader* reader) override;
+    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const std::string& name,
+                                   const BlendFunc& blendFunc, LayoutReader* reader) override;
 };
 
 // The node of a nested layout file: it holds the file's root node as its
@@ -145,8 +145,9 @@ public:
 
 protected:
     Node* createNode(Node* parent, LayoutReader* reader) override;
-    void onHandlePropTypeLayoutFile(Node* node, Node* parent, const std::string& name, Node* fileRoot,
-                                    TimelineManager* fileTimelines, LayoutReader* reader) override;
+    void onHandlePropTypeLayoutFile(Node* node, Node* parent, const std::string& name,
+                                    Node* fileRoot, TimelineManager* fileTimelines,
+                                    LayoutReader* reader) override;
 };
 
 }  // namespace engine

@@ -9,12 +9,18 @@ namespace engine {
 
 const char* recordKindName(RecordKind kind) {
     switch (kind) {
-        case RecordKind::Draw: return "Draw";
-        case RecordKind::StencilBegin: return "StencilBegin";
-        case RecordKind::StencilMaskEnd: return "StencilMaskEnd";
-        case RecordKind::StencilEnd: return "StencilEnd";
-        case RecordKind::RenderTextureBegin: return "RenderTextureBegin";
-        case RecordKind::RenderTextureEnd: return "RenderTextureEnd";
+        case RecordKind::Draw:
+            return "Draw";
+        case RecordKind::StencilBegin:
+            return "StencilBegin";
+        case RecordKind::StencilMaskEnd:
+            return "StencilMaskEnd";
+        case RecordKind::StencilEnd:
+            return "StencilEnd";
+        case RecordKind::RenderTextureBegin:
+            return "RenderTextureBegin";
+        case RecordKind::RenderTextureEnd:
+            return "RenderTextureEnd";
     }
     return "?";
 }
@@ -43,8 +49,8 @@ RecordEntry& Recorder::push(RecordKind kind, const Node& node) {
     return e;
 }
 
-RecordEntry& Recorder::recordDraw(const Node& node, const AffineTransform& nodeToWorld, const std::string& type,
-                                  const Rect& localRect) {
+RecordEntry& Recorder::recordDraw(const Node& node, const AffineTransform& nodeToWorld,
+                                  const std::string& type, const Rect& localRect) {
     RecordEntry& e = push(RecordKind::Draw, node);
     if (!enabled_) return e;
     e.type = type;
@@ -128,8 +134,9 @@ std::string Recorder::dump() const {
             << recordKindName(e.kind) << ' ' << e.type << " name=" << e.name << " tag=" << e.tag;
         if (e.kind == RecordKind::Draw) {
             char buf[160];
-            std::snprintf(buf, sizeof buf, " rect=(%g,%g,%g,%g) a=%d", e.bounds.origin.x, e.bounds.origin.y,
-                          e.bounds.size.width, e.bounds.size.height, static_cast<int>(e.opacity));
+            std::snprintf(buf, sizeof buf, " rect=(%g,%g,%g,%g) a=%d", e.bounds.origin.x,
+                          e.bounds.origin.y, e.bounds.size.width, e.bounds.size.height,
+                          static_cast<int>(e.opacity));
             out << buf;
             if (!e.texture.empty()) out << " tex=" << e.texture;
             if (!e.text.empty()) out << " text=\"" << e.text << '"';
@@ -137,7 +144,8 @@ std::string Recorder::dump() const {
             if (e.stencilMask) out << " mask";
         } else if (e.kind == RecordKind::StencilBegin) {
             char buf[64];
-            std::snprintf(buf, sizeof buf, " threshold=%g%s", e.alphaThreshold, e.inverted ? " inverted" : "");
+            std::snprintf(buf, sizeof buf, " threshold=%g%s", e.alphaThreshold,
+                          e.inverted ? " inverted" : "");
             out << buf;
         }
         out << '\n';

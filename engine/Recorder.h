@@ -29,16 +29,16 @@ const char* recordKindName(RecordKind kind);
 struct RecordEntry {
     RecordKind kind = RecordKind::Draw;
     const Node* node = nullptr;  // for identity checks only: it may be gone by now
-    std::string type;     // "LayerColor", "Sprite", "LabelTTF", ...
-    std::string name;     // the node's name
-    int tag = -1;         // the node's tag
-    std::string texture;  // texture key, empty when untextured
-    std::string text;     // label text, when the node shows one
-    std::string shader;   // shader program name, empty for the default
+    std::string type;            // "LayerColor", "Sprite", "LabelTTF", ...
+    std::string name;            // the node's name
+    int tag = -1;                // the node's tag
+    std::string texture;         // texture key, empty when untextured
+    std::string text;            // label text, when the node shows one
+    std::string shader;          // shader program name, empty for the default
     const GLProgram* program = nullptr;
-    Vec2 quad[4];         // world corners: bottom left, bottom right, top right, top left
-    Rect bounds;          // world bounding box of the quad
-    Color3B color;        // displayed colour
+    Vec2 quad[4];           // world corners: bottom left, bottom right, top right, top left
+    Rect bounds;            // world bounding box of the quad
+    Color3B color;          // displayed colour
     uint8_t opacity = 255;  // displayed opacity
     BlendFunc blendFunc;
     int stencilDepth = 0;        // number of enclosing clipping nodes
@@ -63,8 +63,8 @@ public:
     // Appends a draw of `localRect` (node space) transformed by nodeToWorld,
     // filled in from the node (name, tag, displayed colour and opacity). The
     // caller may complete the returned entry (texture, text, shader).
-    RecordEntry& recordDraw(const Node& node, const AffineTransform& nodeToWorld, const std::string& type,
-                            const Rect& localRect);
+    RecordEntry& recordDraw(const Node& node, const AffineTransform& nodeToWorld,
+                            const std::string& type, const Rect& localRect);
 
     void beginStencil(const Node& clipper, float alphaThreshold, bool inverted);
     void endStencilMask(const Node& clipper);

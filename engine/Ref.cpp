@@ -58,7 +58,9 @@ PoolManager* PoolManager::getInstance() {
 
 PoolManager::PoolManager() : defaultPool_(new AutoreleasePool(AutoreleasePool::Default{})) {}
 
-AutoreleasePool* PoolManager::getCurrentPool() const { return pools_.empty() ? defaultPool_ : pools_.back(); }
+AutoreleasePool* PoolManager::getCurrentPool() const {
+    return pools_.empty() ? defaultPool_ : pools_.back();
+}
 
 bool PoolManager::isObjectInPools(const Ref* object) const {
     if (defaultPool_->contains(object)) return true;

@@ -70,7 +70,9 @@ void RenderTexture::beginPass(bool clear, const Color4F& color) {
 
 void RenderTexture::begin() { beginPass(false, clearColor_); }
 
-void RenderTexture::beginWithClear(float r, float g, float b, float a) { beginPass(true, Color4F(r, g, b, a)); }
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    beginPass(true, Color4F(r, g, b, a));
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a, float) {
     beginPass(true, Color4F(r, g, b, a));

@@ -20,7 +20,8 @@ public:
     static RenderTexture* create(int width, int height, Texture2D::PixelFormat format);
     // depthStencilFormat is kept for callers that ask for depth and stencil;
     // headless it only records the request.
-    static RenderTexture* create(int width, int height, Texture2D::PixelFormat format, unsigned depthStencilFormat);
+    static RenderTexture* create(int width, int height, Texture2D::PixelFormat format,
+                                 unsigned depthStencilFormat);
     virtual bool initWithWidthAndHeight(int width, int height, Texture2D::PixelFormat format,
                                         unsigned depthStencilFormat);
     ~RenderTexture() override;

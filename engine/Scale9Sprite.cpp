@@ -34,11 +34,14 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInset
     return createWithSpriteFrame(frame, capInsets);
 }
 
-Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame) { return createWithSpriteFrame(frame, Rect()); }
+Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return createWithSpriteFrame(frame, Rect());
+}
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     if (!frame) return nullptr;
-    return make([&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); }, new Scale9Sprite());
+    return make([&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); },
+                new Scale9Sprite());
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name) {
@@ -97,8 +100,8 @@ void Scale9Sprite::buildSlices() {
     insetBottom_ = ys[3] - ys[2];
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            Rect r(frameRect_.origin.x + xs[col], frameRect_.origin.y + ys[row], std::max(0.f, xs[col + 1] - xs[col]),
-                   std::max(0.f, ys[row + 1] - ys[row]));
+            Rect r(frameRect_.origin.x + xs[col], frameRect_.origin.y + ys[row],
+                   std::max(0.f, xs[col + 1] - xs[col]), std::max(0.f, ys[row + 1] - ys[row]));
             Sprite* s = Sprite::createWithTexture(texture_, r);
             if (!s) continue;
             s->setAnchorPoint(Vec2(0, 0));
@@ -112,8 +115,10 @@ void Scale9Sprite::layoutSlices() {
     const Size& size = getContentSize();
     float left = insetLeft_, right = insetRight_, top = insetTop_, bottom = insetBottom_;
     // Too small for the corners: they shrink in proportion.
-    float sx = (left + right) > size.width && (left + right) > 0 ? size.width / (left + right) : 1.f;
-    float sy = (top + bottom) > size.height && (top + bottom) > 0 ? size.height / (top + bottom) : 1.f;
+    float sx =
+        (left + right) > size.width && (left + right) > 0 ? size.width / (left + right) : 1.f;
+    float sy =
+        (top + bottom) > size.height && (top + bottom) > 0 ? size.height / (top + bottom) : 1.f;
     float colW[3] = {left * sx, std::max(0.f, size.width - (left + right) * sx), right * sx};
     float rowH[3] = {top * sy, std::max(0.f, size.height - (top + bottom) * sy), bottom * sy};
     float x0[3] = {0, colW[0], colW[0] + colW[1]};
@@ -125,7 +130,8 @@ void Scale9Sprite::layoutSlices() {
             if (!s) continue;
             const Size& own = s->getContentSize();
             s->setPosition(Vec2(x0[col], y0[row]));
-            s->setScale(own.width > 0 ? colW[col] / own.width : 0.f, own.height > 0 ? rowH[row] / own.height : 0.f);
+            s->setScale(own.width > 0 ? colW[col] / own.width : 0.f,
+                        own.height > 0 ? rowH[row] / own.height : 0.f);
             s->setVisible(colW[col] > 0 && rowH[row] > 0);
         }
     }
@@ -146,16 +152,20 @@ void Scale9Sprite::setCapInsets(const Rect& capInsets) {
 }
 
 void Scale9Sprite::setInsetLeft(float v) {
-    setCapInsets(Rect(v, insetTop_, originalSize_.width - v - insetRight_, originalSize_.height - insetTop_ - insetBottom_));
+    setCapInsets(Rect(v, insetTop_, originalSize_.width - v - insetRight_,
+                      originalSize_.height - insetTop_ - insetBottom_));
 }
 void Scale9Sprite::setInsetTop(float v) {
-    setCapInsets(Rect(insetLeft_, v, originalSize_.width - insetLeft_ - insetRight_, originalSize_.height - v - insetBottom_));
+    setCapInsets(Rect(insetLeft_, v, originalSize_.width - insetLeft_ - insetRight_,
+                      originalSize_.height - v - insetBottom_));
 }
 void Scale9Sprite::setInsetRight(float v) {
-    setCapInsets(Rect(insetLeft_, insetTop_, originalSize_.width - insetLeft_ - v, originalSize_.height - insetTop_ - insetBottom_));
+    setCapInsets(Rect(insetLeft_, insetTop_, originalSize_.width - insetLeft_ - v,
+                      originalSize_.height - insetTop_ - insetBottom_));
 }
 void Scale9Sprite::setInsetBottom(float v) {
-    setCapInsets(Rect(insetLeft_, insetTop_, originalSize_.width - insetLeft_ - insetRight_, originalSize_.height - insetTop_ - v));
+    setCapInsets(Rect(insetLeft_, insetTop_, originalSize_.width - insetLeft_ - insetRight_,
+                      originalSize_.height - insetTop_ - v));
 }
 
 }  // namespace engine

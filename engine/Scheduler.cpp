@@ -14,13 +14,15 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 void Scheduler::insertUpdate(UpdateEntry entry) {
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry, [](const UpdateEntry& a, const UpdateEntry& b) {
-        return a.priority < b.priority || (a.priority == b.priority && a.order < b.order);
-    });
+    auto pos = std::upper_bound(
+        updates_.begin(), updates_.end(), entry, [](const UpdateEntry& a, const UpdateEntry& b) {
+            return a.priority < b.priority || (a.priority == b.priority && a.order < b.order);
+        });
     updates_.insert(pos, std::move(entry));
 }
 
-void Scheduler::scheduleUpdate(void* target, int priority, bool paused, std::function<void(float)> callback) {
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused,
+                               std::function<void(float)> callback) {
     if (isUpdateScheduled(target)) return;
     if (paused) paused_.insert(target);
     UpdateEntry entry{target, priority, nextOrder_++, std::move(callback)};
@@ -52,11 +54,12 @@ bool Scheduler::isUpdateScheduled(void* target) const {
     return false;
 }
 
-void Scheduler::schedule(std::function<void(float)> callback, void* target, const std::string& key, float interval,
-                         unsigned repeat, float delay, bool paused) {
+void Scheduler::schedule(std::function<void(float)> callback, void* target, const std::string& key,
+                         float interval, unsigned repeat, float delay, bool paused) {
     unschedule(key, target);
     if (paused) paused_.insert(target);
-    TimerEntry entry{target, key, std::max(0.f, interval), repeat, std::max(0.f, delay), std::move(callback)};
+    TimerEntry entry{
+        target, key, std::max(0.f, interval), repeat, std::max(0.f, delay), std::move(callback)};
     if (updating_)
         pendingTimers_.push_back(std::move(entry));
     else
@@ -160,16 +163,18 @@ std::size_t Scheduler::timerCount() const {
 void Scheduler::purgeDead() {
     if (!needsPurge_) return;
     needsPurge_ = false;
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
+                                  [](const UpdateEntry& e) { return e.dead; }),
                    updates_.end());
-    pendingUpdates_.erase(
-        std::remove_if(pendingUpdates_.begin(), pendingUpdates_.end(), [](const UpdateEntry& e) { return e.dead; }),
-        pendingUpdates_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const TimerEntry& e) { return e.dead; }),
-                  timers_.end());
-    pendingTimers_.erase(
-        std::remove_if(pendingTimers_.begin(), pendingTimers_.end(), [](const TimerEntry& e) { return e.dead; }),
-        pendingTimers_.end());
+    pendingUpdates_.erase(std::remove_if(pendingUpdates_.begin(), pendingUpdates_.end(),
+                                         [](const UpdateEntry& e) { return e.dead; }),
+                          pendingUpdates_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [](const TimerEntry& e) { return e.dead; }),
+        timers_.end());
+    pendingTimers_.erase(std::remove_if(pendingTimers_.begin(), pendingTimers_.end(),
+                                        [](const TimerEntry& e) { return e.dead; }),
+                         pendingTimers_.end());
 }
 
 void Scheduler::update(float rawDt) {

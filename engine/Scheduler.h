@@ -34,16 +34,17 @@ public:
 
     // A target has at most one update callback; scheduling it again while it
     // is scheduled changes nothing. `paused` pauses the whole target.
-    void scheduleUpdate(void* target, int priority, bool paused, std::function<void(float)> callback);
+    void scheduleUpdate(void* target, int priority, bool paused,
+                        std::function<void(float)> callback);
     void unscheduleUpdate(void* target);
     bool isUpdateScheduled(void* target) const;
 
     // See Node::schedule for the meaning of interval, repeat and delay. The
     // callback receives the time since it last ran (or since it was scheduled).
-    void schedule(std::function<void(float)> callback, void* target, const std::string& key, float interval,
-                  unsigned repeat, float delay, bool paused);
-    void schedule(std::function<void(float)> callback, void* target, const std::string& key, float interval,
-                  bool paused) {
+    void schedule(std::function<void(float)> callback, void* target, const std::string& key,
+                  float interval, unsigned repeat, float delay, bool paused);
+    void schedule(std::function<void(float)> callback, void* target, const std::string& key,
+                  float interval, bool paused) {
         schedule(std::move(callback), target, key, interval, kRepeatForever, 0.f, paused);
     }
     void unschedule(const std::string& key, void* target);

@@ -33,8 +33,9 @@ void ShaderCache::reset() {
 }
 
 void ShaderCache::loadDefaultShaders() {
-    const char* standard[] = {kPositionTextureColor, kPositionTextureColorAlphaTest, kPositionColor,
-                              kPositionTexture, kPositionTextureUColor, kPositionTextureA8Color};
+    const char* standard[] = {kPositionTextureColor,  kPositionTextureColorAlphaTest,
+                              kPositionColor,         kPositionTexture,
+                              kPositionTextureUColor, kPositionTextureA8Color};
     for (const char* key : standard) {
         if (programs_.count(key)) continue;
         GLProgram* p = new GLProgram();

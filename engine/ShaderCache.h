@@ -13,7 +13,8 @@ class GLProgram;
 class ShaderCache {
 public:
     static constexpr const char* kPositionTextureColor = "ShaderPositionTextureColor";
-    static constexpr const char* kPositionTextureColorAlphaTest = "ShaderPositionTextureColorAlphaTest";
+    static constexpr const char* kPositionTextureColorAlphaTest =
+        "ShaderPositionTextureColorAlphaTest";
     static constexpr const char* kPositionColor = "ShaderPositionColor";
     static constexpr const char* kPositionTexture = "ShaderPositionTexture";
     static constexpr const char* kPositionTextureUColor = "ShaderPositionTexture_uColor";

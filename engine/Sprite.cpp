@@ -1,7 +1,7 @@
 #include "engine/Sprite.h"
 
-#include "engine/Recorder.h"
 #include "engine/GLProgram.h"
+#include "engine/Recorder.h"
 #include "engine/ShaderCache.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
@@ -98,8 +98,9 @@ void Sprite::setTexture(Texture2D* texture) {
 }
 
 void Sprite::updateBlendFunc() {
-    blendFunc_ = (texture_ && texture_->hasPremultipliedAlpha()) ? BlendFunc::ALPHA_PREMULTIPLIED
-                                                                 : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    blendFunc_ = (texture_ && texture_->hasPremultipliedAlpha())
+                     ? BlendFunc::ALPHA_PREMULTIPLIED
+                     : BlendFunc::ALPHA_NON_PREMULTIPLIED;
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
@@ -113,7 +114,8 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::updateOffsetPosition() {
     const Size& content = getContentSize();
-    Vec2 offset(flipX_ ? -unflippedOffset_.x : unflippedOffset_.x, flipY_ ? -unflippedOffset_.y : unflippedOffset_.y);
+    Vec2 offset(flipX_ ? -unflippedOffset_.x : unflippedOffset_.x,
+                flipY_ ? -unflippedOffset_.y : unflippedOffset_.y);
     offsetPosition_ = Vec2(offset.x + (content.width - rect_.size.width) / 2.f,
                            offset.y + (content.height - rect_.size.height) / 2.f);
 }
@@ -132,7 +134,8 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 
 SpriteFrame* Sprite::getSpriteFrame() const {
     if (!texture_) return nullptr;
-    return SpriteFrame::createWithTexture(texture_, rect_, rectRotated_, unflippedOffset_, getContentSize());
+    return SpriteFrame::createWithTexture(texture_, rect_, rectRotated_, unflippedOffset_,
+                                          getContentSize());
 }
 
 void Sprite::setFlipX(bool flip) {
@@ -149,15 +152,17 @@ void Sprite::setFlipY(bool flip) {
 
 void Sprite::draw(Recorder& recorder, const AffineTransform& nodeToWorld) {
     if (rect_.size.width <= 0.f || rect_.size.height <= 0.f) return;
-    RecordEntry& e = recorder.recordDraw(*this, nodeToWorld, recordType(),
-                                         Rect(offsetPosition_.x, offsetPosition_.y, rect_.size.width, rect_.size.height));
+    RecordEntry& e = recorder.recordDraw(
+        *this, nodeToWorld, recordType(),
+        Rect(offsetPosition_.x, offsetPosition_.y, rect_.size.width, rect_.size.height));
     // Only cached textures have a key; rendered text and generated pictures
     // leave it empty so that recorded frames stay the same from run to run.
     if (texture_) e.texture = texture_->getKey();
     e.blendFunc = blendFunc_;
     GLProgram* program = getShaderProgram();
     e.program = program;
-    if (program && program->getName() != ShaderCache::kPositionTextureColor) e.shader = program->getName();
+    if (program && program->getName() != ShaderCache::kPositionTextureColor)
+        e.shader = program->getName();
     completeRecord(e);
 }
 

@@ -45,8 +45,9 @@ bool SpriteBatchNode::initWithFile(const std::string& filename, unsigned capacit
 
 void SpriteBatchNode::setTexture(Texture2D* texture) {
     assignRetained(texture_, texture);
-    blendFunc_ = (texture_ && texture_->hasPremultipliedAlpha()) ? BlendFunc::ALPHA_PREMULTIPLIED
-                                                                 : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    blendFunc_ = (texture_ && texture_->hasPremultipliedAlpha())
+                     ? BlendFunc::ALPHA_PREMULTIPLIED
+                     : BlendFunc::ALPHA_NON_PREMULTIPLIED;
 }
 
 bool SpriteBatchNode::accepts(Node* child) const {

@@ -19,8 +19,10 @@ public:
     bool isColorOpacityNode() const override { return true; }
     static constexpr unsigned kDefaultCapacity = 29;
 
-    static SpriteBatchNode* create(const std::string& filename, unsigned capacity = kDefaultCapacity);
-    static SpriteBatchNode* createWithTexture(Texture2D* texture, unsigned capacity = kDefaultCapacity);
+    static SpriteBatchNode* create(const std::string& filename,
+                                   unsigned capacity = kDefaultCapacity);
+    static SpriteBatchNode* createWithTexture(Texture2D* texture,
+                                              unsigned capacity = kDefaultCapacity);
 
     bool initWithTexture(Texture2D* texture, unsigned capacity);
     bool initWithFile(const std::string& filename, unsigned capacity);

@@ -9,8 +9,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     return createWithTexture(texture, rect, false, Vec2(), rect.size);
 }
 
-SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                            const Size& originalSize) {
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                            const Vec2& offset, const Size& originalSize) {
     SpriteFrame* frame = new SpriteFrame();
     if (!frame->initWithTexture(texture, rect, rotated, offset, originalSize)) {
         delete frame;
@@ -28,8 +28,8 @@ SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) 
 
 SpriteFrame::~SpriteFrame() { releaseAndClear(texture_); }
 
-bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                  const Size& originalSize) {
+bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                  const Vec2& offset, const Size& originalSize) {
     if (!texture) return false;
     setTexture(texture);
     rect_ = rect;
@@ -43,7 +43,8 @@ void SpriteFrame::setTexture(Texture2D* texture) { assignRetained(texture_, text
 
 Rect SpriteFrame::getRectInPixels() const {
     float s = texture_ ? texture_->getContentScale() : 1.f;
-    return Rect(rect_.origin.x * s, rect_.origin.y * s, rect_.size.width * s, rect_.size.height * s);
+    return Rect(rect_.origin.x * s, rect_.origin.y * s, rect_.size.width * s,
+                rect_.size.height * s);
 }
 
 SpriteFrame* SpriteFrame::clone() const {

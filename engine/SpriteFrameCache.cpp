@@ -25,7 +25,8 @@ float number(const rapidjson::Value& obj, const char* name, float fallback, bool
 std::string defaultTextureFor(const std::string& sheetPath) {
     std::size_t dot = sheetPath.find_last_of('.');
     std::size_t slash = sheetPath.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return sheetPath + ".png";
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return sheetPath + ".png";
     return sheetPath.substr(0, dot) + ".png";
 }
 
@@ -90,7 +91,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetPath) {
         }
         float usedW = p.rotated ? h : w;
         float usedH = p.rotated ? w : h;
-        if (x + usedW > texture->getPixelsWide() || y + usedH > texture->getPixelsHigh()) return false;
+        if (x + usedW > texture->getPixelsWide() || y + usedH > texture->getPixelsHigh())
+            return false;
         p.offset = Vec2(number(m.value, "offsetX", 0, &ok), number(m.value, "offsetY", 0, &ok));
         p.source = Size(number(m.value, "sourceW", w, &ok), number(m.value, "sourceH", h, &ok));
         if (!ok) return false;
@@ -103,7 +105,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetPath) {
     std::vector<std::string>& names = sheets_[sheetPath];
     for (const Parsed& p : parsed) {
         if (frames_.count(p.name)) continue;
-        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, p.rect, p.rotated, p.offset, p.source);
+        SpriteFrame* frame =
+            SpriteFrame::createWithTexture(texture, p.rect, p.rotated, p.offset, p.source);
         addSpriteFrame(frame, p.name);
         names.push_back(p.name);
     }
@@ -159,6 +162,8 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     }
 }
 
-bool SpriteFrameCache::isSheetLoaded(const std::string& sheetPath) const { return sheets_.count(sheetPath) > 0; }
+bool SpriteFrameCache::isSheetLoaded(const std::string& sheetPath) const {
+    return sheets_.count(sheetPath) > 0;
+}
 
 }  // namespace engine

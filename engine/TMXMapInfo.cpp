@@ -1,12 +1,12 @@
 #include "engine/TMXMapInfo.h"
 
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#include <zlib.h>
 
 #include "engine/FileUtils.h"
 
@@ -53,7 +53,8 @@ private:
     }
     bool at(const char* token) const { return s_.compare(pos_, std::strlen(token), token) == 0; }
     void skipSpace() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
+        while (pos_ < s_.size() &&
+               (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
             ++pos_;
     }
     void skipPast(const char* token) {
@@ -65,15 +66,19 @@ private:
     void skipMisc() {
         for (;;) {
             skipSpace();
-            if (at("<?")) skipPast("?>");
-            else if (at("<!--")) skipPast("-->");
-            else if (at("<!")) skipPast(">");
-            else return;
+            if (at("<?"))
+                skipPast("?>");
+            else if (at("<!--"))
+                skipPast("-->");
+            else if (at("<!"))
+                skipPast(">");
+            else
+                return;
         }
     }
     static bool nameChar(char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-               c == ':' || c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == ':' || c == '.';
     }
     std::string readName() {
         size_t start = pos_;
@@ -86,17 +91,23 @@ private:
         if (end == std::string::npos || end - pos_ > 10) fail("bad entity");
         std::string entity = s_.substr(pos_ + 1, end - pos_ - 1);
         pos_ = end + 1;
-        if (entity == "amp") out += '&';
-        else if (entity == "lt") out += '<';
-        else if (entity == "gt") out += '>';
-        else if (entity == "quot") out += '"';
-        else if (entity == "apos") out += '\'';
+        if (entity == "amp")
+            out += '&';
+        else if (entity == "lt")
+            out += '<';
+        else if (entity == "gt")
+            out += '>';
+        else if (entity == "quot")
+            out += '"';
+        else if (entity == "apos")
+            out += '\'';
         else if (entity.size() > 1 && entity[0] == '#') {
             errno = 0;
             char* rest = nullptr;
             long code = entity[1] == 'x' ? std::strtol(entity.c_str() + 2, &rest, 16)
                                          : std::strtol(entity.c_str() + 1, &rest, 10);
-            if (*rest != '\0' || errno != 0 || code <= 0 || code > 0x10FFFF) fail("bad character reference");
+            if (*rest != '\0' || errno != 0 || code <= 0 || code > 0x10FFFF)
+                fail("bad character reference");
             appendUtf8(out, static_cast<uint32_t>(code));
         } else {
             fail("unknown entity &" + entity + ";");
@@ -137,15 +148,19 @@ private:
             }
             std::string key = readName();
             skipSpace();
-            if (pos_ >= s_.size() || s_[pos_] != '=') fail("attribute \"" + key + "\" without a value");
+            if (pos_ >= s_.size() || s_[pos_] != '=')
+                fail("attribute \"" + key + "\" without a value");
             ++pos_;
             skipSpace();
-            if (pos_ >= s_.size() || (s_[pos_] != '"' && s_[pos_] != '\'')) fail("attribute value not quoted");
+            if (pos_ >= s_.size() || (s_[pos_] != '"' && s_[pos_] != '\''))
+                fail("attribute value not quoted");
             const char quote = s_[pos_++];
             std::string value;
             while (pos_ < s_.size() && s_[pos_] != quote) {
-                if (s_[pos_] == '&') appendEntity(value);
-                else value += s_[pos_++];
+                if (s_[pos_] == '&')
+                    appendEntity(value);
+                else
+                    value += s_[pos_++];
             }
             if (pos_ >= s_.size()) fail("unterminated attribute value");
             ++pos_;
@@ -189,15 +204,16 @@ private:
 
 // ---- Values -----------------------------------------------------------------
 
-long long integerOf(const XmlElement& e, const char* key, long long fallback, long long lo, long long hi) {
+long long integerOf(const XmlElement& e, const char* key, long long fallback, long long lo,
+                    long long hi) {
     const std::string* v = e.attribute(key);
     if (!v) return fallback;
     errno = 0;
     char* end = nullptr;
     long long n = std::strtoll(v->c_str(), &end, 10);
     if (v->empty() || *end != '\0' || errno != 0 || n < lo || n > hi)
-        throw ParseError("<" + e.name + "> " + key + "=\"" + *v + "\" is not a number from " + std::to_string(lo) +
-                         " to " + std::to_string(hi));
+        throw ParseError("<" + e.name + "> " + key + "=\"" + *v + "\" is not a number from " +
+                         std::to_string(lo) + " to " + std::to_string(hi));
     return n;
 }
 
@@ -206,18 +222,20 @@ float floatOf(const XmlElement& e, const char* key, float fallback) {
     if (!v) return fallback;
     char* end = nullptr;
     float f = std::strtof(v->c_str(), &end);
-    if (v->empty() || *end != '\0' || !(f == f)) throw ParseError("<" + e.name + "> " + key + " is not a number");
+    if (v->empty() || *end != '\0' || !(f == f))
+        throw ParseError("<" + e.name + "> " + key + " is not a number");
     return f;
 }
 
 // File names the map gives stay inside the map's folder.
 std::string safeJoin(const std::string& folder, const std::string& name) {
-    bool bad = name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos ||
-               name.find('\\') != std::string::npos;
+    bool bad = name.empty() || name[0] == '/' || name[0] == '\\' ||
+               name.find(':') != std::string::npos || name.find('\\') != std::string::npos;
     size_t start = 0;
     while (!bad && start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part == "..") bad = true;
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -285,7 +303,8 @@ std::string inflateBounded(const std::string& in, size_t limit) {
     int rc = inflate(&z, Z_FINISH);
     size_t produced = out.size() - z.avail_out;
     inflateEnd(&z);
-    if (rc != Z_STREAM_END || produced > limit) throw ParseError("layer data does not inflate to the layer's size");
+    if (rc != Z_STREAM_END || produced > limit)
+        throw ParseError("layer data does not inflate to the layer's size");
     out.resize(produced);
     return out;
 }
@@ -299,7 +318,8 @@ void readLayerData(const XmlElement& data, TMXLayerInfo& layer) {
     if (!encoding) {
         if (compression) throw ParseError("compressed layer data needs an encoding");
         for (const auto& tile : data.children)
-            if (tile->name == "tile") layer.tiles.push_back(uint32_t(integerOf(*tile, "gid", 0, 0, 0xFFFFFFFFLL)));
+            if (tile->name == "tile")
+                layer.tiles.push_back(uint32_t(integerOf(*tile, "gid", 0, 0, 0xFFFFFFFFLL)));
     } else if (*encoding == "csv") {
         if (compression) throw ParseError("csv layer data cannot be compressed");
         const char* p = data.text.c_str();
@@ -309,8 +329,10 @@ void readLayerData(const XmlElement& data, TMXLayerInfo& layer) {
             errno = 0;
             char* end = nullptr;
             unsigned long long gid = std::strtoull(p, &end, 10);
-            if (end == p || errno != 0 || gid > 0xFFFFFFFFULL || *p == '-') throw ParseError("bad csv tile id");
-            if (layer.tiles.size() >= cells) throw ParseError("layer \"" + layer.name + "\" has too many tiles");
+            if (end == p || errno != 0 || gid > 0xFFFFFFFFULL || *p == '-')
+                throw ParseError("bad csv tile id");
+            if (layer.tiles.size() >= cells)
+                throw ParseError("layer \"" + layer.name + "\" has too many tiles");
             layer.tiles.push_back(uint32_t(gid));
             p = end;
         }
@@ -321,7 +343,8 @@ void readLayerData(const XmlElement& data, TMXLayerInfo& layer) {
                 throw ParseError("unsupported compression \"" + *compression + "\"");
             bytes = inflateBounded(bytes, cells * 4);
         }
-        if (bytes.size() != cells * 4) throw ParseError("layer \"" + layer.name + "\" data has the wrong size");
+        if (bytes.size() != cells * 4)
+            throw ParseError("layer \"" + layer.name + "\" data has the wrong size");
         for (size_t i = 0; i < cells; ++i) {
             const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + i * 4;
             layer.tiles.push_back(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
@@ -331,8 +354,8 @@ void readLayerData(const XmlElement& data, TMXLayerInfo& layer) {
         throw ParseError("unsupported encoding \"" + *encoding + "\"");
     }
     if (layer.tiles.size() != cells)
-        throw ParseError("layer \"" + layer.name + "\" has " + std::to_string(layer.tiles.size()) + " tiles, not " +
-                         std::to_string(cells));
+        throw ParseError("layer \"" + layer.name + "\" has " + std::to_string(layer.tiles.size()) +
+                         " tiles, not " + std::to_string(cells));
 }
 
 void readTileset(const XmlElement& e, const std::string& folder, TMXTilesetInfo& info, int depth) {
@@ -345,11 +368,13 @@ void readTileset(const XmlElement& e, const std::string& folder, TMXTilesetInfo&
         auto root = reader.readDocument();
         if (root->name != "tileset") throw ParseError("\"" + path + "\" is not a tileset");
         const size_t slash = path.find_last_of('/');
-        readTileset(*root, slash == std::string::npos ? std::string() : path.substr(0, slash + 1), info, depth + 1);
+        readTileset(*root, slash == std::string::npos ? std::string() : path.substr(0, slash + 1),
+                    info, depth + 1);
         return;
     }
     if (const std::string* name = e.attribute("name")) info.name = *name;
-    info.tileSize = Size(float(integerOf(e, "tilewidth", 0, 1, 1 << 16)), float(integerOf(e, "tileheight", 0, 1, 1 << 16)));
+    info.tileSize = Size(float(integerOf(e, "tilewidth", 0, 1, 1 << 16)),
+                         float(integerOf(e, "tileheight", 0, 1, 1 << 16)));
     info.spacing = floatOf(e, "spacing", 0.f);
     info.margin = floatOf(e, "margin", 0.f);
     for (const auto& child : e.children) {
@@ -357,22 +382,27 @@ void readTileset(const XmlElement& e, const std::string& folder, TMXTilesetInfo&
         const std::string* source = child->attribute("source");
         if (!source) throw ParseError("<image> without a source");
         info.imagePath = safeJoin(folder, *source);
-        info.imageSize = Size(float(integerOf(*child, "width", 0, 0, 1 << 20)), float(integerOf(*child, "height", 0, 0, 1 << 20)));
+        info.imageSize = Size(float(integerOf(*child, "width", 0, 0, 1 << 20)),
+                              float(integerOf(*child, "height", 0, 0, 1 << 20)));
     }
 }
 
 }  // namespace
 
-bool TMXMapInfo::parse(const std::string& text, const std::string& folder, TMXMapInfo& out, std::string& error) {
+bool TMXMapInfo::parse(const std::string& text, const std::string& folder, TMXMapInfo& out,
+                       std::string& error) {
     TMXMapInfo map;
     try {
         XmlReader reader(text);
         auto root = reader.readDocument();
         if (root->name != "map") throw ParseError("the root element is not <map>");
         const std::string* orientation = root->attribute("orientation");
-        if (!orientation || *orientation == "orthogonal") map.orientation = TMXOrientation::Orthogonal;
-        else if (*orientation == "isometric") map.orientation = TMXOrientation::Isometric;
-        else throw ParseError("unsupported orientation \"" + *orientation + "\"");
+        if (!orientation || *orientation == "orthogonal")
+            map.orientation = TMXOrientation::Orthogonal;
+        else if (*orientation == "isometric")
+            map.orientation = TMXOrientation::Isometric;
+        else
+            throw ParseError("unsupported orientation \"" + *orientation + "\"");
         map.width = int(integerOf(*root, "width", 0, 0, 1 << 20));
         map.height = int(integerOf(*root, "height", 0, 0, 1 << 20));
         map.tileSize = Size(float(integerOf(*root, "tilewidth", 0, 1, 1 << 16)),
@@ -392,9 +422,12 @@ bool TMXMapInfo::parse(const std::string& text, const std::string& folder, TMXMa
                 if (static_cast<long long>(layer.width) * layer.height > kMaxCells)
                     throw ParseError("layer \"" + layer.name + "\" is too large");
                 const float opacity = floatOf(*child, "opacity", 1.f);
-                layer.opacity = opacity <= 0.f ? 0 : opacity >= 1.f ? 255 : uint8_t(opacity * 255.f);
+                layer.opacity = opacity <= 0.f   ? 0
+                                : opacity >= 1.f ? 255
+                                                 : uint8_t(opacity * 255.f);
                 layer.visible = integerOf(*child, "visible", 1, 0, 1) == 1;
-                layer.offset = Vec2(floatOf(*child, "offsetx", 0.f), floatOf(*child, "offsety", 0.f));
+                layer.offset =
+                    Vec2(floatOf(*child, "offsetx", 0.f), floatOf(*child, "offsety", 0.f));
                 readProperties(*child, layer.properties);
                 bool hasData = false;
                 for (const auto& data : child->children) {
@@ -424,7 +457,8 @@ bool TMXMapInfo::parseFile(const std::string& path, TMXMapInfo& out, std::string
         return false;
     }
     const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     if (!parse(text, folder, out, error)) {
         error = path + ": " + error;
         return false;

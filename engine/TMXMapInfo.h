@@ -53,7 +53,8 @@ struct TMXMapInfo {
 
     // Parses TMX text; folder (ending with "/" or empty) is where the map's
     // relative file names are looked up. False with a message on any error.
-    static bool parse(const std::string& text, const std::string& folder, TMXMapInfo& out, std::string& error);
+    static bool parse(const std::string& text, const std::string& folder, TMXMapInfo& out,
+                      std::string& error);
     // Reads and parses a file through the file utilities.
     static bool parseFile(const std::string& path, TMXMapInfo& out, std::string& error);
 };

@@ -20,7 +20,8 @@ Size contentSizeOf(TMXOrientation orientation, int width, int height, const Size
 
 // ---- Layer ------------------------------------------------------------------
 
-TMXLayer* TMXLayer::create(const TMXLayerInfo& layer, const TMXTilesetInfo* tileset, const TMXMapInfo& map) {
+TMXLayer* TMXLayer::create(const TMXLayerInfo& layer, const TMXTilesetInfo* tileset,
+                           const TMXMapInfo& map) {
     auto* node = new TMXLayer();
     if (!node->init()) {
         delete node;
@@ -70,7 +71,8 @@ std::size_t TMXLayer::getNonEmptyTileCount() const {
 void TMXLayer::draw(Recorder& recorder, const AffineTransform& nodeToWorld) {
     if (getNonEmptyTileCount() == 0) return;
     const Size& size = getContentSize();
-    RecordEntry& e = recorder.recordDraw(*this, nodeToWorld, "TMXLayer", Rect(0, 0, size.width, size.height));
+    RecordEntry& e =
+        recorder.recordDraw(*this, nodeToWorld, "TMXLayer", Rect(0, 0, size.width, size.height));
     if (texture_) e.texture = texture_->getKey();
 }
 
@@ -114,7 +116,8 @@ bool TMXTiledMap::initWithTMXFile(const std::string& file) {
             }
         const TMXTilesetInfo* tileset = nullptr;
         for (const TMXTilesetInfo& t : info.tilesets)
-            if (first != 0 && t.firstGid <= first && (!tileset || t.firstGid > tileset->firstGid)) tileset = &t;
+            if (first != 0 && t.firstGid <= first && (!tileset || t.firstGid > tileset->firstGid))
+                tileset = &t;
         TMXLayer* layer = TMXLayer::create(layerInfo, tileset, info);
         if (!layer) continue;
         addChild(layer, z++);

@@ -16,7 +16,8 @@ class Texture2D;
 
 class TMXLayer : public Node {
 public:
-    static TMXLayer* create(const TMXLayerInfo& layer, const TMXTilesetInfo* tileset, const TMXMapInfo& map);
+    static TMXLayer* create(const TMXLayerInfo& layer, const TMXTilesetInfo* tileset,
+                            const TMXMapInfo& map);
     ~TMXLayer() override;
 
     const std::string& getLayerName() const { return info_.name; }

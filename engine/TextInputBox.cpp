@@ -23,7 +23,8 @@ bool TextInputBox::initWithSize(const Size& size) {
 }
 
 void TextInputBox::setText(const std::string& text) {
-    text_ = maxLength_ > 0 ? TextMetrics::truncateUtf8(text, static_cast<std::size_t>(maxLength_)) : text;
+    text_ = maxLength_ > 0 ? TextMetrics::truncateUtf8(text, static_cast<std::size_t>(maxLength_))
+                           : text;
 }
 
 void TextInputBox::setFont(const std::string& name, float size) {
@@ -33,7 +34,8 @@ void TextInputBox::setFont(const std::string& name, float size) {
 
 void TextInputBox::setMaxLength(int length) {
     maxLength_ = length;
-    if (maxLength_ > 0) text_ = TextMetrics::truncateUtf8(text_, static_cast<std::size_t>(maxLength_));
+    if (maxLength_ > 0)
+        text_ = TextMetrics::truncateUtf8(text_, static_cast<std::size_t>(maxLength_));
 }
 
 void TextInputBox::beginEditing() {
@@ -48,7 +50,8 @@ void TextInputBox::typeText(const std::string& text) {
     if (!editing_) beginEditing();
     if (!editing_) return;
     std::string next = text_ + text;
-    if (maxLength_ > 0) next = TextMetrics::truncateUtf8(next, static_cast<std::size_t>(maxLength_));
+    if (maxLength_ > 0)
+        next = TextMetrics::truncateUtf8(next, static_cast<std::size_t>(maxLength_));
     if (next == text_) return;
     text_ = next;
     retain();
@@ -107,7 +110,8 @@ std::string TextInputBox::describe() const {
 
 void TextInputBox::draw(Recorder& recorder, const AffineTransform& nodeToWorld) {
     const Size& s = getContentSize();
-    RecordEntry& e = recorder.recordDraw(*this, nodeToWorld, "TextInputBox", Rect(0, 0, s.width, s.height));
+    RecordEntry& e =
+        recorder.recordDraw(*this, nodeToWorld, "TextInputBox", Rect(0, 0, s.width, s.height));
     e.text = getDisplayedText();
     e.color = text_.empty() ? placeholderColor_ : fontColor_;
 }

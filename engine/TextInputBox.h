@@ -26,7 +26,15 @@ public:
 class TextInputBox : public Node {
 public:
     // The numeric values are the ones layout files carry.
-    enum class InputMode { ANY = 0, EMAIL_ADDRESS = 1, NUMERIC = 2, PHONE_NUMBER = 3, URL = 4, DECIMAL = 5, SINGLE_LINE = 6 };
+    enum class InputMode {
+        ANY = 0,
+        EMAIL_ADDRESS = 1,
+        NUMERIC = 2,
+        PHONE_NUMBER = 3,
+        URL = 4,
+        DECIMAL = 5,
+        SINGLE_LINE = 6
+    };
     enum class InputFlag {
         PASSWORD = 0,
         SENSITIVE = 1,

@@ -85,7 +85,9 @@ float TextMetrics::measureLine(const std::string& text, float fontSize) {
 }
 
 TextLayout TextMetrics::layout(const std::string& text, float fontSize, float wrapWidth) {
-    return layout(text, [fontSize](uint32_t cp) { return advance(cp, fontSize); }, lineHeight(fontSize), wrapWidth);
+    return layout(
+        text, [fontSize](uint32_t cp) { return advance(cp, fontSize); }, lineHeight(fontSize),
+        wrapWidth);
 }
 
 namespace {
@@ -143,7 +145,8 @@ struct Builder {
 
 }  // namespace
 
-TextLayout TextMetrics::layout(const std::string& text, const std::function<float(uint32_t)>& advanceOf,
+TextLayout TextMetrics::layout(const std::string& text,
+                               const std::function<float(uint32_t)>& advanceOf,
                                float lineHeightValue, float wrapWidth) {
     Builder b{advanceOf, wrapWidth, {}, {}, 0.f};
     b.out.lineHeight = lineHeightValue;

@@ -29,7 +29,7 @@ struct TextLine {
 
 struct TextLayout {
     std::vector<TextLine> lines;
-    float width = 0.f;       // widest line
+    float width = 0.f;  // widest line
     float lineHeight = 0.f;
     float height() const { return lineHeight * static_cast<float>(lines.size()); }
 };
@@ -54,8 +54,9 @@ public:
 
     static TextLayout layout(const std::string& text, float fontSize, float wrapWidth);
     // The same with advances given by the caller (bitmap fonts).
-    static TextLayout layout(const std::string& text, const std::function<float(uint32_t)>& advanceOf,
-                             float lineHeight, float wrapWidth);
+    static TextLayout layout(const std::string& text,
+                             const std::function<float(uint32_t)>& advanceOf, float lineHeight,
+                             float wrapWidth);
 };
 
 }  // namespace engine

@@ -14,12 +14,12 @@ Texture2D::~Texture2D() = default;
 
 int Texture2D::bytesPerPixel(PixelFormat format) {
     switch (format) {
-    case PixelFormat::RGBA8888:
-        return 4;
-    case PixelFormat::RGB888:
-        return 3;
-    case PixelFormat::A8:
-        return 1;
+        case PixelFormat::RGBA8888:
+            return 4;
+        case PixelFormat::RGB888:
+            return 3;
+        case PixelFormat::A8:
+            return 1;
     }
     return 4;
 }
@@ -27,14 +27,15 @@ int Texture2D::bytesPerPixel(PixelFormat format) {
 bool Texture2D::initWithImage(const Image& image) {
     if (!image.isValid()) return false;
     PixelFormat format = image.hasAlpha() ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
-    if (!initWithData(image.getData().data(), image.getDataLen(), format, image.getWidth(), image.getHeight()))
+    if (!initWithData(image.getData().data(), image.getDataLen(), format, image.getWidth(),
+                      image.getHeight()))
         return false;
     premultiplied_ = image.isPremultipliedAlpha();
     return true;
 }
 
-bool Texture2D::initWithData(const unsigned char* data, std::size_t length, PixelFormat format, int pixelsWide,
-                             int pixelsHigh) {
+bool Texture2D::initWithData(const unsigned char* data, std::size_t length, PixelFormat format,
+                             int pixelsWide, int pixelsHigh) {
     if (pixelsWide <= 0 || pixelsHigh <= 0 ||
         static_cast<long long>(pixelsWide) * pixelsHigh > Image::kMaxPixels)
         return false;

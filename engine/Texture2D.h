@@ -24,8 +24,8 @@ public:
     // Copies pixelsWide*pixelsHigh pixels of the given format; data may be
     // null for a texture of that size without stored pixels (rendered text,
     // render targets).
-    bool initWithData(const unsigned char* data, std::size_t length, PixelFormat format, int pixelsWide,
-                      int pixelsHigh);
+    bool initWithData(const unsigned char* data, std::size_t length, PixelFormat format,
+                      int pixelsWide, int pixelsHigh);
 
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }

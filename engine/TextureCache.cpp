@@ -27,8 +27,8 @@ struct TextureCache::Shared {
 namespace {
 
 uint32_t readLittleEndian32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool setError(std::string* error, const std::string& why) {
@@ -42,7 +42,8 @@ bool loadMaskedPicture(const std::vector<unsigned char>& bytes, Image& image, st
     if (bytes.size() < 8) return setError(error, "mask container too short");
     uint64_t maskLength = readLittleEndian32(bytes.data());
     uint64_t colourLength = readLittleEndian32(bytes.data() + 4);
-    if (8 + maskLength + colourLength > bytes.size()) return setError(error, "mask container truncated");
+    if (8 + maskLength + colourLength > bytes.size())
+        return setError(error, "mask container truncated");
     const unsigned char* maskData = bytes.data() + 8;
     const unsigned char* colourData = maskData + maskLength;
     if (!image.initWithImageData(colourData, static_cast<std::size_t>(colourLength)))
@@ -250,8 +251,8 @@ void TextureCache::loaderMain(std::shared_ptr<Shared> shared) {
         // Everything that touches engine objects, the target's release
         // included, happens on the main thread.
         job.scheduler->performFunctionInMainThread(
-            [shared, image, key = job.key, generation = job.generation, callback = std::move(job.callback),
-             target = job.target]() {
+            [shared, image, key = job.key, generation = job.generation,
+             callback = std::move(job.callback), target = job.target]() {
                 TextureCache* cache = shared->cache;
                 bool current;
                 {

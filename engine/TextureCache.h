@@ -83,7 +83,8 @@ private:
     void startLoaderLocked();
     static void loaderMain(std::shared_ptr<Shared> shared);
     Texture2D* insert(const std::string& key, const Image& image);
-    void completeAsync(const std::string& key, const std::shared_ptr<Image>& image, const Callback& callback);
+    void completeAsync(const std::string& key, const std::shared_ptr<Image>& image,
+                       const Callback& callback);
 
     std::map<std::string, Texture2D*> textures_;
     std::shared_ptr<Shared> shared_;

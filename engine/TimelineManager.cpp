@@ -41,31 +41,57 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
 
 void applyValue(Node* node, Prop prop, const Keyframe& k) {
     switch (prop) {
-        case Prop::Position: node->setPosition(k.vec); break;
-        case Prop::Scale: node->setScale(k.vec.x, k.vec.y); break;
-        case Prop::Rotation: node->setRotation(k.number); break;
-        case Prop::Opacity: node->setOpacity(k.byte); break;
-        case Prop::Color: node->setColor(k.color); break;
-        case Prop::Visible: node->setVisible(k.check); break;
+        case Prop::Position:
+            node->setPosition(k.vec);
+            break;
+        case Prop::Scale:
+            node->setScale(k.vec.x, k.vec.y);
+            break;
+        case Prop::Rotation:
+            node->setRotation(k.number);
+            break;
+        case Prop::Opacity:
+            node->setOpacity(k.byte);
+            break;
+        case Prop::Color:
+            node->setColor(k.color);
+            break;
+        case Prop::Visible:
+            node->setVisible(k.check);
+            break;
         case Prop::DisplayFrame:
             if (auto* sprite = dynamic_cast<Sprite*>(node)) {
                 if (k.frame) sprite->setSpriteFrame(k.frame);
             }
             break;
-        case Prop::Unknown: break;
+        case Prop::Unknown:
+            break;
     }
 }
 
 Keyframe currentValue(Node* node, Prop prop) {
     Keyframe k;
     switch (prop) {
-        case Prop::Position: k.vec = node->getPosition(); break;
-        case Prop::Scale: k.vec = Vec2(node->getScaleX(), node->getScaleY()); break;
-        case Prop::Rotation: k.number = node->getRotation(); break;
-        case Prop::Opacity: k.byte = node->getOpacity(); break;
-        case Prop::Color: k.color = node->getColor(); break;
-        case Prop::Visible: k.check = node->isVisible(); break;
-        default: break;
+        case Prop::Position:
+            k.vec = node->getPosition();
+            break;
+        case Prop::Scale:
+            k.vec = Vec2(node->getScaleX(), node->getScaleY());
+            break;
+        case Prop::Rotation:
+            k.number = node->getRotation();
+            break;
+        case Prop::Opacity:
+            k.byte = node->getOpacity();
+            break;
+        case Prop::Color:
+            k.color = node->getColor();
+            break;
+        case Prop::Visible:
+            k.check = node->isVisible();
+            break;
+        default:
+            break;
     }
     return k;
 }
@@ -73,8 +99,8 @@ Keyframe currentValue(Node* node, Prop prop) {
 // Moves one animated property from one keyframe value to the next.
 class KeyframeTween : public ActionInterval {
 public:
-    static KeyframeTween* create(float duration, Prop prop, const Keyframe& from, const Keyframe& to,
-                                 bool fromCurrent) {
+    static KeyframeTween* create(float duration, Prop prop, const Keyframe& from,
+                                 const Keyframe& to, bool fromCurrent) {
         auto* a = new KeyframeTween();
         a->initWithDuration(duration);
         a->prop_ = prop;
@@ -93,11 +119,18 @@ public:
         Keyframe k = to_;
         switch (prop_) {
             case Prop::Position:
-            case Prop::Scale: k.vec = from_.vec + (to_.vec - from_.vec) * t; break;
-            case Prop::Rotation: k.number = from_.number + (to_.number - from_.number) * t; break;
-            case Prop::Opacity: k.byte = lerpByte(from_.byte, to_.byte, t); break;
+            case Prop::Scale:
+                k.vec = from_.vec + (to_.vec - from_.vec) * t;
+                break;
+            case Prop::Rotation:
+                k.number = from_.number + (to_.number - from_.number) * t;
+                break;
+            case Prop::Opacity:
+                k.byte = lerpByte(from_.byte, to_.byte, t);
+                break;
             case Prop::Color:
-                k.color = Color3B(lerpByte(from_.color.r, to_.color.r, t), lerpByte(from_.color.g, to_.color.g, t),
+                k.color = Color3B(lerpByte(from_.color.r, to_.color.r, t),
+                                  lerpByte(from_.color.g, to_.color.g, t),
                                   lerpByte(from_.color.b, to_.color.b, t));
                 break;
             default:
@@ -121,16 +154,26 @@ private:
 
 ActionInterval* eased(ActionInterval* action, const Keyframe& k) {
     switch (k.easing) {
-        case KeyframeEasing::EaseIn: return EaseIn::create(action, k.easingRate);
-        case KeyframeEasing::EaseOut: return EaseOut::create(action, k.easingRate);
-        case KeyframeEasing::SineIn: return EaseSineIn::create(action);
-        case KeyframeEasing::SineOut: return EaseSineOut::create(action);
-        case KeyframeEasing::SineInOut: return EaseSineInOut::create(action);
-        case KeyframeEasing::BackIn: return EaseBackIn::create(action);
-        case KeyframeEasing::BackOut: return EaseBackOut::create(action);
-        case KeyframeEasing::BounceIn: return EaseBounceIn::create(action);
-        case KeyframeEasing::BounceOut: return EaseBounceOut::create(action);
-        default: return action;
+        case KeyframeEasing::EaseIn:
+            return EaseIn::create(action, k.easingRate);
+        case KeyframeEasing::EaseOut:
+            return EaseOut::create(action, k.easingRate);
+        case KeyframeEasing::SineIn:
+            return EaseSineIn::create(action);
+        case KeyframeEasing::SineOut:
+            return EaseSineOut::create(action);
+        case KeyframeEasing::SineInOut:
+            return EaseSineInOut::create(action);
+        case KeyframeEasing::BackIn:
+            return EaseBackIn::create(action);
+        case KeyframeEasing::BackOut:
+            return EaseBackOut::create(action);
+        case KeyframeEasing::BounceIn:
+            return EaseBounceIn::create(action);
+        case KeyframeEasing::BounceOut:
+            return EaseBounceOut::create(action);
+        default:
+            return action;
     }
 }
 
@@ -146,7 +189,8 @@ void stopTimelineActions(Node* node) {
 
 void runTagged(Node* node, std::vector<FiniteTimeAction*>& steps) {
     if (steps.empty()) return;
-    Action* action = steps.size() == 1 ? static_cast<Action*>(steps.front()) : Sequence::create(steps);
+    Action* action =
+        steps.size() == 1 ? static_cast<Action*>(steps.front()) : Sequence::create(steps);
     action->setTag(TimelineManager::kTimelineActionTag);
     node->runAction(action);
 }
@@ -183,7 +227,9 @@ void TimelineManager::clear() {
     autoPlaySequenceId_ = -1;
 }
 
-void TimelineManager::addSequence(const TimelineSequence& sequence) { sequences_.push_back(sequence); }
+void TimelineManager::addSequence(const TimelineSequence& sequence) {
+    sequences_.push_back(sequence);
+}
 
 void TimelineManager::addKeyframes(Node* node, int sequenceId, const std::string& property,
                                    const std::vector<Keyframe>& keyframes) {
@@ -282,7 +328,8 @@ bool TimelineManager::runSequence(int id, float tweenDuration) {
                     if (span > 0.f) steps.push_back(DelayTime::create(span));
                     steps.push_back(setter(prop, to));
                 } else {
-                    steps.push_back(eased(KeyframeTween::create(span, prop, from, to, false), from));
+                    steps.push_back(
+                        eased(KeyframeTween::create(span, prop, from, to, false), from));
                 }
                 now = to.time;
             }
@@ -355,7 +402,9 @@ void TimelineManager::sequenceEnded(int id) {
     release();
 }
 
-void TimelineManager::setScriptCallExecutor(ScriptCallExecutor* executor) { g_scriptExecutor = executor; }
+void TimelineManager::setScriptCallExecutor(ScriptCallExecutor* executor) {
+    g_scriptExecutor = executor;
+}
 ScriptCallExecutor* TimelineManager::getScriptCallExecutor() { return g_scriptExecutor; }
 
 bool TimelineManager::isAnimatableProperty(const std::string& property) {

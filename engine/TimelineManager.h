@@ -17,8 +17,19 @@ class Node;
 class SpriteFrame;
 
 // How a keyframe moves on to the next one.
-enum class KeyframeEasing { Instant, Linear, EaseIn, EaseOut, SineIn, SineOut, SineInOut, BackIn, BackOut, BounceIn,
-                            BounceOut };
+enum class KeyframeEasing {
+    Instant,
+    Linear,
+    EaseIn,
+    EaseOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    BackIn,
+    BackOut,
+    BounceIn,
+    BounceOut
+};
 
 // One keyframe of one animated property. Which fields count depends on the
 // property: position and scale use vec, rotation uses number, opacity uses
@@ -83,7 +94,8 @@ public:
     void addSequence(const TimelineSequence& sequence);
     // The node is held with one reference while the manager lives, so a
     // timeline never touches a node that went away.
-    void addKeyframes(Node* node, int sequenceId, const std::string& property, const std::vector<Keyframe>& keyframes);
+    void addKeyframes(Node* node, int sequenceId, const std::string& property,
+                      const std::vector<Keyframe>& keyframes);
     // Held with one reference.
     void setRootNode(Node* root);
     Node* getRootNode() const { return root_; }
@@ -123,7 +135,8 @@ public:
 
     // The keyframes of one property of one node in one sequence; null when
     // there are none.
-    const std::vector<Keyframe>* getKeyframes(Node* node, int sequenceId, const std::string& property) const;
+    const std::vector<Keyframe>* getKeyframes(Node* node, int sequenceId,
+                                              const std::string& property) const;
     // The nodes that have keyframes, in the order they got their first.
     const std::vector<Node*>& getAnimatedNodes() const { return nodes_; }
 

@@ -28,7 +28,8 @@ public:
     void setTouchInfo(int id, const Vec2& viewPoint);
 
 private:
-    Touch(int id, const Vec2& viewPoint) : id_(id), point_(viewPoint), previous_(viewPoint), start_(viewPoint) {}
+    Touch(int id, const Vec2& viewPoint)
+        : id_(id), point_(viewPoint), previous_(viewPoint), start_(viewPoint) {}
 
     int id_;
     Vec2 point_;

@@ -6,8 +6,8 @@ namespace engine {
 
 TouchDispatcher::TouchDispatcher() = default;
 
-TouchDispatcher::HandlerPtr TouchDispatcher::makeHandler(TouchDelegate* delegate, int priority, bool targeted,
-                                                         bool swallows) {
+TouchDispatcher::HandlerPtr TouchDispatcher::makeHandler(TouchDelegate* delegate, int priority,
+                                                         bool targeted, bool swallows) {
     auto h = std::make_shared<Handler>();
     h->delegate = delegate;
     h->retained = dynamic_cast<Ref*>(delegate);
@@ -34,7 +34,9 @@ const TouchDispatcher::Handler* TouchDispatcher::findLive(const TouchDelegate* d
     return nullptr;
 }
 
-bool TouchDispatcher::isDelegateRegistered(const TouchDelegate* delegate) const { return findLive(delegate) != nullptr; }
+bool TouchDispatcher::isDelegateRegistered(const TouchDelegate* delegate) const {
+    return findLive(delegate) != nullptr;
+}
 
 bool TouchDispatcher::isTargetedDelegate(const TouchDelegate* delegate) const {
     const Handler* h = findLive(delegate);
@@ -83,7 +85,8 @@ void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority)
         insertHandler(h);
 }
 
-void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
+void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
+                                          bool swallowsTouches) {
     if (!delegate || isDelegateRegistered(delegate)) return;
     auto h = makeHandler(delegate, priority, true, swallowsTouches);
     if (h->retained) h->retained->retain();
@@ -218,10 +221,18 @@ void TouchDispatcher::touches(const TouchList& list, Phase phase) {
         for (const HandlerPtr& h : standard) {
             if (h->removed) continue;
             switch (phase) {
-                case Phase::Began: h->delegate->onTouchesBegan(remaining); break;
-                case Phase::Moved: h->delegate->onTouchesMoved(remaining); break;
-                case Phase::Ended: h->delegate->onTouchesEnded(remaining); break;
-                case Phase::Cancelled: h->delegate->onTouchesCancelled(remaining); break;
+                case Phase::Began:
+                    h->delegate->onTouchesBegan(remaining);
+                    break;
+                case Phase::Moved:
+                    h->delegate->onTouchesMoved(remaining);
+                    break;
+                case Phase::Ended:
+                    h->delegate->onTouchesEnded(remaining);
+                    break;
+                case Phase::Cancelled:
+                    h->delegate->onTouchesCancelled(remaining);
+                    break;
             }
         }
     }
@@ -256,9 +267,17 @@ void TouchDispatcher::inject(int id, const Vec2& viewPoint, Phase phase) {
     touch->release();
 }
 
-void TouchDispatcher::injectTouchBegan(int id, const Vec2& viewPoint) { inject(id, viewPoint, Phase::Began); }
-void TouchDispatcher::injectTouchMoved(int id, const Vec2& viewPoint) { inject(id, viewPoint, Phase::Moved); }
-void TouchDispatcher::injectTouchEnded(int id, const Vec2& viewPoint) { inject(id, viewPoint, Phase::Ended); }
-void TouchDispatcher::injectTouchCancelled(int id, const Vec2& viewPoint) { inject(id, viewPoint, Phase::Cancelled); }
+void TouchDispatcher::injectTouchBegan(int id, const Vec2& viewPoint) {
+    inject(id, viewPoint, Phase::Began);
+}
+void TouchDispatcher::injectTouchMoved(int id, const Vec2& viewPoint) {
+    inject(id, viewPoint, Phase::Moved);
+}
+void TouchDispatcher::injectTouchEnded(int id, const Vec2& viewPoint) {
+    inject(id, viewPoint, Phase::Ended);
+}
+void TouchDispatcher::injectTouchCancelled(int id, const Vec2& viewPoint) {
+    inject(id, viewPoint, Phase::Cancelled);
+}
 
 }  // namespace engine

@@ -65,7 +65,8 @@ private:
         TouchDelegate* delegate;  // remove
     };
 
-    static HandlerPtr makeHandler(TouchDelegate* delegate, int priority, bool targeted, bool swallows);
+    static HandlerPtr makeHandler(TouchDelegate* delegate, int priority, bool targeted,
+                                  bool swallows);
     void insertHandler(const HandlerPtr& h);
     void eraseHandler(TouchDelegate* delegate);
     void applyPending();

@@ -15,15 +15,15 @@ constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
 // Each subclass's create() needs its protected constructor.
-#define KV_TRANSITION_CREATE(Type)                           \
-    Type* Type::create(float duration, Scene* inScene) {     \
-        Type* t = new Type();                                \
-        if (t->initWithDuration(duration, inScene)) {        \
-            t->autorelease();                                \
-            return t;                                        \
-        }                                                    \
-        delete t;                                            \
-        return nullptr;                                      \
+#define KV_TRANSITION_CREATE(Type)                       \
+    Type* Type::create(float duration, Scene* inScene) { \
+        Type* t = new Type();                            \
+        if (t->initWithDuration(duration, inScene)) {    \
+            t->autorelease();                            \
+            return t;                                    \
+        }                                                \
+        delete t;                                        \
+        return nullptr;                                  \
     }
 
 KV_TRANSITION_CREATE(TransitionScene)
@@ -151,7 +151,8 @@ void TransitionFade::applyProgress(float p) {
     if (outScene_) outScene_->setVisible(firstHalf);
     inScene_->setVisible(!firstHalf);
     const float cover = firstHalf ? p * 2.f : (1.f - p) * 2.f;
-    layer_->setOpacity(static_cast<uint8_t>(std::lround(std::min(1.f, std::max(0.f, cover)) * 255.f)));
+    layer_->setOpacity(
+        static_cast<uint8_t>(std::lround(std::min(1.f, std::max(0.f, cover)) * 255.f)));
 }
 
 void TransitionFade::drawScenes(Recorder& recorder, const AffineTransform& toWorld) {

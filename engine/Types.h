@@ -21,9 +21,21 @@ struct Vec2 {
     Vec2 operator-() const { return {-x, -y}; }
     Vec2 operator*(float s) const { return {x * s, y * s}; }
     Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -115,7 +127,8 @@ struct Color4B {
     uint8_t a = 255;
 
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t pr, uint8_t pg, uint8_t pb, uint8_t pa) : r(pr), g(pg), b(pb), a(pa) {}
+    constexpr Color4B(uint8_t pr, uint8_t pg, uint8_t pb, uint8_t pa)
+        : r(pr), g(pg), b(pb), a(pa) {}
     constexpr Color4B(const Color3B& c, uint8_t pa) : r(c.r), g(c.g), b(c.b), a(pa) {}
     bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     bool operator!=(const Color4B& o) const { return !(*this == o); }
@@ -129,7 +142,8 @@ struct Color4F {
 
     constexpr Color4F() = default;
     constexpr Color4F(float pr, float pg, float pb, float pa) : r(pr), g(pg), b(pb), a(pa) {}
-    explicit Color4F(const Color4B& c) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
+    explicit Color4F(const Color4B& c)
+        : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
     bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     bool operator!=(const Color4F& o) const { return !(*this == o); }
 };
@@ -170,7 +184,12 @@ struct AffineTransform {
     static AffineTransform identity() { return {}; }
     static AffineTransform make(float a, float b, float c, float d, float tx, float ty) {
         AffineTransform t;
-        t.a = a; t.b = b; t.c = c; t.d = d; t.tx = tx; t.ty = ty;
+        t.a = a;
+        t.b = b;
+        t.c = c;
+        t.d = d;
+        t.tx = tx;
+        t.ty = ty;
         return t;
     }
     static AffineTransform translation(float x, float y) { return make(1, 0, 0, 1, x, y); }
@@ -178,22 +197,28 @@ struct AffineTransform {
 
     // The transform that applies `first` and then `second`.
     static AffineTransform concat(const AffineTransform& first, const AffineTransform& second) {
-        return make(first.a * second.a + first.b * second.c, first.a * second.b + first.b * second.d,
-                    first.c * second.a + first.d * second.c, first.c * second.b + first.d * second.d,
-                    first.tx * second.a + first.ty * second.c + second.tx,
-                    first.tx * second.b + first.ty * second.d + second.ty);
+        return make(
+            first.a * second.a + first.b * second.c, first.a * second.b + first.b * second.d,
+            first.c * second.a + first.d * second.c, first.c * second.b + first.d * second.d,
+            first.tx * second.a + first.ty * second.c + second.tx,
+            first.tx * second.b + first.ty * second.d + second.ty);
     }
     AffineTransform invert() const {
         float det = a * d - b * c;
         if (det == 0.f) return identity();
         float inv = 1.f / det;
-        return make(d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv);
+        return make(d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv,
+                    (b * tx - a * ty) * inv);
     }
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Size applyToSize(const Size& s) const { return {a * s.width + c * s.height, b * s.width + d * s.height}; }
+    Size applyToSize(const Size& s) const {
+        return {a * s.width + c * s.height, b * s.width + d * s.height};
+    }
     // The axis-aligned box around the transformed rectangle.
     Rect apply(const Rect& r) const;
-    bool isIdentity() const { return a == 1.f && b == 0.f && c == 0.f && d == 1.f && tx == 0.f && ty == 0.f; }
+    bool isIdentity() const {
+        return a == 1.f && b == 0.f && c == 0.f && d == 1.f && tx == 0.f && ty == 0.f;
+    }
     bool operator==(const AffineTransform& o) const {
         return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
     }
@@ -220,7 +245,8 @@ inline const Color3B Color3B::YELLOW{255, 255, 0};
 inline const Color3B Color3B::GRAY{166, 166, 166};
 
 inline const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{blend::ONE, blend::ONE_MINUS_SRC_ALPHA};
-inline const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA};
+inline const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{blend::SRC_ALPHA,
+                                                          blend::ONE_MINUS_SRC_ALPHA};
 inline const BlendFunc BlendFunc::ADDITIVE{blend::SRC_ALPHA, blend::ONE};
 inline const BlendFunc BlendFunc::DISABLE{blend::ONE, blend::ZERO};
 

@@ -1,9 +1,9 @@
 // Reading a layout: the whole reader (parse, checks, nodes, members) beside a
 // bare JSON parse of the same text, for screens of 10, 100 and 1000 nodes.
+#include <string>
+
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
-
-#include <string>
 
 #include "engine/Director.h"
 #include "engine/LayoutReader.h"
@@ -21,8 +21,10 @@ std::string layoutOf(int nodes) {
     std::string children;
     for (int i = 0; i < nodes; ++i) {
         if (i) children += ",";
-        children += R"({"class": "LabelTTF", "member": "label)" + std::to_string(i) + R"(", "properties": [
-            {"name": "position", "type": "position", "value": [)" + std::to_string(i) + R"(, 20], "reference": "topLeft"},
+        children += R"({"class": "LabelTTF", "member": "label)" + std::to_string(i) +
+                    R"(", "properties": [
+            {"name": "position", "type": "position", "value": [)" +
+                    std::to_string(i) + R"(, 20], "reference": "topLeft"},
             {"name": "string", "type": "text", "value": "Player name"},
             {"name": "fontSize", "type": "scaledFloat", "value": 18},
             {"name": "color", "type": "color3", "value": [255, 200, 0]}]})";
@@ -30,7 +32,8 @@ std::string layoutOf(int nodes) {
     return R"({"sequences": [{"id": 0, "name": "intro", "duration": 0.5}],
                "root": {"class": "Layer", "properties": [
                  {"name": "contentSize", "type": "size", "value": [100, 100], "unit": "percent"}],
-                "children": [)" + children + "]}}";
+                "children": [)" +
+           children + "]}}";
 }
 
 void BM_ReadLayout(benchmark::State& state) {
@@ -45,7 +48,8 @@ void BM_ReadLayout(benchmark::State& state) {
         benchmark::DoNotOptimize(root);
     }
     reader->release();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadLayout)->Arg(10)->Arg(100)->Arg(1000);
 
@@ -56,7 +60,8 @@ void BM_BareJsonParse(benchmark::State& state) {
         doc.Parse(text.data(), text.size());
         benchmark::DoNotOptimize(doc.IsObject());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_BareJsonParse)->Arg(10)->Arg(100)->Arg(1000);
 

@@ -25,8 +25,8 @@ void buildScene(int nodes, int actions) {
             l->setPosition(Vec2(static_cast<float>(i), static_cast<float>(i % 7)));
             group->addChild(l, i % 5);
             if (g * 100 + i < actions)
-                l->runAction(RepeatForever::create(
-                    Sequence::create({MoveBy::create(0.5f, Vec2(5, 0)), MoveBy::create(0.5f, Vec2(-5, 0))})));
+                l->runAction(RepeatForever::create(Sequence::create(
+                    {MoveBy::create(0.5f, Vec2(5, 0)), MoveBy::create(0.5f, Vec2(-5, 0))})));
         }
     }
     d->runWithScene(scene);

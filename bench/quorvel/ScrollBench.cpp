@@ -3,12 +3,12 @@
 // growing once the buffered range is filled) and heap allocations per frame;
 // and refreshItems merging 2,000 new rows into 2,000 present ones (it must
 // stay well inside one frame of 16.7 ms: the merge looks ids up in a map).
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -29,8 +29,9 @@
 
 #ifdef KV_SCROLL_BENCH_SANITIZED
 // The sanitizer runtime's allocation hooks (its public interface).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
-                                                          void (*onFree)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          std::size_t),
+                                                         void (*onFree)(const volatile void*));
 #endif
 
 using namespace QuorvelLib;
@@ -48,18 +49,18 @@ thread_local bool t_countMallocs = false;
 #ifdef KV_SCROLL_BENCH_SANITIZED
 namespace {
 void onMalloc(const volatile void*, std::size_t) {
-  if (t_countMallocs) g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    if (t_countMallocs) g_mallocs.fetch_add(1, std::memory_order_relaxed);
 }
 void onFree(const volatile void*) {}
 struct InstallHooks {
-  InstallHooks() { __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree); }
+    InstallHooks() { __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree); }
 } g_installHooks;
 }  // namespace
 #else
 extern "C" void* __libc_malloc(std::size_t size);
 extern "C" void* malloc(std::size_t size) {
-  if (t_countMallocs) g_mallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
+    if (t_countMallocs) g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
 }
 #endif
 
@@ -70,110 +71,118 @@ const float kRowHeight = 40.f;
 const float kPanelHeight = 10 * kRowHeight;
 
 struct Fixture {
-  testsupport::TempDir dir;
-  engine::Scene* scene = nullptr;
-  Fixture() {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir.path());
-    dir.write(kRowFile, R"({"root": {"class": "Node", "properties": [{"name": "contentSize", "type": "size", "value": [200, 40]}],
+    testsupport::TempDir dir;
+    engine::Scene* scene = nullptr;
+    Fixture() {
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir.path());
+        dir.write(
+            kRowFile,
+            R"({"root": {"class": "Node", "properties": [{"name": "contentSize", "type": "size", "value": [200, 40]}],
         "children": [{"class": "LabelTTF", "member": "name", "properties": [{"name": "string", "type": "text", "value": "-"}]}]}})");
-    director->setDesignResolutionSize(480, 800);
-    QuorvelLib::Director::s_deviceHeight = 800.f;
-    scene = engine::Scene::create();
-    director->runWithScene(scene);
-    director->mainLoop(1.f / 60.f);
-  }
-  ~Fixture() {
-    engine::Director::getInstance()->reset();
-    engine::FileUtils::getInstance()->reset();
-  }
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.f / 60.f);
-  }
-  ZelkList* list(int rows, int firstId = 0) {
-    ZelkList* l = ZelkList::create();
-    l->setContentSize(engine::Size(200.f, kPanelHeight));
-    l->setPosition(engine::Vec2(100.f, 200.f));
-    l->setAnimationAddType(-1);
-    scene->addChild(l);
-    l->initAfterLoadingCCB();
-    std::vector<ZelkItemDataPtr> r;
-    r.reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) r.push_back(row(firstId + i));
-    l->addItems(r, false, true);
-    return l;
-  }
-  static ZelkItemDataPtr row(int id) {
-    auto r = std::make_shared<ZelkItemData>();
-    r->setGUID(id);
-    r->setCCBFile(kRowFile);
-    r->append("name.String", "row");
-    return r;
-  }
+        director->setDesignResolutionSize(480, 800);
+        QuorvelLib::Director::s_deviceHeight = 800.f;
+        scene = engine::Scene::create();
+        director->runWithScene(scene);
+        director->mainLoop(1.f / 60.f);
+    }
+    ~Fixture() {
+        engine::Director::getInstance()->reset();
+        engine::FileUtils::getInstance()->reset();
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    }
+    ZelkList* list(int rows, int firstId = 0) {
+        ZelkList* l = ZelkList::create();
+        l->setContentSize(engine::Size(200.f, kPanelHeight));
+        l->setPosition(engine::Vec2(100.f, 200.f));
+        l->setAnimationAddType(-1);
+        scene->addChild(l);
+        l->initAfterLoadingCCB();
+        std::vector<ZelkItemDataPtr> r;
+        r.reserve(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows; ++i) r.push_back(row(firstId + i));
+        l->addItems(r, false, true);
+        return l;
+    }
+    static ZelkItemDataPtr row(int id) {
+        auto r = std::make_shared<ZelkItemData>();
+        r->setGUID(id);
+        r->setCCBFile(kRowFile);
+        r->append("name.String", "row");
+        return r;
+    }
 };
 
 void BM_FlingThrough10000Rows(benchmark::State& state) {
-  Fixture fixture;
-  ZelkList* list = fixture.list(10000);
-  Fixture::frames(30);  // past the add lock
-  engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
-  const int dragFrames = 60;
-  const int flingFrames = 60;
-  double microseconds = 0.0;
-  unsigned long mallocs = 0;
-  long frames = 0;
-  std::size_t cellsAfterFirst = 0;
-  for (auto _ : state) {
-    list->goTop();
-    Fixture::frames(2);
-    engine::Vec2 p(200.f, 400.f);
-    touches->injectTouchBegan(0, p);
-    const auto start = std::chrono::steady_clock::now();
-    g_mallocs = 0;
-    t_countMallocs = true;
-    for (int i = 0; i < dragFrames; ++i) {
-      p.y -= 64.f;  // the finger goes up: the list moves toward its end
-      touches->injectTouchMoved(0, p);
-      Fixture::frames(1);
+    Fixture fixture;
+    ZelkList* list = fixture.list(10000);
+    Fixture::frames(30);  // past the add lock
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    const int dragFrames = 60;
+    const int flingFrames = 60;
+    double microseconds = 0.0;
+    unsigned long mallocs = 0;
+    long frames = 0;
+    std::size_t cellsAfterFirst = 0;
+    for (auto _ : state) {
+        list->goTop();
+        Fixture::frames(2);
+        engine::Vec2 p(200.f, 400.f);
+        touches->injectTouchBegan(0, p);
+        const auto start = std::chrono::steady_clock::now();
+        g_mallocs = 0;
+        t_countMallocs = true;
+        for (int i = 0; i < dragFrames; ++i) {
+            p.y -= 64.f;  // the finger goes up: the list moves toward its end
+            touches->injectTouchMoved(0, p);
+            Fixture::frames(1);
+        }
+        touches->injectTouchEnded(0, p);
+        Fixture::frames(flingFrames);
+        t_countMallocs = false;
+        microseconds +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
+        mallocs += g_mallocs.load();
+        frames += dragFrames + flingFrames;
+        if (cellsAfterFirst == 0) cellsAfterFirst = list->getItemContainer()->getChildrenCount();
     }
-    touches->injectTouchEnded(0, p);
-    Fixture::frames(flingFrames);
-    t_countMallocs = false;
-    microseconds += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    mallocs += g_mallocs.load();
-    frames += dragFrames + flingFrames;
-    if (cellsAfterFirst == 0) cellsAfterFirst = list->getItemContainer()->getChildrenCount();
-  }
-  state.counters["us_per_frame"] = frames ? microseconds / static_cast<double>(frames) : 0.0;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(mallocs) / static_cast<double>(frames) : 0.0;
-  state.counters["cells_after_first_fling"] = static_cast<double>(cellsAfterFirst);
-  state.counters["cells_made"] = static_cast<double>(list->getItemContainer()->getChildrenCount());
-  state.counters["end_y"] = list->getItemContainer()->getPositionY();
+    state.counters["us_per_frame"] = frames ? microseconds / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(mallocs) / static_cast<double>(frames) : 0.0;
+    state.counters["cells_after_first_fling"] = static_cast<double>(cellsAfterFirst);
+    state.counters["cells_made"] =
+        static_cast<double>(list->getItemContainer()->getChildrenCount());
+    state.counters["end_y"] = list->getItemContainer()->getPositionY();
 }
 BENCHMARK(BM_FlingThrough10000Rows)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshItems2000Into2000(benchmark::State& state) {
-  Fixture fixture;
-  double worstMs = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ZelkList* list = fixture.list(2000);
-    std::vector<ZelkItemDataPtr> fresh;
-    fresh.reserve(2000);
-    for (int i = 0; i < 2000; ++i) fresh.push_back(Fixture::row(2000 + i));
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    list->refreshItems(fresh, false);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (ms > worstMs) worstMs = ms;
-    state.PauseTiming();
-    list->removeFromParentAndCleanup(true);
-    Fixture::frames(1);
-    state.ResumeTiming();
-  }
-  state.counters["worst_ms"] = worstMs;
-  state.counters["frame_ms"] = 1000.0 / 60.0;
+    Fixture fixture;
+    double worstMs = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ZelkList* list = fixture.list(2000);
+        std::vector<ZelkItemDataPtr> fresh;
+        fresh.reserve(2000);
+        for (int i = 0; i < 2000; ++i) fresh.push_back(Fixture::row(2000 + i));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        list->refreshItems(fresh, false);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (ms > worstMs) worstMs = ms;
+        state.PauseTiming();
+        list->removeFromParentAndCleanup(true);
+        Fixture::frames(1);
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worstMs;
+    state.counters["frame_ms"] = 1000.0 / 60.0;
 }
 BENCHMARK(BM_RefreshItems2000Into2000)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,6 @@
 // The rows of the client-state, profile, friend, guild and squad calls, one
 // file per group so that editing one unit recompiles only its group.
-#ifndef KV_IDL_CALLS_CALLMANIFESTROWSA_H
-#define KV_IDL_CALLS_CALLMANIFESTROWSA_H
+#pragma once
 
 #include "idl/calls/CallManifestRows.h"
 
@@ -10,5 +9,3 @@ void addCallRowsProfile(CallRows& rows);
 void addCallRowsFriends(CallRows& rows);
 void addCallRowsGuild(CallRows& rows);
 void addCallRowsSquad(CallRows& rows);
-
-#endif

@@ -4,8 +4,7 @@
 // The call manifest keeps one codec per request and per response type, so
 // code that only knows a service id (the test servers, the tests) can still
 // decode a body into the right record and encode a reply.
-#ifndef KV_IDL_CALLS_CALLMESSAGE_H
-#define KV_IDL_CALLS_CALLMESSAGE_H
+#pragma once
 
 #include <cstdint>
 #include <memory>
@@ -16,99 +15,97 @@
 #include "idl/records/Thriftserialize.h"
 
 class CallMessage {
- public:
-  virtual ~CallMessage() = default;
+public:
+    virtual ~CallMessage() = default;
 
-  // The bare binary-protocol encoding of the record.
-  virtual std::string encode() const = 0;
-  // Every field with its value, for tests and test servers. It holds the
-  // client info (token included), so it never goes to a log.
-  virtual std::string describe() const = 0;
-  // Field-wise equality with a message of the same type; false otherwise.
-  virtual bool equals(const CallMessage& other) const = 0;
-  virtual const std::type_info& type() const = 0;
+    // The bare binary-protocol encoding of the record.
+    virtual std::string encode() const = 0;
+    // Every field with its value, for tests and test servers. It holds the
+    // client info (token included), so it never goes to a log.
+    virtual std::string describe() const = 0;
+    // Field-wise equality with a message of the same type; false otherwise.
+    virtual bool equals(const CallMessage& other) const = 0;
+    virtual const std::type_info& type() const = 0;
 
-  // The record itself when it is a T, else nullptr.
-  template <class T>
-  T* as();
-  template <class T>
-  const T* as() const;
+    // The record itself when it is a T, else nullptr.
+    template <class T>
+    T* as();
+    template <class T>
+    const T* as() const;
 };
 
 template <class T>
 class CallMessageOf final : public CallMessage {
- public:
-  T value;
+public:
+    T value;
 
-  std::string encode() const override { return Thriftserialize::serializeBinary(value); }
-  std::string describe() const override {
-    std::ostringstream out;
-    value.printTo(out);
-    return out.str();
-  }
-  bool equals(const CallMessage& other) const override {
-    const T* o = other.as<T>();
-    return o != nullptr && value == *o;
-  }
-  const std::type_info& type() const override { return typeid(T); }
+    std::string encode() const override { return Thriftserialize::serializeBinary(value); }
+    std::string describe() const override {
+        std::ostringstream out;
+        value.printTo(out);
+        return out.str();
+    }
+    bool equals(const CallMessage& other) const override {
+        const T* o = other.as<T>();
+        return o != nullptr && value == *o;
+    }
+    const std::type_info& type() const override { return typeid(T); }
 };
 
 template <class T>
 T* CallMessage::as() {
-  return type() == typeid(T) ? &static_cast<CallMessageOf<T>*>(this)->value : nullptr;
+    return type() == typeid(T) ? &static_cast<CallMessageOf<T>*>(this)->value : nullptr;
 }
 
 template <class T>
 const T* CallMessage::as() const {
-  return type() == typeid(T) ? &static_cast<const CallMessageOf<T>*>(this)->value : nullptr;
+    return type() == typeid(T) ? &static_cast<const CallMessageOf<T>*>(this)->value : nullptr;
 }
 
 // Makes and decodes one record type of a call. A default-constructed codec
 // stands for "no message" (a service without a call message, or the reply
 // that a call does not have).
 struct MessageCodec {
-  // The call whose namespace declares the type ("callHelp").
-  std::string call;
-  // The full C++ name ("kickvale::transport::callHelp::Request").
-  std::string typeName;
-  const std::type_info* type = nullptr;
-  // A default-constructed record.
-  std::unique_ptr<CallMessage> (*make)() = nullptr;
-  // A fresh record decoded through the bounded reader. Throws the Thrift
-  // transport or protocol exception of the failed read.
-  std::unique_ptr<CallMessage> (*decode)(const uint8_t* bytes, int length) = nullptr;
+    // The call whose namespace declares the type ("callHelp").
+    std::string call;
+    // The full C++ name ("kickvale::transport::callHelp::Request").
+    std::string typeName;
+    const std::type_info* type = nullptr;
+    // A default-constructed record.
+    std::unique_ptr<CallMessage> (*make)() = nullptr;
+    // A fresh record decoded through the bounded reader. Throws the Thrift
+    // transport or protocol exception of the failed read.
+    std::unique_ptr<CallMessage> (*decode)(const uint8_t* bytes, int length) = nullptr;
 
-  bool present() const { return make != nullptr; }
-  template <class T>
-  bool is() const {
-    return type != nullptr && *type == typeid(T);
-  }
+    bool present() const { return make != nullptr; }
+    template <class T>
+    bool is() const {
+        return type != nullptr && *type == typeid(T);
+    }
 
-  // Plain function pointers rather than std::function: the manifest holds
-  // some three hundred codecs, and each std::function instantiation costs
-  // build time for nothing a pointer cannot do.
-  template <class T>
-  static MessageCodec of(const char* call, const char* typeName) {
-    MessageCodec c;
-    c.call = call;
-    c.typeName = typeName;
-    c.type = &typeid(T);
-    c.make = &makeMessage<T>;
-    c.decode = &decodeMessage<T>;
-    return c;
-  }
+    // Plain function pointers rather than std::function: the manifest holds
+    // some three hundred codecs, and each std::function instantiation costs
+    // build time for nothing a pointer cannot do.
+    template <class T>
+    static MessageCodec of(const char* call, const char* typeName) {
+        MessageCodec c;
+        c.call = call;
+        c.typeName = typeName;
+        c.type = &typeid(T);
+        c.make = &makeMessage<T>;
+        c.decode = &decodeMessage<T>;
+        return c;
+    }
 
- private:
-  template <class T>
-  static std::unique_ptr<CallMessage> makeMessage() {
-    return std::unique_ptr<CallMessage>(new CallMessageOf<T>());
-  }
-  template <class T>
-  static std::unique_ptr<CallMessage> decodeMessage(const uint8_t* bytes, int length) {
-    std::unique_ptr<CallMessageOf<T>> fresh(new CallMessageOf<T>());
-    Thriftserialize::deserialize(&fresh->value, bytes, length);
-    return std::unique_ptr<CallMessage>(std::move(fresh));
-  }
+private:
+    template <class T>
+    static std::unique_ptr<CallMessage> makeMessage() {
+        return std::unique_ptr<CallMessage>(new CallMessageOf<T>());
+    }
+    template <class T>
+    static std::unique_ptr<CallMessage> decodeMessage(const uint8_t* bytes, int length) {
+        std::unique_ptr<CallMessageOf<T>> fresh(new CallMessageOf<T>());
+        Thriftserialize::deserialize(&fresh->value, bytes, length);
+        return std::unique_ptr<CallMessage>(std::move(fresh));
+    }
 };
-
-#endif

@@ -19,122 +19,125 @@ namespace {
 
 // A translucent overlay that shows where a box lies.
 void markBox(engine::Node* box, const engine::Color4B& colour) {
-  box->setVisible(false);
-  const engine::Size& size = box->getContentSize();
-  engine::LayerColor* overlay = engine::LayerColor::create(colour, size.width, size.height);
-  overlay->setAnchorPoint(engine::Vec2(0, 0));
-  box->addChild(overlay);
-  box->setVisible(true);
+    box->setVisible(false);
+    const engine::Size& size = box->getContentSize();
+    engine::LayerColor* overlay = engine::LayerColor::create(colour, size.width, size.height);
+    overlay->setAnchorPoint(engine::Vec2(0, 0));
+    box->addChild(overlay);
+    box->setVisible(true);
 }
 
 }  // namespace
 
 Actor* Actor::create() {
-  Actor* actor = new Actor();
-  actor->autorelease();
-  if (!actor->engine::Node::init()) return nullptr;
-  return actor;
+    Actor* actor = new Actor();
+    actor->autorelease();
+    if (!actor->engine::Node::init()) return nullptr;
+    return actor;
 }
 
 Actor* Actor::create(const char* layoutFile, engine::LayoutSelectorResolver* resolver) {
-  Actor* actor = create();
-  if (actor) actor->init(layoutFile, resolver);
-  return actor;
+    Actor* actor = create();
+    if (actor) actor->init(layoutFile, resolver);
+    return actor;
 }
 
 Actor::~Actor() {}
 
 bool Actor::init(const char* layoutFile, engine::LayoutSelectorResolver* resolver) {
-  setSelectorHander(resolver);
-  clearAnimation();
-  removeAllChildrenWithCleanup(true);
-  animFile = layoutFile ? layoutFile : "";
+    setSelectorHander(resolver);
+    clearAnimation();
+    removeAllChildrenWithCleanup(true);
+    animFile = layoutFile ? layoutFile : "";
 
-  engine::LayoutReader* reader =
-      engine::LayoutReader::create(engine::NodeLoaderLibrary::getInstance(), this, resolver);
-  reader->retain();
-  setCCBSelectSolver(resolver);
-  setAnimationManager(reader->getTimelineManager());
-  reader->setRootPath("res/");
-  engine::Node* root = reader->readNodeGraphFromFile(animFile, this);
-  if (root) root->retain();
-  reader->release();
+    engine::LayoutReader* reader =
+        engine::LayoutReader::create(engine::NodeLoaderLibrary::getInstance(), this, resolver);
+    reader->retain();
+    setCCBSelectSolver(resolver);
+    setAnimationManager(reader->getTimelineManager());
+    reader->setRootPath("res/");
+    engine::Node* root = reader->readNodeGraphFromFile(animFile, this);
+    if (root) root->retain();
+    reader->release();
 
-  if (s_actionParamsCache.find(animFile) == s_actionParamsCache.end()) s_actionParamsCache[animFile] = actionParams;
+    if (s_actionParamsCache.find(animFile) == s_actionParamsCache.end())
+        s_actionParamsCache[animFile] = actionParams;
 
-  if (!root) return false;
-  addChild(root);
-  setContentSize(root->getContentSize());
-  root->release();
-  return true;
+    if (!root) return false;
+    addChild(root);
+    setContentSize(root->getContentSize());
+    root->release();
+    return true;
 }
 
 bool Actor::onAssignMember(engine::Ref*, const std::string& memberName, engine::Node* node) {
-  if (!node) return true;
-  regeisterControl(memberName, node);
+    if (!node) return true;
+    regeisterControl(memberName, node);
 
-  if (auto* trigger = dynamic_cast<ZelkScriptTrigger*>(node)) {
-    trigger->setActorHolder(this);
-  } else if (auto* block = dynamic_cast<AnimActParam*>(node)) {
-    auto cached = s_actionParamsCache.find(animFile);
-    if (cached == s_actionParamsCache.end()) {
-      // The first actor of a file collects the blocks; later ones share them.
-      if (!actionParams) actionParams = std::make_shared<ActionParamMap>();
-      int id = getSequenceId(memberName.c_str());
-      if (id >= 0 && actionParams->find(id) == actionParams->end()) (*actionParams)[id] = block->getCustomParams();
-    } else {
-      actionParams = cached->second;
+    if (auto* trigger = dynamic_cast<ZelkScriptTrigger*>(node)) {
+        trigger->setActorHolder(this);
+    } else if (auto* block = dynamic_cast<AnimActParam*>(node)) {
+        auto cached = s_actionParamsCache.find(animFile);
+        if (cached == s_actionParamsCache.end()) {
+            // The first actor of a file collects the blocks; later ones share them.
+            if (!actionParams) actionParams = std::make_shared<ActionParamMap>();
+            int id = getSequenceId(memberName.c_str());
+            if (id >= 0 && actionParams->find(id) == actionParams->end())
+                (*actionParams)[id] = block->getCustomParams();
+        } else {
+            actionParams = cached->second;
+        }
+    } else if (dynamic_cast<CollisionBox*>(node)) {
+        collisionNodes.push_back(node);
+        markBox(node, engine::Color4B(0, 255, 0, 128));
+    } else if (dynamic_cast<AttackBox*>(node)) {
+        attackNodes.push_back(node);
+        markBox(node, engine::Color4B(255, 0, 0, 128));
     }
-  } else if (dynamic_cast<CollisionBox*>(node)) {
-    collisionNodes.push_back(node);
-    markBox(node, engine::Color4B(0, 255, 0, 128));
-  } else if (dynamic_cast<AttackBox*>(node)) {
-    attackNodes.push_back(node);
-    markBox(node, engine::Color4B(255, 0, 0, 128));
-  }
-  return true;
+    return true;
 }
 
-bool Actor::onAssignCustomProperty(engine::Ref*, const std::string& name, const engine::LayoutValue& value) {
-  if (!name.empty() && name[0] == '@') {
-    engine::LayoutReader* reader = engine::LayoutReader::getCurrentReader();
-    scripts[name] = (reader ? reader->getRootPath() : std::string()) + "/" + value.asString();
+bool Actor::onAssignCustomProperty(engine::Ref*, const std::string& name,
+                                   const engine::LayoutValue& value) {
+    if (!name.empty() && name[0] == '@') {
+        engine::LayoutReader* reader = engine::LayoutReader::getCurrentReader();
+        scripts[name] = (reader ? reader->getRootPath() : std::string()) + "/" + value.asString();
+        return true;
+    }
+    switch (value.getType()) {
+        case engine::LayoutValue::Type::Integer:
+            customParams[name] = Variant::create(value.asInt());
+            break;
+        case engine::LayoutValue::Type::Float:
+            customParams[name] = Variant::create(value.asFloat());
+            break;
+        case engine::LayoutValue::Type::Bool:
+            customParams[name] = Variant::create(value.asBool());
+            break;
+        case engine::LayoutValue::Type::String:
+            customParams[name] = Variant::create(value.asString().c_str());
+            break;
+    }
     return true;
-  }
-  switch (value.getType()) {
-    case engine::LayoutValue::Type::Integer:
-      customParams[name] = Variant::create(value.asInt());
-      break;
-    case engine::LayoutValue::Type::Float:
-      customParams[name] = Variant::create(value.asFloat());
-      break;
-    case engine::LayoutValue::Type::Bool:
-      customParams[name] = Variant::create(value.asBool());
-      break;
-    case engine::LayoutValue::Type::String:
-      customParams[name] = Variant::create(value.asString().c_str());
-      break;
-  }
-  return true;
 }
 
 void Actor::onAnimationComplete(const std::string&, int) {
-  if (!autoFree) return;
-  // The timeline player is still inside its completion step: the actor stays
-  // alive until the end of the frame.
-  retain();
-  autorelease();
-  removeFromParentAndCleanup(true);
+    if (!autoFree) return;
+    // The timeline player is still inside its completion step: the actor stays
+    // alive until the end of the frame.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
 }
 
 void Actor::onEnter() {
-  if (manualControl) return;
-  engine::Node::onEnter();
+    if (manualControl) return;
+    engine::Node::onEnter();
 }
 
 void Actor::onExit() {
-  if (manualControl) return;
-  engine::Node::onExit();
+    if (manualControl) return;
+    engine::Node::onExit();
 }
 
 void Actor::manualEnter() { engine::Node::onEnter(); }
@@ -142,106 +145,111 @@ void Actor::manualEnter() { engine::Node::onEnter(); }
 void Actor::manualExit() { engine::Node::onExit(); }
 
 void Actor::cleanup() {
-  AnimationPlayer::stopAnimation();
-  engine::Node::cleanup();
+    AnimationPlayer::stopAnimation();
+    engine::Node::cleanup();
 }
 
 void Actor::setFlipX(bool flip) {
-  if (flip == flipX) return;
-  flipX = flip;
-  if (flip) setScaleX(-std::fabs(getScaleX()));
+    if (flip == flipX) return;
+    flipX = flip;
+    if (flip) setScaleX(-std::fabs(getScaleX()));
 }
 
 void Actor::setFlipY(bool flip) {
-  if (flip == flipY) return;
-  flipY = flip;
-  if (flip) setScaleY(-std::fabs(getScaleY()));
+    if (flip == flipY) return;
+    flipY = flip;
+    if (flip) setScaleY(-std::fabs(getScaleY()));
 }
 
 int Actor::getSequenceId(const char* name) const {
-  if (!animationManager || !name) return -1;
-  return animationManager->getSequenceId(name);
+    if (!animationManager || !name) return -1;
+    return animationManager->getSequenceId(name);
 }
 
 void Actor::clearAnimation() {
-  collisionNodes.clear();
-  attackNodes.clear();
+    collisionNodes.clear();
+    attackNodes.clear();
 }
 
 bool Actor::checkCollision(Actor* other) const {
-  if (!other) return false;
-  for (engine::Node* mine : collisionNodes)
-    for (engine::Node* theirs : other->collisionNodes)
-      if (checkNodeCollision(mine, theirs)) return true;
-  return false;
+    if (!other) return false;
+    for (engine::Node* mine : collisionNodes)
+        for (engine::Node* theirs : other->collisionNodes)
+            if (checkNodeCollision(mine, theirs)) return true;
+    return false;
 }
 
 bool Actor::checkAttackCollision(Actor* other) {
-  if (!other) return false;
-  for (engine::Node* attack : attackNodes) {
-    for (engine::Node* target : other->collisionNodes) {
-      if (!checkNodeCollision(attack, target)) continue;
-      auto script = scripts.find("@onAttacked");
-      if (script != scripts.end()) {
-        ScriptEngine* engine = ScriptEngine::sharedScriptEngine();
-        std::string source = engine->loadScript(script->second.c_str());
-        engine->excute(source.c_str(), nullptr, nullptr);
-      }
-      return true;
+    if (!other) return false;
+    for (engine::Node* attack : attackNodes) {
+        for (engine::Node* target : other->collisionNodes) {
+            if (!checkNodeCollision(attack, target)) continue;
+            auto script = scripts.find("@onAttacked");
+            if (script != scripts.end()) {
+                ScriptEngine* engine = ScriptEngine::sharedScriptEngine();
+                std::string source = engine->loadScript(script->second.c_str());
+                engine->excute(source.c_str(), nullptr, nullptr);
+            }
+            return true;
+        }
     }
-  }
-  return false;
+    return false;
 }
 
 Actor* Actor::findParentActor(engine::Node* node) {
-  for (engine::Node* p = node ? node->getParent() : nullptr; p; p = p->getParent())
-    if (auto* actor = dynamic_cast<Actor*>(p)) return actor;
-  return nullptr;
+    for (engine::Node* p = node ? node->getParent() : nullptr; p; p = p->getParent())
+        if (auto* actor = dynamic_cast<Actor*>(p)) return actor;
+    return nullptr;
 }
 
 void Actor::setName(const std::string& value) {
-  engine::Node::setName(value);
-  ControlHeader::setName(value);
+    engine::Node::setName(value);
+    ControlHeader::setName(value);
 }
 
 std::string layoutFileWithBinaryExtension(const std::string& file) {
-  size_t slash = file.find_last_of('/');
-  size_t dot = file.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file + ".ccbi";
-  return file.substr(0, dot) + ".ccbi";
+    size_t slash = file.find_last_of('/');
+    size_t dot = file.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return file + ".ccbi";
+    return file.substr(0, dot) + ".ccbi";
 }
 
 ActorLoader* ActorLoader::loader() {
-  ActorLoader* l = new ActorLoader();
-  l->autorelease();
-  return l;
+    ActorLoader* l = new ActorLoader();
+    l->autorelease();
+    return l;
 }
 
-engine::Node* ActorLoader::createNode(engine::Node*, engine::LayoutReader*) { return Actor::create(); }
+engine::Node* ActorLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return Actor::create();
+}
 
-void ActorLoader::parseProperty(engine::Node* node, engine::Node* parent, const engine::LayoutProperty& property,
+void ActorLoader::parseProperty(engine::Node* node, engine::Node* parent,
+                                const engine::LayoutProperty& property,
                                 engine::LayoutReader* reader) {
-  if (property.kind != engine::PropertyKind::LayoutFile) {
-    engine::NodeLoader::parseProperty(node, parent, property, reader);
-    return;
-  }
-  // The actor reads the file itself; the property adds no child.
-  if (property.name == "animFile") {
-    std::string path = layoutFileWithBinaryExtension(reader->pathUnderRoot(property.text));
-    static_cast<Actor*>(node)->init(path.c_str(), reader->getSelectorResolver());
-  }
+    if (property.kind != engine::PropertyKind::LayoutFile) {
+        engine::NodeLoader::parseProperty(node, parent, property, reader);
+        return;
+    }
+    // The actor reads the file itself; the property adds no child.
+    if (property.name == "animFile") {
+        std::string path = layoutFileWithBinaryExtension(reader->pathUnderRoot(property.text));
+        static_cast<Actor*>(node)->init(path.c_str(), reader->getSelectorResolver());
+    }
 }
 
-void ActorLoader::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name, bool value,
+void ActorLoader::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent,
+                                        const std::string& name, bool value,
                                         engine::LayoutReader* reader) {
-  auto* actor = static_cast<Actor*>(node);
-  if (name == "flipX") {
-    actor->setFlipX(value);
-  } else if (name == "flipY") {
-    actor->setFlipY(value);
-  } else {
-    engine::NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
-  }
+    auto* actor = static_cast<Actor*>(node);
+    if (name == "flipX") {
+        actor->setFlipX(value);
+    } else if (name == "flipY") {
+        actor->setFlipY(value);
+    } else {
+        engine::NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
+    }
 }
 
 }  // namespace QuorvelLib

@@ -5,33 +5,36 @@ namespace QuorvelLib {
 AnimActParam::AnimActParam() : customParams(std::make_shared<AnimActParamMap>()) {}
 
 AnimActParam* AnimActParam::create() {
-  AnimActParam* node = new AnimActParam();
-  if (!node->init()) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+    AnimActParam* node = new AnimActParam();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
 }
 
 void AnimActParam::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
-  // The block only carries data for the actor; it has no place in the tree.
-  if (getParent()) removeFromParentAndCleanup(true);
+    // The block only carries data for the actor; it has no place in the tree.
+    if (getParent()) removeFromParentAndCleanup(true);
 }
 
 bool AnimActParam::onAssignMember(engine::Ref*, const std::string&, engine::Node*) { return false; }
 
-bool AnimActParam::onAssignCustomProperty(engine::Ref*, const std::string& name, const engine::LayoutValue& value) {
-  (*customParams)[name] = std::make_shared<engine::LayoutValue>(value);
-  return true;
+bool AnimActParam::onAssignCustomProperty(engine::Ref*, const std::string& name,
+                                          const engine::LayoutValue& value) {
+    (*customParams)[name] = std::make_shared<engine::LayoutValue>(value);
+    return true;
 }
 
 AnimActParamLoader* AnimActParamLoader::loader() {
-  AnimActParamLoader* loader = new AnimActParamLoader();
-  loader->autorelease();
-  return loader;
+    AnimActParamLoader* loader = new AnimActParamLoader();
+    loader->autorelease();
+    return loader;
 }
 
-engine::Node* AnimActParamLoader::createNode(engine::Node*, engine::LayoutReader*) { return AnimActParam::create(); }
+engine::Node* AnimActParamLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return AnimActParam::create();
+}
 
 }  // namespace QuorvelLib

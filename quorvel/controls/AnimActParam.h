@@ -16,30 +16,33 @@ typedef std::map<std::string, std::shared_ptr<engine::LayoutValue>> AnimActParam
 class AnimActParam : public engine::Node,
                      public engine::LayoutMemberAssigner,
                      public engine::LayoutNodeLoadedListener {
- public:
-  static AnimActParam* create();
+public:
+    static AnimActParam* create();
 
-  virtual std::shared_ptr<AnimActParamMap> getCustomParams() const { return customParams; }
-  virtual void setCustomParams(const std::shared_ptr<AnimActParamMap>& params) { customParams = params; }
-  void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
-  bool onAssignMember(engine::Ref* target, const std::string& memberName, engine::Node* node) override;
-  bool onAssignCustomProperty(engine::Ref* target, const std::string& name,
-                              const engine::LayoutValue& value) override;
+    virtual std::shared_ptr<AnimActParamMap> getCustomParams() const { return customParams; }
+    virtual void setCustomParams(const std::shared_ptr<AnimActParamMap>& params) {
+        customParams = params;
+    }
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
+    bool onAssignMember(engine::Ref* target, const std::string& memberName,
+                        engine::Node* node) override;
+    bool onAssignCustomProperty(engine::Ref* target, const std::string& name,
+                                const engine::LayoutValue& value) override;
 
- protected:
-  AnimActParam();
+protected:
+    AnimActParam();
 
- private:
-  std::shared_ptr<AnimActParamMap> customParams;
+private:
+    std::shared_ptr<AnimActParamMap> customParams;
 };
 
 class AnimActParamLoader : public engine::NodeLoader {
- public:
-  static AnimActParamLoader* loader();
+public:
+    static AnimActParamLoader* loader();
 
- protected:
-  AnimActParamLoader() = default;
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+protected:
+    AnimActParamLoader() = default;
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

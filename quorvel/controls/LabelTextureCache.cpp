@@ -1,37 +1,36 @@
 #include "quorvel/controls/LabelTextureCache.h"
 
-
 namespace QuorvelLib {
 
 LabelTextureCache* LabelTextureCache::sharedLabelTextureCache() {
-  static LabelTextureCache* cache = new LabelTextureCache();
-  return cache;
+    static LabelTextureCache* cache = new LabelTextureCache();
+    return cache;
 }
 
 engine::Texture2D* LabelTextureCache::getLableTexture(const std::string& key) const {
-  auto it = textures.find(key);
-  return it == textures.end() ? nullptr : it->second.texture;
+    auto it = textures.find(key);
+    return it == textures.end() ? nullptr : it->second.texture;
 }
 
 void LabelTextureCache::cacheLableTexture(const std::string& key, engine::Texture2D* texture) {
-  if (texture == nullptr) return;
-  textures.emplace(key, Entry{texture, 0});
+    if (texture == nullptr) return;
+    textures.emplace(key, Entry{texture, 0});
 }
 
 void LabelTextureCache::claimLabelTexture(const std::string& key) {
-  auto it = textures.find(key);
-  if (it != textures.end()) ++it->second.claims;
+    auto it = textures.find(key);
+    if (it != textures.end()) ++it->second.claims;
 }
 
 void LabelTextureCache::tryUnCacheLabelTexture(const std::string& key) {
-  auto it = textures.find(key);
-  if (it == textures.end()) return;
-  if (--it->second.claims <= 0) textures.erase(it);
+    auto it = textures.find(key);
+    if (it == textures.end()) return;
+    if (--it->second.claims <= 0) textures.erase(it);
 }
 
 int LabelTextureCache::claims(const std::string& key) const {
-  auto it = textures.find(key);
-  return it == textures.end() ? 0 : it->second.claims;
+    auto it = textures.find(key);
+    return it == textures.end() ? 0 : it->second.claims;
 }
 
 }  // namespace QuorvelLib

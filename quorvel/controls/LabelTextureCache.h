@@ -3,8 +3,7 @@
 // it shows and claims its entry while it does; the entry goes with the last
 // claim. (A texture's reference count cannot tell, as references pending in
 // the autorelease pool count too.)
-#ifndef KV_QUORVEL_CONTROLS_LABELTEXTURECACHE_H
-#define KV_QUORVEL_CONTROLS_LABELTEXTURECACHE_H
+#pragma once
 
 #include <map>
 #include <string>
@@ -16,31 +15,29 @@ class Texture2D;
 namespace QuorvelLib {
 
 class LabelTextureCache {
- public:
-  static LabelTextureCache* sharedLabelTextureCache();
+public:
+    static LabelTextureCache* sharedLabelTextureCache();
 
-  // Null when the key is not cached.
-  engine::Texture2D* getLableTexture(const std::string& key) const;
-  // The first texture cached under a key stays.
-  void cacheLableTexture(const std::string& key, engine::Texture2D* texture);
-  // A label shows the texture of key.
-  void claimLabelTexture(const std::string& key);
-  // A label no longer shows the texture of key: the entry goes when no
-  // other label does.
-  void tryUnCacheLabelTexture(const std::string& key);
-  std::size_t size() const { return textures.size(); }
-  // The labels showing the texture of key.
-  int claims(const std::string& key) const;
+    // Null when the key is not cached.
+    engine::Texture2D* getLableTexture(const std::string& key) const;
+    // The first texture cached under a key stays.
+    void cacheLableTexture(const std::string& key, engine::Texture2D* texture);
+    // A label shows the texture of key.
+    void claimLabelTexture(const std::string& key);
+    // A label no longer shows the texture of key: the entry goes when no
+    // other label does.
+    void tryUnCacheLabelTexture(const std::string& key);
+    std::size_t size() const { return textures.size(); }
+    // The labels showing the texture of key.
+    int claims(const std::string& key) const;
 
- private:
-  LabelTextureCache() = default;
-  struct Entry {
-    engine::Texture2D* texture = nullptr;
-    int claims = 0;
-  };
-  std::map<std::string, Entry> textures;
+private:
+    LabelTextureCache() = default;
+    struct Entry {
+        engine::Texture2D* texture = nullptr;
+        int claims = 0;
+    };
+    std::map<std::string, Entry> textures;
 };
 
 }  // namespace QuorvelLib
-
-#endif

@@ -11,76 +11,76 @@ namespace QuorvelLib {
 // Makes a marker node through two-phase creation.
 template <class T>
 T* createMarker(T* node) {
-  if (!node->init()) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
 }
 
 class CollisionBox : public engine::Node {
- public:
-  static CollisionBox* create() { return createMarker(new CollisionBox()); }
+public:
+    static CollisionBox* create() { return createMarker(new CollisionBox()); }
 
- protected:
-  CollisionBox() = default;
+protected:
+    CollisionBox() = default;
 };
 
 class AttackBox : public engine::Node {
- public:
-  static AttackBox* create() { return createMarker(new AttackBox()); }
+public:
+    static AttackBox* create() { return createMarker(new AttackBox()); }
 
- protected:
-  AttackBox() = default;
+protected:
+    AttackBox() = default;
 };
 
 class VirtualPoint : public engine::Node {
- public:
-  static VirtualPoint* create() { return createMarker(new VirtualPoint()); }
+public:
+    static VirtualPoint* create() { return createMarker(new VirtualPoint()); }
 
- protected:
-  VirtualPoint() = default;
+protected:
+    VirtualPoint() = default;
 };
 
 class VirtualActor : public engine::Node {
- public:
-  static VirtualActor* create() { return createMarker(new VirtualActor()); }
-  virtual bool getFlipX() const { return flipX; }
-  virtual bool getFlipY() const { return flipY; }
-  // As on an actor: turning a flip on mirrors the scale; off only stores it.
-  void setFlipX(bool flip);
-  void setFlipY(bool flip);
+public:
+    static VirtualActor* create() { return createMarker(new VirtualActor()); }
+    virtual bool getFlipX() const { return flipX; }
+    virtual bool getFlipY() const { return flipY; }
+    // As on an actor: turning a flip on mirrors the scale; off only stores it.
+    void setFlipX(bool flip);
+    void setFlipY(bool flip);
 
- protected:
-  VirtualActor() = default;
+protected:
+    VirtualActor() = default;
 
- private:
-  bool flipX = false;
-  bool flipY = false;
+private:
+    bool flipX = false;
+    bool flipY = false;
 };
 
 class PartHolder : public engine::Node {
- public:
-  static PartHolder* create() { return createMarker(new PartHolder()); }
+public:
+    static PartHolder* create() { return createMarker(new PartHolder()); }
 
- protected:
-  PartHolder() = default;
+protected:
+    PartHolder() = default;
 };
 
 // Loaders that only create their node.
 template <class T>
 class MarkerLoader : public engine::NodeLoader {
- public:
-  static MarkerLoader* loader() {
-    MarkerLoader* l = new MarkerLoader();
-    l->autorelease();
-    return l;
-  }
+public:
+    static MarkerLoader* loader() {
+        MarkerLoader* l = new MarkerLoader();
+        l->autorelease();
+        return l;
+    }
 
- protected:
-  MarkerLoader() = default;
-  engine::Node* createNode(engine::Node*, engine::LayoutReader*) override { return T::create(); }
+protected:
+    MarkerLoader() = default;
+    engine::Node* createNode(engine::Node*, engine::LayoutReader*) override { return T::create(); }
 };
 
 typedef MarkerLoader<CollisionBox> CollisionBoxLoader;
@@ -91,16 +91,17 @@ typedef MarkerLoader<PartHolder> PartHolderLoader;
 // "VirtualActor": "flipX" and "flipY" (check); a layout-file property is
 // read and ignored.
 class VirtualActorLoader : public engine::NodeLoader {
- public:
-  static VirtualActorLoader* loader();
-  void parseProperty(engine::Node* node, engine::Node* parent, const engine::LayoutProperty& property,
-                     engine::LayoutReader* reader) override;
+public:
+    static VirtualActorLoader* loader();
+    void parseProperty(engine::Node* node, engine::Node* parent,
+                       const engine::LayoutProperty& property,
+                       engine::LayoutReader* reader) override;
 
- protected:
-  VirtualActorLoader() = default;
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
-  void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name, bool value,
-                             engine::LayoutReader* reader) override;
+protected:
+    VirtualActorLoader() = default;
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+    void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name,
+                               bool value, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -1,7 +1,6 @@
 // The colour, opacity and blend function that a control stores for
 // subclasses that style generated content (a marquee's label, for example).
-#ifndef KV_QUORVEL_CONTROLS_SPRITEPROTOCOL_H
-#define KV_QUORVEL_CONTROLS_SPRITEPROTOCOL_H
+#pragma once
 
 #include <cstdint>
 
@@ -10,22 +9,20 @@
 namespace QuorvelLib {
 
 class SpriteProtocol {
- public:
-  virtual ~SpriteProtocol() = default;
-  virtual uint8_t getOpacity() const { return opacity; }
-  virtual void setOpacity(uint8_t value) { opacity = value; }
-  virtual const engine::BlendFunc& getBlendFunc() const { return blendFunc; }
-  virtual void setBlendFunc(const engine::BlendFunc& value) { blendFunc = value; }
-  virtual const engine::Color3B& getColor() const { return color; }
-  virtual void setColor(const engine::Color3B& value) { color = value; }
+public:
+    virtual ~SpriteProtocol() = default;
+    virtual uint8_t getOpacity() const { return opacity; }
+    virtual void setOpacity(uint8_t value) { opacity = value; }
+    virtual const engine::BlendFunc& getBlendFunc() const { return blendFunc; }
+    virtual void setBlendFunc(const engine::BlendFunc& value) { blendFunc = value; }
+    virtual const engine::Color3B& getColor() const { return color; }
+    virtual void setColor(const engine::Color3B& value) { color = value; }
 
- protected:
-  uint8_t opacity = 255;
-  // One and one-minus-source-alpha.
-  engine::BlendFunc blendFunc{engine::blend::ONE, engine::blend::ONE_MINUS_SRC_ALPHA};
-  engine::Color3B color{255, 255, 255};
+protected:
+    uint8_t opacity = 255;
+    // One and one-minus-source-alpha.
+    engine::BlendFunc blendFunc{engine::blend::ONE, engine::blend::ONE_MINUS_SRC_ALPHA};
+    engine::Color3B color{255, 255, 255};
 };
 
 }  // namespace QuorvelLib
-
-#endif

@@ -1,31 +1,28 @@
 // The bitmap-font label with the same maximum width as the text label.
-#ifndef KV_QUORVEL_CONTROLS_ZELKBMLABEL_H
-#define KV_QUORVEL_CONTROLS_ZELKBMLABEL_H
+#pragma once
 
 #include "engine/LabelBMFont.h"
 
 namespace QuorvelLib {
 
 class ZelkBMLabel : public engine::LabelBMFont {
- public:
-  static ZelkBMLabel* create();
-  // Null when the font cannot be read.
-  static ZelkBMLabel* create(const std::string& text, const std::string& fntFile);
-  ~ZelkBMLabel() override = default;
+public:
+    static ZelkBMLabel* create();
+    // Null when the font cannot be read.
+    static ZelkBMLabel* create(const std::string& text, const std::string& fntFile);
+    ~ZelkBMLabel() override = default;
 
-  virtual int32_t getLimitScaleWidth() const { return limitScaleWidth; }
-  virtual void setLimitScaleWidth(int32_t value) { limitScaleWidth = value; }
+    virtual int32_t getLimitScaleWidth() const { return limitScaleWidth; }
+    virtual void setLimitScaleWidth(int32_t value) { limitScaleWidth = value; }
 
-  // Lays the glyphs out, then squeezes a text wider than the limit.
-  void updateLabel() override;
+    // Lays the glyphs out, then squeezes a text wider than the limit.
+    void updateLabel() override;
 
- protected:
-  ZelkBMLabel() = default;
+protected:
+    ZelkBMLabel() = default;
 
- private:
-  int32_t limitScaleWidth = 0;
+private:
+    int32_t limitScaleWidth = 0;
 };
 
 }  // namespace QuorvelLib
-
-#endif

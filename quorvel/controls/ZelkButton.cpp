@@ -9,21 +9,21 @@
 namespace QuorvelLib {
 
 ZelkButton* ZelkButton::create() {
-  auto* b = new ZelkButton();
-  if (b->init()) {
-    b->autorelease();
-    return b;
-  }
-  delete b;
-  return nullptr;
+    auto* b = new ZelkButton();
+    if (b->init()) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
 }
 
 ZelkButton::~ZelkButton() = default;
 
 void ZelkButton::setPrio(int32_t value) {
-  if (value == prio) return;
-  prio = value;
-  registerWithTouchDispatcher();
+    if (value == prio) return;
+    prio = value;
+    registerWithTouchDispatcher();
 }
 
 void ZelkButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {}
@@ -33,46 +33,48 @@ void ZelkButton::registerWithTouchDispatcher() { PressRules::registerOnce(this, 
 void ZelkButton::onEnter() { ControlButton::onEnter(); }
 
 void ZelkButton::onExit() {
-  engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
-  ControlButton::onExit();
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    ControlButton::onExit();
 }
 
 bool ZelkButton::isTouchInside(const engine::Touch* touch) const {
-  return PressRules::hitTest(const_cast<ZelkButton*>(this), touch->getLocationInView(), touchScale, touchScaleY);
+    return PressRules::hitTest(const_cast<ZelkButton*>(this), touch->getLocationInView(),
+                               touchScale, touchScaleY);
 }
 
 bool ZelkButton::onTouchBegan(engine::Touch* touch) {
-  // Registered while loading, a button off the stage must not take touches.
-  if (!isRunning() || PressRules::isTutorialLocked()) return false;
-  if (!PressRules::passesListCellGate(this, touch->getLocationInView())) return false;
-  moved = 0.0f;
-  return ControlButton::onTouchBegan(touch);
+    // Registered while loading, a button off the stage must not take touches.
+    if (!isRunning() || PressRules::isTutorialLocked()) return false;
+    if (!PressRules::passesListCellGate(this, touch->getLocationInView())) return false;
+    moved = 0.0f;
+    return ControlButton::onTouchBegan(touch);
 }
 
 void ZelkButton::onTouchMoved(engine::Touch* touch) {
-  moved += PressRules::stepDistance(touch);
-  if (!isPushed()) return;
-  if (moved <= PressRules::cancelThreshold()) {
-    sendActionsForControlEvents(DRAG_INSIDE);
-    return;
-  }
-  if (getZoomOnTouchDown()) {
-    setScale(1.1f);
-    stopAllActions();
-    runAction(engine::ScaleTo::create(0.05f, 1.0f));
-  }
-  setPushed(false);
-  setHighlighted(false);
-  sendActionsForControlEvents(DRAG_OUTSIDE);
+    moved += PressRules::stepDistance(touch);
+    if (!isPushed()) return;
+    if (moved <= PressRules::cancelThreshold()) {
+        sendActionsForControlEvents(DRAG_INSIDE);
+        return;
+    }
+    if (getZoomOnTouchDown()) {
+        setScale(1.1f);
+        stopAllActions();
+        runAction(engine::ScaleTo::create(0.05f, 1.0f));
+    }
+    setPushed(false);
+    setHighlighted(false);
+    sendActionsForControlEvents(DRAG_OUTSIDE);
 }
 
 void ZelkButton::onTouchEnded(engine::Touch* touch) {
-  if (isPushed()) PressRules::playClick(autoPlaySfx);
-  // Under the tutorial lock the press ends without an event, highlighted.
-  if (PressRules::isTutorialLocked()) return;
-  if (isPushed()) sendActionsForControlEvents(isTouchInside(touch) ? TOUCH_UP_INSIDE : TOUCH_UP_OUTSIDE);
-  setPushed(false);
-  setHighlighted(false);
+    if (isPushed()) PressRules::playClick(autoPlaySfx);
+    // Under the tutorial lock the press ends without an event, highlighted.
+    if (PressRules::isTutorialLocked()) return;
+    if (isPushed())
+        sendActionsForControlEvents(isTouchInside(touch) ? TOUCH_UP_INSIDE : TOUCH_UP_OUTSIDE);
+    setPushed(false);
+    setHighlighted(false);
 }
 
 }  // namespace QuorvelLib

@@ -1,8 +1,7 @@
 // The library's push button over the engine's control button: a touch
 // priority, touch swallowing, scaled hit area, the shared press-cancel rule
 // and an automatic click sound.
-#ifndef KV_QUORVEL_CONTROLS_ZELKBUTTON_H
-#define KV_QUORVEL_CONTROLS_ZELKBUTTON_H
+#pragma once
 
 #include "engine/ControlButton.h"
 #include "engine/LayoutInterfaces.h"
@@ -10,46 +9,44 @@
 namespace QuorvelLib {
 
 class ZelkButton : public engine::ControlButton, public engine::LayoutNodeLoadedListener {
- public:
-  static ZelkButton* create();
-  ~ZelkButton() override;
+public:
+    static ZelkButton* create();
+    ~ZelkButton() override;
 
-  virtual bool getEatTouch() const { return eatTouch; }
-  virtual void setEatTouch(bool value) { eatTouch = value; }
-  virtual int32_t getPrio() const { return prio; }
-  // A button already registered keeps its old priority until it re-enters.
-  virtual void setPrio(int32_t value);
-  virtual bool getAutoPlaySfx() const { return autoPlaySfx; }
-  virtual void setAutoPlaySfx(bool value) { autoPlaySfx = value; }
-  virtual float getTouchScale() const { return touchScale; }
-  virtual void setTouchScale(float value) { touchScale = value; }
-  virtual float getTouchScaleY() const { return touchScaleY; }
-  virtual void setTouchScaleY(float value) { touchScaleY = value; }
-  void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
+    virtual bool getEatTouch() const { return eatTouch; }
+    virtual void setEatTouch(bool value) { eatTouch = value; }
+    virtual int32_t getPrio() const { return prio; }
+    // A button already registered keeps its old priority until it re-enters.
+    virtual void setPrio(int32_t value);
+    virtual bool getAutoPlaySfx() const { return autoPlaySfx; }
+    virtual void setAutoPlaySfx(bool value) { autoPlaySfx = value; }
+    virtual float getTouchScale() const { return touchScale; }
+    virtual void setTouchScale(float value) { touchScale = value; }
+    virtual float getTouchScaleY() const { return touchScaleY; }
+    virtual void setTouchScaleY(float value) { touchScaleY = value; }
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 
-  void onEnter() override;
-  void onExit() override;
-  bool onTouchBegan(engine::Touch* touch) override;
-  void onTouchMoved(engine::Touch* touch) override;
-  void onTouchEnded(engine::Touch* touch) override;
-  void registerWithTouchDispatcher() override;
-  // The hit test with the button's hit scales.
-  bool isTouchInside(const engine::Touch* touch) const override;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void registerWithTouchDispatcher() override;
+    // The hit test with the button's hit scales.
+    bool isTouchInside(const engine::Touch* touch) const override;
 
-  float getMoved() const { return moved; }
+    float getMoved() const { return moved; }
 
- protected:
-  ZelkButton() = default;
+protected:
+    ZelkButton() = default;
 
- private:
-  bool eatTouch = true;
-  int32_t prio = 0;
-  bool autoPlaySfx = true;
-  float touchScale = 1.0f;
-  float touchScaleY = 0.0f;
-  float moved = 0.0f;
+private:
+    bool eatTouch = true;
+    int32_t prio = 0;
+    bool autoPlaySfx = true;
+    float touchScale = 1.0f;
+    float touchScaleY = 0.0f;
+    float moved = 0.0f;
 };
 
 }  // namespace QuorvelLib
-
-#endif

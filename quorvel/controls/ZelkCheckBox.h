@@ -2,8 +2,7 @@
 // radio button it only turns on and repeats its events when clicked while
 // on; grouped, it is a tab that turns its siblings off, moves by a group
 // offset and shows its linked panel.
-#ifndef KV_QUORVEL_CONTROLS_ZELKCHECKBOX_H
-#define KV_QUORVEL_CONTROLS_ZELKCHECKBOX_H
+#pragma once
 
 #include <functional>
 #include <string>
@@ -19,152 +18,150 @@ namespace QuorvelLib {
 class ZelkLabel;
 
 class ZelkCheckBox : public ZelkControl {
- public:
-  // Fired through the box's own registry, the box as sender: first, then kEventChanged.
-  static constexpr int kEventClicked = 10240;
-  static constexpr int kEventChanged = 0;
-  static constexpr int kNormalTag = 1;
-  static constexpr int kSelectedTag = 2;
-  static constexpr int kDisabledTag = 3;
-  // Where a hidden link tab is put out of sight.
-  static constexpr float kHiddenTabX = -1024000.0f;
+public:
+    // Fired through the box's own registry, the box as sender: first, then kEventChanged.
+    static constexpr int kEventClicked = 10240;
+    static constexpr int kEventChanged = 0;
+    static constexpr int kNormalTag = 1;
+    static constexpr int kSelectedTag = 2;
+    static constexpr int kDisabledTag = 3;
+    // Where a hidden link tab is put out of sight.
+    static constexpr float kHiddenTabX = -1024000.0f;
 
-  static ZelkCheckBox* create();
-  ~ZelkCheckBox() override;
+    static ZelkCheckBox* create();
+    ~ZelkCheckBox() override;
 
-  virtual bool getChecked() const { return checked; }
-  virtual void setChecked(bool value);
-  void setCheckedNoEvent(bool value);
-  virtual bool getIsRadioButton() const { return isRadioButton; }
-  virtual void setIsRadioButton(bool value) { isRadioButton = value; }
-  virtual bool getGrouped() const { return grouped; }
-  virtual void setGrouped(bool value) { grouped = value; }
-  virtual engine::Node* getLinkTab() const { return linkTab; }
-  // Records the tab's current position as its home.
-  virtual void setLinkTab(engine::Node* node);
-  virtual engine::Node* getNormalImage() const { return normalImage; }
-  virtual void setNormalImage(engine::Node* node);
-  virtual engine::Node* getSelectedImage() const { return selectedImage; }
-  virtual void setSelectedImage(engine::Node* node);
-  virtual engine::Node* getDisabledImage() const { return disabledImage; }
-  virtual void setDisabledImage(engine::Node* node);
-  void setNormalSpriteFrame(engine::SpriteFrame* frame);
-  void setSelectedSpriteFrame(engine::SpriteFrame* frame);
-  void setDisabledSpriteFrame(engine::SpriteFrame* frame);
-  virtual bool getEatTouch() const { return eatTouch; }
-  virtual void setEatTouch(bool value) { eatTouch = value; }
-  virtual bool getZoomOnClick() const { return zoomOnClick; }
-  virtual void setZoomOnClick(bool value) { zoomOnClick = value; }
-  virtual int32_t getPrio() const { return prio; }
-  virtual void setPrio(int32_t value);
-  virtual const engine::Vec2& getGroupOffset() const { return groupOffset; }
-  virtual void setGroupOffset(const engine::Vec2& value) { groupOffset = value; }
-  virtual bool getAutoPlaySfx() const { return autoPlaySfx; }
-  virtual void setAutoPlaySfx(bool value) { autoPlaySfx = value; }
-  virtual float getTouchScale() const { return touchScale; }
-  virtual void setTouchScale(float value) { touchScale = value; }
-  virtual float getTouchScaleY() const { return touchScaleY; }
-  virtual void setTouchScaleY(float value) { touchScaleY = value; }
-  virtual const std::string& getFontName() const { return fontName; }
-  virtual void setFontName(const std::string& value) { fontName = value; }
-  virtual float getFontSize() const { return fontSize; }
-  virtual void setFontSize(float value) { fontSize = value; }
-  virtual const engine::Color3B& getLabelColor() const { return labelColor; }
-  virtual void setLabelColor(const engine::Color3B& value) { labelColor = value; }
-  virtual const engine::Color3B& getSelectColor() const { return selectColor; }
-  virtual void setSelectColor(const engine::Color3B& value) { selectColor = value; }
-  virtual const engine::Color3B& getStrokeColor() const { return strokeColor; }
-  virtual void setStrokeColor(const engine::Color3B& value) { strokeColor = value; }
-  virtual int32_t getStrokeOpacity() const { return strokeOpacity; }
-  virtual void setStrokeOpacity(int32_t value) { strokeOpacity = value; }
-  virtual float getStrokeSize() const { return strokeSize; }
-  virtual void setStrokeSize(float value) { strokeSize = value; }
-  virtual int32_t getStringID() const { return stringID; }
-  virtual void setStringID(int32_t value) { stringID = value; }
-  virtual const std::string& getString() const { return string; }
-  virtual void setString(const std::string& value) { string = value; }
-  virtual const engine::Vec2& getLabelAnchorPoint() const { return labelAnchorPoint; }
-  virtual void setLabelAnchorPoint(const engine::Vec2& value) { labelAnchorPoint = value; }
-  virtual const engine::Vec2& getLabelOffsetPoint() const { return labelOffsetPoint; }
-  virtual void setLabelOffsetPoint(const engine::Vec2& value) { labelOffsetPoint = value; }
-  virtual const std::string& getSelectString() const { return selectString; }
-  virtual void setSelectString(const std::string& value) { selectString = value; }
-  virtual int32_t getSelectStringID() const { return selectStringID; }
-  virtual void setSelectStringID(int32_t value) { selectStringID = value; }
-  // Those of the normal image; setting them styles every image.
-  void setOpacity(uint8_t value) override;
-  void setColor(const engine::Color3B& value) override;
-  uint8_t getOpacity() const override;
-  const engine::Color3B& getColor() const override;
+    virtual bool getChecked() const { return checked; }
+    virtual void setChecked(bool value);
+    void setCheckedNoEvent(bool value);
+    virtual bool getIsRadioButton() const { return isRadioButton; }
+    virtual void setIsRadioButton(bool value) { isRadioButton = value; }
+    virtual bool getGrouped() const { return grouped; }
+    virtual void setGrouped(bool value) { grouped = value; }
+    virtual engine::Node* getLinkTab() const { return linkTab; }
+    // Records the tab's current position as its home.
+    virtual void setLinkTab(engine::Node* node);
+    virtual engine::Node* getNormalImage() const { return normalImage; }
+    virtual void setNormalImage(engine::Node* node);
+    virtual engine::Node* getSelectedImage() const { return selectedImage; }
+    virtual void setSelectedImage(engine::Node* node);
+    virtual engine::Node* getDisabledImage() const { return disabledImage; }
+    virtual void setDisabledImage(engine::Node* node);
+    void setNormalSpriteFrame(engine::SpriteFrame* frame);
+    void setSelectedSpriteFrame(engine::SpriteFrame* frame);
+    void setDisabledSpriteFrame(engine::SpriteFrame* frame);
+    virtual bool getEatTouch() const { return eatTouch; }
+    virtual void setEatTouch(bool value) { eatTouch = value; }
+    virtual bool getZoomOnClick() const { return zoomOnClick; }
+    virtual void setZoomOnClick(bool value) { zoomOnClick = value; }
+    virtual int32_t getPrio() const { return prio; }
+    virtual void setPrio(int32_t value);
+    virtual const engine::Vec2& getGroupOffset() const { return groupOffset; }
+    virtual void setGroupOffset(const engine::Vec2& value) { groupOffset = value; }
+    virtual bool getAutoPlaySfx() const { return autoPlaySfx; }
+    virtual void setAutoPlaySfx(bool value) { autoPlaySfx = value; }
+    virtual float getTouchScale() const { return touchScale; }
+    virtual void setTouchScale(float value) { touchScale = value; }
+    virtual float getTouchScaleY() const { return touchScaleY; }
+    virtual void setTouchScaleY(float value) { touchScaleY = value; }
+    virtual const std::string& getFontName() const { return fontName; }
+    virtual void setFontName(const std::string& value) { fontName = value; }
+    virtual float getFontSize() const { return fontSize; }
+    virtual void setFontSize(float value) { fontSize = value; }
+    virtual const engine::Color3B& getLabelColor() const { return labelColor; }
+    virtual void setLabelColor(const engine::Color3B& value) { labelColor = value; }
+    virtual const engine::Color3B& getSelectColor() const { return selectColor; }
+    virtual void setSelectColor(const engine::Color3B& value) { selectColor = value; }
+    virtual const engine::Color3B& getStrokeColor() const { return strokeColor; }
+    virtual void setStrokeColor(const engine::Color3B& value) { strokeColor = value; }
+    virtual int32_t getStrokeOpacity() const { return strokeOpacity; }
+    virtual void setStrokeOpacity(int32_t value) { strokeOpacity = value; }
+    virtual float getStrokeSize() const { return strokeSize; }
+    virtual void setStrokeSize(float value) { strokeSize = value; }
+    virtual int32_t getStringID() const { return stringID; }
+    virtual void setStringID(int32_t value) { stringID = value; }
+    virtual const std::string& getString() const { return string; }
+    virtual void setString(const std::string& value) { string = value; }
+    virtual const engine::Vec2& getLabelAnchorPoint() const { return labelAnchorPoint; }
+    virtual void setLabelAnchorPoint(const engine::Vec2& value) { labelAnchorPoint = value; }
+    virtual const engine::Vec2& getLabelOffsetPoint() const { return labelOffsetPoint; }
+    virtual void setLabelOffsetPoint(const engine::Vec2& value) { labelOffsetPoint = value; }
+    virtual const std::string& getSelectString() const { return selectString; }
+    virtual void setSelectString(const std::string& value) { selectString = value; }
+    virtual int32_t getSelectStringID() const { return selectStringID; }
+    virtual void setSelectStringID(int32_t value) { selectStringID = value; }
+    // Those of the normal image; setting them styles every image.
+    void setOpacity(uint8_t value) override;
+    void setColor(const engine::Color3B& value) override;
+    uint8_t getOpacity() const override;
+    const engine::Color3B& getColor() const override;
 
-  // Binds event 0.
-  void setTarget(engine::Ref* target, ObjectSelector selector);
-  // Binds event 0 to a layout callback.
-  void setTargetCallback(std::function<void(engine::Ref*)> callback);
-  void updateImagesVisibility();
-  void updateLabelString();
+    // Binds event 0.
+    void setTarget(engine::Ref* target, ObjectSelector selector);
+    // Binds event 0 to a layout callback.
+    void setTargetCallback(std::function<void(engine::Ref*)> callback);
+    void updateImagesVisibility();
+    void updateLabelString();
 
-  void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
-  void onEnter() override;
-  void onExit() override;
-  bool onTouchBegan(engine::Touch* touch) override;
-  void onTouchMoved(engine::Touch* touch) override;
-  void onTouchEnded(engine::Touch* touch) override;
-  void registerWithTouchDispatcher() override;
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void registerWithTouchDispatcher() override;
 
-  ZelkLabel* getCaptionLabel() const { return captionLabel; }
-  ZelkLabel* getSelectCaptionLabel() const { return selectCaptionLabel; }
-  const engine::Vec2& getHomePosition() const { return homePosition; }
+    ZelkLabel* getCaptionLabel() const { return captionLabel; }
+    ZelkLabel* getSelectCaptionLabel() const { return selectCaptionLabel; }
+    const engine::Vec2& getHomePosition() const { return homePosition; }
 
- protected:
-  ZelkCheckBox() = default;
+protected:
+    ZelkCheckBox() = default;
 
- private:
-  void updateGroup();
-  void replaceImage(engine::Node*& slot, engine::Node* node, int tag);
-  void fireEvents();
-  void styleCaption(ZelkLabel* label, const engine::Color3B& fill, const std::string& text);
-  static bool homeRecorded(const engine::Vec2& p) { return p.x != kNoHome; }
-  static constexpr float kNoHome = -2147483648.0f;
+private:
+    void updateGroup();
+    void replaceImage(engine::Node*& slot, engine::Node* node, int tag);
+    void fireEvents();
+    void styleCaption(ZelkLabel* label, const engine::Color3B& fill, const std::string& text);
+    static bool homeRecorded(const engine::Vec2& p) { return p.x != kNoHome; }
+    static constexpr float kNoHome = -2147483648.0f;
 
-  bool checked = false;
-  bool isRadioButton = false;
-  bool grouped = false;
-  engine::Node* linkTab = nullptr;
-  engine::Node* normalImage = nullptr;
-  engine::Node* selectedImage = nullptr;
-  engine::Node* disabledImage = nullptr;
-  bool eatTouch = true;
-  bool zoomOnClick = true;
-  int32_t prio = 0;
-  engine::Vec2 groupOffset;
-  bool autoPlaySfx = true;
-  float touchScale = 1.0f;
-  float touchScaleY = 0.0f;
-  std::string fontName;
-  float fontSize = 32.0f;
-  engine::Color3B labelColor{255, 255, 255};
-  engine::Color3B selectColor{255, 255, 255};
-  engine::Color3B strokeColor{0, 0, 0};
-  int32_t strokeOpacity = 255;
-  float strokeSize = 4.0f;
-  int32_t stringID = -1;
-  std::string string;
-  engine::Vec2 labelAnchorPoint{0.5f, 0.5f};
-  engine::Vec2 labelOffsetPoint{0.5f, 0.5f};
-  std::string selectString;
-  int32_t selectStringID = -1;
-  bool beganInside = false;
-  engine::Vec2 linkTabHome;
-  engine::Vec2 homePosition{kNoHome, kNoHome};
-  float moved = 0.0f;
-  ZelkLabel* captionLabel = nullptr;
-  ZelkLabel* selectCaptionLabel = nullptr;
-  engine::Node* imageHolder = nullptr;
-  // Holds a layout callback bound to event 0.
-  engine::Ref* callbackHolder = nullptr;
+    bool checked = false;
+    bool isRadioButton = false;
+    bool grouped = false;
+    engine::Node* linkTab = nullptr;
+    engine::Node* normalImage = nullptr;
+    engine::Node* selectedImage = nullptr;
+    engine::Node* disabledImage = nullptr;
+    bool eatTouch = true;
+    bool zoomOnClick = true;
+    int32_t prio = 0;
+    engine::Vec2 groupOffset;
+    bool autoPlaySfx = true;
+    float touchScale = 1.0f;
+    float touchScaleY = 0.0f;
+    std::string fontName;
+    float fontSize = 32.0f;
+    engine::Color3B labelColor{255, 255, 255};
+    engine::Color3B selectColor{255, 255, 255};
+    engine::Color3B strokeColor{0, 0, 0};
+    int32_t strokeOpacity = 255;
+    float strokeSize = 4.0f;
+    int32_t stringID = -1;
+    std::string string;
+    engine::Vec2 labelAnchorPoint{0.5f, 0.5f};
+    engine::Vec2 labelOffsetPoint{0.5f, 0.5f};
+    std::string selectString;
+    int32_t selectStringID = -1;
+    bool beganInside = false;
+    engine::Vec2 linkTabHome;
+    engine::Vec2 homePosition{kNoHome, kNoHome};
+    float moved = 0.0f;
+    ZelkLabel* captionLabel = nullptr;
+    ZelkLabel* selectCaptionLabel = nullptr;
+    engine::Node* imageHolder = nullptr;
+    // Holds a layout callback bound to event 0.
+    engine::Ref* callbackHolder = nullptr;
 };
 
 }  // namespace QuorvelLib
-
-#endif

@@ -5,25 +5,25 @@
 namespace QuorvelLib {
 
 ZelkDockable* ZelkDockable::create() {
-  ZelkDockable* dock = new ZelkDockable();
-  if (!dock->init()) {
-    delete dock;
-    return nullptr;
-  }
-  dock->autorelease();
-  return dock;
+    ZelkDockable* dock = new ZelkDockable();
+    if (!dock->init()) {
+        delete dock;
+        return nullptr;
+    }
+    dock->autorelease();
+    return dock;
 }
 
 ZelkDockable::~ZelkDockable() {
-  // An occupant kept alive elsewhere must not point at a dock that is gone.
-  if (dockChild && dockChild->getCurrentDock() == this) dockChild->setCurrentDock(nullptr);
+    // An occupant kept alive elsewhere must not point at a dock that is gone.
+    if (dockChild && dockChild->getCurrentDock() == this) dockChild->setCurrentDock(nullptr);
 }
 
 void ZelkDockable::onNodeLoaded(engine::Node*, engine::NodeLoader*) {}
 
 void ZelkDockable::setName(const std::string& value) {
-  engine::Sprite::setName(value);
-  ControlHeader::setName(value);
+    engine::Sprite::setName(value);
+    ControlHeader::setName(value);
 }
 
 }  // namespace QuorvelLib
@@ -31,11 +31,13 @@ void ZelkDockable::setName(const std::string& value) {
 namespace QuorvelLib {
 
 ZelkDockableLoader* ZelkDockableLoader::loader() {
-  ZelkDockableLoader* loader = new ZelkDockableLoader();
-  loader->autorelease();
-  return loader;
+    ZelkDockableLoader* loader = new ZelkDockableLoader();
+    loader->autorelease();
+    return loader;
 }
 
-engine::Node* ZelkDockableLoader::createNode(engine::Node*, engine::LayoutReader*) { return ZelkDockable::create(); }
+engine::Node* ZelkDockableLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkDockable::create();
+}
 
 }  // namespace QuorvelLib

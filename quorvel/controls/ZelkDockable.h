@@ -10,25 +10,27 @@ namespace QuorvelLib {
 
 class ZelkDraggable;
 
-class ZelkDockable : public engine::Sprite, public ControlHeader, public engine::LayoutNodeLoadedListener {
- public:
-  static ZelkDockable* create();
-  ~ZelkDockable() override;
+class ZelkDockable : public engine::Sprite,
+                     public ControlHeader,
+                     public engine::LayoutNodeLoadedListener {
+public:
+    static ZelkDockable* create();
+    ~ZelkDockable() override;
 
-  virtual ZelkDraggable* getDockChild() const { return dockChild; }
-  virtual void setDockChild(ZelkDraggable* child) { dockChild = child; }
-  void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
+    virtual ZelkDraggable* getDockChild() const { return dockChild; }
+    virtual void setDockChild(ZelkDraggable* child) { dockChild = child; }
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 
-  // The registry names a header node; both names stay the same.
-  void setName(const std::string& value) override;
-  const std::string& getName() const override { return ControlHeader::getName(); }
+    // The registry names a header node; both names stay the same.
+    void setName(const std::string& value) override;
+    const std::string& getName() const override { return ControlHeader::getName(); }
 
- protected:
-  ZelkDockable() = default;
+protected:
+    ZelkDockable() = default;
 
- private:
-  // Not owned: the occupant is a child in the node tree.
-  ZelkDraggable* dockChild = nullptr;
+private:
+    // Not owned: the occupant is a child in the node tree.
+    ZelkDraggable* dockChild = nullptr;
 };
 
 }  // namespace QuorvelLib
@@ -39,12 +41,12 @@ namespace QuorvelLib {
 
 // "ZelkDockable": the engine's sprite properties, none of its own.
 class ZelkDockableLoader : public engine::SpriteLoader {
- public:
-  static ZelkDockableLoader* loader();
+public:
+    static ZelkDockableLoader* loader();
 
- protected:
-  ZelkDockableLoader() = default;
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+protected:
+    ZelkDockableLoader() = default;
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -19,58 +19,59 @@ class ZelkDraggable : public engine::Sprite,
                       public NodeContainer,
                       public EventCollection,
                       public engine::LayoutNodeLoadedListener {
- public:
-  static const int kEventDragBegan = 1024;
-  static const int kEventDragMoved = 1025;
-  static const int kEventDragEnded = 1026;
-  // Tags the docking move.
-  static const int kDockActionTag = 1024;
+public:
+    static const int kEventDragBegan = 1024;
+    static const int kEventDragMoved = 1025;
+    static const int kEventDragEnded = 1026;
+    // Tags the docking move.
+    static const int kDockActionTag = 1024;
 
-  static ZelkDraggable* create();
-  ~ZelkDraggable() override;
+    static ZelkDraggable* create();
+    ~ZelkDraggable() override;
 
-  virtual ZelkDockable* getCurrentDock() const { return currentDock; }
-  virtual void setCurrentDock(ZelkDockable* dock) { currentDock = dock; }
-  virtual engine::Vec2 getCrtPoint() const { return crtPoint; }
-  virtual void setCrtPoint(const engine::Vec2& point) { crtPoint = point; }
-  virtual engine::Vec2 getPrevPoint() const { return prevPoint; }
-  virtual void setPrevPoint(const engine::Vec2& point) { prevPoint = point; }
-  virtual bool getIsDraged() const { return isDraged; }
-  virtual void setIsDraged(bool value) { isDraged = value; }
-  virtual bool getIsDraggable() const { return isDraggable; }
-  virtual void setIsDraggable(bool value) { isDraggable = value; }
-  virtual bool getIsTappable() const { return isTappable; }
-  virtual void setIsTappable(bool value) { isTappable = value; }
-  // A targeted handler at priority 0 that swallows what it accepts.
-  virtual void registerWithTouchDispatcher();
-  void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
-  bool onTouchBegan(engine::Touch* touch) override;
-  void onTouchMoved(engine::Touch* touch) override;
-  void onTouchEnded(engine::Touch* touch) override;
-  void onTouchCancelled(engine::Touch* touch) override;
+    virtual ZelkDockable* getCurrentDock() const { return currentDock; }
+    virtual void setCurrentDock(ZelkDockable* dock) { currentDock = dock; }
+    virtual engine::Vec2 getCrtPoint() const { return crtPoint; }
+    virtual void setCrtPoint(const engine::Vec2& point) { crtPoint = point; }
+    virtual engine::Vec2 getPrevPoint() const { return prevPoint; }
+    virtual void setPrevPoint(const engine::Vec2& point) { prevPoint = point; }
+    virtual bool getIsDraged() const { return isDraged; }
+    virtual void setIsDraged(bool value) { isDraged = value; }
+    virtual bool getIsDraggable() const { return isDraggable; }
+    virtual void setIsDraggable(bool value) { isDraggable = value; }
+    virtual bool getIsTappable() const { return isTappable; }
+    virtual void setIsTappable(bool value) { isTappable = value; }
+    // A targeted handler at priority 0 that swallows what it accepts.
+    virtual void registerWithTouchDispatcher();
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
 
-  void onEnter() override;
-  void onExit() override;
+    void onEnter() override;
+    void onExit() override;
 
-  void undock();
-  // Re-parents into the dock, centred at once or with a short bouncing
-  // move; the dock's earlier occupant moves into the old dock.
-  void dockIn(ZelkDockable* dock, bool instant);
+    void undock();
+    // Re-parents into the dock, centred at once or with a short bouncing
+    // move; the dock's earlier occupant moves into the old dock.
+    void dockIn(ZelkDockable* dock, bool instant);
 
- protected:
-  ZelkDraggable() = default;
+protected:
+    ZelkDraggable() = default;
 
- private:
-  // Puts a card into a dock, keeping where it is on screen, then centres it.
-  static void placeInDock(ZelkDraggable* card, ZelkDockable* dock, const engine::Vec2& worldPosition, bool instant);
-  static void centre(ZelkDraggable* card, ZelkDockable* dock, bool instant);
+private:
+    // Puts a card into a dock, keeping where it is on screen, then centres it.
+    static void placeInDock(ZelkDraggable* card, ZelkDockable* dock,
+                            const engine::Vec2& worldPosition, bool instant);
+    static void centre(ZelkDraggable* card, ZelkDockable* dock, bool instant);
 
-  ZelkDockable* currentDock = nullptr;
-  engine::Vec2 crtPoint;
-  engine::Vec2 prevPoint;
-  bool isDraged = false;
-  bool isDraggable = true;
-  bool isTappable = true;
+    ZelkDockable* currentDock = nullptr;
+    engine::Vec2 crtPoint;
+    engine::Vec2 prevPoint;
+    bool isDraged = false;
+    bool isDraggable = true;
+    bool isTappable = true;
 };
 
 }  // namespace QuorvelLib
@@ -81,12 +82,12 @@ namespace QuorvelLib {
 
 // "ZelkDraggable": the engine's sprite properties, none of its own.
 class ZelkDraggableLoader : public engine::SpriteLoader {
- public:
-  static ZelkDraggableLoader* loader();
+public:
+    static ZelkDraggableLoader* loader();
 
- protected:
-  ZelkDraggableLoader() = default;
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+protected:
+    ZelkDraggableLoader() = default;
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

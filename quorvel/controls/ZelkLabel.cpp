@@ -11,173 +11,180 @@
 namespace QuorvelLib {
 
 ZelkLabel* ZelkLabel::create() {
-  auto* l = new ZelkLabel();
-  if (l->init()) {
-    l->autorelease();
-    return l;
-  }
-  delete l;
-  return nullptr;
+    auto* l = new ZelkLabel();
+    if (l->init()) {
+        l->autorelease();
+        return l;
+    }
+    delete l;
+    return nullptr;
 }
 
 ZelkLabel::~ZelkLabel() {
-  if (!claimedKey.empty()) LabelTextureCache::sharedLabelTextureCache()->tryUnCacheLabelTexture(claimedKey);
+    if (!claimedKey.empty())
+        LabelTextureCache::sharedLabelTextureCache()->tryUnCacheLabelTexture(claimedKey);
 }
 
 void ZelkLabel::setEffectType(int32_t type) {
-  if (type == effectType) return;
-  effectType = type;
-  applyEffect();
+    if (type == effectType) return;
+    effectType = type;
+    applyEffect();
 }
 
 void ZelkLabel::setEffectColor(const engine::Color3B& colour) {
-  if (colour == effectColor) return;
-  effectColor = colour;
-  applyEffect();
+    if (colour == effectColor) return;
+    effectColor = colour;
+    applyEffect();
 }
 
 void ZelkLabel::applyEffect() {
-  const float size = getFontSize();
-  switch (effectType) {
-    case kTextBgEffectShadow: {
-      float a = size * 10.0f / 200.0f;
-      if (a <= 2.0f) a = 2.0f;
-      enableShadow(engine::Vec2(a * 0.5f, a), effectOpacity / 255.0f, 0.0f, true);
-      break;
+    const float size = getFontSize();
+    switch (effectType) {
+        case kTextBgEffectShadow: {
+            float a = size * 10.0f / 200.0f;
+            if (a <= 2.0f) a = 2.0f;
+            enableShadow(engine::Vec2(a * 0.5f, a), effectOpacity / 255.0f, 0.0f, true);
+            break;
+        }
+        case kTextBgEffectStroke: {
+            float width = size * 4.0f / 200.0f;
+            if (width <= 1.0f) width = 1.0f;
+            enableStroke(effectColor, width, true);
+            break;
+        }
+        case kTextBgEffectNone:
+            // A stroke or shadow enabled before stays on the label.
+            removeAllChildren();
+            break;
+        default:
+            break;
     }
-    case kTextBgEffectStroke: {
-      float width = size * 4.0f / 200.0f;
-      if (width <= 1.0f) width = 1.0f;
-      enableStroke(effectColor, width, true);
-      break;
-    }
-    case kTextBgEffectNone:
-      // A stroke or shadow enabled before stays on the label.
-      removeAllChildren();
-      break;
-    default:
-      break;
-  }
 }
 
 void ZelkLabel::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
-  inCCBLoading = false;
-  updateTexture();
+    inCCBLoading = false;
+    updateTexture();
 }
 
 bool ZelkLabel::onAssignMember(engine::Ref*, const std::string&, engine::Node*) { return false; }
 
-bool ZelkLabel::onAssignCustomProperty(engine::Ref* target, const std::string& name, const engine::LayoutValue&) {
-  if (target != static_cast<engine::Ref*>(this)) return false;
-  return name == "StringID" || name == "EffectType" || name == "EffectColor" || name == "EffectOpacity";
+bool ZelkLabel::onAssignCustomProperty(engine::Ref* target, const std::string& name,
+                                       const engine::LayoutValue&) {
+    if (target != static_cast<engine::Ref*>(this)) return false;
+    return name == "StringID" || name == "EffectType" || name == "EffectColor" ||
+           name == "EffectOpacity";
 }
 
 namespace {
 void appendText(std::string& key, const std::string& text) {
-  key += std::to_string(text.size());
-  key += ':';
-  key += text;
-  key += '|';
+    key += std::to_string(text.size());
+    key += ':';
+    key += text;
+    key += '|';
 }
 void appendNumber(std::string& key, double value) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g|", value);
-  key += buf;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g|", value);
+    key += buf;
 }
 }  // namespace
 
 std::string ZelkLabel::buildTextureKey() const {
-  std::string key;
-  appendText(key, getString());
-  appendText(key, getFontName());
-  key += std::to_string(static_cast<int>(getFontSize())) + '|';
-  const engine::Color3B& fill = getFontFillColor();
-  for (int c : {int(fill.r), int(fill.g), int(fill.b), int(effectType), int(effectColor.r), int(effectColor.g),
-                int(effectColor.b)})
-    key += std::to_string(c) + '|';
-  appendNumber(key, getDimensions().width);
-  appendNumber(key, getDimensions().height);
-  key += std::to_string(static_cast<int>(getHorizontalAlignment())) + '|';
-  key += std::to_string(static_cast<int>(getVerticalAlignment())) + '|';
-  appendNumber(key, effectOpacity);
-  // What the engine label draws, which an effect type of 0 does not undo.
-  key += isStrokeEnabled() ? "s" : "-";
-  appendNumber(key, isStrokeEnabled() ? getStrokeSize() : 0.0);
-  const engine::Color3B& stroke = getStrokeColor();
-  if (isStrokeEnabled()) key += std::to_string(stroke.r) + ',' + std::to_string(stroke.g) + ',' + std::to_string(stroke.b);
-  key += isShadowEnabled() ? "|h" : "|-";
-  if (isShadowEnabled()) {
-    appendNumber(key, getShadowOffset().x);
-    appendNumber(key, getShadowOffset().y);
-    appendNumber(key, getShadowOpacity());
-    appendNumber(key, getShadowBlur());
-  }
-  appendNumber(key, engine::Director::getInstance()->getContentScaleFactor());
-  return key;
+    std::string key;
+    appendText(key, getString());
+    appendText(key, getFontName());
+    key += std::to_string(static_cast<int>(getFontSize())) + '|';
+    const engine::Color3B& fill = getFontFillColor();
+    for (int c : {int(fill.r), int(fill.g), int(fill.b), int(effectType), int(effectColor.r),
+                  int(effectColor.g), int(effectColor.b)})
+        key += std::to_string(c) + '|';
+    appendNumber(key, getDimensions().width);
+    appendNumber(key, getDimensions().height);
+    key += std::to_string(static_cast<int>(getHorizontalAlignment())) + '|';
+    key += std::to_string(static_cast<int>(getVerticalAlignment())) + '|';
+    appendNumber(key, effectOpacity);
+    // What the engine label draws, which an effect type of 0 does not undo.
+    key += isStrokeEnabled() ? "s" : "-";
+    appendNumber(key, isStrokeEnabled() ? getStrokeSize() : 0.0);
+    const engine::Color3B& stroke = getStrokeColor();
+    if (isStrokeEnabled())
+        key += std::to_string(stroke.r) + ',' + std::to_string(stroke.g) + ',' +
+               std::to_string(stroke.b);
+    key += isShadowEnabled() ? "|h" : "|-";
+    if (isShadowEnabled()) {
+        appendNumber(key, getShadowOffset().x);
+        appendNumber(key, getShadowOffset().y);
+        appendNumber(key, getShadowOpacity());
+        appendNumber(key, getShadowBlur());
+    }
+    appendNumber(key, engine::Director::getInstance()->getContentScaleFactor());
+    return key;
 }
 
 bool ZelkLabel::updateTexture() {
-  if (inCCBLoading) return true;
-  if (getFontSize() <= 0.0f) return false;
-  const std::string key = buildTextureKey();
-  if (key == textureKey) return false;
-  LabelTextureCache* cache = LabelTextureCache::sharedLabelTextureCache();
-  bool shown = false;
-  if (engine::Texture2D* cached = cache->getLableTexture(key)) {
-    setTexture(cached);
-    const engine::Size s = cached->getContentSize();
-    setTextureRect(engine::Rect(0, 0, s.width, s.height));
-    shown = true;
-  } else {
-    shown = LabelTTF::updateTexture();
-    if (shown) cache->cacheLableTexture(key, getTexture());
-  }
-  textureKey = key;
-  if (!shown) return false;
-  if (claimedKey != key && getTexture() != nullptr && cache->getLableTexture(key) == getTexture()) {
-    cache->claimLabelTexture(key);
-    claimedKey = key;
-  }
-  setScaleX(1.0f);
-  const float width = getContentSize().width;
-  if (limitScaleWidth > 0 && width > static_cast<float>(limitScaleWidth))
-    setScaleX(static_cast<float>(limitScaleWidth) / width);
-  return true;
+    if (inCCBLoading) return true;
+    if (getFontSize() <= 0.0f) return false;
+    const std::string key = buildTextureKey();
+    if (key == textureKey) return false;
+    LabelTextureCache* cache = LabelTextureCache::sharedLabelTextureCache();
+    bool shown = false;
+    if (engine::Texture2D* cached = cache->getLableTexture(key)) {
+        setTexture(cached);
+        const engine::Size s = cached->getContentSize();
+        setTextureRect(engine::Rect(0, 0, s.width, s.height));
+        shown = true;
+    } else {
+        shown = LabelTTF::updateTexture();
+        if (shown) cache->cacheLableTexture(key, getTexture());
+    }
+    textureKey = key;
+    if (!shown) return false;
+    if (claimedKey != key && getTexture() != nullptr &&
+        cache->getLableTexture(key) == getTexture()) {
+        cache->claimLabelTexture(key);
+        claimedKey = key;
+    }
+    setScaleX(1.0f);
+    const float width = getContentSize().width;
+    if (limitScaleWidth > 0 && width > static_cast<float>(limitScaleWidth))
+        setScaleX(static_cast<float>(limitScaleWidth) / width);
+    return true;
 }
 
 void ZelkLabel::setTexture(engine::Texture2D* texture) {
-  engine::ShaderCache* shaders = engine::ShaderCache::getInstance();
-  setShaderProgram(shaders->programForKey(texture ? engine::ShaderCache::kPositionTextureColor
-                                                  : engine::ShaderCache::kPositionColor));
-  if (getBatchNode() != nullptr || texture == getTexture()) return;
-  // The old texture is no longer shown here: its entry goes when no other
-  // label shows it.
-  if (!claimedKey.empty()) {
-    LabelTextureCache::sharedLabelTextureCache()->tryUnCacheLabelTexture(claimedKey);
-    claimedKey.clear();
-  }
-  LabelTTF::setTexture(texture);
+    engine::ShaderCache* shaders = engine::ShaderCache::getInstance();
+    setShaderProgram(shaders->programForKey(texture ? engine::ShaderCache::kPositionTextureColor
+                                                    : engine::ShaderCache::kPositionColor));
+    if (getBatchNode() != nullptr || texture == getTexture()) return;
+    // The old texture is no longer shown here: its entry goes when no other
+    // label shows it.
+    if (!claimedKey.empty()) {
+        LabelTextureCache::sharedLabelTextureCache()->tryUnCacheLabelTexture(claimedKey);
+        claimedKey.clear();
+    }
+    LabelTTF::setTexture(texture);
 }
 
 void ZelkLabel::visit(engine::Recorder& recorder, const engine::AffineTransform& parentToWorld) {
-  // The frame at design height; before the screen setup has measured it, the
-  // engine's window stands in so that labels are not all culled.
-  const engine::Size& win = engine::Director::getInstance()->getWinSize();
-  const float w = Director::s_winFrameWidth > 0 ? Director::s_winFrameWidth : win.width;
-  const float h = Director::s_winFrameHeight > 0 ? Director::s_winFrameHeight : win.height;
-  const float mx = w / 5.0f, my = h / 5.0f;
-  const engine::AffineTransform toWorld = engine::AffineTransform::concat(nodeToParentTransform(), parentToWorld);
-  const engine::Size& s = getContentSize();
-  const engine::Vec2 p0 = toWorld.apply(engine::Vec2(0, 0));
-  const engine::Vec2 p1 = toWorld.apply(engine::Vec2(s.width, s.height));
-  // Each axis against its own extent of the frame.
-  if (p0.x > w + mx || p0.y > h + my || p1.x < -mx || p1.y < -my) return;
-  LabelTTF::visit(recorder, parentToWorld);
+    // The frame at design height; before the screen setup has measured it, the
+    // engine's window stands in so that labels are not all culled.
+    const engine::Size& win = engine::Director::getInstance()->getWinSize();
+    const float w = Director::s_winFrameWidth > 0 ? Director::s_winFrameWidth : win.width;
+    const float h = Director::s_winFrameHeight > 0 ? Director::s_winFrameHeight : win.height;
+    const float mx = w / 5.0f, my = h / 5.0f;
+    const engine::AffineTransform toWorld =
+        engine::AffineTransform::concat(nodeToParentTransform(), parentToWorld);
+    const engine::Size& s = getContentSize();
+    const engine::Vec2 p0 = toWorld.apply(engine::Vec2(0, 0));
+    const engine::Vec2 p1 = toWorld.apply(engine::Vec2(s.width, s.height));
+    // Each axis against its own extent of the frame.
+    if (p0.x > w + mx || p0.y > h + my || p1.x < -mx || p1.y < -my) return;
+    LabelTTF::visit(recorder, parentToWorld);
 }
 
 void ZelkLabel::setName(const std::string& value) {
-  engine::Node::setName(value);
-  ControlHeader::setName(value);
+    engine::Node::setName(value);
+    ControlHeader::setName(value);
 }
 
 }  // namespace QuorvelLib

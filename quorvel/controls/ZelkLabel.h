@@ -1,8 +1,7 @@
 // The library's text label: a TrueType label with a stroke or shadow effect,
 // a maximum width that squeezes long texts, a texture shared with every
 // label of the same text and style, and a cheap off-screen cull.
-#ifndef KV_QUORVEL_CONTROLS_ZELKLABEL_H
-#define KV_QUORVEL_CONTROLS_ZELKLABEL_H
+#pragma once
 
 #include <string>
 
@@ -12,61 +11,65 @@
 
 namespace QuorvelLib {
 
-enum TextBgEffectType : int32_t { kTextBgEffectNone = 0, kTextBgEffectStroke = 1, kTextBgEffectShadow = 2 };
+enum TextBgEffectType : int32_t {
+    kTextBgEffectNone = 0,
+    kTextBgEffectStroke = 1,
+    kTextBgEffectShadow = 2
+};
 
 class ZelkLabel : public engine::LabelTTF,
                   public engine::LayoutNodeLoadedListener,
                   public engine::LayoutMemberAssigner,
                   public ControlHeader {
- public:
-  static ZelkLabel* create();
-  ~ZelkLabel() override;
+public:
+    static ZelkLabel* create();
+    ~ZelkLabel() override;
 
-  virtual int32_t getEffectType() const { return effectType; }
-  // A change applies the effect at once.
-  virtual void setEffectType(int32_t type);
-  virtual const engine::Color3B& getEffectColor() const { return effectColor; }
-  virtual void setEffectColor(const engine::Color3B& colour);
-  virtual float getEffectOpacity() const { return effectOpacity; }
-  virtual void setEffectOpacity(float value) { effectOpacity = value; }
-  virtual int32_t getLimitScaleWidth() const { return limitScaleWidth; }
-  virtual void setLimitScaleWidth(int32_t value) { limitScaleWidth = value; }
-  virtual bool getInCCBLoading() const { return inCCBLoading; }
-  // While set, texture updates are skipped (a layout is setting properties).
-  virtual void setInCCBLoading(bool value) { inCCBLoading = value; }
+    virtual int32_t getEffectType() const { return effectType; }
+    // A change applies the effect at once.
+    virtual void setEffectType(int32_t type);
+    virtual const engine::Color3B& getEffectColor() const { return effectColor; }
+    virtual void setEffectColor(const engine::Color3B& colour);
+    virtual float getEffectOpacity() const { return effectOpacity; }
+    virtual void setEffectOpacity(float value) { effectOpacity = value; }
+    virtual int32_t getLimitScaleWidth() const { return limitScaleWidth; }
+    virtual void setLimitScaleWidth(int32_t value) { limitScaleWidth = value; }
+    virtual bool getInCCBLoading() const { return inCCBLoading; }
+    // While set, texture updates are skipped (a layout is setting properties).
+    virtual void setInCCBLoading(bool value) { inCCBLoading = value; }
 
-  void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
-  bool onAssignMember(engine::Ref* target, const std::string& memberName, engine::Node* node) override;
-  bool onAssignCustomProperty(engine::Ref* target, const std::string& name, const engine::LayoutValue& value) override;
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
+    bool onAssignMember(engine::Ref* target, const std::string& memberName,
+                        engine::Node* node) override;
+    bool onAssignCustomProperty(engine::Ref* target, const std::string& name,
+                                const engine::LayoutValue& value) override;
 
-  // Shows the cached texture of the current key, or renders and caches it.
-  bool updateTexture() override;
-  void setTexture(engine::Texture2D* texture) override;
-  void visit(engine::Recorder& recorder, const engine::AffineTransform& parentToWorld) override;
+    // Shows the cached texture of the current key, or renders and caches it.
+    bool updateTexture() override;
+    void setTexture(engine::Texture2D* texture) override;
+    void visit(engine::Recorder& recorder, const engine::AffineTransform& parentToWorld) override;
 
-  // The name is the node's and the header's.
-  void setName(const std::string& value) override;
-  const std::string& getName() const override { return ControlHeader::getName(); }
+    // The name is the node's and the header's.
+    void setName(const std::string& value) override;
+    const std::string& getName() const override { return ControlHeader::getName(); }
 
-  const std::string& getTextureKey() const { return textureKey; }
-  // The cache key of the label as it stands: every input of the rendering,
-  // the texts length-prefixed so that no text can mimic another key.
-  std::string buildTextureKey() const;
+    const std::string& getTextureKey() const { return textureKey; }
+    // The cache key of the label as it stands: every input of the rendering,
+    // the texts length-prefixed so that no text can mimic another key.
+    std::string buildTextureKey() const;
 
- protected:
-  ZelkLabel() = default;
-  void applyEffect();
+protected:
+    ZelkLabel() = default;
+    void applyEffect();
 
-  int32_t effectType = kTextBgEffectNone;
-  engine::Color3B effectColor{0, 0, 0};
-  float effectOpacity = 200.0f;
-  int32_t limitScaleWidth = 0;
-  bool inCCBLoading = false;
-  std::string textureKey;
-  // The cache entry this label claims: the key of the texture it shows.
-  std::string claimedKey;
+    int32_t effectType = kTextBgEffectNone;
+    engine::Color3B effectColor{0, 0, 0};
+    float effectOpacity = 200.0f;
+    int32_t limitScaleWidth = 0;
+    bool inCCBLoading = false;
+    std::string textureKey;
+    // The cache entry this label claims: the key of the texture it shows.
+    std::string claimedKey;
 };
 
 }  // namespace QuorvelLib
-
-#endif

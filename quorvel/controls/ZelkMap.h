@@ -9,30 +9,30 @@
 namespace QuorvelLib {
 
 class ZelkMap : public engine::TMXTiledMap {
- public:
-  static ZelkMap* create();
+public:
+    static ZelkMap* create();
 
-  virtual const std::string& getMapFile() const { return mapFile; }
-  // Reads the map when the name differs from the one read last.
-  void setMapFile(const char* file);
+    virtual const std::string& getMapFile() const { return mapFile; }
+    // Reads the map when the name differs from the one read last.
+    void setMapFile(const char* file);
 
- protected:
-  ZelkMap() = default;
+protected:
+    ZelkMap() = default;
 
- private:
-  std::string mapFile;
+private:
+    std::string mapFile;
 };
 
 // "ZelkMap": "TileMap" (font file kind) names the TMX file.
 class ZelkMapLoader : public engine::NodeLoader {
- public:
-  static ZelkMapLoader* loader();
+public:
+    static ZelkMapLoader* loader();
 
- protected:
-  ZelkMapLoader() = default;
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
-  void onHandlePropTypeFntFile(engine::Node* node, engine::Node* parent, const std::string& name,
-                               const std::string& path, engine::LayoutReader* reader) override;
+protected:
+    ZelkMapLoader() = default;
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+    void onHandlePropTypeFntFile(engine::Node* node, engine::Node* parent, const std::string& name,
+                                 const std::string& path, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

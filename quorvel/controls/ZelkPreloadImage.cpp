@@ -13,73 +13,75 @@ int32_t ZelkPreloadImage::s_imageMax = 0;
 bool ZelkPreloadImage::isInLoading = false;
 
 ZelkPreloadImage* ZelkPreloadImage::sharedZelkPreloadImage() {
-  static ZelkPreloadImage* shared = [] {
-    auto* p = new ZelkPreloadImage();
-    p->init();
-    return p;
-  }();
-  return shared;
+    static ZelkPreloadImage* shared = [] {
+        auto* p = new ZelkPreloadImage();
+        p->init();
+        return p;
+    }();
+    return shared;
 }
 
 void ZelkPreloadImage::preloadImage(const std::string& path) {
-  if (std::find(s_preloadImages.begin(), s_preloadImages.end(), path) != s_preloadImages.end()) return;
-  s_preloadImages.push_back(path);
-  ++s_imageMax;
+    if (std::find(s_preloadImages.begin(), s_preloadImages.end(), path) != s_preloadImages.end())
+        return;
+    s_preloadImages.push_back(path);
+    ++s_imageMax;
 }
 
 bool ZelkPreloadImage::isPreloadingFinished() {
-  if (s_preloadImages.empty()) return true;
-  if (!isInLoading) {
-    isInLoading = true;
-    const std::string path = s_preloadImages.front();
-    engine::TextureCache::getInstance()->addImage(path);
-    if (!s_preloadImages.empty()) s_preloadImages.erase(s_preloadImages.begin());
-    isInLoading = false;
-  }
-  return false;
+    if (s_preloadImages.empty()) return true;
+    if (!isInLoading) {
+        isInLoading = true;
+        const std::string path = s_preloadImages.front();
+        engine::TextureCache::getInstance()->addImage(path);
+        if (!s_preloadImages.empty()) s_preloadImages.erase(s_preloadImages.begin());
+        isInLoading = false;
+    }
+    return false;
 }
 
 void ZelkPreloadImage::loadingCallBack(engine::Ref*) {
-  if (!s_preloadImages.empty()) s_preloadImages.erase(s_preloadImages.begin());
-  isInLoading = false;
+    if (!s_preloadImages.empty()) s_preloadImages.erase(s_preloadImages.begin());
+    isInLoading = false;
 }
 
 void ZelkPreloadImage::resetPreloadcount() {
-  s_preloadImages.clear();
-  isInLoading = false;
-  s_imageMax = 0;
+    s_preloadImages.clear();
+    isInLoading = false;
+    s_imageMax = 0;
 }
 
 void ZelkPreloadImage::onNodeLoaded(engine::Node*, engine::NodeLoader*) {}
 
 ZelkPreloadImageLoader* ZelkPreloadImageLoader::loader() {
-  auto* l = new ZelkPreloadImageLoader();
-  l->autorelease();
-  return l;
+    auto* l = new ZelkPreloadImageLoader();
+    l->autorelease();
+    return l;
 }
 
 engine::Node* ZelkPreloadImageLoader::createNode(engine::Node*, engine::LayoutReader*) {
-  auto* node = new ZelkPreloadImage();
-  if (!node->init()) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+    auto* node = new ZelkPreloadImage();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
 }
 
 void ZelkPreloadImageLoader::parseProperty(engine::Node* node, engine::Node* parent,
-                                           const engine::LayoutProperty& property, engine::LayoutReader* reader) {
-  if (property.kind != engine::PropertyKind::SpriteFrame) {
-    engine::SpriteLoader::parseProperty(node, parent, property, reader);
-    return;
-  }
-  // The name comes from a layout file: it must stay below the root folder.
-  if (property.sheet.empty() && !property.file.empty() &&
-      engine::LayoutParser::isSafeRelativeName(property.file)) {
-    const std::string root = reader != nullptr ? reader->getRootPath() : std::string();
-    ZelkPreloadImage::sharedZelkPreloadImage()->preloadImage(root + property.file);
-  }
+                                           const engine::LayoutProperty& property,
+                                           engine::LayoutReader* reader) {
+    if (property.kind != engine::PropertyKind::SpriteFrame) {
+        engine::SpriteLoader::parseProperty(node, parent, property, reader);
+        return;
+    }
+    // The name comes from a layout file: it must stay below the root folder.
+    if (property.sheet.empty() && !property.file.empty() &&
+        engine::LayoutParser::isSafeRelativeName(property.file)) {
+        const std::string root = reader != nullptr ? reader->getRootPath() : std::string();
+        ZelkPreloadImage::sharedZelkPreloadImage()->preloadImage(root + property.file);
+    }
 }
 
 }  // namespace QuorvelLib

@@ -21,214 +21,220 @@ constexpr double kHoldRepeatRestart = 0.6;
 }  // namespace
 
 ZelkSimpleButton* ZelkSimpleButton::create() {
-  auto* b = new ZelkSimpleButton();
-  if (b->init()) {
-    b->autorelease();
-    return b;
-  }
-  delete b;
-  return nullptr;
+    auto* b = new ZelkSimpleButton();
+    if (b->init()) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
 }
 
 ZelkSimpleButton::~ZelkSimpleButton() = default;
 
 void ZelkSimpleButton::setPrio(int32_t value) {
-  if (value == prio) return;
-  prio = value;
-  registerWithTouchDispatcher();
+    if (value == prio) return;
+    prio = value;
+    registerWithTouchDispatcher();
 }
 
-void ZelkSimpleButton::registerWithTouchDispatcher() { PressRules::registerOnce(this, prio, eatTouch); }
+void ZelkSimpleButton::registerWithTouchDispatcher() {
+    PressRules::registerOnce(this, prio, eatTouch);
+}
 
 void ZelkSimpleButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
-  registerWithTouchDispatcher();
-  engine::Node* normal = getNormalImage();
-  if (normal) normal->setVisible(true);
-  if (getSelectedImage() == nullptr && normal != nullptr) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(normal)) {
-      engine::Sprite* tinted = engine::Sprite::createWithTexture(sprite->getTexture());
-      if (tinted) {
-        tinted->setColor(engine::Color3B(255, 255, 0));
-        setSelectedImage(tinted);
-        tinted->setAnchorPoint(sprite->getAnchorPoint());
-        tinted->setPosition(sprite->getPosition());
-      }
-    } else {
-      setSelectedImage(normal);
+    registerWithTouchDispatcher();
+    engine::Node* normal = getNormalImage();
+    if (normal) normal->setVisible(true);
+    if (getSelectedImage() == nullptr && normal != nullptr) {
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(normal)) {
+            engine::Sprite* tinted = engine::Sprite::createWithTexture(sprite->getTexture());
+            if (tinted) {
+                tinted->setColor(engine::Color3B(255, 255, 0));
+                setSelectedImage(tinted);
+                tinted->setAnchorPoint(sprite->getAnchorPoint());
+                tinted->setPosition(sprite->getPosition());
+            }
+        } else {
+            setSelectedImage(normal);
+        }
     }
-  }
-  PressRules::gatherIntoHolder(this, zoomHolder, {normal, getSelectedImage()},
-                               [](engine::Node* holder, engine::Node* image) { holder->addChild(image); });
-  if (getSelectedImage() && getSelectedImage() != normal) getSelectedImage()->setVisible(false);
-  checkBuffer();
-  updateLabelString();
+    PressRules::gatherIntoHolder(
+        this, zoomHolder, {normal, getSelectedImage()},
+        [](engine::Node* holder, engine::Node* image) { holder->addChild(image); });
+    if (getSelectedImage() && getSelectedImage() != normal) getSelectedImage()->setVisible(false);
+    checkBuffer();
+    updateLabelString();
 }
 
 void ZelkSimpleButton::onEnter() {
-  MenuItemImage::onEnter();
-  registerWithTouchDispatcher();
-  schedule([this](float dt) { touchTimeUpdate(dt); }, kHoldTimerKey);
+    MenuItemImage::onEnter();
+    registerWithTouchDispatcher();
+    schedule([this](float dt) { touchTimeUpdate(dt); }, kHoldTimerKey);
 }
 
 void ZelkSimpleButton::onExit() {
-  engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
-  unschedule(kHoldTimerKey);
-  MenuItemImage::onExit();
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    unschedule(kHoldTimerKey);
+    MenuItemImage::onExit();
 }
 
 float ZelkSimpleButton::zoomScale() const {
-  engine::Node* image = getSelectedImage() ? getSelectedImage() : getNormalImage();
-  const float w = image ? image->getContentSize().width : 0.0f;
-  if (w <= 0.0f) return 1.0f;
-  const float d = std::min(0.1f * w, 4.0f);
-  return (w + 2.0f * d) / w;
+    engine::Node* image = getSelectedImage() ? getSelectedImage() : getNormalImage();
+    const float w = image ? image->getContentSize().width : 0.0f;
+    if (w <= 0.0f) return 1.0f;
+    const float d = std::min(0.1f * w, 4.0f);
+    return (w + 2.0f * d) / w;
 }
 
 void ZelkSimpleButton::showPressed(bool on) {
-  engine::Node* normal = getNormalImage();
-  engine::Node* selected = getSelectedImage();
-  if (normal) normal->setVisible(!on || normal == selected);
-  if (selected && selected != normal) selected->setVisible(on);
+    engine::Node* normal = getNormalImage();
+    engine::Node* selected = getSelectedImage();
+    if (normal) normal->setVisible(!on || normal == selected);
+    if (selected && selected != normal) selected->setVisible(on);
 }
 
 void ZelkSimpleButton::pulse() {
-  if (zoomHolder == nullptr) return;
-  zoomHolder->setScale(1.0f);
-  zoomHolder->stopAllActions();
-  zoomHolder->runAction(engine::Sequence::create(
-      {engine::ScaleTo::create(0.05f, zoomScale()), engine::ScaleTo::create(0.05f, 1.0f)}));
+    if (zoomHolder == nullptr) return;
+    zoomHolder->setScale(1.0f);
+    zoomHolder->stopAllActions();
+    zoomHolder->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.05f, zoomScale()), engine::ScaleTo::create(0.05f, 1.0f)}));
 }
 
-engine::Sprite* ZelkSimpleButton::regShapeSprite() { return dynamic_cast<engine::Sprite*>(getNormalImage()); }
+engine::Sprite* ZelkSimpleButton::regShapeSprite() {
+    return dynamic_cast<engine::Sprite*>(getNormalImage());
+}
 
 bool ZelkSimpleButton::hitsOpaquePixel(const engine::Vec2& viewPoint) {
-  // A picture that gave no mask (a sheet frame, a picture without alpha)
-  // leaves the rectangle test alone rather than refusing every touch.
-  if (!hasMask()) return true;
-  engine::Node* image = getNormalImage();
-  const engine::Vec2 local = viewPoint2Local(image, viewPoint);
-  return getPixelTranspart(static_cast<int>(local.x), static_cast<int>(local.y)) == 0;
+    // A picture that gave no mask (a sheet frame, a picture without alpha)
+    // leaves the rectangle test alone rather than refusing every touch.
+    if (!hasMask()) return true;
+    engine::Node* image = getNormalImage();
+    const engine::Vec2 local = viewPoint2Local(image, viewPoint);
+    return getPixelTranspart(static_cast<int>(local.x), static_cast<int>(local.y)) == 0;
 }
 
 bool ZelkSimpleButton::onTouchBegan(engine::Touch* touch) {
-  const engine::Vec2& point = touch->getLocationInView();
-  // Registered when its layout is read, a button off the stage must not take touches.
-  if (!isRunning() || PressRules::isTutorialLocked()) return false;
-  if (!PressRules::passesListCellGate(this, point)) return false;
-  if (!isVisible()) return false;
-  if (!PressRules::hitTest(this, point, touchScale, touchScaleY)) return false;
-  if (getUseSpriteShapeTouch() && !hitsOpaquePixel(point)) return false;
-  pressed = true;
-  showPressed(true);
-  if (zoomOnClick && !responceRightNow && zoomHolder) {
-    zoomHolder->setScale(1.0f);
-    zoomHolder->stopAllActions();
-    zoomHolder->runAction(engine::ScaleTo::create(0.05f, zoomScale()));
-  }
-  if (responceRightNow) {
-    PressRules::playClick(autoPlaySfx, isBackButton);
-    updateStateCaption();
-    activate();
-    if (zoomOnClick) {
-      showPressed(false);
-      pulse();
+    const engine::Vec2& point = touch->getLocationInView();
+    // Registered when its layout is read, a button off the stage must not take touches.
+    if (!isRunning() || PressRules::isTutorialLocked()) return false;
+    if (!PressRules::passesListCellGate(this, point)) return false;
+    if (!isVisible()) return false;
+    if (!PressRules::hitTest(this, point, touchScale, touchScaleY)) return false;
+    if (getUseSpriteShapeTouch() && !hitsOpaquePixel(point)) return false;
+    pressed = true;
+    showPressed(true);
+    if (zoomOnClick && !responceRightNow && zoomHolder) {
+        zoomHolder->setScale(1.0f);
+        zoomHolder->stopAllActions();
+        zoomHolder->runAction(engine::ScaleTo::create(0.05f, zoomScale()));
     }
-    holdTime = 0.0;
-  }
-  return true;
+    if (responceRightNow) {
+        PressRules::playClick(autoPlaySfx, isBackButton);
+        updateStateCaption();
+        activate();
+        if (zoomOnClick) {
+            showPressed(false);
+            pulse();
+        }
+        holdTime = 0.0;
+    }
+    return true;
 }
 
 void ZelkSimpleButton::onTouchMoved(engine::Touch* touch) {
-  moved += PressRules::stepDistance(touch);
-  if (moved <= PressRules::cancelThreshold()) return;
-  if (pressed && zoomOnClick && zoomHolder) {
-    zoomHolder->stopAllActions();
-    zoomHolder->runAction(engine::ScaleTo::create(0.05f, 1.0f));
-  }
-  pressed = false;
-  showPressed(false);
+    moved += PressRules::stepDistance(touch);
+    if (moved <= PressRules::cancelThreshold()) return;
+    if (pressed && zoomOnClick && zoomHolder) {
+        zoomHolder->stopAllActions();
+        zoomHolder->runAction(engine::ScaleTo::create(0.05f, 1.0f));
+    }
+    pressed = false;
+    showPressed(false);
 }
 
 void ZelkSimpleButton::onTouchEnded(engine::Touch*) {
-  moved = 0.0f;
-  holdTime = 0.0;
-  if (pressed && !responceRightNow) {
-    showPressed(true);
-    stopAllActions();
-    if (!PressRules::isTutorialLocked()) {
-      runAction(engine::Sequence::create(
-          {engine::DelayTime::create(0.05f), engine::CallFunc::create([this] { onNormal(); })}));
+    moved = 0.0f;
+    holdTime = 0.0;
+    if (pressed && !responceRightNow) {
+        showPressed(true);
+        stopAllActions();
+        if (!PressRules::isTutorialLocked()) {
+            runAction(engine::Sequence::create({engine::DelayTime::create(0.05f),
+                                                engine::CallFunc::create([this] { onNormal(); })}));
+        }
+        if (zoomOnClick && zoomHolder) {
+            zoomHolder->setScale(1.1f);
+            zoomHolder->stopAllActions();
+            zoomHolder->runAction(engine::ScaleTo::create(0.05f, 1.0f));
+        }
     }
-    if (zoomOnClick && zoomHolder) {
-      zoomHolder->setScale(1.1f);
-      zoomHolder->stopAllActions();
-      zoomHolder->runAction(engine::ScaleTo::create(0.05f, 1.0f));
-    }
-  }
-  pressed = false;
+    pressed = false;
 }
 
 void ZelkSimpleButton::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
 
 void ZelkSimpleButton::onNormal() {
-  showPressed(false);
-  PressRules::playClick(autoPlaySfx, isBackButton);
-  updateStateCaption();
-  activate();
+    showPressed(false);
+    PressRules::playClick(autoPlaySfx, isBackButton);
+    updateStateCaption();
+    activate();
 }
 
 void ZelkSimpleButton::touchTimeUpdate(float dt) {
-  if (!responceRightNow || !pressed) return;
-  holdTime += dt;
-  if (holdTime <= kHoldRepeatAfter) return;
-  // Repeats are silent.
-  updateStateCaption();
-  activate();
-  holdTime = kHoldRepeatRestart;
-  if (zoomOnClick) {
-    showPressed(false);
-    pulse();
-  }
+    if (!responceRightNow || !pressed) return;
+    holdTime += dt;
+    if (holdTime <= kHoldRepeatAfter) return;
+    // Repeats are silent.
+    updateStateCaption();
+    activate();
+    holdTime = kHoldRepeatRestart;
+    if (zoomOnClick) {
+        showPressed(false);
+        pulse();
+    }
 }
 
 void ZelkSimpleButton::addStateCaption(const std::string& text) { stateCaptions.push_back(text); }
 
 void ZelkSimpleButton::setState(int32_t i) {
-  if (i < 0 || static_cast<std::size_t>(i) >= stateCaptions.size()) return;
-  state = i;
-  setStateCaption(i);
+    if (i < 0 || static_cast<std::size_t>(i) >= stateCaptions.size()) return;
+    state = i;
+    setStateCaption(i);
 }
 
 void ZelkSimpleButton::setStateCaption(int32_t i) {
-  if (i < 0 || static_cast<std::size_t>(i) >= stateCaptions.size()) return;
-  string = stateCaptions[static_cast<std::size_t>(i)];
-  updateLabelString();
+    if (i < 0 || static_cast<std::size_t>(i) >= stateCaptions.size()) return;
+    string = stateCaptions[static_cast<std::size_t>(i)];
+    updateLabelString();
 }
 
 void ZelkSimpleButton::updateStateCaption() {
-  if (stateCaptions.empty()) return;
-  state = static_cast<int32_t>((static_cast<std::size_t>(state) + 1) % stateCaptions.size());
-  setStateCaption(state);
+    if (stateCaptions.empty()) return;
+    state = static_cast<int32_t>((static_cast<std::size_t>(state) + 1) % stateCaptions.size());
+    setStateCaption(state);
 }
 
 void ZelkSimpleButton::updateLabelString() {
-  if (string.empty()) return;
-  if (captionLabel == nullptr) {
-    captionLabel = ZelkLabel::create();
-    if (captionLabel == nullptr) return;
-    (zoomHolder ? zoomHolder : static_cast<engine::Node*>(this))->addChild(captionLabel, 1);
-  }
-  captionLabel->setFontName(fontName);
-  captionLabel->setFontSize(fontSize);
-  if (strokeSize > 0.0f) {
-    captionLabel->setEffectColor(strokeColor);
-    captionLabel->setEffectType(kTextBgEffectStroke);
-  }
-  captionLabel->setString(string);
-  captionLabel->setFontFillColor(labelColor);
-  const engine::Size& size = getContentSize();
-  captionLabel->setPosition(engine::Vec2(size.width * labelOffsetPoint.x, size.height * labelOffsetPoint.y));
-  captionLabel->setAnchorPoint(labelAnchorPoint);
+    if (string.empty()) return;
+    if (captionLabel == nullptr) {
+        captionLabel = ZelkLabel::create();
+        if (captionLabel == nullptr) return;
+        (zoomHolder ? zoomHolder : static_cast<engine::Node*>(this))->addChild(captionLabel, 1);
+    }
+    captionLabel->setFontName(fontName);
+    captionLabel->setFontSize(fontSize);
+    if (strokeSize > 0.0f) {
+        captionLabel->setEffectColor(strokeColor);
+        captionLabel->setEffectType(kTextBgEffectStroke);
+    }
+    captionLabel->setString(string);
+    captionLabel->setFontFillColor(labelColor);
+    const engine::Size& size = getContentSize();
+    captionLabel->setPosition(
+        engine::Vec2(size.width * labelOffsetPoint.x, size.height * labelOffsetPoint.y));
+    captionLabel->setAnchorPoint(labelAnchorPoint);
 }
 
 }  // namespace QuorvelLib

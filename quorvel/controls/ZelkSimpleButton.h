@@ -2,8 +2,7 @@
 // on click, an optional immediate response with press-and-hold repeat, a
 // back-button sound, a stroked caption and captions it steps through on
 // each click.
-#ifndef KV_QUORVEL_CONTROLS_ZELKSIMPLEBUTTON_H
-#define KV_QUORVEL_CONTROLS_ZELKSIMPLEBUTTON_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -21,115 +20,113 @@ class ZelkSimpleButton : public engine::MenuItemImage,
                          public engine::LayoutNodeLoadedListener,
                          public engine::TouchDelegate,
                          public ZelkSpriteShapeTouchDelegate {
- public:
-  static ZelkSimpleButton* create();
-  ~ZelkSimpleButton() override;
+public:
+    static ZelkSimpleButton* create();
+    ~ZelkSimpleButton() override;
 
-  virtual bool getEatTouch() const { return eatTouch; }
-  virtual void setEatTouch(bool value) { eatTouch = value; }
-  virtual bool getZoomOnClick() const { return zoomOnClick; }
-  virtual void setZoomOnClick(bool value) { zoomOnClick = value; }
-  virtual bool getResponceRightNow() const { return responceRightNow; }
-  virtual void setResponceRightNow(bool value) { responceRightNow = value; }
-  virtual int32_t getPrio() const { return prio; }
-  virtual void setPrio(int32_t value);
-  virtual float getTouchScale() const { return touchScale; }
-  virtual void setTouchScale(float value) { touchScale = value; }
-  virtual float getTouchScaleY() const { return touchScaleY; }
-  virtual void setTouchScaleY(float value) { touchScaleY = value; }
-  virtual bool getAutoPlaySfx() const { return autoPlaySfx; }
-  virtual void setAutoPlaySfx(bool value) { autoPlaySfx = value; }
-  virtual bool getIsBackButton() const { return isBackButton; }
-  virtual void setIsBackButton(bool value) { isBackButton = value; }
-  virtual const std::string& getFontName() const { return fontName; }
-  virtual void setFontName(const std::string& value) { fontName = value; }
-  virtual float getFontSize() const { return fontSize; }
-  virtual void setFontSize(float value) { fontSize = value; }
-  virtual const engine::Color3B& getLabelColor() const { return labelColor; }
-  virtual void setLabelColor(const engine::Color3B& value) { labelColor = value; }
-  virtual const engine::Color3B& getSelectColor() const { return selectColor; }
-  virtual void setSelectColor(const engine::Color3B& value) { selectColor = value; }
-  virtual const engine::Color3B& getStrokeColor() const { return strokeColor; }
-  virtual void setStrokeColor(const engine::Color3B& value) { strokeColor = value; }
-  virtual int32_t getStrokeOpacity() const { return strokeOpacity; }
-  virtual void setStrokeOpacity(int32_t value) { strokeOpacity = value; }
-  virtual float getStrokeSize() const { return strokeSize; }
-  virtual void setStrokeSize(float value) { strokeSize = value; }
-  virtual int32_t getStringID() const { return stringID; }
-  virtual void setStringID(int32_t value) { stringID = value; }
-  virtual const std::string& getString() const { return string; }
-  virtual void setString(const std::string& value) { string = value; }
-  virtual const engine::Vec2& getLabelAnchorPoint() const { return labelAnchorPoint; }
-  virtual void setLabelAnchorPoint(const engine::Vec2& value) { labelAnchorPoint = value; }
-  virtual const engine::Vec2& getLabelOffsetPoint() const { return labelOffsetPoint; }
-  virtual void setLabelOffsetPoint(const engine::Vec2& value) { labelOffsetPoint = value; }
-  // The normal image when it is a sprite: its picture gives the shape of the
-  // pixel-exact hit test.
-  engine::Sprite* regShapeSprite() override;
-  virtual void registerWithTouchDispatcher();
+    virtual bool getEatTouch() const { return eatTouch; }
+    virtual void setEatTouch(bool value) { eatTouch = value; }
+    virtual bool getZoomOnClick() const { return zoomOnClick; }
+    virtual void setZoomOnClick(bool value) { zoomOnClick = value; }
+    virtual bool getResponceRightNow() const { return responceRightNow; }
+    virtual void setResponceRightNow(bool value) { responceRightNow = value; }
+    virtual int32_t getPrio() const { return prio; }
+    virtual void setPrio(int32_t value);
+    virtual float getTouchScale() const { return touchScale; }
+    virtual void setTouchScale(float value) { touchScale = value; }
+    virtual float getTouchScaleY() const { return touchScaleY; }
+    virtual void setTouchScaleY(float value) { touchScaleY = value; }
+    virtual bool getAutoPlaySfx() const { return autoPlaySfx; }
+    virtual void setAutoPlaySfx(bool value) { autoPlaySfx = value; }
+    virtual bool getIsBackButton() const { return isBackButton; }
+    virtual void setIsBackButton(bool value) { isBackButton = value; }
+    virtual const std::string& getFontName() const { return fontName; }
+    virtual void setFontName(const std::string& value) { fontName = value; }
+    virtual float getFontSize() const { return fontSize; }
+    virtual void setFontSize(float value) { fontSize = value; }
+    virtual const engine::Color3B& getLabelColor() const { return labelColor; }
+    virtual void setLabelColor(const engine::Color3B& value) { labelColor = value; }
+    virtual const engine::Color3B& getSelectColor() const { return selectColor; }
+    virtual void setSelectColor(const engine::Color3B& value) { selectColor = value; }
+    virtual const engine::Color3B& getStrokeColor() const { return strokeColor; }
+    virtual void setStrokeColor(const engine::Color3B& value) { strokeColor = value; }
+    virtual int32_t getStrokeOpacity() const { return strokeOpacity; }
+    virtual void setStrokeOpacity(int32_t value) { strokeOpacity = value; }
+    virtual float getStrokeSize() const { return strokeSize; }
+    virtual void setStrokeSize(float value) { strokeSize = value; }
+    virtual int32_t getStringID() const { return stringID; }
+    virtual void setStringID(int32_t value) { stringID = value; }
+    virtual const std::string& getString() const { return string; }
+    virtual void setString(const std::string& value) { string = value; }
+    virtual const engine::Vec2& getLabelAnchorPoint() const { return labelAnchorPoint; }
+    virtual void setLabelAnchorPoint(const engine::Vec2& value) { labelAnchorPoint = value; }
+    virtual const engine::Vec2& getLabelOffsetPoint() const { return labelOffsetPoint; }
+    virtual void setLabelOffsetPoint(const engine::Vec2& value) { labelOffsetPoint = value; }
+    // The normal image when it is a sprite: its picture gives the shape of the
+    // pixel-exact hit test.
+    engine::Sprite* regShapeSprite() override;
+    virtual void registerWithTouchDispatcher();
 
-  void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
-  bool onTouchBegan(engine::Touch* touch) override;
-  void onTouchMoved(engine::Touch* touch) override;
-  void onTouchEnded(engine::Touch* touch) override;
-  void onTouchCancelled(engine::Touch* touch) override;
-  void onEnter() override;
-  void onExit() override;
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
+    void onEnter() override;
+    void onExit() override;
 
-  // Captions stepped through on each click.
-  void addStateCaption(const std::string& text);
-  int32_t getState() const { return state; }
-  void setState(int32_t i);
-  void setStateCaption(int32_t i);
-  void updateStateCaption();
-  // Redraws the caption from the stored settings; nothing while string is empty.
-  void updateLabelString();
-  void onNormal();
-  // Press-and-hold repeat, every frame while on the stage.
-  void touchTimeUpdate(float dt);
+    // Captions stepped through on each click.
+    void addStateCaption(const std::string& text);
+    int32_t getState() const { return state; }
+    void setState(int32_t i);
+    void setStateCaption(int32_t i);
+    void updateStateCaption();
+    // Redraws the caption from the stored settings; nothing while string is empty.
+    void updateLabelString();
+    void onNormal();
+    // Press-and-hold repeat, every frame while on the stage.
+    void touchTimeUpdate(float dt);
 
-  ZelkLabel* getCaptionLabel() const { return captionLabel; }
-  engine::Node* getZoomHolder() const { return zoomHolder; }
-  bool isPressed() const { return pressed; }
+    ZelkLabel* getCaptionLabel() const { return captionLabel; }
+    engine::Node* getZoomHolder() const { return zoomHolder; }
+    bool isPressed() const { return pressed; }
 
- protected:
-  ZelkSimpleButton() = default;
+protected:
+    ZelkSimpleButton() = default;
 
- private:
-  // The holder's zoom factor: the image grows by at most 4 units each side.
-  float zoomScale() const;
-  void showPressed(bool on);
-  void pulse();
-  bool hitsOpaquePixel(const engine::Vec2& viewPoint);
+private:
+    // The holder's zoom factor: the image grows by at most 4 units each side.
+    float zoomScale() const;
+    void showPressed(bool on);
+    void pulse();
+    bool hitsOpaquePixel(const engine::Vec2& viewPoint);
 
-  bool eatTouch = true;
-  bool zoomOnClick = true;
-  bool responceRightNow = false;
-  int32_t prio = 0;
-  float touchScale = 1.0f;
-  float touchScaleY = 0.0f;
-  bool autoPlaySfx = true;
-  bool isBackButton = false;
-  std::string fontName;
-  float fontSize = 32.0f;
-  engine::Color3B labelColor{255, 255, 255};
-  engine::Color3B selectColor{255, 255, 255};
-  engine::Color3B strokeColor{0, 0, 0};
-  int32_t strokeOpacity = 255;
-  float strokeSize = 4.0f;
-  int32_t stringID = -1;
-  std::string string;
-  engine::Vec2 labelAnchorPoint{0.5f, 0.5f};
-  engine::Vec2 labelOffsetPoint{0.5f, 0.5f};
-  bool pressed = false;
-  float moved = 0.0f;
-  double holdTime = 0.0;
-  ZelkLabel* captionLabel = nullptr;
-  engine::Node* zoomHolder = nullptr;
-  std::vector<std::string> stateCaptions;
-  int32_t state = 0;
+    bool eatTouch = true;
+    bool zoomOnClick = true;
+    bool responceRightNow = false;
+    int32_t prio = 0;
+    float touchScale = 1.0f;
+    float touchScaleY = 0.0f;
+    bool autoPlaySfx = true;
+    bool isBackButton = false;
+    std::string fontName;
+    float fontSize = 32.0f;
+    engine::Color3B labelColor{255, 255, 255};
+    engine::Color3B selectColor{255, 255, 255};
+    engine::Color3B strokeColor{0, 0, 0};
+    int32_t strokeOpacity = 255;
+    float strokeSize = 4.0f;
+    int32_t stringID = -1;
+    std::string string;
+    engine::Vec2 labelAnchorPoint{0.5f, 0.5f};
+    engine::Vec2 labelOffsetPoint{0.5f, 0.5f};
+    bool pressed = false;
+    float moved = 0.0f;
+    double holdTime = 0.0;
+    ZelkLabel* captionLabel = nullptr;
+    engine::Node* zoomHolder = nullptr;
+    std::vector<std::string> stateCaptions;
+    int32_t state = 0;
 };
 
 }  // namespace QuorvelLib
-
-#endif

@@ -5,93 +5,97 @@
 namespace QuorvelLib {
 
 ZelkTextEditBox* ZelkTextEditBox::create() {
-  auto* b = new ZelkTextEditBox();
-  if (b->init()) {
-    // A text field does not pulse when tapped; a layout may still ask for it.
-    b->setZoomOnTouchDown(false);
-    b->autorelease();
-    return b;
-  }
-  delete b;
-  return nullptr;
+    auto* b = new ZelkTextEditBox();
+    if (b->init()) {
+        // A text field does not pulse when tapped; a layout may still ask for it.
+        b->setZoomOnTouchDown(false);
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
 }
 
 ZelkTextEditBox::~ZelkTextEditBox() = default;
 
 void ZelkTextEditBox::setPlaceHolder(const std::string& text) {
-  placeHolder = text;
-  if (box) box->setPlaceHolder(text);
+    placeHolder = text;
+    if (box) box->setPlaceHolder(text);
 }
 
 void ZelkTextEditBox::setFontColor(const engine::Color3B& colour) {
-  fontColor = colour;
-  if (box) box->setFontColor(colour);
+    fontColor = colour;
+    if (box) box->setFontColor(colour);
 }
 
 void ZelkTextEditBox::setInputFlag(InputFlag flag) {
-  inputFlag = flag;
-  if (box) box->setInputFlag(flag);
+    inputFlag = flag;
+    if (box) box->setInputFlag(flag);
 }
 
 void ZelkTextEditBox::setInputMode(InputMode mode) {
-  inputMode = mode;
-  if (box) box->setInputMode(mode);
+    inputMode = mode;
+    if (box) box->setInputMode(mode);
 }
 
 void ZelkTextEditBox::setMaxLength(int length) {
-  maxLength = length;
-  if (box) box->setMaxLength(length);
+    maxLength = length;
+    if (box) box->setMaxLength(length);
 }
 
 void ZelkTextEditBox::setText(const std::string& text) {
-  initialText = text;
-  if (box) box->setText(text);
+    initialText = text;
+    if (box) box->setText(text);
 }
 
 std::string ZelkTextEditBox::getText() const { return box ? box->getText() : initialText; }
 
 std::string ZelkTextEditBox::describe() const {
-  if (box) return box->describe();
-  return inputFlag == InputFlag::PASSWORD ? "ZelkTextEditBox (password, not loaded)" : "ZelkTextEditBox (not loaded)";
+    if (box) return box->describe();
+    return inputFlag == InputFlag::PASSWORD ? "ZelkTextEditBox (password, not loaded)"
+                                            : "ZelkTextEditBox (not loaded)";
 }
 
-bool ZelkTextEditBox::onAssignMember(engine::Ref*, const std::string&, engine::Node*) { return false; }
+bool ZelkTextEditBox::onAssignMember(engine::Ref*, const std::string&, engine::Node*) {
+    return false;
+}
 
-bool ZelkTextEditBox::onAssignCustomProperty(engine::Ref*, const std::string&, const engine::LayoutValue&) {
-  return false;
+bool ZelkTextEditBox::onAssignCustomProperty(engine::Ref*, const std::string&,
+                                             const engine::LayoutValue&) {
+    return false;
 }
 
 void ZelkTextEditBox::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
-  if (box) return;
-  engine::Size size = getPreferredSize();
-  if (size.width <= 0 || size.height <= 0) size = getContentSize();
-  box = engine::TextInputBox::create(size);
-  if (box == nullptr) return;
-  setPreferredSize(size);
-  box->setAnchorPoint(engine::Vec2(0, 0));
-  addChild(box, 2);
-  // A tap opens the keyboard.
-  engine::TextInputBox* target = box;
-  addListener([target](engine::Ref*, unsigned) { target->beginEditing(); }, TOUCH_UP_INSIDE);
-  box->setPlaceHolder(placeHolder);
-  box->setFontColor(fontColor);
-  box->setInputFlag(inputFlag);
-  box->setInputMode(inputMode);
-  box->setMaxLength(maxLength);
-  box->setReturnType(initReturnType);
-  if (!initialText.empty()) box->setText(initialText);
-  // The box reports to the nearest ancestor that listens, normally the screen.
-  for (engine::Node* n = getParent(); n != nullptr; n = n->getParent()) {
-    if (auto* listener = dynamic_cast<engine::TextInputBoxDelegate*>(n)) {
-      box->setDelegate(listener);
-      break;
+    if (box) return;
+    engine::Size size = getPreferredSize();
+    if (size.width <= 0 || size.height <= 0) size = getContentSize();
+    box = engine::TextInputBox::create(size);
+    if (box == nullptr) return;
+    setPreferredSize(size);
+    box->setAnchorPoint(engine::Vec2(0, 0));
+    addChild(box, 2);
+    // A tap opens the keyboard.
+    engine::TextInputBox* target = box;
+    addListener([target](engine::Ref*, unsigned) { target->beginEditing(); }, TOUCH_UP_INSIDE);
+    box->setPlaceHolder(placeHolder);
+    box->setFontColor(fontColor);
+    box->setInputFlag(inputFlag);
+    box->setInputMode(inputMode);
+    box->setMaxLength(maxLength);
+    box->setReturnType(initReturnType);
+    if (!initialText.empty()) box->setText(initialText);
+    // The box reports to the nearest ancestor that listens, normally the screen.
+    for (engine::Node* n = getParent(); n != nullptr; n = n->getParent()) {
+        if (auto* listener = dynamic_cast<engine::TextInputBoxDelegate*>(n)) {
+            box->setDelegate(listener);
+            break;
+        }
     }
-  }
-  // Only the text shows; the button look stays as a touch area.
-  for (unsigned state : {NORMAL, HIGHLIGHTED, DISABLED, SELECTED}) {
-    auto it = getBackgroundSpriteForState(state);
-    if (it) it->setOpacity(0);
-  }
+    // Only the text shows; the button look stays as a touch area.
+    for (unsigned state : {NORMAL, HIGHLIGHTED, DISABLED, SELECTED}) {
+        auto it = getBackgroundSpriteForState(state);
+        if (it) it->setOpacity(0);
+    }
 }
 
 }  // namespace QuorvelLib

@@ -1,7 +1,6 @@
 // Layout loader of the text input box ("ZelkTextEditBox"); the button look
 // (backgrounds, preferred size, title font) goes to the control-button loader.
-#ifndef KV_QUORVEL_CONTROLS_ZELKTEXTEDITBOXLOADER_H
-#define KV_QUORVEL_CONTROLS_ZELKTEXTEDITBOXLOADER_H
+#pragma once
 
 #include "engine/ControlLoaders.h"
 
@@ -12,24 +11,24 @@ namespace QuorvelLib {
 // the placeholder), "placeHolderStringID", "initStringID", "inputFlag",
 // "inputMode", "returnType" (integerLabeled).
 class ZelkTextEditBoxLoader : public engine::ControlButtonLoader {
- public:
-  static ZelkTextEditBoxLoader* loader();
-  ZelkTextEditBoxLoader() = default;
+public:
+    static ZelkTextEditBoxLoader* loader();
+    ZelkTextEditBoxLoader() = default;
 
- protected:
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
-  void onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name, int value,
-                               engine::LayoutReader* reader) override;
-  void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const std::string& name,
-                              const engine::Color3B& color, engine::LayoutReader* reader) override;
-  void onHandlePropTypeText(engine::Node* node, engine::Node* parent, const std::string& name,
-                            const std::string& value, engine::LayoutReader* reader) override;
-  void onHandlePropTypeString(engine::Node* node, engine::Node* parent, const std::string& name,
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+    void onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name,
+                                 int value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const std::string& name,
+                                const engine::Color3B& color,
+                                engine::LayoutReader* reader) override;
+    void onHandlePropTypeText(engine::Node* node, engine::Node* parent, const std::string& name,
                               const std::string& value, engine::LayoutReader* reader) override;
-  void onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent, const std::string& name, int value,
-                                      engine::LayoutReader* reader) override;
+    void onHandlePropTypeString(engine::Node* node, engine::Node* parent, const std::string& name,
+                                const std::string& value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,
+                                        const std::string& name, int value,
+                                        engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib
-
-#endif

@@ -10,84 +10,87 @@
 namespace QuorvelLib {
 
 ZelkTranspartButton* ZelkTranspartButton::create() {
-  auto* b = new ZelkTranspartButton();
-  if (b->init()) {
-    b->autorelease();
-    return b;
-  }
-  delete b;
-  return nullptr;
+    auto* b = new ZelkTranspartButton();
+    if (b->init()) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
 }
 
 ZelkTranspartButton::~ZelkTranspartButton() = default;
 
 void ZelkTranspartButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {}
 
-void ZelkTranspartButton::registerWithTouchDispatcher() { PressRules::registerOnce(this, prio, eatTouch); }
+void ZelkTranspartButton::registerWithTouchDispatcher() {
+    PressRules::registerOnce(this, prio, eatTouch);
+}
 
 void ZelkTranspartButton::onEnter() {
-  setTouchEnabled(true);
-  Control::onEnter();
+    setTouchEnabled(true);
+    Control::onEnter();
 }
 
 void ZelkTranspartButton::onExit() { Control::onExit(); }
 
 void ZelkTranspartButton::zoomBack() {
-  if (!zoomOnTouchDown) return;
-  setScale(1.1f);
-  stopAllActions();
-  runAction(engine::ScaleTo::create(0.05f, 1.0f));
+    if (!zoomOnTouchDown) return;
+    setScale(1.1f);
+    stopAllActions();
+    runAction(engine::ScaleTo::create(0.05f, 1.0f));
 }
 
 bool ZelkTranspartButton::onTouchBegan(engine::Touch* touch) {
-  if (!isRunning() || PressRules::isTutorialLocked() || !engine::Control::isEnabled()) return false;
-  if (!PressRules::passesListCellGate(this, touch->getLocationInView())) return false;
-  if (!isVisible()) return false;
-  bool hit = isPointInNode(this, touch->getLocationInView(), 1.0f, 0.0f);
-  if (reverse) hit = !hit;
-  if (!hit) return false;
-  pressed = true;
-  sendActionsForControlEvents(TOUCH_DOWN);
-  if (zoomOnTouchDown) {
-    setScale(1.0f);
-    stopAllActions();
-    runAction(engine::ScaleTo::create(0.05f, 1.1f));
-  }
-  if (responceRightNow) {
-    PressRules::playClick(autoPlaySfx);
-    if (!PressRules::isTutorialLocked()) sendActionsForControlEvents(TOUCH_UP_INSIDE);
-  }
-  return true;
+    if (!isRunning() || PressRules::isTutorialLocked() || !engine::Control::isEnabled())
+        return false;
+    if (!PressRules::passesListCellGate(this, touch->getLocationInView())) return false;
+    if (!isVisible()) return false;
+    bool hit = isPointInNode(this, touch->getLocationInView(), 1.0f, 0.0f);
+    if (reverse) hit = !hit;
+    if (!hit) return false;
+    pressed = true;
+    sendActionsForControlEvents(TOUCH_DOWN);
+    if (zoomOnTouchDown) {
+        setScale(1.0f);
+        stopAllActions();
+        runAction(engine::ScaleTo::create(0.05f, 1.1f));
+    }
+    if (responceRightNow) {
+        PressRules::playClick(autoPlaySfx);
+        if (!PressRules::isTutorialLocked()) sendActionsForControlEvents(TOUCH_UP_INSIDE);
+    }
+    return true;
 }
 
 void ZelkTranspartButton::onTouchMoved(engine::Touch* touch) {
-  moved += PressRules::stepDistance(touch);
-  if (!pressed) return;
-  sendActionsForControlEvents(DRAG_INSIDE);
-  if (moved > PressRules::cancelThreshold()) {
-    zoomBack();
-    pressed = false;
-    sendActionsForControlEvents(DRAG_OUTSIDE);
-  }
+    moved += PressRules::stepDistance(touch);
+    if (!pressed) return;
+    sendActionsForControlEvents(DRAG_INSIDE);
+    if (moved > PressRules::cancelThreshold()) {
+        zoomBack();
+        pressed = false;
+        sendActionsForControlEvents(DRAG_OUTSIDE);
+    }
 }
 
 void ZelkTranspartButton::onTouchEnded(engine::Touch*) {
-  moved = 0.0f;
-  if (responceRightNow) return;
-  unsigned event = TOUCH_UP_OUTSIDE;
-  if (pressed) {
-    PressRules::playClick(autoPlaySfx);
-    zoomBack();
-    event = TOUCH_UP_INSIDE;
-  }
-  if (!PressRules::isTutorialLocked()) sendActionsForControlEvents(event);
+    moved = 0.0f;
+    if (responceRightNow) return;
+    unsigned event = TOUCH_UP_OUTSIDE;
+    if (pressed) {
+        PressRules::playClick(autoPlaySfx);
+        zoomBack();
+        event = TOUCH_UP_INSIDE;
+    }
+    if (!PressRules::isTutorialLocked()) sendActionsForControlEvents(event);
 }
 
 void ZelkTranspartButton::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
 
 void ZelkTranspartButton::setName(const std::string& value) {
-  engine::Node::setName(value);
-  ControlHeader::setName(value);
+    engine::Node::setName(value);
+    ControlHeader::setName(value);
 }
 
 }  // namespace QuorvelLib

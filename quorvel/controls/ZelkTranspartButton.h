@@ -1,7 +1,6 @@
 // An invisible touch area that fires control events, optionally acting only
 // outside its rectangle.
-#ifndef KV_QUORVEL_CONTROLS_ZELKTRANSPARTBUTTON_H
-#define KV_QUORVEL_CONTROLS_ZELKTRANSPARTBUTTON_H
+#pragma once
 
 #include "engine/Control.h"
 #include "engine/LayoutInterfaces.h"
@@ -9,54 +8,54 @@
 
 namespace QuorvelLib {
 
-class ZelkTranspartButton : public engine::Control, public engine::LayoutNodeLoadedListener, public ControlHeader {
- public:
-  static ZelkTranspartButton* create();
-  ~ZelkTranspartButton() override;
+class ZelkTranspartButton : public engine::Control,
+                            public engine::LayoutNodeLoadedListener,
+                            public ControlHeader {
+public:
+    static ZelkTranspartButton* create();
+    ~ZelkTranspartButton() override;
 
-  virtual bool getEatTouch() const { return eatTouch; }
-  virtual void setEatTouch(bool value) { eatTouch = value; }
-  virtual bool getResponceRightNow() const { return responceRightNow; }
-  virtual void setResponceRightNow(bool value) { responceRightNow = value; }
-  virtual int32_t getPrio() const { return prio; }
-  // Stored only: the handler keeps the priority it was registered with.
-  virtual void setPrio(int32_t value) { prio = value; }
-  virtual bool getZoomOnTouchDown() const { return zoomOnTouchDown; }
-  virtual void setZoomOnTouchDown(bool value) { zoomOnTouchDown = value; }
-  virtual bool getReverse() const { return reverse; }
-  virtual void setReverse(bool value) { reverse = value; }
-  virtual bool getAutoPlaySfx() const { return autoPlaySfx; }
-  virtual void setAutoPlaySfx(bool value) { autoPlaySfx = value; }
-  void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
+    virtual bool getEatTouch() const { return eatTouch; }
+    virtual void setEatTouch(bool value) { eatTouch = value; }
+    virtual bool getResponceRightNow() const { return responceRightNow; }
+    virtual void setResponceRightNow(bool value) { responceRightNow = value; }
+    virtual int32_t getPrio() const { return prio; }
+    // Stored only: the handler keeps the priority it was registered with.
+    virtual void setPrio(int32_t value) { prio = value; }
+    virtual bool getZoomOnTouchDown() const { return zoomOnTouchDown; }
+    virtual void setZoomOnTouchDown(bool value) { zoomOnTouchDown = value; }
+    virtual bool getReverse() const { return reverse; }
+    virtual void setReverse(bool value) { reverse = value; }
+    virtual bool getAutoPlaySfx() const { return autoPlaySfx; }
+    virtual void setAutoPlaySfx(bool value) { autoPlaySfx = value; }
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 
-  void onEnter() override;
-  void onExit() override;
-  bool onTouchBegan(engine::Touch* touch) override;
-  void onTouchMoved(engine::Touch* touch) override;
-  void onTouchEnded(engine::Touch* touch) override;
-  void onTouchCancelled(engine::Touch* touch) override;
-  void registerWithTouchDispatcher() override;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
+    void registerWithTouchDispatcher() override;
 
-  void setName(const std::string& value) override;
-  const std::string& getName() const override { return ControlHeader::getName(); }
-  bool isPressed() const { return pressed; }
+    void setName(const std::string& value) override;
+    const std::string& getName() const override { return ControlHeader::getName(); }
+    bool isPressed() const { return pressed; }
 
- protected:
-  ZelkTranspartButton() = default;
+protected:
+    ZelkTranspartButton() = default;
 
- private:
-  void zoomBack();
+private:
+    void zoomBack();
 
-  bool eatTouch = false;
-  bool responceRightNow = true;
-  int32_t prio = 0;
-  bool zoomOnTouchDown = true;
-  bool reverse = false;
-  bool autoPlaySfx = true;
-  bool pressed = false;
-  float moved = 0.0f;
+    bool eatTouch = false;
+    bool responceRightNow = true;
+    int32_t prio = 0;
+    bool zoomOnTouchDown = true;
+    bool reverse = false;
+    bool autoPlaySfx = true;
+    bool pressed = false;
+    float moved = 0.0f;
 };
 
 }  // namespace QuorvelLib
-
-#endif

@@ -10,11 +10,11 @@ namespace QuorvelLib {
 class Actor;
 
 class ZelkTutorialDelegate : public engine::Ref {
- public:
-  virtual void onSwitchStep(int previousStep, int newStep) = 0;
-  virtual std::string onFormatString(const std::string& text) = 0;
-  virtual void onInitCCB(Actor* actor) = 0;
-  virtual void onFinish() = 0;
+public:
+    virtual void onSwitchStep(int previousStep, int newStep) = 0;
+    virtual std::string onFormatString(const std::string& text) = 0;
+    virtual void onInitCCB(Actor* actor) = 0;
+    virtual void onFinish() = 0;
 };
 
 }  // namespace QuorvelLib

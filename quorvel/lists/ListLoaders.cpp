@@ -12,85 +12,104 @@ namespace QuorvelLib {
 namespace {
 template <class L>
 L* makeLoader() {
-  auto* l = new L();
-  l->autorelease();
-  return l;
+    auto* l = new L();
+    l->autorelease();
+    return l;
 }
-bool isStyleProperty(const std::string& name) { return name == "color" || name == "opacity" || name == "blendFunc"; }
+bool isStyleProperty(const std::string& name) {
+    return name == "color" || name == "opacity" || name == "blendFunc";
+}
 }  // namespace
 
-void ListLoaderBase::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name,
-                                             int value, engine::LayoutReader* reader) {
-  if (name == "touchPrio") {
-    if (takesTouchPrio) {
-      if (auto* list = dynamic_cast<ZelkScrollable*>(node)) return list->setTouchPrio(value);
+void ListLoaderBase::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent,
+                                             const std::string& name, int value,
+                                             engine::LayoutReader* reader) {
+    if (name == "touchPrio") {
+        if (takesTouchPrio) {
+            if (auto* list = dynamic_cast<ZelkScrollable*>(node)) return list->setTouchPrio(value);
+        }
+        // Controls that do not take it leave it to the engine's loader, which
+        // has no use for it either: the read goes on.
+        return;
     }
-    // Controls that do not take it leave it to the engine's loader, which
-    // has no use for it either: the read goes on.
-    return;
-  }
-  engine::NodeLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
+    engine::NodeLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
 }
 
-void ListLoaderBase::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name,
-                                           bool value, engine::LayoutReader* reader) {
-  if (name == "withClip") {
-    if (auto* control = dynamic_cast<ZelkControl*>(node)) return control->setWithClip(value);
-  }
-  if (name == "eatTouch") {
-    if (takesEatTouch) {
-      if (auto* list = dynamic_cast<ZelkScrollable*>(node)) return list->setEatTouch(value);
+void ListLoaderBase::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent,
+                                           const std::string& name, bool value,
+                                           engine::LayoutReader* reader) {
+    if (name == "withClip") {
+        if (auto* control = dynamic_cast<ZelkControl*>(node)) return control->setWithClip(value);
     }
-    // As with "touchPrio": the engine's loader passes it by.
-    return;
-  }
-  engine::NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
+    if (name == "eatTouch") {
+        if (takesEatTouch) {
+            if (auto* list = dynamic_cast<ZelkScrollable*>(node)) return list->setEatTouch(value);
+        }
+        // As with "touchPrio": the engine's loader passes it by.
+        return;
+    }
+    engine::NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
 }
 
-void ListLoaderBase::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const std::string& name,
-                                            const engine::Color3B& color, engine::LayoutReader* reader) {
-  if (isStyleProperty(name)) return;
-  engine::NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+void ListLoaderBase::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent,
+                                            const std::string& name, const engine::Color3B& color,
+                                            engine::LayoutReader* reader) {
+    if (isStyleProperty(name)) return;
+    engine::NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
-void ListLoaderBase::onHandlePropTypeColor4(engine::Node* node, engine::Node* parent, const std::string& name,
-                                            const engine::Color4B& color, engine::LayoutReader* reader) {
-  if (isStyleProperty(name)) return;
-  engine::NodeLoader::onHandlePropTypeColor4(node, parent, name, color, reader);
+void ListLoaderBase::onHandlePropTypeColor4(engine::Node* node, engine::Node* parent,
+                                            const std::string& name, const engine::Color4B& color,
+                                            engine::LayoutReader* reader) {
+    if (isStyleProperty(name)) return;
+    engine::NodeLoader::onHandlePropTypeColor4(node, parent, name, color, reader);
 }
 
-void ListLoaderBase::onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const std::string& name,
-                                          uint8_t value, engine::LayoutReader* reader) {
-  if (isStyleProperty(name)) return;
-  engine::NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+void ListLoaderBase::onHandlePropTypeByte(engine::Node* node, engine::Node* parent,
+                                          const std::string& name, uint8_t value,
+                                          engine::LayoutReader* reader) {
+    if (isStyleProperty(name)) return;
+    engine::NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 
-void ListLoaderBase::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const std::string& name,
-                                               const engine::BlendFunc& blendFunc, engine::LayoutReader* reader) {
-  if (isStyleProperty(name)) return;
-  engine::NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
+void ListLoaderBase::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent,
+                                               const std::string& name,
+                                               const engine::BlendFunc& blendFunc,
+                                               engine::LayoutReader* reader) {
+    if (isStyleProperty(name)) return;
+    engine::NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 
 ZelkListLoader* ZelkListLoader::loader() { return makeLoader<ZelkListLoader>(); }
-engine::Node* ZelkListLoader::createNode(engine::Node*, engine::LayoutReader*) { return ZelkList::create(); }
+engine::Node* ZelkListLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkList::create();
+}
 
 ZelkGridLoader* ZelkGridLoader::loader() { return makeLoader<ZelkGridLoader>(); }
-engine::Node* ZelkGridLoader::createNode(engine::Node*, engine::LayoutReader*) { return ZelkGrid::create(); }
+engine::Node* ZelkGridLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkGrid::create();
+}
 
 ZelkGroupListLoader* ZelkGroupListLoader::loader() { return makeLoader<ZelkGroupListLoader>(); }
 engine::Node* ZelkGroupListLoader::createNode(engine::Node*, engine::LayoutReader*) {
-  return ZelkGroupList::create();
+    return ZelkGroupList::create();
 }
 
 ZelkHListLoader* ZelkHListLoader::loader() { return makeLoader<ZelkHListLoader>(); }
-engine::Node* ZelkHListLoader::createNode(engine::Node*, engine::LayoutReader*) { return ZelkHList::create(); }
+engine::Node* ZelkHListLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkHList::create();
+}
 
-ZelkScrollPickerLoader* ZelkScrollPickerLoader::loader() { return makeLoader<ZelkScrollPickerLoader>(); }
+ZelkScrollPickerLoader* ZelkScrollPickerLoader::loader() {
+    return makeLoader<ZelkScrollPickerLoader>();
+}
 engine::Node* ZelkScrollPickerLoader::createNode(engine::Node*, engine::LayoutReader*) {
-  return ZelkScrollPicker::create();
+    return ZelkScrollPicker::create();
 }
 
 ZelkLanternLoader* ZelkLanternLoader::loader() { return makeLoader<ZelkLanternLoader>(); }
-engine::Node* ZelkLanternLoader::createNode(engine::Node*, engine::LayoutReader*) { return ZelkLantern::create(); }
+engine::Node* ZelkLanternLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkLantern::create();
+}
 
 }  // namespace QuorvelLib

@@ -9,79 +9,80 @@
 namespace QuorvelLib {
 
 class ListLoaderBase : public engine::NodeLoader {
- public:
-  ListLoaderBase() = default;
+public:
+    ListLoaderBase() = default;
 
- protected:
-  void onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name, int value,
-                               engine::LayoutReader* reader) override;
-  void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name, bool value,
-                             engine::LayoutReader* reader) override;
-  void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const std::string& name,
-                              const engine::Color3B& color, engine::LayoutReader* reader) override;
-  void onHandlePropTypeColor4(engine::Node* node, engine::Node* parent, const std::string& name,
-                              const engine::Color4B& color, engine::LayoutReader* reader) override;
-  void onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const std::string& name, uint8_t value,
-                            engine::LayoutReader* reader) override;
-  void onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent, const std::string& name,
-                                 const engine::BlendFunc& blendFunc, engine::LayoutReader* reader) override;
+protected:
+    void onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name,
+                                 int value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name,
+                               bool value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const std::string& name,
+                                const engine::Color3B& color,
+                                engine::LayoutReader* reader) override;
+    void onHandlePropTypeColor4(engine::Node* node, engine::Node* parent, const std::string& name,
+                                const engine::Color4B& color,
+                                engine::LayoutReader* reader) override;
+    void onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const std::string& name,
+                              uint8_t value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeBlendFunc(engine::Node* node, engine::Node* parent,
+                                   const std::string& name, const engine::BlendFunc& blendFunc,
+                                   engine::LayoutReader* reader) override;
 
-  // Which of the shared properties this control takes itself.
-  bool takesTouchPrio = true;
-  bool takesEatTouch = false;
+    // Which of the shared properties this control takes itself.
+    bool takesTouchPrio = true;
+    bool takesEatTouch = false;
 };
 
 class ZelkListLoader : public ListLoaderBase {
- public:
-  static ZelkListLoader* loader();
+public:
+    static ZelkListLoader* loader();
 
- protected:
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 class ZelkGridLoader : public ListLoaderBase {
- public:
-  static ZelkGridLoader* loader();
+public:
+    static ZelkGridLoader* loader();
 
- protected:
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 class ZelkGroupListLoader : public ListLoaderBase {
- public:
-  static ZelkGroupListLoader* loader();
+public:
+    static ZelkGroupListLoader* loader();
 
- protected:
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 class ZelkHListLoader : public ListLoaderBase {
- public:
-  static ZelkHListLoader* loader();
-  ZelkHListLoader() { takesEatTouch = true; }
+public:
+    static ZelkHListLoader* loader();
+    ZelkHListLoader() { takesEatTouch = true; }
 
- protected:
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 class ZelkScrollPickerLoader : public ListLoaderBase {
- public:
-  static ZelkScrollPickerLoader* loader();
-  ZelkScrollPickerLoader() { takesTouchPrio = false; }
+public:
+    static ZelkScrollPickerLoader* loader();
+    ZelkScrollPickerLoader() { takesTouchPrio = false; }
 
- protected:
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 class ZelkLanternLoader : public ListLoaderBase {
- public:
-  static ZelkLanternLoader* loader();
-  ZelkLanternLoader() {
-    takesTouchPrio = false;
-  }
+public:
+    static ZelkLanternLoader* loader();
+    ZelkLanternLoader() { takesTouchPrio = false; }
 
- protected:
-  engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -12,32 +12,32 @@
 namespace QuorvelLib {
 
 class NodeContentData {
- public:
-  // Keys are ordered byte-wise; one value per key.
-  using ValueMap = std::map<std::string, VariantPtr>;
+public:
+    // Keys are ordered byte-wise; one value per key.
+    using ValueMap = std::map<std::string, VariantPtr>;
 
-  static std::shared_ptr<NodeContentData> create();
+    static std::shared_ptr<NodeContentData> create();
 
-  NodeContentData() = default;
-  NodeContentData(const NodeContentData&) = default;
-  NodeContentData& operator=(const NodeContentData&) = default;
-  virtual ~NodeContentData();
+    NodeContentData() = default;
+    NodeContentData(const NodeContentData&) = default;
+    NodeContentData& operator=(const NodeContentData&) = default;
+    virtual ~NodeContentData();
 
-  // Stores a new value made from value under key, replacing the pointer held
-  // there before (other maps sharing the old value keep it). Defined for
-  // const char*, bool, int, signed char and short (int values), float,
-  // engine::Color3B, ZelkItemData (copied) and ZelkItemDataList.
-  template <class T>
-  void append(const char* key, T value);
+    // Stores a new value made from value under key, replacing the pointer held
+    // there before (other maps sharing the old value keep it). Defined for
+    // const char*, bool, int, signed char and short (int values), float,
+    // engine::Color3B, ZelkItemData (copied) and ZelkItemDataList.
+    template <class T>
+    void append(const char* key, T value);
 
-  // Empty when the key is absent.
-  VariantPtr getValue(const char* key) const;
+    // Empty when the key is absent.
+    VariantPtr getValue(const char* key) const;
 
-  const ValueMap& getValueMap() const { return values; }
-  ValueMap& getValueMap() { return values; }
+    const ValueMap& getValueMap() const { return values; }
+    ValueMap& getValueMap() { return values; }
 
- protected:
-  ValueMap values;
+protected:
+    ValueMap values;
 };
 
 template <>

@@ -8,24 +8,24 @@
 namespace QuorvelLib {
 
 class ZelkGrid : public ZelkVScrollable {
- public:
-  static ZelkGrid* create();
+public:
+    static ZelkGrid* create();
 
-  virtual float getRowInterval() const { return RowInterval; }
-  virtual void setRowInterval(float v) { RowInterval = v; }
-  virtual int getColsCount() const { return ColsCount; }
-  virtual void setColsCount(int v) { ColsCount = v; }
-  virtual void clear();
+    virtual float getRowInterval() const { return RowInterval; }
+    virtual void setRowInterval(float v) { RowInterval = v; }
+    virtual int getColsCount() const { return ColsCount; }
+    virtual void setColsCount(int v) { ColsCount = v; }
+    virtual void clear();
 
-  void computePositions() override;
-  // Sorts when asked, adds the rows as new and flushes.
-  void addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending);
+    void computePositions() override;
+    // Sorts when asked, adds the rows as new and flushes.
+    void addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending);
 
- protected:
-  ZelkGrid() = default;
+protected:
+    ZelkGrid() = default;
 
-  float RowInterval = 0.f;
-  int ColsCount = 3;
+    float RowInterval = 0.f;
+    int ColsCount = 3;
 };
 
 }  // namespace QuorvelLib

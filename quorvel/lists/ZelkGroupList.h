@@ -12,56 +12,56 @@ namespace QuorvelLib {
 
 // The rows of one group, in order, with its name and optional header row.
 class ItemGroup : public std::vector<ZelkItemDataPtr> {
- public:
-  virtual const std::string& getName() const { return name; }
-  virtual void setName(const std::string& v) { name = v; }
-  virtual ZelkItemDataPtr getGroupHeaderData() const { return header; }
-  virtual void setGroupHeaderData(const ZelkItemDataPtr& v) { header = v; }
-  virtual ~ItemGroup() = default;
+public:
+    virtual const std::string& getName() const { return name; }
+    virtual void setName(const std::string& v) { name = v; }
+    virtual ZelkItemDataPtr getGroupHeaderData() const { return header; }
+    virtual void setGroupHeaderData(const ZelkItemDataPtr& v) { header = v; }
+    virtual ~ItemGroup() = default;
 
- protected:
-  std::string name;
-  ZelkItemDataPtr header;
+protected:
+    std::string name;
+    ZelkItemDataPtr header;
 };
 
 typedef std::shared_ptr<ItemGroup> ItemGroupPtr;
 typedef std::shared_ptr<std::vector<ItemGroupPtr>> ItemGroupsPtr;
 
 class ZelkGroupList : public ZelkVScrollable {
- public:
-  static ZelkGroupList* create();
+public:
+    static ZelkGroupList* create();
 
-  virtual float getGroupInterval() const { return GroupInterval; }
-  virtual void setGroupInterval(float v) { GroupInterval = v; }
-  virtual float getItemInterval() const { return ItemInterval; }
-  virtual void setItemInterval(float v) { ItemInterval = v; }
-  virtual ItemGroupsPtr getItemGroupsPtr() const { return groups; }
-  virtual void setItemGroupsPtr(const ItemGroupsPtr& v) { groups = v; }
-  virtual void clear();
+    virtual float getGroupInterval() const { return GroupInterval; }
+    virtual void setGroupInterval(float v) { GroupInterval = v; }
+    virtual float getItemInterval() const { return ItemInterval; }
+    virtual void setItemInterval(float v) { ItemInterval = v; }
+    virtual ItemGroupsPtr getItemGroupsPtr() const { return groups; }
+    virtual void setItemGroupsPtr(const ItemGroupsPtr& v) { groups = v; }
+    virtual void clear();
 
-  void computePositions() override;
-  // Rows come through the groups here; the plain merge does nothing.
-  void refreshItems(std::vector<ZelkItemDataPtr>& rows, bool front) override;
-  // Stores the groups and adds every header and row as new, then flushes.
-  void addItems(const ItemGroupsPtr& newGroups);
-  // Merges the rows of the groups (not their headers) into the list by id.
-  // The stored groups stay the ones that lay the list out.
-  void refreshItems(const ItemGroupsPtr& newGroups, bool front);
-  // Brings a group's header to the top; nothing for a name never placed.
-  void scroll2Group(const char* name);
-  void scroll2GroupNoAnim(const char* name);
+    void computePositions() override;
+    // Rows come through the groups here; the plain merge does nothing.
+    void refreshItems(std::vector<ZelkItemDataPtr>& rows, bool front) override;
+    // Stores the groups and adds every header and row as new, then flushes.
+    void addItems(const ItemGroupsPtr& newGroups);
+    // Merges the rows of the groups (not their headers) into the list by id.
+    // The stored groups stay the ones that lay the list out.
+    void refreshItems(const ItemGroupsPtr& newGroups, bool front);
+    // Brings a group's header to the top; nothing for a name never placed.
+    void scroll2Group(const char* name);
+    void scroll2GroupNoAnim(const char* name);
 
-  // The header tops of the last layouts, by group name.
-  const std::map<std::string, float>& getGroupTops() const { return groupTops; }
+    // The header tops of the last layouts, by group name.
+    const std::map<std::string, float>& getGroupTops() const { return groupTops; }
 
- protected:
-  ZelkGroupList() = default;
-  bool groupTarget(const char* name, float& target) const;
+protected:
+    ZelkGroupList() = default;
+    bool groupTarget(const char* name, float& target) const;
 
-  float GroupInterval = 0.f;
-  float ItemInterval = 0.f;
-  ItemGroupsPtr groups = std::make_shared<std::vector<ItemGroupPtr>>();
-  std::map<std::string, float> groupTops;
+    float GroupInterval = 0.f;
+    float ItemInterval = 0.f;
+    ItemGroupsPtr groups = std::make_shared<std::vector<ItemGroupPtr>>();
+    std::map<std::string, float> groupTops;
 };
 
 }  // namespace QuorvelLib

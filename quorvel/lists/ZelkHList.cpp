@@ -8,56 +8,57 @@
 namespace QuorvelLib {
 
 ZelkHList* ZelkHList::create() {
-  auto* list = new ZelkHList();
-  if (list->init()) {
-    list->autorelease();
-    return list;
-  }
-  delete list;
-  return nullptr;
+    auto* list = new ZelkHList();
+    if (list->init()) {
+        list->autorelease();
+        return list;
+    }
+    delete list;
+    return nullptr;
 }
 
 void ZelkHList::clear(bool keepCells) {
-  if (ItemContainer == nullptr) return;
-  if (keepCells)
-    ItemContainer->clearRemainControls();
-  else
-    ItemContainer->clear();
+    if (ItemContainer == nullptr) return;
+    if (keepCells)
+        ItemContainer->clearRemainControls();
+    else
+        ItemContainer->clear();
 }
 
 void ZelkHList::computePositions() {
-  if (ItemContainer == nullptr) return;
-  float x = ReverseSpaceSize;
-  float total = 0.f;
-  const float cy = getContentSize().height / 2.f;
-  const std::vector<ZelkItemDataPtr>& rows = ItemContainer->getItemDatas();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    ZelkItemData* row = rows[i].get();
-    const ItemStates s = row->getState();
-    if (s == ITEM_STATE_DELETING || s == ITEM_STATE_DELETED) {
-      row->storeLastPos();
-      continue;
+    if (ItemContainer == nullptr) return;
+    float x = ReverseSpaceSize;
+    float total = 0.f;
+    const float cy = getContentSize().height / 2.f;
+    const std::vector<ZelkItemDataPtr>& rows = ItemContainer->getItemDatas();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ZelkItemData* row = rows[i].get();
+        const ItemStates s = row->getState();
+        if (s == ITEM_STATE_DELETING || s == ITEM_STATE_DELETED) {
+            row->storeLastPos();
+            continue;
+        }
+        if (i != 0) {
+            x += ItemInterval;
+            total += ItemInterval;
+        }
+        ZelkItem* measure = ItemContainer->findOne(row->getCCBFile().c_str(), ItemContainer);
+        const engine::Size size =
+            measure != nullptr ? measure->getContentSize() : engine::Size(0.f, 0.f);
+        row->storeLastPos();
+        row->setLBPos(engine::Point(x, cy - size.height / 2.f));
+        row->setSize(size);
+        x += size.width;
+        total += size.width;
     }
-    if (i != 0) {
-      x += ItemInterval;
-      total += ItemInterval;
-    }
-    ZelkItem* measure = ItemContainer->findOne(row->getCCBFile().c_str(), ItemContainer);
-    const engine::Size size = measure != nullptr ? measure->getContentSize() : engine::Size(0.f, 0.f);
-    row->storeLastPos();
-    row->setLBPos(engine::Point(x, cy - size.height / 2.f));
-    row->setSize(size);
-    x += size.width;
-    total += size.width;
-  }
-  ItemContainer->setWidth(total);
+    ItemContainer->setWidth(total);
 }
 
 void ZelkHList::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending) {
-  if (ItemContainer == nullptr) return;
-  ItemContainer->setPosition(engine::Vec2(0.f, 0.f));
-  addRowsAsAdding(rows, sort, ascending);
-  flushItemsState();
+    if (ItemContainer == nullptr) return;
+    ItemContainer->setPosition(engine::Vec2(0.f, 0.f));
+    addRowsAsAdding(rows, sort, ascending);
+    flushItemsState();
 }
 
 }  // namespace QuorvelLib

@@ -8,23 +8,23 @@
 namespace QuorvelLib {
 
 class ZelkHList : public ZelkHScrollable {
- public:
-  static ZelkHList* create();
+public:
+    static ZelkHList* create();
 
-  virtual float getItemInterval() const { return ItemInterval; }
-  virtual void setItemInterval(float v) { ItemInterval = v; }
-  // true keeps the cells parked for reuse, false removes them.
-  virtual void clear(bool keepCells);
+    virtual float getItemInterval() const { return ItemInterval; }
+    virtual void setItemInterval(float v) { ItemInterval = v; }
+    // true keeps the cells parked for reuse, false removes them.
+    virtual void clear(bool keepCells);
 
-  void computePositions() override;
-  // Sorts when asked, starts the container at (0, 0), adds the rows as new
-  // and flushes.
-  void addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending);
+    void computePositions() override;
+    // Sorts when asked, starts the container at (0, 0), adds the rows as new
+    // and flushes.
+    void addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending);
 
- protected:
-  ZelkHList() = default;
+protected:
+    ZelkHList() = default;
 
-  float ItemInterval = 0.f;
+    float ItemInterval = 0.f;
 };
 
 }  // namespace QuorvelLib

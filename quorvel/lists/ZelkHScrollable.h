@@ -7,35 +7,35 @@
 namespace QuorvelLib {
 
 class ZelkHScrollable : public ZelkScrollable {
- public:
-  virtual float getCurrentRangeRight() const { return CurrentRangeRight; }
-  virtual void setCurrentRangeRight(float v) { CurrentRangeRight = v; }
-  virtual float getCurrentRangeLeft() const { return CurrentRangeLeft; }
-  virtual void setCurrentRangeLeft(float v) { CurrentRangeLeft = v; }
-  virtual void slideComplete(engine::Node* node);
+public:
+    virtual float getCurrentRangeRight() const { return CurrentRangeRight; }
+    virtual void setCurrentRangeRight(float v) { CurrentRangeRight = v; }
+    virtual float getCurrentRangeLeft() const { return CurrentRangeLeft; }
+    virtual void setCurrentRangeLeft(float v) { CurrentRangeLeft = v; }
+    virtual void slideComplete(engine::Node* node);
 
-  // The panel's step, then the container starts at (0, 0).
-  void initAfterLoadingCCB() override;
-  void onUpdate(float dt) override;
-  float getCurrentPosition() override;
-  void rebuildBuffer() override;
-  void checkRebuildBuffer() override;
-  void checkBound() override;
-  void gotoPosition(const engine::Point& p) override;
-  // Brings the row to the middle of the panel; nothing for an unknown id.
-  void gotoToItem(int id) override;
-  void scrollToItem(int id) override;
+    // The panel's step, then the container starts at (0, 0).
+    void initAfterLoadingCCB() override;
+    void onUpdate(float dt) override;
+    float getCurrentPosition() override;
+    void rebuildBuffer() override;
+    void checkRebuildBuffer() override;
+    void checkBound() override;
+    void gotoPosition(const engine::Point& p) override;
+    // Brings the row to the middle of the panel; nothing for an unknown id.
+    void gotoToItem(int id) override;
+    void scrollToItem(int id) override;
 
-  void onTouchMoved(engine::Touch* touch) override;
-  void onTouchEnded(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
 
- protected:
-  ZelkHScrollable();
-  // Gives the row's cell its z-order and reports it bound.
-  void afterBind(ZelkItemData* row, int index);
+protected:
+    ZelkHScrollable();
+    // Gives the row's cell its z-order and reports it bound.
+    void afterBind(ZelkItemData* row, int index);
 
-  float CurrentRangeRight = 0.f;
-  float CurrentRangeLeft = 0.f;
+    float CurrentRangeRight = 0.f;
+    float CurrentRangeLeft = 0.f;
 };
 
 }  // namespace QuorvelLib

@@ -16,49 +16,49 @@ ZelkItemData::ZelkItemData() {}
 ZelkItemData::~ZelkItemData() {}
 
 void ZelkItemData::bindItem(ZelkItem* cell, bool editMode) {
-  if (cell == nullptr) return;
-  cell->setLinkItemData(this);
-  setLinkItem(cell);
-  cell->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-  cell->setPosition(engine::Vec2(LBPos.x + Size.width * 0.5f, LBPos.y + Size.height * 0.5f));
-  cell->setVisible(true);
-  cell->setScale(1.0f);
-  cell->bindItemContents(editMode);
+    if (cell == nullptr) return;
+    cell->setLinkItemData(this);
+    setLinkItem(cell);
+    cell->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    cell->setPosition(engine::Vec2(LBPos.x + Size.width * 0.5f, LBPos.y + Size.height * 0.5f));
+    cell->setVisible(true);
+    cell->setScale(1.0f);
+    cell->bindItemContents(editMode);
 }
 
 void ZelkItemData::unbindItem() {
-  ZelkItem* cell = LinkItem;
-  if (cell == nullptr) return;
-  cell->stopAllActions();
-  cell->setVisible(false);
-  if (cell->getLinkItemData() == this) cell->setLinkItemData(nullptr);
-  // The row lets go of the cell even when the cell already shows another
-  // row, so it never claims a cell that is not its own.
-  setLinkItem(nullptr);
-  if (State != ITEM_STATE_DELETING && State != ITEM_STATE_DELETED) State = ITEM_STATE_NOT_PLACED;
+    ZelkItem* cell = LinkItem;
+    if (cell == nullptr) return;
+    cell->stopAllActions();
+    cell->setVisible(false);
+    if (cell->getLinkItemData() == this) cell->setLinkItemData(nullptr);
+    // The row lets go of the cell even when the cell already shows another
+    // row, so it never claims a cell that is not its own.
+    setLinkItem(nullptr);
+    if (State != ITEM_STATE_DELETING && State != ITEM_STATE_DELETED) State = ITEM_STATE_NOT_PLACED;
 }
 
 void ZelkItemData::rebindItem(const char* oldFile) {
-  ZelkItem* cell = LinkItem;
-  if (cell == nullptr) return;
-  auto* container = dynamic_cast<ZelkItemContainer*>(cell->getParent());
-  if (container == nullptr) return;
+    ZelkItem* cell = LinkItem;
+    if (cell == nullptr) return;
+    auto* container = dynamic_cast<ZelkItemContainer*>(cell->getParent());
+    if (container == nullptr) return;
 
-  // Copied: the cell's own name must not change under freeOne.
-  const std::string key = oldFile != nullptr ? std::string(oldFile) : cell->getCCBFile();
-  const ItemStates remembered = State;
-  container->freeOne(key.c_str(), cell);
-  unbindItem();
+    // Copied: the cell's own name must not change under freeOne.
+    const std::string key = oldFile != nullptr ? std::string(oldFile) : cell->getCCBFile();
+    const ItemStates remembered = State;
+    container->freeOne(key.c_str(), cell);
+    unbindItem();
 
-  ZelkItem* fresh = container->useOne(ccbFile.c_str(), container);
-  bindItem(fresh, IsInEditMode);
+    ZelkItem* fresh = container->useOne(ccbFile.c_str(), container);
+    bindItem(fresh, IsInEditMode);
 
-  if (LinkItem != nullptr && State != ITEM_STATE_DELETED) {
-    if (auto* events = dynamic_cast<EventCollection*>(container->getParent()))
-      events->excuteEvent(kRowBoundEvent, LinkItem);
-  }
-  State = remembered;
-  container->changeGUID(this, GUID);
+    if (LinkItem != nullptr && State != ITEM_STATE_DELETED) {
+        if (auto* events = dynamic_cast<EventCollection*>(container->getParent()))
+            events->excuteEvent(kRowBoundEvent, LinkItem);
+    }
+    State = remembered;
+    container->changeGUID(this, GUID);
 }
 
 }  // namespace QuorvelLib

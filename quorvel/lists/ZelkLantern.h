@@ -10,40 +10,40 @@
 namespace QuorvelLib {
 
 class ZelkLantern : public ZelkPanel {
- public:
-  // Seconds each row stays before the next slides in.
-  static constexpr float kInterval = 4.f;
+public:
+    // Seconds each row stays before the next slides in.
+    static constexpr float kInterval = 4.f;
 
-  static ZelkLantern* create();
-  ~ZelkLantern() override;
+    static ZelkLantern* create();
+    ~ZelkLantern() override;
 
-  // Sorts when asked, adds the rows and shows the first at once when the
-  // lantern was empty.
-  void addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending);
-  // Drops the rows and both cells; the next rows show at once.
-  void clear();
-  using ZelkPanel::scheduleUpdate;
-  void scheduleUpdate(float dt);
-  void updateLantern();
+    // Sorts when asked, adds the rows and shows the first at once when the
+    // lantern was empty.
+    void addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending);
+    // Drops the rows and both cells; the next rows show at once.
+    void clear();
+    using ZelkPanel::scheduleUpdate;
+    void scheduleUpdate(float dt);
+    void updateLantern();
 
-  int getCurrentIndex() const { return currentIndex; }
-  ZelkItem* getCurrentCell() const { return currentCell; }
-  ZelkItem* getNextCell() const { return nextCell; }
-  float getElapsed() const { return elapsed; }
+    int getCurrentIndex() const { return currentIndex; }
+    ZelkItem* getCurrentCell() const { return currentCell; }
+    ZelkItem* getNextCell() const { return nextCell; }
+    float getElapsed() const { return elapsed; }
 
-  void onEnter() override;
-  void onExit() override;
+    void onEnter() override;
+    void onExit() override;
 
- protected:
-  ZelkLantern() = default;
-  ZelkItem* makeCell(const std::string& file);
-  // Unlinks the rows still shown by our cells, which go before the rows.
-  void unlinkCells();
+protected:
+    ZelkLantern() = default;
+    ZelkItem* makeCell(const std::string& file);
+    // Unlinks the rows still shown by our cells, which go before the rows.
+    void unlinkCells();
 
-  int currentIndex = -1;
-  ZelkItem* currentCell = nullptr;
-  ZelkItem* nextCell = nullptr;
-  float elapsed = 0.f;
+    int currentIndex = -1;
+    ZelkItem* currentCell = nullptr;
+    ZelkItem* nextCell = nullptr;
+    float elapsed = 0.f;
 };
 
 }  // namespace QuorvelLib

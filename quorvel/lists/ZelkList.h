@@ -8,26 +8,26 @@
 namespace QuorvelLib {
 
 class ZelkList : public ZelkVScrollable {
- public:
-  static ZelkList* create();
+public:
+    static ZelkList* create();
 
-  virtual float getItemInterval() const { return ItemInterval; }
-  virtual void setItemInterval(float v) { ItemInterval = v; }
-  virtual void clear();
+    virtual float getItemInterval() const { return ItemInterval; }
+    virtual void setItemInterval(float v) { ItemInterval = v; }
+    virtual void clear();
 
-  void computePositions() override;
-  // Keeps the cell's clip area on its size.
-  void onCreateAItem(ZelkItem* cell) override;
-  // Sorts when asked, adds the rows as new and flushes.
-  void addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending);
+    void computePositions() override;
+    // Keeps the cell's clip area on its size.
+    void onCreateAItem(ZelkItem* cell) override;
+    // Sorts when asked, adds the rows as new and flushes.
+    void addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool ascending);
 
- protected:
-  ZelkList() = default;
-  // The size a row takes: its layout's, or its bound content's when the row
-  // asks to be resized.
-  engine::Size measure(ZelkItemData* row);
+protected:
+    ZelkList() = default;
+    // The size a row takes: its layout's, or its bound content's when the row
+    // asks to be resized.
+    engine::Size measure(ZelkItemData* row);
 
-  float ItemInterval = 0.f;
+    float ItemInterval = 0.f;
 };
 
 }  // namespace QuorvelLib

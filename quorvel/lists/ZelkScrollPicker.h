@@ -7,36 +7,36 @@
 namespace QuorvelLib {
 
 class ZelkScrollPicker : public ZelkHList {
- public:
-  // Tag of the snapping move on the item container.
-  static constexpr int kSnapTag = 1024;
+public:
+    // Tag of the snapping move on the item container.
+    static constexpr int kSnapTag = 1024;
 
-  static ZelkScrollPicker* create();
+    static ZelkScrollPicker* create();
 
-  virtual ZelkItem* getFoucusItem() const { return focusItem; }
-  virtual void setFoucusItem(ZelkItem* cell) { focusItem = cell; }
+    virtual ZelkItem* getFoucusItem() const { return focusItem; }
+    virtual void setFoucusItem(ZelkItem* cell) { focusItem = cell; }
 
-  void onUpdate(float dt) override;
-  void flushItemsState() override;
-  void checkBound() override;
-  void slideComplete(engine::Node* node) override;
-  void onTouchMoved(engine::Touch* touch) override;
-  void onTouchEnded(engine::Touch* touch) override;
+    void onUpdate(float dt) override;
+    void flushItemsState() override;
+    void checkBound() override;
+    void slideComplete(engine::Node* node) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
 
-  void onFocusChanged(engine::Node* node);
-  void updateScale();
-  // Centres the row at once and focuses it; nothing for an unknown id.
-  void foucusItem(int id);
-  void focusPrev() {}
-  void focusNext() {}
+    void onFocusChanged(engine::Node* node);
+    void updateScale();
+    // Centres the row at once and focuses it; nothing for an unknown id.
+    void foucusItem(int id);
+    void focusPrev() {}
+    void focusNext() {}
 
- protected:
-  ZelkScrollPicker();
-  // The index of the row nearest the panel's centre, -1 without rows, and
-  // that centre in the item container's space.
-  int nearestToCentre(float& centre) const;
+protected:
+    ZelkScrollPicker();
+    // The index of the row nearest the panel's centre, -1 without rows, and
+    // that centre in the item container's space.
+    int nearestToCentre(float& centre) const;
 
-  ZelkItem* focusItem = nullptr;
+    ZelkItem* focusItem = nullptr;
 };
 
 }  // namespace QuorvelLib

@@ -3,8 +3,7 @@
 // hands each finished reply to one of the owner's hooks.
 //
 // Kept free of other headers on purpose: the scene base derives from it.
-#ifndef KV_QUORVEL_NET_HTTPSOLVER_H
-#define KV_QUORVEL_NET_HTTPSOLVER_H
+#pragma once
 
 #include <memory>
 #include <vector>
@@ -14,44 +13,42 @@ class HttpResponce;
 namespace QuorvelLib {
 
 class HttpSolver {
- public:
-  HttpSolver();
-  virtual ~HttpSolver();
+public:
+    HttpSolver();
+    virtual ~HttpSolver();
 
-  // Hooks, called from checkHttpResponces(); the record is valid during the
-  // call only. All do nothing by default.
-  virtual void solveFinished(HttpResponce* responce);
-  virtual void solveDebugFinished(HttpResponce* responce);
-  virtual void solveFailed(HttpResponce* responce);
-  virtual void solveCanceled(HttpResponce* responce);
+    // Hooks, called from checkHttpResponces(); the record is valid during the
+    // call only. All do nothing by default.
+    virtual void solveFinished(HttpResponce* responce);
+    virtual void solveDebugFinished(HttpResponce* responce);
+    virtual void solveFailed(HttpResponce* responce);
+    virtual void solveCanceled(HttpResponce* responce);
 
-  // Adds a request id to the polled list. A negative id (a refused send) and
-  // an id already listed are ignored.
-  void registerHttpResponce(long long id);
+    // Adds a request id to the polled list. A negative id (a refused send) and
+    // an id already listed are ignored.
+    void registerHttpResponce(long long id);
 
-  // Once per frame: visits the ids from the newest to the oldest and calls
-  // the hook that matches each finished, failed or canceled record, which is
-  // then removed. Ids registered by a hook are first visited next frame.
-  // A hook may destroy this object; the walk then stops at once.
-  void checkHttpResponces();
+    // Once per frame: visits the ids from the newest to the oldest and calls
+    // the hook that matches each finished, failed or canceled record, which is
+    // then removed. Ids registered by a hook are first visited next frame.
+    // A hook may destroy this object; the walk then stops at once.
+    void checkHttpResponces();
 
-  // Gives up every listed request: waiting ones are canceled, the others
-  // are dropped by the manager when they end, so no hook is called for any.
-  void clearHttpResponces();
+    // Gives up every listed request: waiting ones are canceled, the others
+    // are dropped by the manager when they end, so no hook is called for any.
+    void clearHttpResponces();
 
-  // The ids still listed, oldest first.
-  const std::vector<long long>& getHttpResponceIds() const { return m_requestIds; }
+    // The ids still listed, oldest first.
+    const std::vector<long long>& getHttpResponceIds() const { return m_requestIds; }
 
- private:
-  HttpSolver(const HttpSolver&) = delete;
-  HttpSolver& operator=(const HttpSolver&) = delete;
+private:
+    HttpSolver(const HttpSolver&) = delete;
+    HttpSolver& operator=(const HttpSolver&) = delete;
 
-  std::vector<long long> m_requestIds;
-  // Shared with a running poll so that it can tell whether a hook destroyed
-  // this object.
-  std::shared_ptr<bool> m_alive;
+    std::vector<long long> m_requestIds;
+    // Shared with a running poll so that it can tell whether a hook destroyed
+    // this object.
+    std::shared_ptr<bool> m_alive;
 };
 
 }  // namespace QuorvelLib
-
-#endif

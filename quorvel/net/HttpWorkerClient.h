@@ -5,8 +5,7 @@
 // send(), cancelQueued() and dispatchStep() belong to the main thread. The
 // worker never touches the engine: finished transfers wait in a locked queue
 // that the main thread's per-frame step drains, one response per frame.
-#ifndef KV_QUORVEL_NET_HTTPWORKERCLIENT_H
-#define KV_QUORVEL_NET_HTTPWORKERCLIENT_H
+#pragma once
 
 #include <atomic>
 #include <condition_variable>
@@ -20,94 +19,92 @@
 class HttpTransferRequest;
 
 class HttpWorkerClient {
- public:
-  // What a transfer came to, as the worker saw it.
-  struct Outcome {
-    bool succeeded = false;
-    std::vector<char> body;
-    int statusCode = -1;
-    std::string errorText;
-  };
+public:
+    // What a transfer came to, as the worker saw it.
+    struct Outcome {
+        bool succeeded = false;
+        std::vector<char> body;
+        int statusCode = -1;
+        std::string errorText;
+    };
 
-  // Largest reply body kept for a call; a larger one fails the transfer.
-  static constexpr size_t kMaxBodySize = 64u * 1024u * 1024u;
+    // Largest reply body kept for a call; a larger one fails the transfer.
+    static constexpr size_t kMaxBodySize = 64u * 1024u * 1024u;
 
-  HttpWorkerClient();
-  // Stops the worker (an unfinished transfer is abandoned) and releases
-  // every request still held.
-  ~HttpWorkerClient();
+    HttpWorkerClient();
+    // Stops the worker (an unfinished transfer is abandoned) and releases
+    // every request still held.
+    ~HttpWorkerClient();
 
-  // Initialises libcurl for the whole process; done once, before any worker.
-  static void initTransferLibrary();
+    // Initialises libcurl for the whole process; done once, before any worker.
+    static void initTransferLibrary();
 
-  // Queues a request, starting the worker on the first one. The queue holds
-  // the request until it is delivered or skipped. False when the request
-  // could not be queued (the worker cannot start, or the client has been
-  // stopped); the caller keeps its own hold then.
-  bool send(HttpTransferRequest* request);
+    // Queues a request, starting the worker on the first one. The queue holds
+    // the request until it is delivered or skipped. False when the request
+    // could not be queued (the worker cannot start, or the client has been
+    // stopped); the caller keeps its own hold then.
+    bool send(HttpTransferRequest* request);
 
-  // Requests waiting for the worker (0 before the first request).
-  int getQueueSize();
-  // Marks the newest waiting request with this id canceled, so the worker
-  // skips it. True when one was found.
-  bool cancelQueued(long long guid);
+    // Requests waiting for the worker (0 before the first request).
+    int getQueueSize();
+    // Marks the newest waiting request with this id canceled, so the worker
+    // skips it. True when one was found.
+    bool cancelQueued(long long guid);
 
-  // Finished transfers waiting for the per-frame step.
-  int getFinishedCount();
+    // Finished transfers waiting for the per-frame step.
+    int getFinishedCount();
 
-  // Per-frame step on the main thread: delivers at most one finished
-  // response to its request's completion, and releases skipped requests.
-  void dispatchStep();
-  // The step has nothing to do while no request is outstanding.
-  bool isDispatchPaused() const { return m_outstanding == 0; }
-  // Requests handed to send() and not yet delivered or skipped.
-  int getOutstandingCount() const { return m_outstanding; }
+    // Per-frame step on the main thread: delivers at most one finished
+    // response to its request's completion, and releases skipped requests.
+    void dispatchStep();
+    // The step has nothing to do while no request is outstanding.
+    bool isDispatchPaused() const { return m_outstanding == 0; }
+    // Requests handed to send() and not yet delivered or skipped.
+    int getOutstandingCount() const { return m_outstanding; }
 
-  // Time-outs of the following transfers; 30 s and 60 s by default.
-  void setTimeouts(long connectSeconds, long totalSeconds);
-  void setTimeoutsMs(long connectMs, long totalMs);
-  long getConnectTimeoutMs();
-  long getTotalTimeoutMs();
+    // Time-outs of the following transfers; 30 s and 60 s by default.
+    void setTimeouts(long connectSeconds, long totalSeconds);
+    void setTimeoutsMs(long connectMs, long totalMs);
+    long getConnectTimeoutMs();
+    long getTotalTimeoutMs();
 
-  // Makes the worker leave its loop and waits for it. Later sends fail.
-  void stop();
+    // Makes the worker leave its loop and waits for it. Later sends fail.
+    void stop();
 
- private:
-  HttpWorkerClient(const HttpWorkerClient&) = delete;
-  HttpWorkerClient& operator=(const HttpWorkerClient&) = delete;
+private:
+    HttpWorkerClient(const HttpWorkerClient&) = delete;
+    HttpWorkerClient& operator=(const HttpWorkerClient&) = delete;
 
-  struct Finished {
-    HttpTransferRequest* request;
-    bool skipped;
-    Outcome outcome;
-  };
+    struct Finished {
+        HttpTransferRequest* request;
+        bool skipped;
+        Outcome outcome;
+    };
 
-  bool start();
-  void workerLoop();
-  Outcome perform(HttpTransferRequest* request);
+    bool start();
+    void workerLoop();
+    Outcome perform(HttpTransferRequest* request);
 
-  class Transfer;
-  friend class Transfer;
+    class Transfer;
+    friend class Transfer;
 
-  std::thread m_thread;
-  bool m_started = false;
-  bool m_stopped = false;
-  int m_outstanding = 0;
+    std::thread m_thread;
+    bool m_started = false;
+    bool m_stopped = false;
+    int m_outstanding = 0;
 
-  std::mutex m_requestMutex;
-  std::condition_variable m_requestSignal;
-  int m_signalCount = 0;  // the semaphore: one post per queued request
-  std::atomic<bool> m_quit{false};
-  std::deque<HttpTransferRequest*> m_requestQueue;
+    std::mutex m_requestMutex;
+    std::condition_variable m_requestSignal;
+    int m_signalCount = 0;  // the semaphore: one post per queued request
+    std::atomic<bool> m_quit{false};
+    std::deque<HttpTransferRequest*> m_requestQueue;
 
-  std::mutex m_responseMutex;
-  std::deque<Finished> m_responseQueue;
+    std::mutex m_responseMutex;
+    std::deque<Finished> m_responseQueue;
 
-  std::mutex m_timeoutMutex;
-  long m_connectTimeoutMs = 30000;
-  long m_totalTimeoutMs = 60000;
+    std::mutex m_timeoutMutex;
+    long m_connectTimeoutMs = 30000;
+    long m_totalTimeoutMs = 60000;
 
-  void* m_multi = nullptr;  // CURLM*, made before the worker starts
+    void* m_multi = nullptr;  // CURLM*, made before the worker starts
 };
-
-#endif

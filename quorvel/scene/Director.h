@@ -4,8 +4,7 @@
 // (the transition guard), turns touch dispatch off at every change until the
 // next screen enters, installs the overlay scene and holds the screen metrics
 // that the screen setup fills in.
-#ifndef KV_QUORVEL_SCENE_DIRECTOR_H
-#define KV_QUORVEL_SCENE_DIRECTOR_H
+#pragma once
 
 #include <deque>
 
@@ -16,140 +15,139 @@
 namespace QuorvelLib {
 
 class Director {
- public:
-  Director() = default;
-  ~Director() = default;
+public:
+    Director() = default;
+    ~Director() = default;
 
-  // ---- Queries and small services ----------------------------------------
-  static Scene* getCurrentScene();
-  static bool isRunningTransitionScene();
-  static bool isInTransition();
-  // Drawn above every screen; holds one reference.
-  static void setNotificationScene(Scene* scene);
-  static Scene* getNotificationScene();
-  static void showSceneStack();
-  // The overlay and the top screen run their return step on their next step.
-  static void pause();
-  static const std::deque<Scene*>& getSceneStack() { return s_sceneStack; }
+    // ---- Queries and small services ----------------------------------------
+    static Scene* getCurrentScene();
+    static bool isRunningTransitionScene();
+    static bool isInTransition();
+    // Drawn above every screen; holds one reference.
+    static void setNotificationScene(Scene* scene);
+    static Scene* getNotificationScene();
+    static void showSceneStack();
+    // The overlay and the top screen run their return step on their next step.
+    static void pause();
+    static const std::deque<Scene*>& getSceneStack() { return s_sceneStack; }
 
-  // ---- Screen setup (see ScreenSetup) ---------------------------------------
-  // Design size, content scale, metrics and search paths for the window; false
-  // (nothing changed) when the resource-path file cannot serve it.
-  static bool initResourcePaths(int width, int height, bool landscape);
-  static bool loadShader(const std::string& name, const std::string& vertexFile, const std::string& fragmentFile,
-                         bool position, bool color, bool texCoord);
+    // ---- Screen setup (see ScreenSetup) ---------------------------------------
+    // Design size, content scale, metrics and search paths for the window; false
+    // (nothing changed) when the resource-path file cannot serve it.
+    static bool initResourcePaths(int width, int height, bool landscape);
+    static bool loadShader(const std::string& name, const std::string& vertexFile,
+                           const std::string& fragmentFile, bool position, bool color,
+                           bool texCoord);
 
-  // ---- Stack maintenance (no guard, no engine call) ------------------------
-  static void _pushSceneInStack(Scene* scene);
-  static void _popSceneInStack();
-  static void _replaceSceneInStack(Scene* scene);
+    // ---- Stack maintenance (no guard, no engine call) ------------------------
+    static void _pushSceneInStack(Scene* scene);
+    static void _popSceneInStack();
+    static void _replaceSceneInStack(Scene* scene);
 
-  // ---- Stack operations ----------------------------------------------------
-  // Every operation but runWithScene passes the transition guard first; a
-  // refused operation changes nothing.
-  static void runWithScene(Scene* scene);
-  static void pushScene(Scene* scene);
-  // transition is the engine transition that wraps scene.
-  static void pushScene(Scene* scene, engine::TransitionScene* transition);
-  static void popScene();
-  static void replaceScene(Scene* scene);
-  static void replaceScene(Scene* scene, engine::TransitionScene* transition);
-  static void popAllAndRunWithScene(Scene* scene);
-  static void popSceneWithCount(int count);
-  // Pops down to the topmost screen of type T.
-  template <class T>
-  static void popSceneToFirst();
-  // The same, then pushes scene; nothing (scene not pushed) when T is on top.
-  template <class T>
-  static void popSceneToFirstAndPush(Scene* scene);
-  // The same, the T shown through a new transition of type TransitionT.
-  template <class TransitionT, class T>
-  static void popSceneToFirstWithDuration(float seconds);
+    // ---- Stack operations ----------------------------------------------------
+    // Every operation but runWithScene passes the transition guard first; a
+    // refused operation changes nothing.
+    static void runWithScene(Scene* scene);
+    static void pushScene(Scene* scene);
+    // transition is the engine transition that wraps scene.
+    static void pushScene(Scene* scene, engine::TransitionScene* transition);
+    static void popScene();
+    static void replaceScene(Scene* scene);
+    static void replaceScene(Scene* scene, engine::TransitionScene* transition);
+    static void popAllAndRunWithScene(Scene* scene);
+    static void popSceneWithCount(int count);
+    // Pops down to the topmost screen of type T.
+    template <class T>
+    static void popSceneToFirst();
+    // The same, then pushes scene; nothing (scene not pushed) when T is on top.
+    template <class T>
+    static void popSceneToFirstAndPush(Scene* scene);
+    // The same, the T shown through a new transition of type TransitionT.
+    template <class TransitionT, class T>
+    static void popSceneToFirstWithDuration(float seconds);
 
-  // The guard: passes when forced (the flag is then cleared) or when the top
-  // screen is the engine's running scene.
-  static bool passesGuard();
+    // The guard: passes when forced (the flag is then cleared) or when the top
+    // screen is the engine's running scene.
+    static bool passesGuard();
 
-  static std::deque<Scene*> s_sceneStack;
-  static bool s_forceTransition;
+    static std::deque<Scene*> s_sceneStack;
+    static bool s_forceTransition;
 
-  // Screen metrics, 0 until the screen setup fills them in.
-  static float s_designWidth;
-  static float s_designHeight;
-  static float s_ccbFullWidth;
-  static float s_ccbFullHeight;
-  static float s_deviceWidth;
-  static float s_deviceHeight;
-  static float s_ccbStanderdWidth;
-  static float s_ccbStanderdHeight;
-  static float s_winWidth;
-  static float s_winHeight;
-  static float s_winFrameWidth;
-  static float s_winFrameHeight;
+    // Screen metrics, 0 until the screen setup fills them in.
+    static float s_designWidth;
+    static float s_designHeight;
+    static float s_ccbFullWidth;
+    static float s_ccbFullHeight;
+    static float s_deviceWidth;
+    static float s_deviceHeight;
+    static float s_ccbStanderdWidth;
+    static float s_ccbStanderdHeight;
+    static float s_winWidth;
+    static float s_winHeight;
+    static float s_winFrameWidth;
+    static float s_winFrameHeight;
 
- private:
-  static engine::Director* engineDirector() { return engine::Director::getInstance(); }
-  static void touchOff() { engineDirector()->setTouchEnabled(false); }
-  template <class T>
-  static bool isTopOfType();
-  template <class T>
-  static bool libraryStackHolds();
-  // Both stacks hold a T, at least two screens are stacked and the top is
-  // not a T already.
-  template <class T>
-  static bool canPopToFirst();
+private:
+    static engine::Director* engineDirector() { return engine::Director::getInstance(); }
+    static void touchOff() { engineDirector()->setTouchEnabled(false); }
+    template <class T>
+    static bool isTopOfType();
+    template <class T>
+    static bool libraryStackHolds();
+    // Both stacks hold a T, at least two screens are stacked and the top is
+    // not a T already.
+    template <class T>
+    static bool canPopToFirst();
 };
 
 template <class T>
 bool Director::isTopOfType() {
-  return !s_sceneStack.empty() && dynamic_cast<T*>(s_sceneStack.back()) != nullptr;
+    return !s_sceneStack.empty() && dynamic_cast<T*>(s_sceneStack.back()) != nullptr;
 }
 
 template <class T>
 bool Director::libraryStackHolds() {
-  for (Scene* scene : s_sceneStack)
-    if (dynamic_cast<T*>(scene) != nullptr) return true;
-  return false;
+    for (Scene* scene : s_sceneStack)
+        if (dynamic_cast<T*>(scene) != nullptr) return true;
+    return false;
 }
 
 template <class T>
 bool Director::canPopToFirst() {
-  // The library stack is checked too: the pops below stop only at a T, so a
-  // T missing from it would empty the stack.
-  return engineDirector()->isSceneTypeOnStack<T>() && libraryStackHolds<T>() && s_sceneStack.size() >= 2 &&
-         !isTopOfType<T>();
+    // The library stack is checked too: the pops below stop only at a T, so a
+    // T missing from it would empty the stack.
+    return engineDirector()->isSceneTypeOnStack<T>() && libraryStackHolds<T>() &&
+           s_sceneStack.size() >= 2 && !isTopOfType<T>();
 }
 
 template <class T>
 void Director::popSceneToFirst() {
-  if (!passesGuard() || !canPopToFirst<T>()) return;
-  while (!isTopOfType<T>()) {
-    _popSceneInStack();
-    engineDirector()->popSceneAndCleanup();
-  }
-  showSceneStack();
+    if (!passesGuard() || !canPopToFirst<T>()) return;
+    while (!isTopOfType<T>()) {
+        _popSceneInStack();
+        engineDirector()->popSceneAndCleanup();
+    }
+    showSceneStack();
 }
 
 template <class T>
 void Director::popSceneToFirstAndPush(Scene* scene) {
-  if (!passesGuard() || scene == nullptr || !canPopToFirst<T>()) return;
-  while (!isTopOfType<T>()) {
-    _popSceneInStack();
-    engineDirector()->popSceneAndCleanup();
-  }
-  _pushSceneInStack(scene);
-  engineDirector()->pushScene(scene);
-  showSceneStack();
+    if (!passesGuard() || scene == nullptr || !canPopToFirst<T>()) return;
+    while (!isTopOfType<T>()) {
+        _popSceneInStack();
+        engineDirector()->popSceneAndCleanup();
+    }
+    _pushSceneInStack(scene);
+    engineDirector()->pushScene(scene);
+    showSceneStack();
 }
 
 template <class TransitionT, class T>
 void Director::popSceneToFirstWithDuration(float seconds) {
-  if (!passesGuard() || !canPopToFirst<T>()) return;
-  while (!isTopOfType<T>()) _popSceneInStack();
-  engineDirector()->popToFirstSceneWithTransition<TransitionT, T>(seconds);
-  showSceneStack();
+    if (!passesGuard() || !canPopToFirst<T>()) return;
+    while (!isTopOfType<T>()) _popSceneInStack();
+    engineDirector()->popToFirstSceneWithTransition<TransitionT, T>(seconds);
+    showSceneStack();
 }
 
 }  // namespace QuorvelLib
-
-#endif

@@ -6,29 +6,29 @@
 namespace QuorvelLib {
 
 Layer* Layer::create() {
-  auto* layer = new Layer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+    auto* layer = new Layer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
 }
 
 engine::Vec2 Layer::viewPoint2Local(const engine::Vec2& viewPoint) {
-  return convertToNodeSpace(engine::Director::getInstance()->convertToGL(viewPoint));
+    return convertToNodeSpace(engine::Director::getInstance()->convertToGL(viewPoint));
 }
 
 engine::Vec2 Layer::viewPoint2ParentLocal(const engine::Vec2& viewPoint) {
-  engine::Vec2 gl = engine::Director::getInstance()->convertToGL(viewPoint);
-  engine::Node* parent = getParent();
-  return parent == nullptr ? gl : parent->convertToNodeSpace(gl);
+    engine::Vec2 gl = engine::Director::getInstance()->convertToGL(viewPoint);
+    engine::Node* parent = getParent();
+    return parent == nullptr ? gl : parent->convertToNodeSpace(gl);
 }
 
 bool Layer::isPointInMe(const engine::Vec2& viewPoint) {
-  engine::Vec2 p = viewPoint2Local(viewPoint);
-  const engine::Size& size = getContentSize();
-  return p.x > 0.f && p.x < size.width && p.y > 0.f && p.y < size.height;
+    engine::Vec2 p = viewPoint2Local(viewPoint);
+    const engine::Size& size = getContentSize();
+    return p.x > 0.f && p.x < size.width && p.y > 0.f && p.y < size.height;
 }
 
 float Layer::getLastPosX() const { return lastPosX; }
@@ -43,52 +43,53 @@ float Layer::getDragTime() const { return dragTime; }
 void Layer::setDragTime(float value) { dragTime = value; }
 
 void Layer::recordDeltaX(float time) {
-  float x = getPositionX();
-  deltaPosX = x - lastPosX;
-  dragTime = time;
-  lastPosX = x;
+    float x = getPositionX();
+    deltaPosX = x - lastPosX;
+    dragTime = time;
+    lastPosX = x;
 }
 
 void Layer::recordDeltaY(float time) {
-  float y = getPositionY();
-  deltaPosY = y - lastPosY;
-  dragTime = time;
-  lastPosY = y;
+    float y = getPositionY();
+    deltaPosY = y - lastPosY;
+    dragTime = time;
+    lastPosY = y;
 }
 
 void Layer::onEnter() {
-  setTouchEnabled(true);
-  engine::Layer::onEnter();
+    setTouchEnabled(true);
+    engine::Layer::onEnter();
 }
 
 void Layer::onExit() {
-  setTouchEnabled(false);
-  engine::Layer::onExit();
+    setTouchEnabled(false);
+    engine::Layer::onExit();
 }
 
 void Layer::registerWithTouchDispatcher() {
-  engine::Director::getInstance()->getTouchDispatcher()->addStandardDelegate(this, 1024);
+    engine::Director::getInstance()->getTouchDispatcher()->addStandardDelegate(this, 1024);
 }
 
 void Layer::translate(float dx, float dy) { setPosition(getPositionX() + dx, getPositionY() + dy); }
 
 engine::Vec2 Layer::positionOfNode(engine::Node* node) const {
-  if (node == nullptr) return getPosition();
-  engine::Node* parent = getParent();
-  if (parent == nullptr) return node->convertToNodeSpace(getPosition());
-  return node->convertToNodeSpace(parent->convertToWorldSpace(getPosition()));
+    if (node == nullptr) return getPosition();
+    engine::Node* parent = getParent();
+    if (parent == nullptr) return node->convertToNodeSpace(getPosition());
+    return node->convertToNodeSpace(parent->convertToWorldSpace(getPosition()));
 }
 
 float Layer::angleOfNode(engine::Node* node) const {
-  float angle = 0.f;
-  for (const engine::Node* n = this; n != nullptr && n != node; n = n->getParent()) angle += n->getRotation();
-  return angle;
+    float angle = 0.f;
+    for (const engine::Node* n = this; n != nullptr && n != node; n = n->getParent())
+        angle += n->getRotation();
+    return angle;
 }
 
 void Layer::setAnchorPointToLocalPosition(const engine::Vec2& point) {
-  const engine::Size& size = getContentSize();
-  if (size.width == 0.f || size.height == 0.f) return;
-  setAnchorPoint(engine::Vec2(point.x / size.width, point.y / size.height));
+    const engine::Size& size = getContentSize();
+    if (size.width == 0.f || size.height == 0.f) return;
+    setAnchorPoint(engine::Vec2(point.x / size.width, point.y / size.height));
 }
 
 }  // namespace QuorvelLib

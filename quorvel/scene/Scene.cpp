@@ -9,9 +9,9 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TouchDispatcher.h"
-#include "quorvel/scene/LayoutLoader.h"
-#include "quorvel/scene/Director.h"
 #include "quorvel/controls/ZelkScriptTrigger.h"
+#include "quorvel/scene/Director.h"
+#include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/scene/TutorialState.h"
 #include "quorvel/util/SoundUtils.h"
 
@@ -27,95 +27,99 @@ constexpr const char* kStepKey = "scheduleUpdate";
 // GL_DEPTH24_STENCIL8: a combined 24-bit depth and 8-bit stencil buffer.
 constexpr unsigned kDepth24Stencil8 = 0x88F0;
 
-engine::TouchDispatcher* touchDispatcher() { return engine::Director::getInstance()->getTouchDispatcher(); }
+engine::TouchDispatcher* touchDispatcher() {
+    return engine::Director::getInstance()->getTouchDispatcher();
+}
 
 // The design size, or the window while the screen setup has not run yet.
 engine::Size designSize() {
-  engine::Size size(Director::s_designWidth, Director::s_designHeight);
-  if (size.width <= 0.f || size.height <= 0.f) size = engine::Director::getInstance()->getWinSize();
-  return size;
+    engine::Size size(Director::s_designWidth, Director::s_designHeight);
+    if (size.width <= 0.f || size.height <= 0.f)
+        size = engine::Director::getInstance()->getWinSize();
+    return size;
 }
 }  // namespace
 
 Scene::~Scene() {
-  if (ownsParentReference && parentScene != nullptr) {
-    ownsParentReference = false;
-    parentScene->release();
-  }
-  if (s_crtParentBufferUser == this) s_crtParentBufferUser = nullptr;
-  engine::releaseAndClear(nextScene);
-  engine::Accelerometer* accelerometer = engine::Director::getInstance()->getAccelerometer();
-  if (accelerometer->getDelegate() == this) accelerometer->setDelegate(nullptr);
-  clearHttpResponces();
+    if (ownsParentReference && parentScene != nullptr) {
+        ownsParentReference = false;
+        parentScene->release();
+    }
+    if (s_crtParentBufferUser == this) s_crtParentBufferUser = nullptr;
+    engine::releaseAndClear(nextScene);
+    engine::Accelerometer* accelerometer = engine::Director::getInstance()->getAccelerometer();
+    if (accelerometer->getDelegate() == this) accelerometer->setDelegate(nullptr);
+    clearHttpResponces();
 }
 
 Scene* Scene::doinit() {
-  if (!onInit()) return nullptr;
-  checkOrientation();
-  return this;
+    if (!onInit()) return nullptr;
+    checkOrientation();
+    return this;
 }
 
 // ---- Engine node callbacks -------------------------------------------------
 
 void Scene::onEnter() {
-  engine::Scene::onEnter();
-  engine::Director::getInstance()->setTouchEnabled(true);
-  TutorialState::s_tutorialLogicLockTouch = false;
-  schedule([this](float dt) { scheduleUpdate(dt); }, kStepKey);
-  runningTime = 0.f;
-  frameCount = 0;
-  setIsTouchEnabled(isTouchEnabled);
-  checkOrientation();
-  if (hasPausedRunning) {
-    onReturnRunning();
-    hasPausedRunning = false;
-  }
-  if (TutorialState::s_crtTutorialStep == -2) TutorialState::s_crtTutorialStep = -1;
-  onEnterExt();
+    engine::Scene::onEnter();
+    engine::Director::getInstance()->setTouchEnabled(true);
+    TutorialState::s_tutorialLogicLockTouch = false;
+    schedule([this](float dt) { scheduleUpdate(dt); }, kStepKey);
+    runningTime = 0.f;
+    frameCount = 0;
+    setIsTouchEnabled(isTouchEnabled);
+    checkOrientation();
+    if (hasPausedRunning) {
+        onReturnRunning();
+        hasPausedRunning = false;
+    }
+    if (TutorialState::s_crtTutorialStep == -2) TutorialState::s_crtTutorialStep = -1;
+    onEnterExt();
 }
 
 void Scene::onExit() {
-  onExitExt();
-  // The flag stays set, so that the next enter registers the scene again.
-  if (isTouchEnabled) touchDispatcher()->removeDelegate(this);
-  setAccelerometerEnabled(false);
-  unschedule(kStepKey);
-  runningTime = 0.f;
-  frameCount = 0;
-  hasPausedRunning = true;
-  engine::Scene::onExit();
+    onExitExt();
+    // The flag stays set, so that the next enter registers the scene again.
+    if (isTouchEnabled) touchDispatcher()->removeDelegate(this);
+    setAccelerometerEnabled(false);
+    unschedule(kStepKey);
+    runningTime = 0.f;
+    frameCount = 0;
+    hasPausedRunning = true;
+    engine::Scene::onExit();
 }
 
 void Scene::cleanup() {
-  stopAnimation();
-  engine::Scene::cleanup();
+    stopAnimation();
+    engine::Scene::cleanup();
 }
 
 void Scene::scheduleUpdate(float dt) {
-  if (Director::isRunningTransitionScene()) return;
-  runningTime += dt;
-  frameCount += 1;
-  if (useGrayBuffer && timeUniformLocation != -1 && s_parentBuffer != nullptr) {
-    // Headless programs keep no uniform values; making the program current
-    // is what remains observable.
-    engine::Sprite* sprite = s_parentBuffer->getSprite();
-    if (sprite != nullptr && sprite->getShaderProgram() != nullptr) sprite->getShaderProgram()->use();
-  }
-  // A reply hook may take this screen off the stack; it must then not run
-  // its return step or update as if it were still showing.
-  retain();
-  checkHttpResponces();
-  if (isRunning()) stepOnce(dt);
-  release();
+    if (Director::isRunningTransitionScene()) return;
+    runningTime += dt;
+    frameCount += 1;
+    if (useGrayBuffer && timeUniformLocation != -1 && s_parentBuffer != nullptr) {
+        // Headless programs keep no uniform values; making the program current
+        // is what remains observable.
+        engine::Sprite* sprite = s_parentBuffer->getSprite();
+        if (sprite != nullptr && sprite->getShaderProgram() != nullptr)
+            sprite->getShaderProgram()->use();
+    }
+    // A reply hook may take this screen off the stack; it must then not run
+    // its return step or update as if it were still showing.
+    retain();
+    checkHttpResponces();
+    if (isRunning()) stepOnce(dt);
+    release();
 }
 
 void Scene::stepOnce(float dt) {
-  if (hasPausedRunning) {
-    onReturnRunning();
-    hasPausedRunning = false;
-  }
-  onUpdate(dt);
-  SoundUtils::updateVolume(dt);
+    if (hasPausedRunning) {
+        onReturnRunning();
+        hasPausedRunning = false;
+    }
+    onUpdate(dt);
+    SoundUtils::updateVolume(dt);
 }
 
 // ---- Field pairs and default hooks -----------------------------------------
@@ -161,42 +165,44 @@ void Scene::logicInactive() {}
 void Scene::registerWithTouchDispatcher() { touchDispatcher()->addStandardDelegate(this, 1024); }
 
 void Scene::setIsTouchEnabled(bool on) {
-  isTouchEnabled = on;
-  if (on) {
-    if (!touchDispatcher()->isDelegateRegistered(this)) registerWithTouchDispatcher();
-  } else {
-    touchDispatcher()->removeDelegate(this);
-  }
+    isTouchEnabled = on;
+    if (on) {
+        if (!touchDispatcher()->isDelegateRegistered(this)) registerWithTouchDispatcher();
+    } else {
+        touchDispatcher()->removeDelegate(this);
+    }
 }
 
 // ---- Layout binding --------------------------------------------------------
 
 engine::MenuHandler Scene::onResolveMenuSelector(engine::Ref*, const std::string& name) {
-  MenuSelector selector = getMenuEventHandle(name);
-  if (selector == nullptr) return {};
-  engine::Ref* self = this;
-  return [self, selector](engine::Ref* sender) { (self->*selector)(sender); };
+    MenuSelector selector = getMenuEventHandle(name);
+    if (selector == nullptr) return {};
+    engine::Ref* self = this;
+    return [self, selector](engine::Ref* sender) { (self->*selector)(sender); };
 }
 
 engine::ControlHandler Scene::onResolveControlSelector(engine::Ref*, const std::string& name) {
-  ControlSelector selector = getControlEventHandle(name);
-  if (selector == nullptr) return {};
-  engine::Ref* self = this;
-  return [self, selector](engine::Ref* sender, unsigned events) { (self->*selector)(sender, events); };
+    ControlSelector selector = getControlEventHandle(name);
+    if (selector == nullptr) return {};
+    engine::Ref* self = this;
+    return [self, selector](engine::Ref* sender, unsigned events) {
+        (self->*selector)(sender, events);
+    };
 }
 
 engine::CallFuncHandler Scene::onResolveCallFuncSelector(engine::Ref*, const std::string& name) {
-  CallFuncSelector selector = getCallFuncHandle(name);
-  if (selector == nullptr) return {};
-  engine::Ref* self = this;
-  return [self, selector](engine::Node* node) { (self->*selector)(node); };
+    CallFuncSelector selector = getCallFuncHandle(name);
+    if (selector == nullptr) return {};
+    engine::Ref* self = this;
+    return [self, selector](engine::Node* node) { (self->*selector)(node); };
 }
 
 bool Scene::onAssignMember(engine::Ref*, const std::string& memberName, engine::Node* node) {
-  regeisterControl(memberName, node);
-  // A script trigger of the screen's layout counts the screen's timelines.
-  if (auto* trigger = dynamic_cast<ZelkScriptTrigger*>(node)) trigger->setActorHolder(this);
-  return true;
+    regeisterControl(memberName, node);
+    // A script trigger of the screen's layout counts the screen's timelines.
+    if (auto* trigger = dynamic_cast<ZelkScriptTrigger*>(node)) trigger->setActorHolder(this);
+    return true;
 }
 
 // ---- Orientation -----------------------------------------------------------
@@ -205,62 +211,62 @@ bool Scene::shouldRotateScene(bool portrait) { return portrait; }
 void Scene::rotateToOrientation(bool portrait) { autoUIRotate(portrait); }
 
 void Scene::autoUIRotate(bool portrait) {
-  const char* suffix = portrait ? "._P" : "._L";
-  for (const auto& [name, node] : name2ControlMap) {
-    if (node == nullptr) continue;
-    engine::Node* model = getControlByName<engine::Node>(name + suffix);
-    if (model == nullptr || model == node) continue;
-    node->setPosition(model->getPosition());
-    node->setRotation(model->getRotation());
-    node->setScaleX(model->getScaleX());
-    node->setScaleY(model->getScaleY());
-    if (model->getContentSize().width != 0.f) node->setContentSize(model->getContentSize());
-  }
+    const char* suffix = portrait ? "._P" : "._L";
+    for (const auto& [name, node] : name2ControlMap) {
+        if (node == nullptr) continue;
+        engine::Node* model = getControlByName<engine::Node>(name + suffix);
+        if (model == nullptr || model == node) continue;
+        node->setPosition(model->getPosition());
+        node->setRotation(model->getRotation());
+        node->setScaleX(model->getScaleX());
+        node->setScaleY(model->getScaleY());
+        if (model->getContentSize().width != 0.f) node->setContentSize(model->getContentSize());
+    }
 }
 
 void Scene::checkOrientation() {
-  if (root == nullptr) return;
-  rotateToOrientation(Director::s_deviceWidth < Director::s_deviceHeight);
+    if (root == nullptr) return;
+    rotateToOrientation(Director::s_deviceWidth < Director::s_deviceHeight);
 }
 
 // ---- Result callbacks and stack helpers ------------------------------------
 
 void Scene::regCallback(const std::string& name, engine::Ref* target, ObjectSelector selector) {
-  callbackTargets[name] = target;
-  callbackSelectors[name] = selector;
+    callbackTargets[name] = target;
+    callbackSelectors[name] = selector;
 }
 
 void Scene::callCallBack(const std::string& name, engine::Ref* object) {
-  auto target = callbackTargets.find(name);
-  if (target == callbackTargets.end() || target->second == nullptr) return;
-  auto selector = callbackSelectors.find(name);
-  if (selector == callbackSelectors.end() || selector->second == nullptr) return;
-  engine::Ref* receiver = target->second;
-  ObjectSelector handler = selector->second;
-  (receiver->*handler)(object);
+    auto target = callbackTargets.find(name);
+    if (target == callbackTargets.end() || target->second == nullptr) return;
+    auto selector = callbackSelectors.find(name);
+    if (selector == callbackSelectors.end() || selector->second == nullptr) return;
+    engine::Ref* receiver = target->second;
+    ObjectSelector handler = selector->second;
+    (receiver->*handler)(object);
 }
 
 void Scene::setNextScene(Scene* scene) { engine::assignRetained(nextScene, scene); }
 
 void Scene::onPush() {
-  if (nextScene == nullptr) return;
-  Scene* scene = nextScene;
-  nextScene = nullptr;
-  Director::pushScene(scene);
-  scene->release();
+    if (nextScene == nullptr) return;
+    Scene* scene = nextScene;
+    nextScene = nullptr;
+    Director::pushScene(scene);
+    scene->release();
 }
 
 void Scene::onReplace() {
-  if (nextScene == nullptr) return;
-  Scene* scene = nextScene;
-  nextScene = nullptr;
-  Director::replaceScene(scene);
-  scene->release();
+    if (nextScene == nullptr) return;
+    Scene* scene = nextScene;
+    nextScene = nullptr;
+    Director::replaceScene(scene);
+    scene->release();
 }
 
 void Scene::onPop() {
-  engine::Director::getInstance()->setTouchEnabled(false);
-  Director::popScene();
+    engine::Director::getInstance()->setTouchEnabled(false);
+    Director::popScene();
 }
 
 void Scene::onPopScene(engine::Node*) { onPop(); }
@@ -270,18 +276,19 @@ void Scene::onPopScene(engine::Node*) { onPop(); }
 bool Scene::isAccelerometerEnabled() const { return accelerometerEnabled; }
 
 void Scene::setAccelerometerEnabled(bool on) {
-  if (on == accelerometerEnabled) return;
-  accelerometerEnabled = on;
-  engine::Accelerometer* accelerometer = engine::Director::getInstance()->getAccelerometer();
-  if (on)
-    accelerometer->setDelegate(this);
-  else if (accelerometer->getDelegate() == this)
-    accelerometer->setDelegate(nullptr);
+    if (on == accelerometerEnabled) return;
+    accelerometerEnabled = on;
+    engine::Accelerometer* accelerometer = engine::Director::getInstance()->getAccelerometer();
+    if (on)
+        accelerometer->setDelegate(this);
+    else if (accelerometer->getDelegate() == this)
+        accelerometer->setDelegate(nullptr);
 }
 
 void Scene::setAccelerometerInterval(double seconds) {
-  if (!accelerometerEnabled || !isRunning()) return;
-  engine::Director::getInstance()->getAccelerometer()->setAccelerometerInterval(static_cast<float>(seconds));
+    if (!accelerometerEnabled || !isRunning()) return;
+    engine::Director::getInstance()->getAccelerometer()->setAccelerometerInterval(
+        static_cast<float>(seconds));
 }
 
 // ---- Backdrop --------------------------------------------------------------
@@ -293,74 +300,78 @@ void Scene::registerExtraNodeLoaders() { LayoutLoader::registerExtraNodeLoaders(
 void Scene::refreshParentBuffer() { s_crtParentBufferUser = nullptr; }
 
 void Scene::prepareVisit() {
-  if (s_crtParentBufferUser == this) {
-    // Its own image is in the buffer: it is the running screen again.
-    s_crtParentBufferUser = nullptr;
-    engine::Director::getInstance()->setBackgroundNode(nullptr);
-  }
-  if (getShouldRenderParent()) {
-    updateBackground();
-  } else if (parentScene != nullptr) {
-    parentScene->prepareVisit();
-  }
+    if (s_crtParentBufferUser == this) {
+        // Its own image is in the buffer: it is the running screen again.
+        s_crtParentBufferUser = nullptr;
+        engine::Director::getInstance()->setBackgroundNode(nullptr);
+    }
+    if (getShouldRenderParent()) {
+        updateBackground();
+    } else if (parentScene != nullptr) {
+        parentScene->prepareVisit();
+    }
 }
 
 void Scene::updateBackground() {
-  if (!getShouldRenderParent() || parentScene == nullptr) return;
-  if (s_lockBuffer) return;
-  s_lockBuffer = true;
-  const engine::Size size = designSize();
-  if (s_parentBuffer == nullptr) {
-    s_parentBuffer = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height),
-                                                   engine::Texture2D::PixelFormat::RGBA8888, kDepth24Stencil8);
-    if (s_parentBuffer != nullptr) s_parentBuffer->retain();
-  }
-  Scene* below = parentScene;
-  if (s_parentBuffer != nullptr && below != s_crtParentBufferUser) {
-    s_parentBuffer->removeFromParentAndCleanup(false);
-    s_parentBuffer->beginWithClear(0.f, 0.f, 0.f, 1.f, 0.f, 0);
-    renderParent();
-    s_parentBuffer->end();
-    s_crtParentBufferUser = below;
-    if (s_parentBuffer->getTexture() != nullptr) s_parentBuffer->getTexture()->setAntiAliasTexParameters();
-    s_parentBuffer->setPosition(size.width * 0.5f, size.height * 0.5f);
-    s_parentBuffer->setScale(1.0f);
-    engine::Director::getInstance()->setBackgroundNode(s_parentBuffer);
-  }
-  s_lockBuffer = false;
+    if (!getShouldRenderParent() || parentScene == nullptr) return;
+    if (s_lockBuffer) return;
+    s_lockBuffer = true;
+    const engine::Size size = designSize();
+    if (s_parentBuffer == nullptr) {
+        s_parentBuffer = engine::RenderTexture::create(
+            static_cast<int>(size.width), static_cast<int>(size.height),
+            engine::Texture2D::PixelFormat::RGBA8888, kDepth24Stencil8);
+        if (s_parentBuffer != nullptr) s_parentBuffer->retain();
+    }
+    Scene* below = parentScene;
+    if (s_parentBuffer != nullptr && below != s_crtParentBufferUser) {
+        s_parentBuffer->removeFromParentAndCleanup(false);
+        s_parentBuffer->beginWithClear(0.f, 0.f, 0.f, 1.f, 0.f, 0);
+        renderParent();
+        s_parentBuffer->end();
+        s_crtParentBufferUser = below;
+        if (s_parentBuffer->getTexture() != nullptr)
+            s_parentBuffer->getTexture()->setAntiAliasTexParameters();
+        s_parentBuffer->setPosition(size.width * 0.5f, size.height * 0.5f);
+        s_parentBuffer->setScale(1.0f);
+        engine::Director::getInstance()->setBackgroundNode(s_parentBuffer);
+    }
+    s_lockBuffer = false;
 }
 
 void Scene::renderParent() {
-  // The chain of screens shown through each other, stopping at the first
-  // that does not show its own parent.
-  std::vector<Scene*> below;
-  for (Scene* scene = this; scene != nullptr && scene->getShouldRenderParent() && scene->parentScene != nullptr;
-       scene = scene->parentScene) {
-    below.push_back(scene->parentScene);
-  }
-  engine::Recorder& recorder = *engine::Director::getInstance()->getRecorder();
-  for (auto it = below.rbegin(); it != below.rend(); ++it) {
-    Scene* scene = *it;
-    scene->beforeRenderAsParent();
-    scene->visit(recorder, scene->getParent() != nullptr ? scene->getParent()->nodeToWorldTransform()
-                                                         : engine::AffineTransform::identity());
-    scene->afterRenderAsParent();
-  }
+    // The chain of screens shown through each other, stopping at the first
+    // that does not show its own parent.
+    std::vector<Scene*> below;
+    for (Scene* scene = this;
+         scene != nullptr && scene->getShouldRenderParent() && scene->parentScene != nullptr;
+         scene = scene->parentScene) {
+        below.push_back(scene->parentScene);
+    }
+    engine::Recorder& recorder = *engine::Director::getInstance()->getRecorder();
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        Scene* scene = *it;
+        scene->beforeRenderAsParent();
+        scene->visit(recorder, scene->getParent() != nullptr
+                                   ? scene->getParent()->nodeToWorldTransform()
+                                   : engine::AffineTransform::identity());
+        scene->afterRenderAsParent();
+    }
 }
 
 // ---- Class-wide helpers ----------------------------------------------------
 
 Scene* Scene::getScene(engine::Node* node) {
-  for (engine::Node* n = node; n != nullptr; n = n->getParent())
-    if (auto* scene = dynamic_cast<Scene*>(n)) return scene;
-  return nullptr;
+    for (engine::Node* n = node; n != nullptr; n = n->getParent())
+        if (auto* scene = dynamic_cast<Scene*>(n)) return scene;
+    return nullptr;
 }
 
 void Scene::checking(engine::Node* node, CallFuncSelector selector) {
-  if (node == nullptr || selector == nullptr) return;
-  auto* call = engine::CallFunc::create([node, selector]() { (node->*selector)(node); });
-  auto* wait = engine::DelayTime::create(0.2f);
-  node->runAction(engine::RepeatForever::create(engine::Sequence::create({call, wait})));
+    if (node == nullptr || selector == nullptr) return;
+    auto* call = engine::CallFunc::create([node, selector]() { (node->*selector)(node); });
+    auto* wait = engine::DelayTime::create(0.2f);
+    node->runAction(engine::RepeatForever::create(engine::Sequence::create({call, wait})));
 }
 
 }  // namespace QuorvelLib

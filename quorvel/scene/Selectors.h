@@ -2,8 +2,7 @@
 // the object that owns the registry (or of the target a caller names),
 // stored against Ref so that one map holds the handlers of any screen,
 // control or actor. T must derive from engine::Ref without virtual bases.
-#ifndef KV_QUORVEL_SCENE_SELECTORS_H
-#define KV_QUORVEL_SCENE_SELECTORS_H
+#pragma once
 
 #include "engine/Ref.h"
 
@@ -24,21 +23,19 @@ using ObjectSelector = void (engine::Ref::*)(engine::Ref* object);
 
 template <class T>
 MenuSelector menuSelector(void (T::*handler)(engine::Ref*)) {
-  return static_cast<MenuSelector>(handler);
+    return static_cast<MenuSelector>(handler);
 }
 template <class T>
 ControlSelector controlSelector(void (T::*handler)(engine::Ref*, unsigned)) {
-  return static_cast<ControlSelector>(handler);
+    return static_cast<ControlSelector>(handler);
 }
 template <class T>
 CallFuncSelector callFuncSelector(void (T::*handler)(engine::Node*)) {
-  return static_cast<CallFuncSelector>(handler);
+    return static_cast<CallFuncSelector>(handler);
 }
 template <class T>
 ObjectSelector objectSelector(void (T::*handler)(engine::Ref*)) {
-  return static_cast<ObjectSelector>(handler);
+    return static_cast<ObjectSelector>(handler);
 }
 
 }  // namespace QuorvelLib
-
-#endif

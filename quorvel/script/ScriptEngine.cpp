@@ -17,47 +17,47 @@ namespace {
 int g_scriptKey = 0;
 
 std::function<void(const std::string&)>& logHandler() {
-  static std::function<void(const std::string&)> handler;
-  return handler;
+    static std::function<void(const std::string&)> handler;
+    return handler;
 }
 
 // Globals are read and written raw: a script that put a metatable on _G must
 // not make the engine raise an error outside protected mode.
 void setGlobalRaw(lua_State* L, const std::string& name) {
-  lua_pushlstring(L, name.data(), name.size());
-  lua_insert(L, -2);
-  lua_rawset(L, LUA_GLOBALSINDEX);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
 void getGlobalRaw(lua_State* L, const std::string& name) {
-  lua_pushlstring(L, name.data(), name.size());
-  lua_rawget(L, LUA_GLOBALSINDEX);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_rawget(L, LUA_GLOBALSINDEX);
 }
 
 // Numbers out of the int range saturate instead of wrapping at random.
 int toInt(lua_Number n) {
-  if (std::isnan(n)) return 0;
-  if (n >= 2147483647.0) return 2147483647;
-  if (n <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(n);
+    if (std::isnan(n)) return 0;
+    if (n >= 2147483647.0) return 2147483647;
+    if (n <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(n);
 }
 
 float toFloat(lua_Number n) {
-  if (n > FLT_MAX) return INFINITY;
-  if (n < -FLT_MAX) return -INFINITY;
-  return static_cast<float>(n);
+    if (n > FLT_MAX) return INFINITY;
+    if (n < -FLT_MAX) return -INFINITY;
+    return static_cast<float>(n);
 }
 
 // Keeps the depth right however the run ends.
 class DepthGuard {
- public:
-  explicit DepthGuard(int& d) : depthRef(d) { ++depthRef; }
-  ~DepthGuard() { --depthRef; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
+public:
+    explicit DepthGuard(int& d) : depthRef(d) { ++depthRef; }
+    ~DepthGuard() { --depthRef; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
 
- private:
-  int& depthRef;
+private:
+    int& depthRef;
 };
 
 }  // namespace
@@ -70,157 +70,156 @@ int LLOG(lua_State*) { return 0; }
 int playSfx(lua_State*) { return 0; }
 
 int isScriptKey(lua_State* L) {
-  lua_pushboolean(L, lua_tointeger(L, 1) == g_scriptKey);
-  return 1;
+    lua_pushboolean(L, lua_tointeger(L, 1) == g_scriptKey);
+    return 1;
 }
 
 ScriptEngineInitor::~ScriptEngineInitor() {}
 
 void ScriptEngineInitor::extraInit(ScriptState* state) {
-  state->registerFunction("LLOG", LLOG);
-  state->registerFunction("playSfx", playSfx);
-  state->registerFunction("SKEY", isScriptKey);
+    state->registerFunction("LLOG", LLOG);
+    state->registerFunction("playSfx", playSfx);
+    state->registerFunction("SKEY", isScriptKey);
 }
 
 ScriptEngine::ScriptEngine() : inExcuting(false), depth(0) {
-  states.reserve(kStateCount);
-  for (int i = 0; i < kStateCount; ++i) {
-    states.emplace_back(new ScriptState());
-  }
+    states.reserve(kStateCount);
+    for (int i = 0; i < kStateCount; ++i) {
+        states.emplace_back(new ScriptState());
+    }
 }
 
 ScriptEngine::~ScriptEngine() {}
 
 ScriptEngine* ScriptEngine::sharedScriptEngine() {
-  // Created on first use and kept for the life of the process.
-  static ScriptEngine* shared = [] {
-    ScriptEngine* engine = new ScriptEngine();
-    engine->initSharedState();
-    return engine;
-  }();
-  return shared;
+    // Created on first use and kept for the life of the process.
+    static ScriptEngine* shared = [] {
+        ScriptEngine* engine = new ScriptEngine();
+        engine->initSharedState();
+        return engine;
+    }();
+    return shared;
 }
 
 void ScriptEngine::init(ScriptState* state) {
-  if (!s_initor) {
-    if (!s_defaultInitor) s_defaultInitor = new ScriptEngineInitor();
-    s_initor = s_defaultInitor;
-  }
-  s_initor->extraInit(state);
+    if (!s_initor) {
+        if (!s_defaultInitor) s_defaultInitor = new ScriptEngineInitor();
+        s_initor = s_defaultInitor;
+    }
+    s_initor->extraInit(state);
 }
 
 void ScriptEngine::setInitor(ScriptEngineInitor* initor) {
-  s_initor = initor;
-  sharedScriptEngine()->initSharedState();
+    s_initor = initor;
+    sharedScriptEngine()->initSharedState();
 }
 
 void ScriptEngine::initSharedState() {
-  for (auto& state : states) init(state.get());
-  depth = 0;
+    for (auto& state : states) init(state.get());
+    depth = 0;
 }
 
 ScriptState* ScriptEngine::getScriptState(int index) const {
-  if (index < 0 || index >= static_cast<int>(states.size())) return nullptr;
-  return states[index].get();
+    if (index < 0 || index >= static_cast<int>(states.size())) return nullptr;
+    return states[index].get();
 }
 
-void ScriptEngine::newInstanceExcute(const char* source, ScriptValueMap* input, ScriptValueMap* output) {
-  // The separate engine lives only for this run; keeping it would only leak
-  // its 32 states.
-  ScriptEngine separate;
-  separate.initSharedState();
-  separate.excute(source, input, output);
+void ScriptEngine::newInstanceExcute(const char* source, ScriptValueMap* input,
+                                     ScriptValueMap* output) {
+    // The separate engine lives only for this run; keeping it would only leak
+    // its 32 states.
+    ScriptEngine separate;
+    separate.initSharedState();
+    separate.excute(source, input, output);
 }
 
 void ScriptEngine::setLogHandler(std::function<void(const std::string&)> handler) {
-  logHandler() = std::move(handler);
+    logHandler() = std::move(handler);
 }
 
 void ScriptEngine::log(const std::string& message) {
-  if (logHandler()) {
-    logHandler()(message);
-  } else {
-    std::fprintf(stderr, "ScriptEngine: %s\n", message.c_str());
-  }
+    if (logHandler()) {
+        logHandler()(message);
+    } else {
+        std::fprintf(stderr, "ScriptEngine: %s\n", message.c_str());
+    }
 }
 
-std::string ScriptEngine::loadScript(const char* path) {
-  return scripts[path ? path : ""];
-}
+std::string ScriptEngine::loadScript(const char* path) { return scripts[path ? path : ""]; }
 
 void ScriptEngine::excute(const char* source, ScriptValueMap* input, ScriptValueMap* output) {
-  if (depth < 0 || depth >= static_cast<int>(states.size())) {
-    log("script nesting deeper than " + std::to_string(states.size()) + " levels refused");
-    return;
-  }
-  ScriptState* state = states[depth].get();
-  lua_State* L = state->getState();
-  DepthGuard guard(depth);
-
-  if (input) {
-    for (const auto& entry : *input) {
-      const Variant* value = entry.second.get();
-      if (!value) continue;
-      switch (value->getType()) {
-        case Variant::TYPE_INT:
-          lua_pushinteger(L, value->getIntValue());
-          break;
-        case Variant::TYPE_FLOAT:
-          lua_pushnumber(L, value->getFloatValue());
-          break;
-        case Variant::TYPE_BOOL:
-          lua_pushboolean(L, value->getBoolValue());
-          break;
-        case Variant::TYPE_STRING:
-          lua_pushstring(L, value->getStringValue());
-          break;
-        default:
-          continue;
-      }
-      setGlobalRaw(L, entry.first);
+    if (depth < 0 || depth >= static_cast<int>(states.size())) {
+        log("script nesting deeper than " + std::to_string(states.size()) + " levels refused");
+        return;
     }
-  }
+    ScriptState* state = states[depth].get();
+    lua_State* L = state->getState();
+    DepthGuard guard(depth);
 
-  std::string error;
-  const bool ok = state->run(source, error);
-  if (!ok) log(error);
-
-  if (ok && output) {
-    std::vector<std::pair<std::shared_ptr<Variant>*, std::shared_ptr<Variant>>> results;
-    results.reserve(output->size());
-    for (auto& entry : *output) {
-      const Variant* stored = entry.second.get();
-      if (!stored) continue;
-      getGlobalRaw(L, entry.first);
-      std::shared_ptr<Variant> value;
-      switch (stored->getType()) {
-        case Variant::TYPE_INT:
-          value = Variant::create(toInt(lua_tonumber(L, -1)));
-          break;
-        case Variant::TYPE_FLOAT:
-          value = Variant::create(toFloat(lua_tonumber(L, -1)));
-          break;
-        case Variant::TYPE_BOOL:
-          value = Variant::create(lua_toboolean(L, -1) != 0);
-          break;
-        case Variant::TYPE_STRING: {
-          const char* s = lua_tostring(L, -1);
-          value = Variant::create(s ? s : "");
-          break;
+    if (input) {
+        for (const auto& entry : *input) {
+            const Variant* value = entry.second.get();
+            if (!value) continue;
+            switch (value->getType()) {
+                case Variant::TYPE_INT:
+                    lua_pushinteger(L, value->getIntValue());
+                    break;
+                case Variant::TYPE_FLOAT:
+                    lua_pushnumber(L, value->getFloatValue());
+                    break;
+                case Variant::TYPE_BOOL:
+                    lua_pushboolean(L, value->getBoolValue());
+                    break;
+                case Variant::TYPE_STRING:
+                    lua_pushstring(L, value->getStringValue());
+                    break;
+                default:
+                    continue;
+            }
+            setGlobalRaw(L, entry.first);
         }
-        default:
-          break;
-      }
-      lua_pop(L, 1);
-      if (value) results.emplace_back(&entry.second, std::move(value));
     }
-    for (auto& result : results) *result.first = std::move(result.second);
-  }
-  lua_settop(L, 0);
+
+    std::string error;
+    const bool ok = state->run(source, error);
+    if (!ok) log(error);
+
+    if (ok && output) {
+        std::vector<std::pair<std::shared_ptr<Variant>*, std::shared_ptr<Variant>>> results;
+        results.reserve(output->size());
+        for (auto& entry : *output) {
+            const Variant* stored = entry.second.get();
+            if (!stored) continue;
+            getGlobalRaw(L, entry.first);
+            std::shared_ptr<Variant> value;
+            switch (stored->getType()) {
+                case Variant::TYPE_INT:
+                    value = Variant::create(toInt(lua_tonumber(L, -1)));
+                    break;
+                case Variant::TYPE_FLOAT:
+                    value = Variant::create(toFloat(lua_tonumber(L, -1)));
+                    break;
+                case Variant::TYPE_BOOL:
+                    value = Variant::create(lua_toboolean(L, -1) != 0);
+                    break;
+                case Variant::TYPE_STRING: {
+                    const char* s = lua_tostring(L, -1);
+                    value = Variant::create(s ? s : "");
+                    break;
+                }
+                default:
+                    break;
+            }
+            lua_pop(L, 1);
+            if (value) results.emplace_back(&entry.second, std::move(value));
+        }
+        for (auto& result : results) *result.first = std::move(result.second);
+    }
+    lua_settop(L, 0);
 }
 
 void LayoutScriptCallExcutor::Excute(const char* source) {
-  ScriptEngine::sharedScriptEngine()->excute(source, nullptr, nullptr);
+    ScriptEngine::sharedScriptEngine()->excute(source, nullptr, nullptr);
 }
 
 }  // namespace QuorvelLib

@@ -19,9 +19,9 @@ typedef std::map<std::string, std::shared_ptr<Variant>> ScriptValueMap;
 // Registers the native functions scripts can call. The application installs
 // its own subclass at start-up; the base offers LLOG, playSfx and SKEY.
 class ScriptEngineInitor {
- public:
-  virtual ~ScriptEngineInitor();
-  virtual void extraInit(ScriptState* state);
+public:
+    virtual ~ScriptEngineInitor();
+    virtual void extraInit(ScriptState* state);
 };
 
 // The process-wide script key: the step a layout script node runs for.
@@ -34,57 +34,58 @@ int playSfx(lua_State* state);
 int isScriptKey(lua_State* state);
 
 class ScriptEngine {
- public:
-  static constexpr int kStateCount = 32;
+public:
+    static constexpr int kStateCount = 32;
 
-  static ScriptEngine* sharedScriptEngine();
-  // Installs the default initialiser when none is set, then lets the
-  // installed one register its functions in the state.
-  static void init(ScriptState* state);
-  // Installs the initialiser and runs it on every state of the shared engine.
-  static void setInitor(ScriptEngineInitor* initor);
-  static ScriptEngineInitor* getInitor() { return s_initor; }
-  // Runs the source on a separate engine with its own states.
-  static void newInstanceExcute(const char* source, ScriptValueMap* input, ScriptValueMap* output);
+    static ScriptEngine* sharedScriptEngine();
+    // Installs the default initialiser when none is set, then lets the
+    // installed one register its functions in the state.
+    static void init(ScriptState* state);
+    // Installs the initialiser and runs it on every state of the shared engine.
+    static void setInitor(ScriptEngineInitor* initor);
+    static ScriptEngineInitor* getInitor() { return s_initor; }
+    // Runs the source on a separate engine with its own states.
+    static void newInstanceExcute(const char* source, ScriptValueMap* input,
+                                  ScriptValueMap* output);
 
-  // Where the engine reports refused runs and script errors; stderr unless
-  // replaced. An empty handler restores stderr.
-  static void setLogHandler(std::function<void(const std::string&)> handler);
+    // Where the engine reports refused runs and script errors; stderr unless
+    // replaced. An empty handler restores stderr.
+    static void setLogHandler(std::function<void(const std::string&)> handler);
 
-  ScriptEngine();
+    ScriptEngine();
 
-  virtual bool getInExcuting() const { return inExcuting; }
-  virtual void setInExcuting(bool value) { inExcuting = value; }
-  virtual std::map<std::string, std::string>& getScripts() { return scripts; }
-  // The stored source under path; an unknown path gets an empty entry.
-  virtual std::string loadScript(const char* path);
-  virtual ~ScriptEngine();
-  // Inputs of int, float, bool and text become globals; after a run without
-  // error the output entries are replaced by new values read from the
-  // globals of their names. Errors are logged, never thrown.
-  virtual void excute(const char* source, ScriptValueMap* input, ScriptValueMap* output);
+    virtual bool getInExcuting() const { return inExcuting; }
+    virtual void setInExcuting(bool value) { inExcuting = value; }
+    virtual std::map<std::string, std::string>& getScripts() { return scripts; }
+    // The stored source under path; an unknown path gets an empty entry.
+    virtual std::string loadScript(const char* path);
+    virtual ~ScriptEngine();
+    // Inputs of int, float, bool and text become globals; after a run without
+    // error the output entries are replaced by new values read from the
+    // globals of their names. Errors are logged, never thrown.
+    virtual void excute(const char* source, ScriptValueMap* input, ScriptValueMap* output);
 
-  void initSharedState();
-  int getDepth() const { return depth; }
-  ScriptState* getScriptState(int index) const;
-  // Reports refused runs and script errors through the log handler.
-  static void log(const std::string& message);
+    void initSharedState();
+    int getDepth() const { return depth; }
+    ScriptState* getScriptState(int index) const;
+    // Reports refused runs and script errors through the log handler.
+    static void log(const std::string& message);
 
- private:
-  bool inExcuting;
-  std::map<std::string, std::string> scripts;
-  std::vector<std::unique_ptr<ScriptState>> states;
-  int depth;
+private:
+    bool inExcuting;
+    std::map<std::string, std::string> scripts;
+    std::vector<std::unique_ptr<ScriptState>> states;
+    int depth;
 
-  static ScriptEngineInitor* s_initor;
-  static ScriptEngineInitor* s_defaultInitor;
+    static ScriptEngineInitor* s_initor;
+    static ScriptEngineInitor* s_defaultInitor;
 };
 
 // Runs the script calls of layout timelines on the shared engine; installed
 // once as the timelines' script-call executor.
 class LayoutScriptCallExcutor : public engine::ScriptCallExecutor {
- public:
-  void Excute(const char* source) override;
+public:
+    void Excute(const char* source) override;
 };
 
 }  // namespace QuorvelLib

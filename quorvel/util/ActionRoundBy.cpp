@@ -7,36 +7,38 @@
 namespace QuorvelLib {
 
 ActionRoundBy* ActionRoundBy::create(float duration, const engine::Vec2& centre, float radius) {
-  auto* a = new ActionRoundBy();
-  if (!a->initWithDuration(duration, centre, radius)) {
-    delete a;
-    return nullptr;
-  }
-  a->autorelease();
-  return a;
+    auto* a = new ActionRoundBy();
+    if (!a->initWithDuration(duration, centre, radius)) {
+        delete a;
+        return nullptr;
+    }
+    a->autorelease();
+    return a;
 }
 
 bool ActionRoundBy::initWithDuration(float duration, const engine::Vec2& c, float r) {
-  if (!engine::ActionInterval::initWithDuration(duration)) return false;
-  centre = c;
-  radius = r;
-  return true;
+    if (!engine::ActionInterval::initWithDuration(duration)) return false;
+    centre = c;
+    radius = r;
+    return true;
 }
 
 ActionRoundBy* ActionRoundBy::clone() const { return create(duration_, centre, radius); }
 
 void ActionRoundBy::startWithTarget(engine::Node* target) {
-  engine::ActionInterval::startWithTarget(target);
-  target->setPosition(centre + engine::Vec2(radius, 0.f));
+    engine::ActionInterval::startWithTarget(target);
+    target->setPosition(centre + engine::Vec2(radius, 0.f));
 }
 
 void ActionRoundBy::update(float t) {
-  if (!target_) return;
-  const float degrees = t * 360.f;
-  const float angle = static_cast<float>(static_cast<double>(degrees) * M_PI / 180.0);
-  const float x = static_cast<float>(static_cast<double>(centre.x) + static_cast<double>(radius) * std::sin(angle));
-  const float y = static_cast<float>(static_cast<double>(centre.y) + static_cast<double>(radius) * std::cos(angle));
-  target_->setPosition(engine::Vec2(x, y));
+    if (!target_) return;
+    const float degrees = t * 360.f;
+    const float angle = static_cast<float>(static_cast<double>(degrees) * M_PI / 180.0);
+    const float x = static_cast<float>(static_cast<double>(centre.x) +
+                                       static_cast<double>(radius) * std::sin(angle));
+    const float y = static_cast<float>(static_cast<double>(centre.y) +
+                                       static_cast<double>(radius) * std::cos(angle));
+    target_->setPosition(engine::Vec2(x, y));
 }
 
 }  // namespace QuorvelLib

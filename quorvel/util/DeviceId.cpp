@@ -7,40 +7,40 @@ namespace QuorvelLib {
 namespace {
 
 struct DeviceIds {
-  std::shared_ptr<DeviceIdSource> source;
-  std::string userUID;
-  std::string deviceUDID;
+    std::shared_ptr<DeviceIdSource> source;
+    std::string userUID;
+    std::string deviceUDID;
 };
 
 DeviceIds& ids() {
-  static DeviceIds* instance = new DeviceIds();
-  return *instance;
+    static DeviceIds* instance = new DeviceIds();
+    return *instance;
 }
 
 }  // namespace
 
 void setDeviceIdSource(std::shared_ptr<DeviceIdSource> source) {
-  ids().source = std::move(source);
-  ids().userUID.clear();
-  ids().deviceUDID.clear();
+    ids().source = std::move(source);
+    ids().userUID.clear();
+    ids().deviceUDID.clear();
 }
 
 std::string getUserUID() {
-  DeviceIds& d = ids();
-  if (d.userUID.empty() && d.source) {
-    std::string mac = d.source->getUUID();
-    if (!mac.empty()) d.userUID = getMd5(mac);
-  }
-  return d.userUID;
+    DeviceIds& d = ids();
+    if (d.userUID.empty() && d.source) {
+        std::string mac = d.source->getUUID();
+        if (!mac.empty()) d.userUID = getMd5(mac);
+    }
+    return d.userUID;
 }
 
 std::string getDeviceUDID() {
-  DeviceIds& d = ids();
-  if (d.deviceUDID.empty() && d.source) {
-    std::string udid = d.source->getUDID();
-    if (!udid.empty()) d.deviceUDID = getMd5(udid);
-  }
-  return d.deviceUDID;
+    DeviceIds& d = ids();
+    if (d.deviceUDID.empty() && d.source) {
+        std::string udid = d.source->getUDID();
+        if (!udid.empty()) d.deviceUDID = getMd5(udid);
+    }
+    return d.deviceUDID;
 }
 
 }  // namespace QuorvelLib

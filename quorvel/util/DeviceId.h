@@ -8,12 +8,12 @@
 namespace QuorvelLib {
 
 class DeviceIdSource {
- public:
-  virtual ~DeviceIdSource() {}
-  // The device's MAC address text; may be empty while the host cannot tell.
-  virtual std::string getUUID() = 0;
-  // The host application's device identifier; may be empty.
-  virtual std::string getUDID() = 0;
+public:
+    virtual ~DeviceIdSource() {}
+    // The device's MAC address text; may be empty while the host cannot tell.
+    virtual std::string getUUID() = 0;
+    // The host application's device identifier; may be empty.
+    virtual std::string getUDID() = 0;
 };
 
 // Installs the host; also forgets identifiers computed from an earlier one.

@@ -19,7 +19,8 @@ JSONNODE loadJsonMd5File(const char* path);
 // Keyed tag: the key is inserted at position modulo the length of s.
 std::string getMd5(const std::string& s, const std::string& key, int position);
 std::string getStringWithMd5(const std::string& s, const std::string& key, int position);
-std::string saveStringWithMd5(const std::string& s, const std::string& key, int position, const char* path);
+std::string saveStringWithMd5(const std::string& s, const std::string& key, int position,
+                              const char* path);
 bool checkStringMd5IsValid(const std::string& s, const std::string& key, int position);
 bool checkFileMd5IsValid(const char* path, const std::string& key, int position);
 

@@ -4,15 +4,15 @@
 namespace QuorvelLib {
 
 struct NPOINT {
-  float x;
-  float y;
+    float x;
+    float y;
 };
 
 struct NRECT {
-  float x;
-  float y;
-  float width;
-  float height;
+    float x;
+    float y;
+    float width;
+    float height;
 };
 
 bool pointInPolygon(NPOINT p, const NPOINT* points, int count);
@@ -28,22 +28,22 @@ unsigned long ccNextPOT(unsigned long x);
 
 // The collision shapes and tests live outside the library namespace.
 struct Polygon {
-  int count;
-  const QuorvelLib::NPOINT* points;
+    int count;
+    const QuorvelLib::NPOINT* points;
 };
 
 struct Circle {
-  float x;
-  float y;
-  float radius;
+    float x;
+    float y;
+    float radius;
 };
 
 // y grows upward: top >= bottom.
 struct Rectangle {
-  float left;
-  float right;
-  float top;
-  float bottom;
+    float left;
+    float right;
+    float top;
+    float bottom;
 };
 
 bool polygonCollision(Polygon a, Polygon b);

@@ -2,8 +2,7 @@
 // moving to another parent, swapping a sprite's picture, texture filtering of
 // a tree, endless decorative motions, and switching a tree to and from the
 // grey, "FSB" and border shader programs.
-#ifndef KV_QUORVEL_UTIL_NODEEFFECTS_H
-#define KV_QUORVEL_UTIL_NODEEFFECTS_H
+#pragma once
 
 #include <string>
 
@@ -54,5 +53,3 @@ void shaderBorder(engine::Node* node);
 void resetShaderBorder(engine::Node* node);
 
 }  // namespace QuorvelLib
-
-#endif

@@ -11,27 +11,27 @@
 namespace QuorvelLib {
 
 class FormatArg {
- public:
-  enum Kind { Integer, Floating, Text };
-  FormatArg(int v) : kind_(Integer), i_(v) {}
-  FormatArg(long v) : kind_(Integer), i_(v) {}
-  FormatArg(long long v) : kind_(Integer), i_(v) {}
-  FormatArg(unsigned v) : kind_(Integer), i_(v) {}
-  FormatArg(double v) : kind_(Floating), d_(v) {}
-  FormatArg(float v) : kind_(Floating), d_(v) {}
-  FormatArg(const char* v) : kind_(Text), s_(v ? v : "") {}
-  FormatArg(std::string v) : kind_(Text), s_(std::move(v)) {}
+public:
+    enum Kind { Integer, Floating, Text };
+    FormatArg(int v) : kind_(Integer), i_(v) {}
+    FormatArg(long v) : kind_(Integer), i_(v) {}
+    FormatArg(long long v) : kind_(Integer), i_(v) {}
+    FormatArg(unsigned v) : kind_(Integer), i_(v) {}
+    FormatArg(double v) : kind_(Floating), d_(v) {}
+    FormatArg(float v) : kind_(Floating), d_(v) {}
+    FormatArg(const char* v) : kind_(Text), s_(v ? v : "") {}
+    FormatArg(std::string v) : kind_(Text), s_(std::move(v)) {}
 
-  Kind kind() const { return kind_; }
-  long long integer() const { return i_; }
-  double floating() const { return d_; }
-  const std::string& text() const { return s_; }
+    Kind kind() const { return kind_; }
+    long long integer() const { return i_; }
+    double floating() const { return d_; }
+    const std::string& text() const { return s_; }
 
- private:
-  Kind kind_;
-  long long i_ = 0;
-  double d_ = 0;
-  std::string s_;
+private:
+    Kind kind_;
+    long long i_ = 0;
+    double d_ = 0;
+    std::string s_;
 };
 
 // True when the format uses no more arguments than given, each of the kind given.

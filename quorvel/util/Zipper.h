@@ -14,29 +14,29 @@
 namespace QuorvelLib {
 
 class Zipper {
- public:
-  Zipper();
-  virtual ~Zipper();
+public:
+    Zipper();
+    virtual ~Zipper();
 
-  bool UnzipOpenFile(const std::string& path);
-  bool UnzipOpenFile(const std::string& path, const std::string& password);
-  bool UnzipFileTo(const std::string& folder, bool overwrite);
-  bool UnzipCloseFile();
+    bool UnzipOpenFile(const std::string& path);
+    bool UnzipOpenFile(const std::string& path, const std::string& password);
+    bool UnzipFileTo(const std::string& folder, bool overwrite);
+    bool UnzipCloseFile();
 
-  // Largest number of bytes one extraction may write.
-  static void setSizeLimit(uint64_t bytes);
-  static uint64_t getSizeLimit();
+    // Largest number of bytes one extraction may write.
+    static void setSizeLimit(uint64_t bytes);
+    static uint64_t getSizeLimit();
 
-  // The name as it is extracted (back slashes as "/"), or "" when the name
-  // must not be written: absolute, drive letter, ".." component, empty.
-  static std::string safeEntryName(const std::string& stored);
+    // The name as it is extracted (back slashes as "/"), or "" when the name
+    // must not be written: absolute, drive letter, ".." component, empty.
+    static std::string safeEntryName(const std::string& stored);
 
- private:
-  bool extractInto(const std::string& staging);
+private:
+    bool extractInto(const std::string& staging);
 
-  void* m_zipFile;
-  std::string m_password;
-  static uint64_t s_sizeLimit;
+    void* m_zipFile;
+    std::string m_password;
+    static uint64_t s_sizeLimit;
 };
 
 }  // namespace QuorvelLib

@@ -34,161 +34,178 @@ using callstest::kDefaultClientInfo;
 namespace {
 
 struct GoldenRow {
-  const char* name;
-  std::function<std::vector<uint8_t>()> encode;
-  // Everything after the client-info record (field 1).
-  std::string afterClientInfo;
-  // Decodes the bytes into a fresh record of the row's type: true when it
-  // equals the encoded one and the read consumed every byte.
-  std::function<bool(const std::vector<uint8_t>&)> decodesBack;
+    const char* name;
+    std::function<std::vector<uint8_t>()> encode;
+    // Everything after the client-info record (field 1).
+    std::string afterClientInfo;
+    // Decodes the bytes into a fresh record of the row's type: true when it
+    // equals the encoded one and the read consumed every byte.
+    std::function<bool(const std::vector<uint8_t>&)> decodesBack;
 };
 
 template <class T>
 GoldenRow row(const char* name, std::function<T()> make, std::string afterClientInfo) {
-  return GoldenRow{name, [make] { return encode(make()); }, std::move(afterClientInfo),
-                   [make](const std::vector<uint8_t>& bytes) {
-                     T back;
-                     auto proto = Thriftserialize::boundedReader(bytes.data(), static_cast<int>(bytes.size()));
-                     const uint32_t consumed = back.read(proto.get());
-                     return consumed == bytes.size() && back == make();
-                   }};
+    return GoldenRow{name, [make] { return encode(make()); }, std::move(afterClientInfo),
+                     [make](const std::vector<uint8_t>& bytes) {
+                         T back;
+                         auto proto = Thriftserialize::boundedReader(
+                             bytes.data(), static_cast<int>(bytes.size()));
+                         const uint32_t consumed = back.read(proto.get());
+                         return consumed == bytes.size() && back == make();
+                     }};
 }
 
 template <class T>
 GoldenRow defaultRow(const char* name, std::string afterClientInfo) {
-  return row<T>(name, [] { return T(); }, std::move(afterClientInfo));
+    return row<T>(
+        name, [] { return T(); }, std::move(afterClientInfo));
 }
 
 const std::vector<GoldenRow>& goldenRows() {
-  static const std::vector<GoldenRow> rows = {
-      defaultRow<tr::buyStimulant::Request>("buyStimulant, envelope only", "08 0005 00000000  00"),
-      defaultRow<tr::calcMatch::Request>(
-          "calcMatch, user id at 2",
-          "08 0002 00000000  08 000A 00000000  08 000B 00000000  08 000C 00000000  08 000D 00000000"
-          "  08 000F 00000000  02 0010 00  0F 0014 08 00000000  00"),
-      defaultRow<tr::wipeOut::Request>("wipeOut, user id at 2 and no TeamId0",
-                                       "08 0002 00000000  08 000B 00000000  08 000F 00000000  06 0014 0000  00"),
-      defaultRow<tr::refreshWipeOutCount::Request>("refreshWipeOutCount, user id at 2 only",
-                                                   "08 0002 00000000  00"),
-      defaultRow<tr::levelUp::Request>(
-          "levelUp, Cheat byte 0 at 100",
-          "08 0005 00000000  08 000A 00000000  0F 000F 08 00000000  0F 0014 08 00000000  03 0064 00  00"),
-      defaultRow<tr::getChampionships::Request>("getChampionships, GuildId -1 and the ordinary cup",
-                                                "08 0005 00000000  08 0006 FFFFFFFF  08 000A 00000000  00"),
-      defaultRow<tr::getChampionshipResults::Request>(
-          "getChampionshipResults, GuildId -1 and the ordinary cup",
-          "08 0005 00000000  08 0006 FFFFFFFF  08 000A 00000000  08 000F 00000000  00"),
-      defaultRow<tr::userCamp::Request>("userCamp, plain query",
-                                        "08 0005 00000000  0C 000A 08 000A 00000000 02 0014 00 00  02 0014 00  00"),
-      defaultRow<tr::getPvPMatchLog::Request>("getPvPMatchLog, AttackNotice true",
-                                              "08 0005 00000000  02 000A 01  00"),
-      defaultRow<tr::getGacha::Request>("getGacha, IsDirect false", "08 0005 00000000  03 000A 00  02 000F 00  00"),
-      row<tr::calcMatch::Request>(
-          "calcMatch, boosted camp match",
-          [] {
-            tr::calcMatch::Request r;
-            r.UserId = 9;
-            r.TeamId0 = 9;
-            r.TeamId1 = -1;
-            r.TeamType0 = tr::calcMatch::MatchTeamType::MTT_USER;
-            r.TeamType1 = tr::calcMatch::MatchTeamType::MTT_USER;
-            r.MatchMode = kickvale::structs::MatchMode::MODE_CAMP;
-            r.Rouse = true;
-            return r;
-          },
-          "08 0002 00000009  08 000A 00000009  08 000B FFFFFFFF  08 000C 00000000  08 000D 00000000"
-          "  08 000F 0000000F  02 0010 01  0F 0014 08 00000000  00"),
-      row<tr::calcMatch::Request>(
-          "calcMatch, campaign stage with locked pieces",
-          [] {
-            tr::calcMatch::Request r;
-            r.TeamId1 = 0x10203;
-            r.TeamType1 = tr::calcMatch::MatchTeamType::MTT_STORY;
-            r.MatchMode = kickvale::structs::MatchMode::MODE_HARD;
-            r.PiecesIDsLocked = {4, 5};
-            return r;
-          },
-          "08 0002 00000000  08 000A 00000000  08 000B 00010203  08 000C 00000000  08 000D 00000001"
-          "  08 000F 00000001  02 0010 00  0F 0014 08 00000002 00000004 00000005  00"),
-      row<tr::startTrainroom::Request>(
-          "startTrainroom, heavy training as an i32",
-          [] {
-            tr::startTrainroom::Request r;
-            r.UserId = 1;
-            r.RoomId = 3;
-            r.TrainMode = kickvale::structs::TRAIN_MODE::TM_HEAVY;
-            r.PlayerId = 7;
-            return r;
-          },
-          "08 0005 00000001  03 000A 03  08 000F 00000002  08 0014 00000007  00"),
-      row<tr::levelUp::Request>(
-          "levelUp, level-down cheat",
-          [] {
-            tr::levelUp::Request r;
-            r.TargetPlayerId = 0x0102;
-            r.Cheat = -1;
-            return r;
-          },
-          "08 0005 00000000  08 000A 00000102  0F 000F 08 00000000  0F 0014 08 00000000  03 0064 FF  00"),
-      row<tr::answerWinningQuestions::Request>(
-          "answerWinningQuestions, timed-out question",
-          [] {
-            tr::answerWinningQuestions::Request r;
-            r.sheetId = 5;
-            r.questionId = 6;
-            r.answerId = -1;
-            return r;
-          },
-          "08 0005 00000000  08 000A 00000005  08 000F 00000006  03 0014 FF  00"),
-      row<tr::receiveChapterHardMoney::Request>(
-          "receiveChapterHardMoney, chapter 3 in hard mode",
-          [] {
-            tr::receiveChapterHardMoney::Request r;
-            r.ChapterId = 3 * 10 + 1;
-            return r;
-          },
-          "08 0005 00000000  06 000A 001F  00"),
-  };
-  return rows;
+    static const std::vector<GoldenRow> rows = {
+        defaultRow<tr::buyStimulant::Request>("buyStimulant, envelope only",
+                                              "08 0005 00000000  00"),
+        defaultRow<tr::calcMatch::Request>(
+            "calcMatch, user id at 2",
+            "08 0002 00000000  08 000A 00000000  08 000B 00000000  08 000C 00000000  08 000D "
+            "00000000"
+            "  08 000F 00000000  02 0010 00  0F 0014 08 00000000  00"),
+        defaultRow<tr::wipeOut::Request>(
+            "wipeOut, user id at 2 and no TeamId0",
+            "08 0002 00000000  08 000B 00000000  08 000F 00000000  06 0014 0000  00"),
+        defaultRow<tr::refreshWipeOutCount::Request>("refreshWipeOutCount, user id at 2 only",
+                                                     "08 0002 00000000  00"),
+        defaultRow<tr::levelUp::Request>("levelUp, Cheat byte 0 at 100",
+                                         "08 0005 00000000  08 000A 00000000  0F 000F 08 00000000  "
+                                         "0F 0014 08 00000000  03 0064 00  00"),
+        defaultRow<tr::getChampionships::Request>(
+            "getChampionships, GuildId -1 and the ordinary cup",
+            "08 0005 00000000  08 0006 FFFFFFFF  08 000A 00000000  00"),
+        defaultRow<tr::getChampionshipResults::Request>(
+            "getChampionshipResults, GuildId -1 and the ordinary cup",
+            "08 0005 00000000  08 0006 FFFFFFFF  08 000A 00000000  08 000F 00000000  00"),
+        defaultRow<tr::userCamp::Request>(
+            "userCamp, plain query",
+            "08 0005 00000000  0C 000A 08 000A 00000000 02 0014 00 00  02 0014 00  00"),
+        defaultRow<tr::getPvPMatchLog::Request>("getPvPMatchLog, AttackNotice true",
+                                                "08 0005 00000000  02 000A 01  00"),
+        defaultRow<tr::getGacha::Request>("getGacha, IsDirect false",
+                                          "08 0005 00000000  03 000A 00  02 000F 00  00"),
+        row<tr::calcMatch::Request>(
+            "calcMatch, boosted camp match",
+            [] {
+                tr::calcMatch::Request r;
+                r.UserId = 9;
+                r.TeamId0 = 9;
+                r.TeamId1 = -1;
+                r.TeamType0 = tr::calcMatch::MatchTeamType::MTT_USER;
+                r.TeamType1 = tr::calcMatch::MatchTeamType::MTT_USER;
+                r.MatchMode = kickvale::structs::MatchMode::MODE_CAMP;
+                r.Rouse = true;
+                return r;
+            },
+            "08 0002 00000009  08 000A 00000009  08 000B FFFFFFFF  08 000C 00000000  08 000D "
+            "00000000"
+            "  08 000F 0000000F  02 0010 01  0F 0014 08 00000000  00"),
+        row<tr::calcMatch::Request>(
+            "calcMatch, campaign stage with locked pieces",
+            [] {
+                tr::calcMatch::Request r;
+                r.TeamId1 = 0x10203;
+                r.TeamType1 = tr::calcMatch::MatchTeamType::MTT_STORY;
+                r.MatchMode = kickvale::structs::MatchMode::MODE_HARD;
+                r.PiecesIDsLocked = {4, 5};
+                return r;
+            },
+            "08 0002 00000000  08 000A 00000000  08 000B 00010203  08 000C 00000000  08 000D "
+            "00000001"
+            "  08 000F 00000001  02 0010 00  0F 0014 08 00000002 00000004 00000005  00"),
+        row<tr::startTrainroom::Request>(
+            "startTrainroom, heavy training as an i32",
+            [] {
+                tr::startTrainroom::Request r;
+                r.UserId = 1;
+                r.RoomId = 3;
+                r.TrainMode = kickvale::structs::TRAIN_MODE::TM_HEAVY;
+                r.PlayerId = 7;
+                return r;
+            },
+            "08 0005 00000001  03 000A 03  08 000F 00000002  08 0014 00000007  00"),
+        row<tr::levelUp::Request>(
+            "levelUp, level-down cheat",
+            [] {
+                tr::levelUp::Request r;
+                r.TargetPlayerId = 0x0102;
+                r.Cheat = -1;
+                return r;
+            },
+            "08 0005 00000000  08 000A 00000102  0F 000F 08 00000000  0F 0014 08 00000000  03 0064 "
+            "FF  00"),
+        row<tr::answerWinningQuestions::Request>(
+            "answerWinningQuestions, timed-out question",
+            [] {
+                tr::answerWinningQuestions::Request r;
+                r.sheetId = 5;
+                r.questionId = 6;
+                r.answerId = -1;
+                return r;
+            },
+            "08 0005 00000000  08 000A 00000005  08 000F 00000006  03 0014 FF  00"),
+        row<tr::receiveChapterHardMoney::Request>(
+            "receiveChapterHardMoney, chapter 3 in hard mode",
+            [] {
+                tr::receiveChapterHardMoney::Request r;
+                r.ChapterId = 3 * 10 + 1;
+                return r;
+            },
+            "08 0005 00000000  06 000A 001F  00"),
+    };
+    return rows;
 }
 
 }  // namespace
 
 TEST(GrowthAndModesGolden, RequestsEncodeAsComputed) {
-  for (const GoldenRow& row : goldenRows()) {
-    SCOPED_TRACE(row.name);
-    const std::vector<uint8_t> expected = hex(std::string("0C 0001 ") + kDefaultClientInfo + row.afterClientInfo);
-    EXPECT_EQ(row.encode(), expected);
-  }
+    for (const GoldenRow& row : goldenRows()) {
+        SCOPED_TRACE(row.name);
+        const std::vector<uint8_t> expected =
+            hex(std::string("0C 0001 ") + kDefaultClientInfo + row.afterClientInfo);
+        EXPECT_EQ(row.encode(), expected);
+    }
 }
 
 TEST(GrowthAndModesGolden, RequestsDecodeBackFromTheirBytes) {
-  for (const GoldenRow& row : goldenRows()) {
-    SCOPED_TRACE(row.name);
-    EXPECT_TRUE(row.decodesBack(row.encode()));
-  }
+    for (const GoldenRow& row : goldenRows()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(row.decodesBack(row.encode()));
+    }
 }
 
 TEST(GrowthAndModesGolden, EmptyWinLoseTableIsANestedMapHeader) {
-  // The enumeration keys travel as i32 and the inner map is the value type.
-  tr::searchOpponent::Response r;
-  const std::vector<uint8_t> bytes = encode(r);
-  const std::vector<uint8_t> tail = hex("0D 000A 08 0D 00000000  00");
-  ASSERT_GE(bytes.size(), tail.size());
-  EXPECT_EQ(std::vector<uint8_t>(bytes.end() - static_cast<long>(tail.size()), bytes.end()), tail);
+    // The enumeration keys travel as i32 and the inner map is the value type.
+    tr::searchOpponent::Response r;
+    const std::vector<uint8_t> bytes = encode(r);
+    const std::vector<uint8_t> tail = hex("0D 000A 08 0D 00000000  00");
+    ASSERT_GE(bytes.size(), tail.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - static_cast<long>(tail.size()), bytes.end()),
+              tail);
 
-  r.myWinLoseInfo[tr::searchOpponent::WinLose::LOSE][tr::searchOpponent::FansMoney::MONEY] = -30;
-  const std::vector<uint8_t> filled = encode(r);
-  const std::vector<uint8_t> filledTail = hex("0D 000A 08 0D 00000001  00000001 08 08 00000001 00000001 FFFFFFE2  00");
-  EXPECT_EQ(std::vector<uint8_t>(filled.end() - static_cast<long>(filledTail.size()), filled.end()), filledTail);
+    r.myWinLoseInfo[tr::searchOpponent::WinLose::LOSE][tr::searchOpponent::FansMoney::MONEY] = -30;
+    const std::vector<uint8_t> filled = encode(r);
+    const std::vector<uint8_t> filledTail =
+        hex("0D 000A 08 0D 00000001  00000001 08 08 00000001 00000001 FFFFFFE2  00");
+    EXPECT_EQ(
+        std::vector<uint8_t>(filled.end() - static_cast<long>(filledTail.size()), filled.end()),
+        filledTail);
 }
 
 TEST(GrowthAndModesGolden, SignUpReplyCarriesItsPayloadAtField3) {
-  tr::signUpChampion::Response r;
-  const std::vector<uint8_t> wire = hex("03 0001 00  0B 0002 00000002 6F 6B  08 0003 0000002A  00");
-  Thriftserialize::deserialize(&r, wire.data(), static_cast<int>(wire.size()));
-  EXPECT_EQ(r.Message, "ok");
-  EXPECT_EQ(r.CpTeamId, 42);
-  EXPECT_TRUE(r.__isset.CpTeamId);
-  EXPECT_EQ(encode(r), wire);
+    tr::signUpChampion::Response r;
+    const std::vector<uint8_t> wire =
+        hex("03 0001 00  0B 0002 00000002 6F 6B  08 0003 0000002A  00");
+    Thriftserialize::deserialize(&r, wire.data(), static_cast<int>(wire.size()));
+    EXPECT_EQ(r.Message, "ok");
+    EXPECT_EQ(r.CpTeamId, 42);
+    EXPECT_TRUE(r.__isset.CpTeamId);
+    EXPECT_EQ(encode(r), wire);
 }

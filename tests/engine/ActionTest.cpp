@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "CoreFixture.h"
 #include "engine/ActionEase.h"
@@ -59,39 +59,51 @@ TEST_F(ActionTest, ActionsReachExactEndValuesAtFixedDt) {
          [](Node* n) { EXPECT_EQ(n->getRotation(), 10.f + 123.4f); }},
         {"RotateTo the short way", [] { return RotateTo::create(0.2f, 350.f); }, 0.1f, 2,
          [](Node* n) { EXPECT_EQ(n->getRotation(), 350.f); }},
-        {"JumpBy lands on the line", [] { return JumpBy::create(0.9f, Vec2(30, 0), 50.f, 3); }, 0.1f, 9,
-         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(31.f, 2.f)); }},
-        {"FadeTo", [] { return FadeTo::create(0.4f, 77); }, 0.1f, 4, [](Node* n) { EXPECT_EQ(n->getOpacity(), 77); }},
-        {"FadeOut", [] { return FadeOut::create(0.2f); }, 0.1f, 2, [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
-        {"Sequence of moves", [] {
+        {"JumpBy lands on the line", [] { return JumpBy::create(0.9f, Vec2(30, 0), 50.f, 3); },
+         0.1f, 9, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(31.f, 2.f)); }},
+        {"FadeTo", [] { return FadeTo::create(0.4f, 77); }, 0.1f, 4,
+         [](Node* n) { EXPECT_EQ(n->getOpacity(), 77); }},
+        {"FadeOut", [] { return FadeOut::create(0.2f); }, 0.1f, 2,
+         [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
+        {"Sequence of moves",
+         [] {
              return Sequence::create({MoveBy::create(0.3f, Vec2(5, 0)), DelayTime::create(0.2f),
                                       MoveTo::create(0.5f, Vec2(-4, 9))});
-         }, 0.1f, 10, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(-4, 9)); }},
-        {"Spawn", [] { return Spawn::create({MoveTo::create(0.3f, Vec2(8, 8)), ScaleTo::create(0.5f, 3.f)}); }, 0.1f,
-         5, [](Node* n) {
+         },
+         0.1f, 10, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(-4, 9)); }},
+        {"Spawn",
+         [] {
+             return Spawn::create({MoveTo::create(0.3f, Vec2(8, 8)), ScaleTo::create(0.5f, 3.f)});
+         },
+         0.1f, 5,
+         [](Node* n) {
              EXPECT_EQ(n->getPosition(), Vec2(8, 8));
              EXPECT_EQ(n->getScale(), 3.f);
          }},
-        {"Repeat of MoveBy", [] { return Repeat::create(MoveBy::create(0.2f, Vec2(1.5f, 0)), 3); }, 0.1f, 6,
-         [](Node* n) { EXPECT_EQ(n->getPositionX(), 1.f + 1.5f + 1.5f + 1.5f); }},
-        {"EaseSineIn", [] { return EaseSineIn::create(MoveTo::create(0.6f, Vec2(12.34f, 0))); }, 0.1f, 6,
-         [](Node* n) { EXPECT_EQ(n->getPositionX(), 12.34f); }},
-        {"EaseSineOut", [] { return EaseSineOut::create(MoveTo::create(0.6f, Vec2(12.34f, 0))); }, 0.1f, 6,
-         [](Node* n) { EXPECT_EQ(n->getPositionX(), 12.34f); }},
-        {"EaseOut rate 2", [] { return EaseOut::create(ScaleTo::create(0.5f, 1.9f), 2.f); }, 0.1f, 5,
-         [](Node* n) { EXPECT_EQ(n->getScale(), 1.9f); }},
-        {"EaseBackIn", [] { return EaseBackIn::create(MoveTo::create(0.4f, Vec2(0, 99.9f))); }, 0.1f, 4,
-         [](Node* n) { EXPECT_EQ(n->getPositionY(), 99.9f); }},
-        {"EaseBackOut", [] { return EaseBackOut::create(MoveTo::create(0.4f, Vec2(0, 99.9f))); }, 0.1f, 4,
-         [](Node* n) { EXPECT_EQ(n->getPositionY(), 99.9f); }},
+        {"Repeat of MoveBy", [] { return Repeat::create(MoveBy::create(0.2f, Vec2(1.5f, 0)), 3); },
+         0.1f, 6, [](Node* n) { EXPECT_EQ(n->getPositionX(), 1.f + 1.5f + 1.5f + 1.5f); }},
+        {"EaseSineIn", [] { return EaseSineIn::create(MoveTo::create(0.6f, Vec2(12.34f, 0))); },
+         0.1f, 6, [](Node* n) { EXPECT_EQ(n->getPositionX(), 12.34f); }},
+        {"EaseSineOut", [] { return EaseSineOut::create(MoveTo::create(0.6f, Vec2(12.34f, 0))); },
+         0.1f, 6, [](Node* n) { EXPECT_EQ(n->getPositionX(), 12.34f); }},
+        {"EaseOut rate 2", [] { return EaseOut::create(ScaleTo::create(0.5f, 1.9f), 2.f); }, 0.1f,
+         5, [](Node* n) { EXPECT_EQ(n->getScale(), 1.9f); }},
+        {"EaseBackIn", [] { return EaseBackIn::create(MoveTo::create(0.4f, Vec2(0, 99.9f))); },
+         0.1f, 4, [](Node* n) { EXPECT_EQ(n->getPositionY(), 99.9f); }},
+        {"EaseBackOut", [] { return EaseBackOut::create(MoveTo::create(0.4f, Vec2(0, 99.9f))); },
+         0.1f, 4, [](Node* n) { EXPECT_EQ(n->getPositionY(), 99.9f); }},
         {"EaseBounceOut", [] { return EaseBounceOut::create(FadeTo::create(0.5f, 3)); }, 0.1f, 5,
          [](Node* n) { EXPECT_EQ(n->getOpacity(), 3); }},
-        {"EaseElasticOut period 2", [] { return EaseElasticOut::create(MoveTo::create(0.5f, Vec2(7.7f, 0)), 2.f); },
-         0.1f, 5, [](Node* n) { EXPECT_EQ(n->getPositionX(), 7.7f); }},
-        {"ease inside a sequence", [] {
+        {"EaseElasticOut period 2",
+         [] { return EaseElasticOut::create(MoveTo::create(0.5f, Vec2(7.7f, 0)), 2.f); }, 0.1f, 5,
+         [](Node* n) { EXPECT_EQ(n->getPositionX(), 7.7f); }},
+        {"ease inside a sequence",
+         [] {
              return Sequence::create({EaseBackOut::create(MoveBy::create(0.2f, Vec2(2, 2))),
                                       EaseSineIn::create(MoveBy::create(0.2f, Vec2(3, 3)))});
-         }, 0.05f, 8, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(1, 2) + Vec2(2, 2) + Vec2(3, 3)); }},
+         },
+         0.05f, 8,
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(1, 2) + Vec2(2, 2) + Vec2(3, 3)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,10 +128,13 @@ TEST_F(ActionTest, EasesPassThroughTheirCurve) {
         {"sine in", [](ActionInterval* a) { return EaseSineIn::create(a); }, 0.5f, 0.29289f},
         {"sine out", [](ActionInterval* a) { return EaseSineOut::create(a); }, 0.5f, 0.70711f},
         {"ease out rate 2", [](ActionInterval* a) { return EaseOut::create(a, 2.f); }, 0.25f, 0.5f},
-        {"back in dips below 0", [](ActionInterval* a) { return EaseBackIn::create(a); }, 0.2f, -0.04645f},
-        {"back out overshoots 1", [](ActionInterval* a) { return EaseBackOut::create(a); }, 0.8f, 1.04645f},
+        {"back in dips below 0", [](ActionInterval* a) { return EaseBackIn::create(a); }, 0.2f,
+         -0.04645f},
+        {"back out overshoots 1", [](ActionInterval* a) { return EaseBackOut::create(a); }, 0.8f,
+         1.04645f},
         {"bounce out", [](ActionInterval* a) { return EaseBounceOut::create(a); }, 0.5f, 0.765625f},
-        {"elastic out overshoots", [](ActionInterval* a) { return EaseElasticOut::create(a); }, 0.15f, 1.35355f},
+        {"elastic out overshoots", [](ActionInterval* a) { return EaseElasticOut::create(a); },
+         0.15f, 1.35355f},
     };
     for (const auto& c : cases) {
         ActionEase* e = c.make(MoveTo::create(1.f, Vec2(1, 0)));
@@ -178,7 +193,8 @@ TEST_F(ActionTest, CallFuncThatRemovesItsNodeIsSafe) {
     watched->retain();
     frames(2);
     EXPECT_EQ(watched->getParent(), nullptr);
-    EXPECT_EQ(watched->getTag(), Node::kInvalidTag) << "removal with cleanup stops the rest of the sequence";
+    EXPECT_EQ(watched->getTag(), Node::kInvalidTag)
+        << "removal with cleanup stops the rest of the sequence";
     watched->release();
 }
 
@@ -217,9 +233,14 @@ TEST_F(ActionTest, ReverseAndCloneTable) {
     const std::vector<Case> cases = {
         {"MoveBy", [] { return MoveBy::create(0.2f, Vec2(4, 5)); }, Vec2(0, 0)},
         {"JumpBy", [] { return JumpBy::create(0.2f, Vec2(4, 0), 3.f, 1); }, Vec2(0, 0)},
-        {"Sequence", [] { return Sequence::create({MoveBy::create(0.1f, Vec2(1, 0)), MoveBy::create(0.1f, Vec2(0, 2))}); },
+        {"Sequence",
+         [] {
+             return Sequence::create(
+                 {MoveBy::create(0.1f, Vec2(1, 0)), MoveBy::create(0.1f, Vec2(0, 2))});
+         },
          Vec2(0, 0)},
-        {"EaseSineIn", [] { return EaseSineIn::create(MoveBy::create(0.2f, Vec2(-3, 1))); }, Vec2(0, 0)},
+        {"EaseSineIn", [] { return EaseSineIn::create(MoveBy::create(0.2f, Vec2(-3, 1))); },
+         Vec2(0, 0)},
     };
     for (const auto& c : cases) {
         node->setPosition(Vec2(0, 0));
@@ -232,7 +253,9 @@ TEST_F(ActionTest, ReverseAndCloneTable) {
         EXPECT_NEAR(node->getPositionY(), c.afterReverse.y, 1e-5) << c.what;
     }
     EXPECT_EQ(MoveTo::create(1.f, Vec2(1, 1))->reverse(), nullptr) << "to-actions have no reverse";
-    EXPECT_EQ(Sequence::create({MoveBy::create(1.f, Vec2(1, 1)), ScaleTo::create(1.f, 2.f)})->reverse(), nullptr);
+    EXPECT_EQ(
+        Sequence::create({MoveBy::create(1.f, Vec2(1, 1)), ScaleTo::create(1.f, 2.f)})->reverse(),
+        nullptr);
 
     // A clone runs on its own, from the node's own start.
     ActionInterval* original = MoveBy::create(0.2f, Vec2(10, 0));

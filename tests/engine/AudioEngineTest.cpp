@@ -37,8 +37,8 @@ TEST_F(AudioEngineTest, MusicPlayPauseResumeStop) {
 
     std::vector<Op> ops;
     for (const auto& r : audio->getRequests()) ops.push_back(r.op);
-    EXPECT_EQ(ops, (std::vector<Op>{Op::PreloadMusic, Op::PlayMusic, Op::PauseMusic, Op::ResumeMusic,
-                                    Op::StopMusic}));
+    EXPECT_EQ(ops, (std::vector<Op>{Op::PreloadMusic, Op::PlayMusic, Op::PauseMusic,
+                                    Op::ResumeMusic, Op::StopMusic}));
     EXPECT_TRUE(audio->getRequests(Op::PlayMusic).at(0).loop);
     EXPECT_EQ(audio->getRequests(Op::PlayMusic).at(0).path, "res/sounds/mainmenu.mp3");
 }

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/ControlButton.h"
 #include "engine/ControlSlider.h"
@@ -22,9 +22,13 @@ class ControlButtonTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        resources.write("bg.png", testsupport::encodePng(30, 30, 4, testsupport::solidPixels(30, 30, 4, 9, 9, 9)));
-        resources.write("track.png", testsupport::encodePng(200, 10, 4, testsupport::solidPixels(200, 10, 4, 1, 1, 1)));
-        resources.write("thumb.png", testsupport::encodePng(20, 20, 4, testsupport::solidPixels(20, 20, 4, 1, 1, 1)));
+        resources.write("bg.png", testsupport::encodePng(
+                                      30, 30, 4, testsupport::solidPixels(30, 30, 4, 9, 9, 9)));
+        resources.write(
+            "track.png",
+            testsupport::encodePng(200, 10, 4, testsupport::solidPixels(200, 10, 4, 1, 1, 1)));
+        resources.write("thumb.png", testsupport::encodePng(
+                                         20, 20, 4, testsupport::solidPixels(20, 20, 4, 1, 1, 1)));
         scene = runScene();
     }
     // Records every event as "bit".
@@ -82,8 +86,9 @@ TEST_F(ControlButtonTest, PressAndReleaseFireTheEventBits) {
     touches.move(view(300, 100));
     touches.move(view(310, 100));
     touches.up(view(310, 100));
-    EXPECT_EQ(events, (std::vector<unsigned>{Control::TOUCH_DOWN, Control::DRAG_INSIDE, Control::DRAG_EXIT,
-                                             Control::DRAG_OUTSIDE, Control::TOUCH_UP_OUTSIDE}));
+    EXPECT_EQ(events,
+              (std::vector<unsigned>{Control::TOUCH_DOWN, Control::DRAG_INSIDE, Control::DRAG_EXIT,
+                                     Control::DRAG_OUTSIDE, Control::TOUCH_UP_OUTSIDE}));
     EXPECT_FALSE(b->isPushed());
 
     events.clear();
@@ -135,7 +140,8 @@ TEST_F(ControlButtonTest, TargetHandlersAreCalledAndRemoved) {
     } target;
     Control* c = Control::create();
     auto handler = static_cast<ControlAction>(&Target::onEvent);
-    c->addTargetWithActionForControlEvents(&target, handler, Control::TOUCH_UP_INSIDE | Control::VALUE_CHANGED);
+    c->addTargetWithActionForControlEvents(&target, handler,
+                                           Control::TOUCH_UP_INSIDE | Control::VALUE_CHANGED);
     c->sendActionsForControlEvents(Control::VALUE_CHANGED | Control::TOUCH_DOWN);
     EXPECT_EQ(target.calls, 1);
     EXPECT_EQ(target.last, Control::VALUE_CHANGED);
@@ -158,11 +164,11 @@ TEST_F(ControlButtonTest, NineSliceKeepsCornersAndStretchesTheRest) {
         float scaleX, scaleY;
     };
     const Case cases[] = {
-        {0, Rect(0, 0, 5, 5), Vec2(0, 45), 1, 1},          // top left
-        {1, Rect(5, 0, 20, 5), Vec2(5, 45), 4.5f, 1},      // top edge
-        {4, Rect(5, 5, 20, 20), Vec2(5, 5), 4.5f, 2.f},    // centre
-        {8, Rect(25, 25, 5, 5), Vec2(95, 0), 1, 1},        // bottom right
-        {6, Rect(0, 25, 5, 5), Vec2(0, 0), 1, 1},          // bottom left
+        {0, Rect(0, 0, 5, 5), Vec2(0, 45), 1, 1},        // top left
+        {1, Rect(5, 0, 20, 5), Vec2(5, 45), 4.5f, 1},    // top edge
+        {4, Rect(5, 5, 20, 20), Vec2(5, 5), 4.5f, 2.f},  // centre
+        {8, Rect(25, 25, 5, 5), Vec2(95, 0), 1, 1},      // bottom right
+        {6, Rect(0, 25, 5, 5), Vec2(0, 0), 1, 1},        // bottom left
     };
     for (const Case& c : cases) {
         Sprite* piece = s->getSlice(c.slice);
@@ -180,8 +186,8 @@ TEST_F(ControlButtonTest, NineSliceKeepsCornersAndStretchesTheRest) {
 }
 
 TEST_F(ControlButtonTest, SliderClampsAndReportsItsValue) {
-    ControlSlider* s = ControlSlider::create(Sprite::create("track.png"), Sprite::create("track.png"),
-                                             Sprite::create("thumb.png"));
+    ControlSlider* s = ControlSlider::create(
+        Sprite::create("track.png"), Sprite::create("track.png"), Sprite::create("thumb.png"));
     ASSERT_NE(s, nullptr);
     s->setMinimumValue(0);
     s->setMaximumValue(10);
@@ -195,7 +201,9 @@ TEST_F(ControlButtonTest, SliderClampsAndReportsItsValue) {
     s->setValue(-1);
     EXPECT_FLOAT_EQ(s->getValue(), 0.f);
     EXPECT_EQ(events.size(), 3u);
-    EXPECT_EQ(ControlSlider::create(nullptr, Sprite::create("track.png"), Sprite::create("thumb.png")), nullptr);
+    EXPECT_EQ(
+        ControlSlider::create(nullptr, Sprite::create("track.png"), Sprite::create("thumb.png")),
+        nullptr);
 
     // Dragging: the value follows the finger along the track.
     s->setPosition(Vec2(240, 100));  // track x 140..340

@@ -2,10 +2,10 @@
 // around each test, and nodes that log their lifecycle callbacks.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/Director.h"
 #include "engine/Node.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "CoreFixture.h"
 #include "engine/ActionInterval.h"
@@ -88,7 +88,8 @@ TEST_F(DirectorTest, SceneStillStackedIsNotCleanedUpWhateverTheFrameDid) {
     director()->pushScene(scene("B"));
     director()->replaceScene(scene("C"));  // same frame: B never runs
     frame();
-    EXPECT_EQ(log.joined(), "B.cleanup A.exitStart A.exit C.enter C.enterDone") << "A stays stacked, so no cleanup";
+    EXPECT_EQ(log.joined(), "B.cleanup A.exitStart A.exit C.enter C.enterDone")
+        << "A stays stacked, so no cleanup";
     EXPECT_EQ(director()->getSceneStackSize(), 2u);
 }
 
@@ -127,7 +128,8 @@ TEST_F(DirectorTest, PopSceneAndCleanupExitsTheRunningTopAtOnce) {
     EXPECT_EQ(log.joined(), "B.exitStart B.exit B.cleanup") << "at once, not at the next frame";
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
     frame();
-    EXPECT_EQ(log.joined(), "B.exitStart B.exit B.cleanup A.enter A.enterDone") << "B is not exited twice";
+    EXPECT_EQ(log.joined(), "B.exitStart B.exit B.cleanup A.enter A.enterDone")
+        << "B is not exited twice";
     EXPECT_EQ(director()->getRunningScene(), a);
 }
 
@@ -184,7 +186,8 @@ TEST_F(DirectorTest, PopToFirstWithTransitionCutsTheStackAndFlipsToTheMatch) {
     frame();
     log.clear();
     director()->popToFirstSceneWithTransition<TransitionFlipX, OtherScene>(0.3f);
-    EXPECT_EQ(log.joined(), "C.exitStart C.exit C.cleanup B.cleanup") << "from the top down, at once";
+    EXPECT_EQ(log.joined(), "C.exitStart C.exit C.cleanup B.cleanup")
+        << "from the top down, at once";
     ASSERT_EQ(director()->getSceneStackSize(), 1u);
     EXPECT_TRUE(director()->getScenesStack()[0]->isTransitionScene());
     frame();
@@ -211,7 +214,9 @@ TEST_F(DirectorTest, PopToFirstWithTransitionDoesNothingWhenTheTopMatchesAndEnds
 
 TEST_F(DirectorTest, FrameDrawsBackgroundTintSceneThenNotification) {
     struct Box : Node {
-        void draw(Recorder& r, const AffineTransform& t) override { r.recordDraw(*this, t, "Box", Rect(0, 0, 1, 1)); }
+        void draw(Recorder& r, const AffineTransform& t) override {
+            r.recordDraw(*this, t, "Box", Rect(0, 0, 1, 1));
+        }
     };
     auto box = [](const char* name) {
         Node* n = new Box();
@@ -225,12 +230,14 @@ TEST_F(DirectorTest, FrameDrawsBackgroundTintSceneThenNotification) {
     director()->runWithScene(s);
     director()->setNotificationNode(box("overlay"));
     frame();
-    EXPECT_EQ(director()->getRecorder()->drawNames(), (std::vector<std::string>{"content", "overlay"}));
+    EXPECT_EQ(director()->getRecorder()->drawNames(),
+              (std::vector<std::string>{"content", "overlay"}));
 
     director()->setBackgroundNode(box("backdrop"));
     frame();
     const Recorder* rec = director()->getRecorder();
-    EXPECT_EQ(rec->drawNames(), (std::vector<std::string>{"backdrop", "BackgroundTint", "content", "overlay"}));
+    EXPECT_EQ(rec->drawNames(),
+              (std::vector<std::string>{"backdrop", "BackgroundTint", "content", "overlay"}));
     const RecordEntry* tint = rec->findDraw("BackgroundTint");
     ASSERT_NE(tint, nullptr);
     EXPECT_EQ(tint->color, Color3B(0, 40, 59));

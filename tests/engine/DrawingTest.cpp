@@ -21,7 +21,8 @@ protected:
     static std::vector<std::string> kinds(const Recorder& r) {
         std::vector<std::string> out;
         for (const auto& e : r.entries())
-            out.push_back(std::string(recordKindName(e.kind)) + (e.kind == RecordKind::Draw ? ":" + e.name : ""));
+            out.push_back(std::string(recordKindName(e.kind)) +
+                          (e.kind == RecordKind::Draw ? ":" + e.name : ""));
         return out;
     }
 };
@@ -54,11 +55,23 @@ struct ClipCase {
 
 TEST_F(DrawingTest, ClippingNodeRecordsItsStencilPass) {
     const std::vector<ClipCase> cases = {
-        {"stencil pass around the content", true, false, 1.f,
-         {"Draw:before", "StencilBegin", "Draw:mask", "StencilMaskEnd", "Draw:inside", "StencilEnd", "Draw:after"}},
-        {"inverted with a threshold", true, true, 0.5f,
-         {"Draw:before", "StencilBegin", "Draw:mask", "StencilMaskEnd", "Draw:inside", "StencilEnd", "Draw:after"}},
-        {"no stencil draws unclipped", false, false, 1.f, {"Draw:before", "Draw:inside", "Draw:after"}},
+        {"stencil pass around the content",
+         true,
+         false,
+         1.f,
+         {"Draw:before", "StencilBegin", "Draw:mask", "StencilMaskEnd", "Draw:inside", "StencilEnd",
+          "Draw:after"}},
+        {"inverted with a threshold",
+         true,
+         true,
+         0.5f,
+         {"Draw:before", "StencilBegin", "Draw:mask", "StencilMaskEnd", "Draw:inside", "StencilEnd",
+          "Draw:after"}},
+        {"no stencil draws unclipped",
+         false,
+         false,
+         1.f,
+         {"Draw:before", "Draw:inside", "Draw:after"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

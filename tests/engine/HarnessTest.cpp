@@ -76,8 +76,12 @@ struct TouchLog : TouchDelegate {
         calls("began", t->getLocationInView().x, t->getLocationInView().y);
         return true;
     }
-    void onTouchMoved(Touch* t) override { calls("moved", t->getLocationInView().x, t->getLocationInView().y); }
-    void onTouchEnded(Touch* t) override { calls("ended", t->getLocationInView().x, t->getLocationInView().y); }
+    void onTouchMoved(Touch* t) override {
+        calls("moved", t->getLocationInView().x, t->getLocationInView().y);
+    }
+    void onTouchEnded(Touch* t) override {
+        calls("ended", t->getLocationInView().x, t->getLocationInView().y);
+    }
 };
 
 TEST_F(HarnessTest, TouchesReachTheDispatcherInViewCoordinates) {
@@ -101,7 +105,8 @@ TEST_F(HarnessTest, TouchesReachTheDispatcherInViewCoordinates) {
 
     log.calls.clear();
     touches.drag(Vec2(0, 0), Vec2(30, 60), 3);
-    EXPECT_EQ(log.calls.names(), (std::vector<std::string>{"began", "moved", "moved", "moved", "ended"}));
+    EXPECT_EQ(log.calls.names(),
+              (std::vector<std::string>{"began", "moved", "moved", "moved", "ended"}));
     EXPECT_EQ(log.calls.calls()[1].args, (std::vector<std::string>{"10", "20"}));
     EXPECT_EQ(log.calls.lastArgs("ended"), (std::vector<std::string>{"30", "60"}));
     Director::getInstance()->getTouchDispatcher()->removeDelegate(&log);

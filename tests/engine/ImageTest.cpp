@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <zlib.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -31,21 +30,23 @@ TEST(ImageTest, DecodesPngOfEveryChannelLayout) {
     for (const Case& c : cases) {
         auto png = encodePng(3, 2, c.channels, solidPixels(3, 2, c.channels, 10, 20, 30, 128));
         Image img;
-        ASSERT_TRUE(img.initWithImageData(png.data(), png.size())) << c.channels << " " << img.getLastError();
+        ASSERT_TRUE(img.initWithImageData(png.data(), png.size()))
+            << c.channels << " " << img.getLastError();
         EXPECT_EQ(img.getFormat(), Image::Format::Png);
         EXPECT_EQ(img.getWidth(), 3);
         EXPECT_EQ(img.getHeight(), 2);
         EXPECT_EQ(img.getChannels(), c.expectedChannels) << c.channels;
         ASSERT_EQ(img.getDataLen(), 3u * 2u * c.expectedChannels);
-        std::vector<unsigned char> first(img.getData().begin(), img.getData().begin() + c.expectedChannels);
+        std::vector<unsigned char> first(img.getData().begin(),
+                                         img.getData().begin() + c.expectedChannels);
         EXPECT_EQ(first, c.firstPixel) << c.channels;
         EXPECT_EQ(img.isPremultipliedAlpha(), c.expectedChannels == 4);
     }
 }
 
 TEST(ImageTest, PngKeepsPixelOrderTopRowFirst) {
-    std::vector<unsigned char> px = {255, 0, 0, 0, 255, 0,   // top row: red, green
-                                     0, 0, 255, 9, 9, 9};    // bottom row: blue, grey
+    std::vector<unsigned char> px = {255, 0, 0,   0, 255, 0,   // top row: red, green
+                                     0,   0, 255, 9, 9,   9};  // bottom row: blue, grey
     auto png = encodePng(2, 2, 3, px);
     Image img;
     ASSERT_TRUE(img.initWithImageData(png.data(), png.size()));
@@ -81,7 +82,8 @@ TEST(ImageTest, BrokenInputIsReportedNotDecoded) {
         {"png cut in the data", std::vector<unsigned char>(png.begin(), png.end() - 20)},
         {"jpeg marker only", {0xFF, 0xD8, 0xFF}},
         {"jpeg cut in the header", std::vector<unsigned char>(jpg.begin(), jpg.begin() + 40)},
-        {"jpeg cut in the data", std::vector<unsigned char>(jpg.begin(), jpg.begin() + jpg.size() / 2)},
+        {"jpeg cut in the data",
+         std::vector<unsigned char>(jpg.begin(), jpg.begin() + jpg.size() / 2)},
     };
     for (Case& c : cases) {
         Image img;

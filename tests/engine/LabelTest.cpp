@@ -126,7 +126,8 @@ public:
         ++calls;
         if (!shared_) return LabelTTF::updateTexture();
         setTexture(shared_);
-        setTextureRect(Rect(0, 0, shared_->getContentSize().width, shared_->getContentSize().height));
+        setTextureRect(
+            Rect(0, 0, shared_->getContentSize().width, shared_->getContentSize().height));
         return true;
     }
     int calls = 0;
@@ -172,7 +173,8 @@ const char* kFont =
 
 TEST_F(LabelTest, BitmapLabelUsesTheFontMetrics) {
     root.write("fonts/digits.fnt", std::string(kFont));
-    root.write("fonts/digits.png", testsupport::encodePng(64, 64, 4, testsupport::solidPixels(64, 64, 4, 1, 1, 1, 1)));
+    root.write("fonts/digits.png",
+               testsupport::encodePng(64, 64, 4, testsupport::solidPixels(64, 64, 4, 1, 1, 1, 1)));
     LabelBMFont* l = LabelBMFont::create("ab", "fonts/digits.fnt");
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->getContentSize(), Size(22, 20));
@@ -204,15 +206,17 @@ TEST_F(LabelTest, BitmapLabelUsesTheFontMetrics) {
 }
 
 TEST_F(LabelTest, BrokenFontsMakeNoLabel) {
-    root.write("fonts/digits.png", testsupport::encodePng(8, 8, 4, testsupport::solidPixels(8, 8, 4, 1, 1, 1, 1)));
+    root.write("fonts/digits.png",
+               testsupport::encodePng(8, 8, 4, testsupport::solidPixels(8, 8, 4, 1, 1, 1, 1)));
     struct Case {
         const char* what;
         std::string text;
     } cases[] = {
         {"no common", "page id=0 file=\"digits.png\"\n"},
         {"no page", "common lineHeight=20\n"},
-        {"bad number", "common lineHeight=20\npage id=0 file=\"digits.png\"\nchar id=x x=0 y=0 width=1 height=1 "
-                       "xoffset=0 yoffset=0 xadvance=1\n"},
+        {"bad number",
+         "common lineHeight=20\npage id=0 file=\"digits.png\"\nchar id=x x=0 y=0 width=1 height=1 "
+         "xoffset=0 yoffset=0 xadvance=1\n"},
         {"missing picture", "common lineHeight=20\npage id=0 file=\"none.png\"\n"},
         {"garbage", std::string("\x01\x02\xff\n=\"\"=", 8)},
     };

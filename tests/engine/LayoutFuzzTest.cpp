@@ -1,8 +1,8 @@
 // Truncated and mutated layout files must fail cleanly or load, never crash.
-#include <gtest/gtest.h>
-
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/Director.h"
 #include "engine/LayoutReader.h"
@@ -48,7 +48,8 @@ TEST(LayoutFuzzTest, TruncatedAndMutatedFilesNeverCrash) {
     LayoutReader* reader = LayoutReader::create(nullptr, &sink);
     reader->retain();
     const std::string fixture = kFixture;
-    ASSERT_NE(reader->readNodeGraphFromString(fixture, "fuzz.ccbi"), nullptr) << reader->getLastError();
+    ASSERT_NE(reader->readNodeGraphFromString(fixture, "fuzz.ccbi"), nullptr)
+        << reader->getLastError();
 
     for (std::size_t cut = 0; cut < fixture.size(); cut += 7) {
         Node* n = reader->readNodeGraphFromString(fixture.substr(0, cut), "fuzz.ccbi");
@@ -63,9 +64,15 @@ TEST(LayoutFuzzTest, TruncatedAndMutatedFilesNeverCrash) {
         for (int e = 0; e < edits; ++e) {
             std::size_t at = rng() % text.size();
             switch (rng() % 3) {
-                case 0: text[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
-                case 1: text.erase(at, 1 + rng() % 8); break;
-                default: text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+                case 0:
+                    text[at] = alphabet[rng() % (sizeof alphabet - 1)];
+                    break;
+                case 1:
+                    text.erase(at, 1 + rng() % 8);
+                    break;
+                default:
+                    text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
+                    break;
             }
             if (text.empty()) text = "{";
         }

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/ControlButton.h"
 #include "engine/Director.h"
-#include "engine/MenuItem.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelTTF.h"
-#include "engine/LayoutDocument.h"
 #include "engine/Layer.h"
+#include "engine/LayoutDocument.h"
 #include "engine/LayoutReader.h"
+#include "engine/MenuItem.h"
 #include "engine/NodeLoader.h"
 #include "engine/NodeLoaderLibrary.h"
 #include "engine/NodeLoaders.h"
@@ -61,7 +61,8 @@ public:
 class ProbeLoader : public NodeLoader {
 public:
     // A loader that reads its layout-file property itself, later.
-    void parseProperty(Node* node, Node* parent, const LayoutProperty& property, LayoutReader* reader) override {
+    void parseProperty(Node* node, Node* parent, const LayoutProperty& property,
+                       LayoutReader* reader) override {
         if (property.kind == PropertyKind::LayoutFile && property.name == "animFile") {
             static_cast<ProbeNode*>(node)->selector = reader->pathUnderRoot(property.text);
             return;
@@ -71,25 +72,29 @@ public:
 
 protected:
     Node* createNode(Node*, LayoutReader*) override { return ProbeNode::create(); }
-    void onHandlePropTypeBlock(Node* node, Node* parent, const std::string& name, const BlockData& block,
-                               LayoutReader* reader) override {
-        if (name != "block") return NodeLoader::onHandlePropTypeBlock(node, parent, name, block, reader);
+    void onHandlePropTypeBlock(Node* node, Node* parent, const std::string& name,
+                               const BlockData& block, LayoutReader* reader) override {
+        if (name != "block")
+            return NodeLoader::onHandlePropTypeBlock(node, parent, name, block, reader);
         static_cast<ProbeNode*>(node)->menu = block.handler;
         static_cast<ProbeNode*>(node)->selector = block.selector;
     }
     void onHandlePropTypeBlockControl(Node* node, Node* parent, const std::string& name,
-                                      const BlockControlData& block, LayoutReader* reader) override {
-        if (name != "ccControl") return NodeLoader::onHandlePropTypeBlockControl(node, parent, name, block, reader);
+                                      const BlockControlData& block,
+                                      LayoutReader* reader) override {
+        if (name != "ccControl")
+            return NodeLoader::onHandlePropTypeBlockControl(node, parent, name, block, reader);
         static_cast<ProbeNode*>(node)->control = block.handler;
         static_cast<ProbeNode*>(node)->controlEvents = block.controlEvents;
     }
     void onHandlePropTypeInteger(Node* node, Node* parent, const std::string& name, int value,
                                  LayoutReader* reader) override {
-        if (name != "probe") return NodeLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
+        if (name != "probe")
+            return NodeLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
         LayoutReader* current = LayoutReader::getCurrentReader();
-        static_cast<ProbeNode*>(node)->seen = {name, current ? current->getCurrentPropertyName() : "",
-                                               current ? current->getRootPath() : "",
-                                               current == reader ? "same" : "other"};
+        static_cast<ProbeNode*>(node)->seen = {
+            name, current ? current->getCurrentPropertyName() : "",
+            current ? current->getRootPath() : "", current == reader ? "same" : "other"};
     }
 };
 
@@ -130,7 +135,8 @@ protected:
         FileUtils::getInstance()->reset();
         FileUtils::getInstance()->setDefaultResourceRootPath(dir.path());
         Director::getInstance()->setDesignResolutionSize(960, 640);
-        dir.write("res/img/ok.png", testsupport::encodePng(8, 4, 4, testsupport::solidPixels(8, 4, 4, 1, 2, 3, 255)));
+        dir.write("res/img/ok.png",
+                  testsupport::encodePng(8, 4, 4, testsupport::solidPixels(8, 4, 4, 1, 2, 3, 255)));
         library = NodeLoaderLibrary::newDefaultLibrary();
         library->retain();
         auto* probe = new ProbeLoader();
@@ -236,7 +242,8 @@ TEST_F(LayoutReaderTest, RootPercentagesReferToTheWindowAndScaledValuesToTheReso
 }
 
 TEST_F(LayoutReaderTest, MembersReachTheOwnerInFileOrderAfterTheTreeIsBuilt) {
-    Node* root = read(R"({"root": {"class": "Node", "member": "top", "memberTarget": "root", "children": [
+    Node* root =
+        read(R"({"root": {"class": "Node", "member": "top", "memberTarget": "root", "children": [
         {"class": "Node", "member": "title"},
         {"class": "Node", "member": "hidden", "memberTarget": "none"},
         {"class": "Node", "member": "title"}]}})");
@@ -291,7 +298,8 @@ TEST_F(LayoutReaderTest, LoadersSeeTheCurrentReaderItsRootFolderAndThePropertyNa
     Node* root = read(R"({"root": {"class": "Probe", "properties": [
         {"name": "probe", "type": "integer", "value": 1}]}})");
     ASSERT_NE(root, nullptr) << reader->getLastError();
-    EXPECT_EQ(static_cast<ProbeNode*>(root)->seen, (std::vector<std::string>{"probe", "probe", "res/", "same"}));
+    EXPECT_EQ(static_cast<ProbeNode*>(root)->seen,
+              (std::vector<std::string>{"probe", "probe", "res/", "same"}));
     EXPECT_EQ(LayoutReader::getCurrentReader(), nullptr);
     EXPECT_EQ(reader->getCurrentPropertyName(), "");
 }
@@ -304,7 +312,8 @@ TEST_F(LayoutReaderTest, ALoaderMayTakeALayoutFilePropertyWithoutTheFileBeingRea
 }
 
 TEST_F(LayoutReaderTest, NodeLoadedRunsAfterTheChildren) {
-    Node* root = read(R"({"root": {"class": "Probe", "children": [{"class": "Node"}, {"class": "Node"}]}})");
+    Node* root =
+        read(R"({"root": {"class": "Probe", "children": [{"class": "Node"}, {"class": "Node"}]}})");
     ASSERT_NE(root, nullptr) << reader->getLastError();
     EXPECT_EQ(static_cast<ProbeNode*>(root)->loadedCount, 1);
     EXPECT_EQ(static_cast<ProbeNode*>(root)->loadedWithChildren, 2u);
@@ -348,7 +357,8 @@ TEST_F(LayoutReaderTest, BrokenFilesFailWithTheFileAndPropertyNamedAndHandNothin
         {"bad json", R"({"root": {"class": "Node",)", {"bad.ccbi", "not valid JSON"}},
         {"not an object", R"([1, 2])", {"bad.ccbi", "one JSON object"}},
         {"no root", R"({"sequences": []})", {"bad.ccbi", "\"root\" is missing"}},
-        {"unknown class", R"({"root": {"class": "Node", "member": "a", "children": [{"class": "Bogus"}]}})",
+        {"unknown class",
+         R"({"root": {"class": "Node", "member": "a", "children": [{"class": "Bogus"}]}})",
          {"bad.ccbi", "unknown class \"Bogus\""}},
         {"wrong value type",
          R"({"root": {"class": "Node", "properties": [{"name": "position", "type": "position", "value": "x"}]}})",
@@ -363,7 +373,9 @@ TEST_F(LayoutReaderTest, BrokenFilesFailWithTheFileAndPropertyNamedAndHandNothin
         {"byte out of range",
          R"({"root": {"class": "Sprite", "properties": [{"name": "opacity", "type": "byte", "value": 300}]}})",
          {"bad.ccbi", "property \"opacity\"", "0 to 255"}},
-        {"misspelt key", R"({"root": {"class": "Node", "childs": []}})", {"bad.ccbi", "unknown key \"childs\""}},
+        {"misspelt key",
+         R"({"root": {"class": "Node", "childs": []}})",
+         {"bad.ccbi", "unknown key \"childs\""}},
         {"escaping nested file",
          R"({"root": {"class": "LayoutFile", "properties": [
               {"name": "file", "type": "layoutFile", "value": "../secret.ccbi"}]}})",
@@ -391,7 +403,8 @@ TEST_F(LayoutReaderTest, BrokenFilesFailWithTheFileAndPropertyNamedAndHandNothin
         Node* root = read(c.text, "res/uis/bad.ccbi");
         EXPECT_EQ(root, nullptr);
         for (const std::string& part : c.mustMention)
-            EXPECT_NE(reader->getLastError().find(part), std::string::npos) << reader->getLastError();
+            EXPECT_NE(reader->getLastError().find(part), std::string::npos)
+                << reader->getLastError();
         EXPECT_TRUE(owner.members.empty());
         EXPECT_TRUE(reader->getTimelineManager()->getSequences().empty());
         Director::getInstance()->mainLoop(0.f);  // the half-built nodes go away cleanly
@@ -412,9 +425,11 @@ TEST_F(LayoutReaderTest, AMissingPictureIsAWarningNotAFailure) {
 }
 
 TEST_F(LayoutReaderTest, SheetFramesResolveUnderTheRootFolder) {
-    dir.write("res/img/sheet.png", testsupport::encodePng(16, 16, 4, testsupport::solidPixels(16, 16, 4, 1, 1, 1)));
-    dir.write("res/img/sheet.json",
-              R"({"texture": "res/img/sheet.png", "frames": {"b.png": {"x": 0, "y": 0, "w": 4, "h": 6}}})");
+    dir.write("res/img/sheet.png",
+              testsupport::encodePng(16, 16, 4, testsupport::solidPixels(16, 16, 4, 1, 1, 1)));
+    dir.write(
+        "res/img/sheet.json",
+        R"({"texture": "res/img/sheet.png", "frames": {"b.png": {"x": 0, "y": 0, "w": 4, "h": 6}}})");
     Node* root = read(R"({"root": {"class": "Sprite", "properties": [
         {"name": "displayFrame", "type": "spriteFrame", "value": {"sheet": "img/sheet.json", "frame": "b.png"}}]}})");
     ASSERT_NE(root, nullptr) << reader->getLastError();
@@ -470,8 +485,8 @@ TEST(NodeLoaderLibraryTest, KeepsRegistrationOrderAndReplacesInPlace) {
     lib->unregisterNodeLoader("B");
     EXPECT_EQ(lib->getClassNames(), (std::vector<std::string>{"A"}));
     const auto& shared = NodeLoaderLibrary::getInstance()->getClassNames();
-    for (const char* name : {"Node", "Layer", "LayerColor", "Sprite", "LabelTTF", "LabelBMFont", "LayoutFile", "Control",
-                             "ControlButton", "MenuItem", "MenuItemImage"})
+    for (const char* name : {"Node", "Layer", "LayerColor", "Sprite", "LabelTTF", "LabelBMFont",
+                             "LayoutFile", "Control", "ControlButton", "MenuItem", "MenuItemImage"})
         EXPECT_NE(std::find(shared.begin(), shared.end(), name), shared.end()) << name;
 }
 
@@ -489,10 +504,12 @@ TEST(LayoutParserTest, SafeRelativeNames) {
     struct Case {
         const char* name;
         bool safe;
-    } cases[] = {{"uis/a.ccbi", true}, {"a..b.png", true}, {"", false}, {"/etc/passwd", false},
-                 {"../a", false},      {"uis/../../a", false}, {"uis/..", false}, {"C:/a", false},
-                 {"a\\b", false},      {"a\nb", false}};
-    for (const auto& c : cases) EXPECT_EQ(LayoutParser::isSafeRelativeName(c.name), c.safe) << c.name;
+    } cases[] = {{"uis/a.ccbi", true},   {"a..b.png", true}, {"", false},
+                 {"/etc/passwd", false}, {"../a", false},    {"uis/../../a", false},
+                 {"uis/..", false},      {"C:/a", false},    {"a\\b", false},
+                 {"a\nb", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LayoutParser::isSafeRelativeName(c.name), c.safe) << c.name;
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "CoreFixture.h"
 #include "engine/ActionInterval.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Recorder.h"
-#include "engine/Sprite.h"
 #include "engine/Scheduler.h"
+#include "engine/Sprite.h"
 #include "engine/Touch.h"
 
 using namespace engine;
@@ -35,7 +35,9 @@ TEST_F(NodeTest, ChildrenOrderByZThenInsertion) {
     const std::vector<OrderCase> cases = {
         {"same z keeps insertion", {{"a", 0}, {"b", 0}, {"c", 0}}, "abc"},
         {"lower z first", {{"a", 2}, {"b", 1}, {"c", 0}}, "cba"},
-        {"ties stay stable among mixed z", {{"a", 1}, {"b", -1}, {"c", 1}, {"d", -1}, {"e", 0}}, "bdeac"},
+        {"ties stay stable among mixed z",
+         {{"a", 1}, {"b", -1}, {"c", 1}, {"d", -1}, {"e", 0}},
+         "bdeac"},
         {"negative before zero", {{"a", 0}, {"b", -5}}, "ba"},
     };
     for (const auto& c : cases) {
@@ -66,7 +68,9 @@ TEST_F(NodeTest, ReorderMovesAfterChildrenOfTheNewZ) {
 TEST_F(NodeTest, VisitDrawsNegativeZBeforeParentAndTheRestAfter) {
     // A node that records its own draw by name.
     struct Drawn : Node {
-        void draw(Recorder& r, const AffineTransform& t) override { r.recordDraw(*this, t, "Drawn", Rect(0, 0, 1, 1)); }
+        void draw(Recorder& r, const AffineTransform& t) override {
+            r.recordDraw(*this, t, "Drawn", Rect(0, 0, 1, 1));
+        }
     };
     auto make = [](const char* name) {
         Node* n = new Drawn();
@@ -138,7 +142,9 @@ TEST_F(NodeTest, LifecycleHooksFollowTheRunningParent) {
     scene->addChild(child);
     child->release();
     child->removeFromParentAndCleanup(true);
-    EXPECT_EQ(log.joined(), "c.enter g.enter c.enterDone g.enterDone c.exitStart g.exitStart c.exit g.exit c.cleanup g.cleanup");
+    EXPECT_EQ(log.joined(),
+              "c.enter g.enter c.enterDone g.enterDone c.exitStart g.exitStart c.exit g.exit "
+              "c.cleanup g.cleanup");
 }
 
 TEST_F(NodeTest, CleanupStopsActionsAndTimers) {
@@ -216,12 +222,57 @@ struct TransformCase {
 TEST_F(NodeTest, NodeToParentTransformTable) {
     const std::vector<TransformCase> cases = {
         {"plain translation", {10, 20}, {0, 0}, {100, 50}, 1, 1, 0, false, {1, 2}, {11, 22}},
-        {"anchor centre shifts content", {10, 20}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, false, {0, 0}, {-40, -5}},
-        {"ignore anchor places the corner", {10, 20}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, true, {0, 0}, {10, 20}},
-        {"scale about the anchor", {0, 0}, {0.5f, 0.5f}, {10, 10}, 2, 3, 0, false, {10, 10}, {10, 15}},
+        {"anchor centre shifts content",
+         {10, 20},
+         {0.5f, 0.5f},
+         {100, 50},
+         1,
+         1,
+         0,
+         false,
+         {0, 0},
+         {-40, -5}},
+        {"ignore anchor places the corner",
+         {10, 20},
+         {0.5f, 0.5f},
+         {100, 50},
+         1,
+         1,
+         0,
+         true,
+         {0, 0},
+         {10, 20}},
+        {"scale about the anchor",
+         {0, 0},
+         {0.5f, 0.5f},
+         {10, 10},
+         2,
+         3,
+         0,
+         false,
+         {10, 10},
+         {10, 15}},
         {"rotation is clockwise", {0, 0}, {0, 0}, {10, 10}, 1, 1, 90, false, {1, 0}, {0, -1}},
-        {"rotation about the anchor", {5, 5}, {0.5f, 0.5f}, {10, 10}, 1, 1, 180, false, {0, 0}, {10, 10}},
-        {"scaled and ignoring anchor", {0, 0}, {0.5f, 0.5f}, {10, 10}, 2, 2, 0, true, {0, 0}, {-5, -5}},
+        {"rotation about the anchor",
+         {5, 5},
+         {0.5f, 0.5f},
+         {10, 10},
+         1,
+         1,
+         180,
+         false,
+         {0, 0},
+         {10, 10}},
+        {"scaled and ignoring anchor",
+         {0, 0},
+         {0.5f, 0.5f},
+         {10, 10},
+         2,
+         2,
+         0,
+         true,
+         {0, 0},
+         {-5, -5}},
     };
     for (const auto& c : cases) {
         Node* n = Node::create();

@@ -87,9 +87,11 @@ TEST_F(PlatformBitsTest, ApplicationStopsWhenAskedOrWhenTheDirectorEnds) {
     app.launch();
     Scene* s = director()->getScenesStack().front();
     int frames = 0;
-    s->schedule([&](float) {
-        if (++frames == 4) Application::getInstance()->requestEnd();
-    }, "count");
+    s->schedule(
+        [&](float) {
+            if (++frames == 4) Application::getInstance()->requestEnd();
+        },
+        "count");
     EXPECT_EQ(app.runFixed(-1, 0.1f), 4);
 
     RecordingDelegate d2;
@@ -158,7 +160,8 @@ TEST_F(PlatformBitsTest, RandomReplaysAfterSeedingAndStaysInRange) {
     std::vector<int> first;
     for (int i = 0; i < 20; ++i) first.push_back(Random::nextInt(-3, 3));
     Random::seed(42);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::nextInt(-3, 3), first[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Random::nextInt(-3, 3), first[static_cast<std::size_t>(i)]);
     for (int v : first) {
         EXPECT_GE(v, -3);
         EXPECT_LE(v, 3);

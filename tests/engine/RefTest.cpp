@@ -85,7 +85,8 @@ TEST_F(RefTest, StackPoolBecomesCurrentAndDrainsOnDestruction) {
         EXPECT_EQ(g_alive, 1);
     }
     EXPECT_EQ(g_alive, 0);
-    EXPECT_EQ(PoolManager::getInstance()->getCurrentPool(), PoolManager::getInstance()->getDefaultPool());
+    EXPECT_EQ(PoolManager::getInstance()->getCurrentPool(),
+              PoolManager::getInstance()->getDefaultPool());
 }
 
 TEST_F(RefTest, DownCastByTypeAnswersNullForOtherTypes) {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "CoreFixture.h"
 #include "engine/Scheduler.h"
@@ -36,7 +36,7 @@ struct TimerCase {
     float interval;
     unsigned repeat;
     float delay;
-    int steps;  // steps of 0.1 s
+    int steps;                 // steps of 0.1 s
     std::vector<int> firesAt;  // step numbers (1-based) that fire
 };
 
@@ -52,7 +52,8 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelayTable) {
         Scheduler sched;
         std::vector<int> fired;
         int step = 0;
-        sched.schedule([&](float) { fired.push_back(step); }, &a, "k", tc.interval, tc.repeat, tc.delay, false);
+        sched.schedule([&](float) { fired.push_back(step); }, &a, "k", tc.interval, tc.repeat,
+                       tc.delay, false);
         for (step = 1; step <= tc.steps; ++step) sched.update(0.1f);
         EXPECT_EQ(fired, tc.firesAt) << tc.what;
     }
@@ -91,7 +92,8 @@ TEST_F(SchedulerTest, TimerScheduledInsideACallbackStartsNextStep) {
     int inner = 0;
     s.schedule(
         [&](float) {
-            if (!s.isScheduled("inner", &b)) s.schedule([&](float) { ++inner; }, &b, "inner", 0.f, false);
+            if (!s.isScheduled("inner", &b))
+                s.schedule([&](float) { ++inner; }, &b, "inner", 0.f, false);
         },
         &a, "outer", 0.f, false);
     s.update(0.1f);

@@ -52,7 +52,8 @@ TEST_F(SpriteTest, FromFileTakesTheTextureSizeAndDefaults) {
     EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 10, 20));
     EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
     EXPECT_EQ(s->getTexture(), TextureCache::getInstance()->textureForKey("flat.png"));
-    EXPECT_EQ(s->getShaderProgram(), ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColor));
+    EXPECT_EQ(s->getShaderProgram(),
+              ShaderCache::getInstance()->programForKey(ShaderCache::kPositionTextureColor));
     EXPECT_EQ(s->getBlendFunc(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
     Sprite* a = Sprite::create("sheet.png");
     ASSERT_NE(a, nullptr);
@@ -111,7 +112,8 @@ TEST_F(SpriteTest, TextureRectAndFlip) {
 TEST_F(SpriteTest, TrimmedFramesDrawAtTheirOffset) {
     Texture2D* t = TextureCache::getInstance()->addImage("sheet.png");
     // A 20x10 picture trimmed to 10x6, its centre 2 right and 1 up.
-    SpriteFrame* f = SpriteFrame::createWithTexture(t, Rect(0, 0, 10, 6), false, Vec2(2, 1), Size(20, 10));
+    SpriteFrame* f =
+        SpriteFrame::createWithTexture(t, Rect(0, 0, 10, 6), false, Vec2(2, 1), Size(20, 10));
     Sprite* s = Sprite::createWithSpriteFrame(f);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getContentSize(), Size(20, 10));
@@ -158,10 +160,12 @@ TEST_F(SpriteTest, MalformedSheetsAddNothing) {
         {"not json", "{"},
         {"no frames", R"({"texture":"sheet.png"})"},
         {"missing texture", R"({"texture":"none.png","frames":{"a":{"x":0,"y":0,"w":1,"h":1}}})"},
-        {"outside texture", R"({"texture":"sheet.png","frames":{"a":{"x":60,"y":0,"w":10,"h":1}}})"},
+        {"outside texture",
+         R"({"texture":"sheet.png","frames":{"a":{"x":60,"y":0,"w":10,"h":1}}})"},
         {"negative", R"({"texture":"sheet.png","frames":{"a":{"x":0,"y":0,"w":-1,"h":1}}})"},
         {"text number", R"({"texture":"sheet.png","frames":{"a":{"x":"0","y":0,"w":1,"h":1}}})"},
-        {"one bad of two", R"({"texture":"sheet.png","frames":{"a":{"x":0,"y":0,"w":1,"h":1},"b":5}})"},
+        {"one bad of two",
+         R"({"texture":"sheet.png","frames":{"a":{"x":0,"y":0,"w":1,"h":1},"b":5}})"},
     };
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     for (const Case& c : cases) {
@@ -174,7 +178,8 @@ TEST_F(SpriteTest, MalformedSheetsAddNothing) {
 
 TEST_F(SpriteTest, ResetEmptiesTheFrameCache) {
     Texture2D* t = TextureCache::getInstance()->addImage("sheet.png");
-    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(t, Rect(0, 0, 4, 4)), "x");
+    SpriteFrameCache::getInstance()->addSpriteFrame(
+        SpriteFrame::createWithTexture(t, Rect(0, 0, 4, 4)), "x");
     EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("x"), nullptr);
     Director::getInstance()->reset();
     EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("x"), nullptr);
@@ -234,7 +239,8 @@ TEST_F(SpriteTest, ShaderProgramsFromFilesAndByName) {
     EXPECT_EQ(p->getName(), "GRAY");
 
     GLProgram* missing = new GLProgram();
-    EXPECT_FALSE(missing->initWithVertexShaderFilename("res/shaders/none.vsh", "res/shaders/gray.fsh"));
+    EXPECT_FALSE(
+        missing->initWithVertexShaderFilename("res/shaders/none.vsh", "res/shaders/gray.fsh"));
     EXPECT_FALSE(missing->link());
     missing->release();
 

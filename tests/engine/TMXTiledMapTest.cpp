@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "engine/TMXMapInfo.h"
 #include "engine/TMXTiledMap.h"
@@ -26,11 +26,13 @@ std::string littleEndian(const std::vector<uint32_t>& tiles) {
 }
 
 std::string base64(const std::string& bytes) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char* alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
+        uint32_t n =
+            (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
         for (int k = 3; k >= 0; --k) out += alphabet[(n >> (6 * k)) & 63];
     }
     if (i + 1 == bytes.size()) {
@@ -65,16 +67,20 @@ std::string deflateWith(const std::string& bytes, int windowBits) {
 }
 
 std::string mapText(const std::string& layerData, const std::string& extraAttrs = "",
-                    const std::string& tileset = R"(<tileset firstgid="1" name="ground" tilewidth="16" tileheight="16">
+                    const std::string& tileset =
+                        R"(<tileset firstgid="1" name="ground" tilewidth="16" tileheight="16">
     <image source="tiles.png" width="32" height="32"/></tileset>)") {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <!-- made by hand -->
-<map version="1.0" orientation="orthogonal" width="3" height="2" tilewidth="16" tileheight="16" )" + extraAttrs + R"(>
+<map version="1.0" orientation="orthogonal" width="3" height="2" tilewidth="16" tileheight="16" )" +
+           extraAttrs + R"(>
   <properties><property name="music" value="park.mp3"/></properties>
-  )" + tileset + R"(
+  )" + tileset +
+           R"(
   <layer name="base" width="3" height="2" opacity="0.5">
     <properties><property name="solid" value="1"/></properties>
-    )" + layerData + R"(
+    )" + layerData +
+           R"(
   </layer>
   <objectgroup name="spawns"><object x="1" y="2"/></objectgroup>
 </map>)";
@@ -84,7 +90,9 @@ class TMXTiledMapTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        resources.write("res/maps/tiles.png", testsupport::encodePng(32, 32, 4, testsupport::solidPixels(32, 32, 4, 1, 2, 3, 255)));
+        resources.write(
+            "res/maps/tiles.png",
+            testsupport::encodePng(32, 32, 4, testsupport::solidPixels(32, 32, 4, 1, 2, 3, 255)));
     }
     TMXTiledMap* load(const std::string& text, const std::string& name = "res/maps/test.tmx") {
         resources.write(name, text);
@@ -96,7 +104,8 @@ protected:
         ASSERT_NE(layer, nullptr);
         const uint32_t expected[2][3] = {{1, 2, 0}, {3, 4, 1}};
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x) EXPECT_EQ(expected[y][x], layer->getTileGIDAt(x, y)) << x << "," << y;
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(expected[y][x], layer->getTileGIDAt(x, y)) << x << "," << y;
     }
 };
 
@@ -130,8 +139,10 @@ TEST_F(TMXTiledMapTest, EveryEncodingGivesTheSameTiles) {
     for (uint32_t t : kTiles) xmlTiles += "<tile gid=\"" + std::to_string(t) + "\"/>";
     const std::vector<std::string> datas = {
         "<data encoding=\"base64\">\n  " + base64(raw) + "\n</data>",
-        "<data encoding=\"base64\" compression=\"zlib\">" + base64(deflateWith(raw, 15)) + "</data>",
-        "<data encoding=\"base64\" compression=\"gzip\">" + base64(deflateWith(raw, 31)) + "</data>",
+        "<data encoding=\"base64\" compression=\"zlib\">" + base64(deflateWith(raw, 15)) +
+            "</data>",
+        "<data encoding=\"base64\" compression=\"gzip\">" + base64(deflateWith(raw, 31)) +
+            "</data>",
         "<data>" + xmlTiles + "</data>",
     };
     for (const auto& data : datas) {
@@ -175,24 +186,32 @@ TEST_F(TMXTiledMapTest, BrokenMapsAreRefusedWithAReason) {
         {"too many tiles", mapText("<data encoding=\"csv\">1,2,0,3,4,1,1</data>"), "too many"},
         {"negative tile", mapText("<data encoding=\"csv\">1,2,0,3,-4,1</data>"), "csv"},
         {"bad base64", mapText("<data encoding=\"base64\">@@@@</data>"), "base64"},
-        {"short base64", mapText("<data encoding=\"base64\">" + base64(raw.substr(0, 20)) + "</data>"), "wrong size"},
+        {"short base64",
+         mapText("<data encoding=\"base64\">" + base64(raw.substr(0, 20)) + "</data>"),
+         "wrong size"},
         {"inflates too far",
-         mapText("<data encoding=\"base64\" compression=\"zlib\">" + base64(deflateWith(std::string(1 << 20, 'x'), 15)) +
-                 "</data>"),
+         mapText("<data encoding=\"base64\" compression=\"zlib\">" +
+                 base64(deflateWith(std::string(1 << 20, 'x'), 15)) + "</data>"),
          "inflate"},
         {"unknown encoding", mapText("<data encoding=\"hex\">00</data>"), "encoding"},
-        {"escaping image", mapText("<data encoding=\"csv\">1,2,0,3,4,1</data>", "",
-                                   R"(<tileset firstgid="1" tilewidth="16" tileheight="16"><image source="../../x.png"/></tileset>)"),
+        {"escaping image",
+         mapText(
+             "<data encoding=\"csv\">1,2,0,3,4,1</data>", "",
+             R"(<tileset firstgid="1" tilewidth="16" tileheight="16"><image source="../../x.png"/></tileset>)"),
          "inside the map's folder"},
-        {"absolute image", mapText("<data encoding=\"csv\">1,2,0,3,4,1</data>", "",
-                                   R"(<tileset firstgid="1" tilewidth="16" tileheight="16"><image source="/etc/x.png"/></tileset>)"),
+        {"absolute image",
+         mapText(
+             "<data encoding=\"csv\">1,2,0,3,4,1</data>", "",
+             R"(<tileset firstgid="1" tilewidth="16" tileheight="16"><image source="/etc/x.png"/></tileset>)"),
          "inside the map's folder"},
         {"huge layer",
          R"(<map width="100000" height="100000" tilewidth="8" tileheight="8"><layer name="a"><data encoding="csv">1</data></layer></map>)",
          "too large"},
         {"bad number", R"(<map width="x" height="2" tilewidth="8" tileheight="8"/>)", "width"},
-        {"zero tile size", R"(<map width="1" height="1" tilewidth="0" tileheight="8"/>)", "tilewidth"},
-        {"hexagonal", R"(<map orientation="hexagonal" width="1" height="1" tilewidth="8" tileheight="8"/>)",
+        {"zero tile size", R"(<map width="1" height="1" tilewidth="0" tileheight="8"/>)",
+         "tilewidth"},
+        {"hexagonal",
+         R"(<map orientation="hexagonal" width="1" height="1" tilewidth="8" tileheight="8"/>)",
          "orientation"},
         {"unknown entity", R"(<map name="&bogus;"/>)", "entity"},
         {"deep nesting", deep, "nested too deeply"},

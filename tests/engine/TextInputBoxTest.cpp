@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/Director.h"
 #include "engine/Recorder.h"
@@ -17,7 +17,9 @@ struct RecordingDelegate : TextInputBoxDelegate {
     bool removeOnReturn = false;
     void editBoxEditingDidBegin(TextInputBox*) override { calls.push_back("begin"); }
     void editBoxEditingDidEnd(TextInputBox*) override { calls.push_back("end"); }
-    void editBoxTextChanged(TextInputBox*, const std::string& text) override { calls.push_back("changed:" + text); }
+    void editBoxTextChanged(TextInputBox*, const std::string& text) override {
+        calls.push_back("changed:" + text);
+    }
     void editBoxReturn(TextInputBox* box) override {
         calls.push_back("return");
         if (removeOnReturn) box->removeFromParent();
@@ -41,7 +43,8 @@ TEST_F(TextInputBoxTest, TypingReportsToTheDelegateInOrder) {
     box->deleteBackward();
     box->pressReturn();
     box->pressReturn();  // keyboard already closed
-    EXPECT_EQ(d.calls, (std::vector<std::string>{"begin", "changed:ab", "changed:abc", "changed:ab", "end", "return"}));
+    EXPECT_EQ(d.calls, (std::vector<std::string>{"begin", "changed:ab", "changed:abc", "changed:ab",
+                                                 "end", "return"}));
     EXPECT_EQ(box->getText(), "ab");
     EXPECT_FALSE(box->isEditing());
 }

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/TextMetrics.h"
 
@@ -22,13 +22,12 @@ TEST(TextMetricsTest, AdvancesAndLineHeight) {
         float size;
         float width;
     } cases[] = {
-        {"abc", 20, 30},
-        {"\xE4\xB8\xAD\xE6\x96\x87", 20, 40},  // two CJK code points
-        {"a\xC3\xA9", 10, 15},                  // "a" + e-acute
-        {"", 10, 0},
-        {"\xFF", 10, 10},  // a stray byte counts as one wide replacement
+        {"abc", 20, 30},       {"\xE4\xB8\xAD\xE6\x96\x87", 20, 40},  // two CJK code points
+        {"a\xC3\xA9", 10, 15},                                        // "a" + e-acute
+        {"", 10, 0},           {"\xFF", 10, 10},  // a stray byte counts as one wide replacement
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(TextMetrics::measureLine(c.text, c.size), c.width) << c.text;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(TextMetrics::measureLine(c.text, c.size), c.width) << c.text;
     EXPECT_FLOAT_EQ(TextMetrics::lineHeight(20), 24);
 }
 
@@ -44,7 +43,8 @@ TEST(TextMetricsTest, LayoutWrapsWithinTheWidth) {
         {"abcdefghij", 20, {"abcd", "efgh", "ij"}},
         {"a\nbb", 0, {"a", "bb"}},
         {"a\n\nb", 0, {"a", "", "b"}},
-        {"\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94", 25,
+        {"\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94",
+         25,
          {"\xE4\xB8\x80\xE4\xBA\x8C", "\xE4\xB8\x89\xE5\x9B\x9B", "\xE4\xBA\x94"}},
         {"ab\xE4\xB8\x80\xE4\xBA\x8C", 20, {"ab\xE4\xB8\x80", "\xE4\xBA\x8C"}},
         {"", 50, {}},

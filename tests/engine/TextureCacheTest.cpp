@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -51,7 +51,9 @@ TEST(TextureCacheInstallTest, TheDirectorHasTheCacheFromTheStart) {
     EXPECT_EQ(Director::getInstance()->getTextureCache(), TextureCache::getInstance());
 }
 
-TEST_F(TextureCacheTest, IsTheDirectorsCache) { EXPECT_EQ(Director::getInstance()->getTextureCache(), cache); }
+TEST_F(TextureCacheTest, IsTheDirectorsCache) {
+    EXPECT_EQ(Director::getInstance()->getTextureCache(), cache);
+}
 
 TEST_F(TextureCacheTest, SyncAddCachesUnderTheFullPath) {
     Texture2D* t = cache->addImage("a.png");
@@ -167,7 +169,9 @@ TEST_F(TextureCacheTest, AsyncCompletionsKeepTheRequestOrder) {
     root.write("pics/m.jpgbin", testsupport::maskedPictureContainer(mask, colour));
     std::vector<std::string> order;
     for (const char* name : {"b.jpg", "missing.png", "m.jpg", "a.png"})
-        cache->addImageAsync(name, [&order, name](Texture2D* t) { order.push_back(std::string(name) + (t ? "" : "!")); });
+        cache->addImageAsync(name, [&order, name](Texture2D* t) {
+            order.push_back(std::string(name) + (t ? "" : "!"));
+        });
     ASSERT_TRUE(cache->waitForAsyncIdle(kWait));
     Director::getInstance()->mainLoop(1.f / 60.f);
     EXPECT_EQ(order, (std::vector<std::string>{"b.jpg", "missing.png!", "m.jpg", "a.png"}));
@@ -181,7 +185,8 @@ TEST_F(TextureCacheTest, AsyncTargetIsHeldUntilTheCompletion) {
     Director::getInstance()->mainLoop(1.f / 60.f);  // drain the create reference
     ASSERT_EQ(target->getReferenceCount(), 1u);
     bool called = false;
-    cache->addImageAsync("a.png", [&](Texture2D*) { called = true; }, target);
+    cache->addImageAsync(
+        "a.png", [&](Texture2D*) { called = true; }, target);
     EXPECT_EQ(target->getReferenceCount(), 2u);
     ASSERT_TRUE(cache->waitForAsyncIdle(kWait));
     Director::getInstance()->mainLoop(1.f / 60.f);
@@ -194,7 +199,8 @@ TEST_F(TextureCacheTest, ResetDropsPendingCompletions) {
     Node* target = Node::create();
     target->retain();
     bool called = false;
-    cache->addImageAsync("a.png", [&](Texture2D*) { called = true; }, target);
+    cache->addImageAsync(
+        "a.png", [&](Texture2D*) { called = true; }, target);
     ASSERT_TRUE(cache->waitForAsyncIdle(kWait));
     Director::getInstance()->reset();
     Director::getInstance()->mainLoop(1.f / 60.f);
@@ -234,7 +240,12 @@ TEST_F(TextureCacheTest, BrokenMaskContainersMakeNoTexture) {
     } cases[] = {
         {"short.jpg", {1, 0, 0}},
         {"cut.jpg", std::vector<unsigned char>(good.begin(), good.end() - 10)},
-        {"lengths.jpg", [&] { auto b = good; b[3] = 0x7F; return b; }()},
+        {"lengths.jpg",
+         [&] {
+             auto b = good;
+             b[3] = 0x7F;
+             return b;
+         }()},
         {"badmask.jpg", testsupport::maskedPictureContainer({1, 2, 3, 4}, colour)},
         {"badcolour.jpg", testsupport::maskedPictureContainer(mask, {0xFF, 0xD8, 0xFF, 0})},
         {"mismatch.jpg", testsupport::maskedPictureContainer(bigMask, colour)},

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -17,15 +17,20 @@ using namespace engine;
 namespace {
 
 // Records every timeline event with the time it arrived.
-struct Events : public LayoutSelectorResolver, public TimelineManagerDelegate, public ScriptCallExecutor {
+struct Events : public LayoutSelectorResolver,
+                public TimelineManagerDelegate,
+                public ScriptCallExecutor {
     MenuHandler onResolveMenuSelector(Ref*, const std::string&) override { return {}; }
     ControlHandler onResolveControlSelector(Ref*, const std::string&) override { return {}; }
     CallFuncHandler onResolveCallFuncSelector(Ref*, const std::string& name) override {
         if (name == "unknown") return {};
-        return [this, name](Node* node) { log.push_back(stamp() + " call " + name + (node == root ? " root" : "")); };
+        return [this, name](Node* node) {
+            log.push_back(stamp() + " call " + name + (node == root ? " root" : ""));
+        };
     }
     void sequenceCompleted(const std::string& name) override {
-        log.push_back(stamp() + " done " + name + " running=" + std::to_string(manager->getRunningSequenceId()));
+        log.push_back(stamp() + " done " + name +
+                      " running=" + std::to_string(manager->getRunningSequenceId()));
         if (restartTimes > 0) {
             --restartTimes;
             manager->runSequence(name);
@@ -139,8 +144,9 @@ TEST_F(TimelineManagerTest, KeyframesAndChannelsFireAtTheirTimes) {
     EXPECT_EQ(mover->getOpacity(), 200);
     advance(0.5f);
     EXPECT_EQ(mover->getPosition(), Vec2(100, 50));
-    EXPECT_EQ(events.log, (std::vector<std::string>{"0.2 call onEarly root", "0.5 call onHalf root",
-                                                    "0.6 script hint(1)", "1.0 done intro running=-1"}));
+    EXPECT_EQ(events.log,
+              (std::vector<std::string>{"0.2 call onEarly root", "0.5 call onHalf root",
+                                        "0.6 script hint(1)", "1.0 done intro running=-1"}));
     auto sounds = AudioEngine::getInstance()->getRequests(AudioEngine::Op::PlayEffect);
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].path, "res/sounds/ding.mp3");
@@ -162,7 +168,8 @@ TEST_F(TimelineManagerTest, StartingAnotherSequenceReplacesTheRunningOne) {
     advance(0.3f);
     manager->runSequence("outro");
     advance(1.0f);
-    EXPECT_EQ(events.log, (std::vector<std::string>{"0.2 call onEarly root", "0.8 done outro running=-1"}));
+    EXPECT_EQ(events.log,
+              (std::vector<std::string>{"0.2 call onEarly root", "0.8 done outro running=-1"}));
     EXPECT_NEAR(mover->getPositionX(), 30.f, 0.01f);  // intro's motion stopped where it was
     EXPECT_EQ(mover->getRotation(), 90.f);
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "CoreFixture.h"
 #include "engine/Layer.h"
@@ -31,7 +31,9 @@ public:
     }
     void onTouchesMoved(const TouchList&) override { log_->push_back(name_ + ".all-moved"); }
     void onTouchesEnded(const TouchList&) override { log_->push_back(name_ + ".all-ended"); }
-    void onTouchesCancelled(const TouchList&) override { log_->push_back(name_ + ".all-cancelled"); }
+    void onTouchesCancelled(const TouchList&) override {
+        log_->push_back(name_ + ".all-cancelled");
+    }
 
     std::function<void()> onBegan;
     Vec2 last_;
@@ -71,8 +73,14 @@ struct SwallowCase {
 TEST_F(TouchDispatcherTest, ClaimAndSwallowTable) {
     const std::vector<SwallowCase> cases = {
         {"claimed and swallowed", true, true, {"a.began", "a.ended"}},
-        {"claimed, not swallowed", true, false, {"a.began", "b.began", "std.all-began1", "a.ended", "b.ended", "std.all-ended"}},
-        {"not claimed", false, true, {"a.began", "b.began", "std.all-began1", "b.ended", "std.all-ended"}},
+        {"claimed, not swallowed",
+         true,
+         false,
+         {"a.began", "b.began", "std.all-began1", "a.ended", "b.ended", "std.all-ended"}},
+        {"not claimed",
+         false,
+         true,
+         {"a.began", "b.began", "std.all-began1", "b.ended", "std.all-ended"}},
     };
     for (const auto& c : cases) {
         log.clear();

@@ -30,8 +30,10 @@ const std::vector<TypeCase>& transitionTypes() {
         {"fade", [](float d, Scene* s) -> Scene* { return TransitionFade::create(d, s); }},
         {"fade up", [](float d, Scene* s) -> Scene* { return TransitionFadeUp::create(d, s); }},
         {"flip x", [](float d, Scene* s) -> Scene* { return TransitionFlipX::create(d, s); }},
-        {"zoom flip x", [](float d, Scene* s) -> Scene* { return TransitionZoomFlipX::create(d, s); }},
-        {"slide in from the right", [](float d, Scene* s) -> Scene* { return TransitionSlideInR::create(d, s); }},
+        {"zoom flip x",
+         [](float d, Scene* s) -> Scene* { return TransitionZoomFlipX::create(d, s); }},
+        {"slide in from the right",
+         [](float d, Scene* s) -> Scene* { return TransitionSlideInR::create(d, s); }},
     };
     return types;
 }
@@ -51,7 +53,8 @@ TEST_F(TransitionTest, ReplaceThroughEachTypeRunsThePinnedCallbackOrder) {
         EXPECT_TRUE(director()->isRunningTransitionScene());
         frame();
         frame();  // 0.3 s played: finished
-        EXPECT_TRUE(director()->isRunningTransitionScene()) << "the hand-over waits for the next frame";
+        EXPECT_TRUE(director()->isRunningTransitionScene())
+            << "the hand-over waits for the next frame";
         frame();
         EXPECT_EQ(log.joined(), "A.exitStart B.enter A.exit B.enterDone A.cleanup");
         EXPECT_EQ(director()->getRunningScene(), b);

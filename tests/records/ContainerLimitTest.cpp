@@ -17,63 +17,63 @@ namespace {
 
 // A list<i16> field 10 of `count` elements, every element present.
 Bytes shortList(int32_t count) {
-  Bytes b = cat({hdr(T_LIST, 10), {T_I16}, vI32(count)});
-  b.reserve(b.size() + static_cast<size_t>(count) * 2 + 1);
-  for (int32_t i = 0; i < count; ++i) {
-    b.push_back(static_cast<uint8_t>(i >> 8));
-    b.push_back(static_cast<uint8_t>(i));
-  }
-  b.push_back(0);
-  return b;
+    Bytes b = cat({hdr(T_LIST, 10), {T_I16}, vI32(count)});
+    b.reserve(b.size() + static_cast<size_t>(count) * 2 + 1);
+    for (int32_t i = 0; i < count; ++i) {
+        b.push_back(static_cast<uint8_t>(i >> 8));
+        b.push_back(static_cast<uint8_t>(i));
+    }
+    b.push_back(0);
+    return b;
 }
 
 // A map<i32, i32> field 5 of `count` entries, every entry present.
 Bytes intMap(int32_t count) {
-  Bytes b = cat({hdr(T_MAP, 5), {T_I32, T_I32}, vI32(count)});
-  for (int32_t i = 0; i < count; ++i) {
-    const Bytes v = vI32(i);
-    b.insert(b.end(), v.begin(), v.end());
-    b.insert(b.end(), v.begin(), v.end());
-  }
-  b.push_back(0);
-  return b;
+    Bytes b = cat({hdr(T_MAP, 5), {T_I32, T_I32}, vI32(count)});
+    for (int32_t i = 0; i < count; ++i) {
+        const Bytes v = vI32(i);
+        b.insert(b.end(), v.begin(), v.end());
+        b.insert(b.end(), v.begin(), v.end());
+    }
+    b.push_back(0);
+    return b;
 }
 
 template <class T>
 int sizeLimitErrors(const Bytes& bytes) {
-  T record;
-  try {
-    Thriftserialize::deserialize(&record, bytes.data(), static_cast<int>(bytes.size()));
-  } catch (const TProtocolException& e) {
-    return e.getType() == TProtocolException::SIZE_LIMIT ? 1 : -1;
-  }
-  return 0;
+    T record;
+    try {
+        Thriftserialize::deserialize(&record, bytes.data(), static_cast<int>(bytes.size()));
+    } catch (const TProtocolException& e) {
+        return e.getType() == TProtocolException::SIZE_LIMIT ? 1 : -1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 TEST(ContainerLimit, ListsAndMapsStopAt65536Elements) {
-  struct Row {
-    const char* name;
-    Bytes bytes;
-    bool list;
-    int expectedErrors;
-  };
-  const std::vector<Row> rows = {
-      {"list of 65536 reads", shortList(65536), true, 0},
-      {"list of 65537 is refused although the bytes are there", shortList(65537), true, 1},
-      {"map of 65536 reads", intMap(65536), false, 0},
-      {"map of 65537 is refused although the bytes are there", intMap(65537), false, 1},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    const int errors = r.list ? sizeLimitErrors<ks::UnlockedAchievements>(r.bytes)
-                              : sizeLimitErrors<ks::ExistIdsObj>(r.bytes);
-    EXPECT_EQ(errors, r.expectedErrors);
-  }
-  ks::UnlockedAchievements full;
-  const Bytes bytes = shortList(65536);
-  Thriftserialize::deserialize(&full, bytes.data(), static_cast<int>(bytes.size()));
-  ASSERT_EQ(full.UnlockedAchievementIds.size(), 65536u);
-  EXPECT_EQ(full.UnlockedAchievementIds.back(), -1) << "65535 as a signed i16";
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        bool list;
+        int expectedErrors;
+    };
+    const std::vector<Row> rows = {
+        {"list of 65536 reads", shortList(65536), true, 0},
+        {"list of 65537 is refused although the bytes are there", shortList(65537), true, 1},
+        {"map of 65536 reads", intMap(65536), false, 0},
+        {"map of 65537 is refused although the bytes are there", intMap(65537), false, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int errors = r.list ? sizeLimitErrors<ks::UnlockedAchievements>(r.bytes)
+                                  : sizeLimitErrors<ks::ExistIdsObj>(r.bytes);
+        EXPECT_EQ(errors, r.expectedErrors);
+    }
+    ks::UnlockedAchievements full;
+    const Bytes bytes = shortList(65536);
+    Thriftserialize::deserialize(&full, bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_EQ(full.UnlockedAchievementIds.size(), 65536u);
+    EXPECT_EQ(full.UnlockedAchievementIds.back(), -1) << "65535 as a signed i16";
 }

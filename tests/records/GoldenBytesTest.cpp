@@ -50,170 +50,204 @@ namespace kt = kickvale::transport;
 namespace {
 
 struct GoldenRow {
-  const char* name;
-  std::function<Bytes()> encoded;
-  Bytes expected;
+    const char* name;
+    std::function<Bytes()> encoded;
+    Bytes expected;
 };
 
 template <class T>
 std::function<Bytes()> fresh() {
-  return [] { return encode(T()); };
+    return [] { return encode(T()); };
 }
 
-const Bytes kClientInfo = cat({str(1), str(2), i32(3, 0), str(10), str(15), str(100), str(200), kStop});
-const Bytes kLoginInfo = cat({i32(1, -1), i16(5, 0), byte(6, 0), str(10), i32(15, 0), str(20), str(30),
-                              str(40), i32(50, 0), i32(60, 0), kStop});
-const Bytes kClienInfo = cat({str(1), str(2), i32(3, 0), str(4), str(6), i32(16, 0), i32(17, 0), i32(20, 0),
-                              i32(30, 0), kStop});
+const Bytes kClientInfo =
+    cat({str(1), str(2), i32(3, 0), str(10), str(15), str(100), str(200), kStop});
+const Bytes kLoginInfo = cat({i32(1, -1), i16(5, 0), byte(6, 0), str(10), i32(15, 0), str(20),
+                              str(30), str(40), i32(50, 0), i32(60, 0), kStop});
+const Bytes kClienInfo = cat({str(1), str(2), i32(3, 0), str(4), str(6), i32(16, 0), i32(17, 0),
+                              i32(20, 0), i32(30, 0), kStop});
 
 std::vector<GoldenRow> goldenRows() {
-  return {
-      {"ServerInfo worked example",
-       [] {
-         kt::getServerList::ServerInfo s;
-         s.Id = 1;
-         s.Name = "A";
-         return encode(s);
-       },
-       hex("06 00 0A 00 01  0B 00 14 00 00 00 01 41  0B 00 1E 00 00 00 00  0B 00 28 00 00 00 00  00")},
-      {"ExistIdsObj worked example",
-       [] {
-         ks::ExistIdsObj e;
-         e.ExistIds[3] = 1;
-         e.HasNew = true;
-         return encode(e);
-       },
-       hex("0D 00 05 08 08 00 00 00 01 00 00 00 03 00 00 00 01  02 00 0A 01  00")},
-      {"empty reply envelope", fresh<kt::vrxAccountSetMail::Response>(),
-       hex("03 00 01 00  0B 00 02 00 00 00 00  00")},
-      {"structClientInfo", fresh<ks::structClientInfo>(), kClientInfo},
-      {"config", fresh<ks::config>(),
-       cat({boolean(10, true), boolean(20, true), i32(30, -1), map(50, T_I32, T_I32), map(60, T_I32, T_I32),
-            i32(70, 0), i64(80, 0), i64(90, 0), i64(100, 0), kStop})},
-      {"PackageSpecial", fresh<ks::PackageSpecial>(),
-       cat({str(10), str(20), i32(30, 0), str(40), str(50), boolean(60, false), boolean(65, false),
-            boolean(90, false), boolean(95, false), boolean(96, false), boolean(97, false), str(200), str(201),
-            str(202), str(203), str(204), str(205), str(300, "CN"), i32(310, 0), str(320), str(321), kStop})},
-      {"CommandSeqSystem", fresh<ks::CommandSeqSystem>(), hex("0D 00 0A 0B 0F 00 00 00 00  00")},
-      {"CommandSeqSystem with an empty step list",
-       [] {
-         ks::CommandSeqSystem c;
-         c.Seqs["k"];
-         return encode(c);
-       },
-       cat({map(10, T_STRING, T_LIST, 1, cat({vStr("k"), {T_STRING}, vI32(0)})), kStop})},
-      {"ChatRequest", fresh<ks::ChatRequest>(),
-       cat({i32(5, 0), rec(10, kClienInfo), str(20), i32(25, 0), i32(30, 0), str(40), str(41), str(42), str(43),
-            i32(44, 0),
-            rec(50, cat({list(10, T_STRUCT), list(20, T_STRUCT), list(30, T_STRUCT), kStop})), i64(100, 0),
-            kStop})},
-      // The Account file declares only GuidType; it is shown through a login's account type.
-      {"LoginInfo with GT_PARTNER20",
-       [] {
-         kt::getAccountUserList::LoginInfo l;
-         l.GType = kickvale::Account::GuidType::GT_PARTNER20;
-         return encode(l);
-       },
-       cat({i32(1, -1), i16(5, 0), byte(6, 0), str(10), i32(15, 0), str(20), str(30), str(40), i32(50, 0),
-            i32(60, 100), kStop})},
-      {"AccountSystem", fresh<kt::getAccountUserList::AccountSystem>(),
-       cat({map(10, T_STRING, T_STRUCT), rec(20, kLoginInfo), str(30), kStop})},
-      {"getAccountUserList::Request", fresh<kt::getAccountUserList::Request>(),
-       cat({i32(1, 0), str(5), i32(10, 0), str(15), boolean(20, false), rec(100, kClientInfo), kStop})},
-      {"autoLogin::Request", fresh<kt::autoLogin::Request>(),
-       cat({i32(1, 0), str(15), rec(100, kClientInfo), kStop})},
-      {"bindUser::Request", fresh<kt::bindUser::Request>(),
-       cat({i32(1, 0), str(5), i32(10, 0), str(15), rec(100, kClientInfo), kStop})},
-      {"getServerList::Response", fresh<kt::getServerList::Response>(),
-       cat({byte(1, 0), str(2), map(5, T_I16, T_STRUCT), i16(6, 0), kStop})},
-      {"quickStart::Request", fresh<kt::quickStart::Request>(),
-       cat({i16(1, 0), str(5), rec(100, kClientInfo), kStop})},
-      {"getUDID::Response", fresh<kt::getUDID::Response>(), cat({byte(1, 0), str(2), str(5), kStop})},
-      {"userVisitLog::Request", fresh<kt::userVisitLog::Request>(),
-       cat({i32(1, 0), rec(100, kClientInfo), str(200), i32(300, 0), str(400), kStop})},
-      {"getUpdatePacks::Request for the hot-fix package",
-       [] {
-         kt::getUpdatePacks::Request r;
-         r.Platform = kt::getUpdatePacks::PlatformType::PT_HOTFIXPACKAGE;
-         return encode(r);
-       },
-       cat({i32(1, 255), i32(5, 0), i32(10, 0), rec(100, kClientInfo), boolean(110, false), i32(120, 0), kStop})},
-      {"structPackInfo", fresh<kt::getUpdatePacks::structPackInfo>(),
-       cat({i32(1, 0), str(5), i32(10, 0), i32(20, 0), boolean(30, false), str(40), kStop})},
-      {"getAvatarSymbol::Response", fresh<kt::getAvatarSymbol::Response>(),
-       cat({byte(1, 0), str(2), map(5, T_I32, T_STRUCT), map(10, T_I32, T_STRUCT), kStop})},
-      {"setToken::Response", fresh<kt::setToken::Response>(), hex("03 00 01 00  00")},
-      {"setToken::Request", fresh<kt::setToken::Request>(),
-       cat({i32(5, 0), str(10), str(15), boolean(20, false), kStop})},
-      {"regVRXUser::Response", fresh<kt::regVRXUser::Response>(), cat({byte(1, 0), str(2), str(5), kStop})},
-      {"vrxAccountLogin::Response", fresh<kt::vrxAccountLogin::Response>(),
-       cat({byte(1, 0), str(2), str(5), str(10), boolean(11, false), kStop})},
-      {"changePasswd::Request", fresh<kt::changePasswd::Request>(), cat({str(10), str(20), str(30), kStop})},
-      {"resetPasswd::Request", fresh<kt::resetPasswd::Request>(), cat({str(10), str(20), kStop})},
-      {"checkMailVerify::Response", fresh<kt::checkMailVerify::Response>(),
-       cat({byte(1, 0), str(2), str(10), boolean(11, false), kStop})},
-      {"vrxAccountVerifyToken::Request", fresh<kt::vrxAccountVerifyToken::Request>(),
-       cat({str(10), str(20), kStop})},
-      {"StarAchievement", fresh<ks::StarAchievement>(),
-       cat({i16(5, 0), byte(10, 0), str(20), str(30), str(40), i32(50, 0), i16(60, 0), boolean(70, false),
-            boolean(80, false), kStop})},
-      {"AchievementSystem", fresh<ks::AchievementSystem>(), cat({map(20, T_I16, T_STRUCT), kStop})},
-      {"Announcement", fresh<ks::Announcement>(),
-       cat({i32(5, 0), str(10), boolean(20, false), boolean(21, false), str(30), i32(35, 0), i32(40, 0), kStop})},
-      {"Avatar", fresh<ferv::Avatar>(),
-       cat({i32(10, 0), str(20), str(25), i32(30, 0), i32(40, 0), boolean(50, false), kStop})},
-      {"Booster", fresh<ks::Booster>(), cat({byte(10, 0), byte(12, 0), i32(14, -1), str(16), str(17), kStop})},
-      {"Championship", fresh<ks::Championship>(),
-       cat({i32(1, 0), str(10), byte(15, 0), i32(20, 0), i32(21, 0), i32(25, 0), i32(30, 0), byte(35, 0),
-            byte(36, 0), i16(37, 0), i16(38, 0), str(40), i16(43, 0), i16(44, 0), i16(45, 0), str(46), i32(50, 0),
-            str(51), str(52, "10000"), byte(53, 0), i32(55, 0), i32(60, 0), str(65), str(66), kStop})},
-      {"ChapterInfo", fresh<ks::ChapterInfo>(),
-       cat({i32(1, 0), str(2), str(3), list(4, T_STRUCT), list(10, T_STRUCT), list(11, T_STRUCT), i32(15, 0),
-            boolean(16, false), kStop})},
-      {"ClubBase", fresh<ks::ClubBase>(),
-       cat({byte(10, 0), i32(15, 0), i32(20, 0), i32(21, 0), i32(22, 0), i32(23, 0), i32(24, 0), byte(25, 0),
-            byte(26, 0), byte(27, 0), boolean(28, false), str(30), list(40, T_STRUCT), kStop})},
-      {"PosExtraWeights with attack 1.0",
-       [] {
-         ks::PosExtraWeights w;
-         w.AttackWeight = 1.0;
-         return encode(w);
-       },
-       cat({hex("04 00 01 3F F0 00 00 00 00 00 00"), dbl(2, 0), dbl(3, 0), dbl(4, 0), kStop})},
-      {"structGachaItem", fresh<ks::structGachaItem>(),
-       cat({byte(1, 0), i32(5, 0), i16(6, 0), hex("06 00 07 FF FF"), byte(15, 0), byte(16, 0), str(20), kStop})},
-      {"ShowGirlGift", fresh<kickvale::ShowGirl::ShowGirlGift>(),
-       cat({i16(10, 0), i16(20, 0), str(30), str(170), kStop})},
-      {"getShowGirlList::Response", fresh<kt::getShowGirlList::Response>(),
-       cat({byte(1, 0), str(2), list(5, T_STRUCT), list(6, T_STRUCT), kStop})},
-      {"queryInvitationStatus::Response", fresh<kt::queryInvitationStatus::Response>(),
-       cat({byte(1, 0), str(2), rec(10, cat({i32(10, -1), str(20), i32(30, -1), kStop})), list(20, T_STRUCT),
-            list(30, T_I32), i16(40, 0), i16(50, 0), boolean(60, false), kStop})},
-  };
+    return {
+        {"ServerInfo worked example",
+         [] {
+             kt::getServerList::ServerInfo s;
+             s.Id = 1;
+             s.Name = "A";
+             return encode(s);
+         },
+         hex("06 00 0A 00 01  0B 00 14 00 00 00 01 41  0B 00 1E 00 00 00 00  0B 00 28 00 00 00 00  "
+             "00")},
+        {"ExistIdsObj worked example",
+         [] {
+             ks::ExistIdsObj e;
+             e.ExistIds[3] = 1;
+             e.HasNew = true;
+             return encode(e);
+         },
+         hex("0D 00 05 08 08 00 00 00 01 00 00 00 03 00 00 00 01  02 00 0A 01  00")},
+        {"empty reply envelope", fresh<kt::vrxAccountSetMail::Response>(),
+         hex("03 00 01 00  0B 00 02 00 00 00 00  00")},
+        {"structClientInfo", fresh<ks::structClientInfo>(), kClientInfo},
+        {"config", fresh<ks::config>(),
+         cat({boolean(10, true), boolean(20, true), i32(30, -1), map(50, T_I32, T_I32),
+              map(60, T_I32, T_I32), i32(70, 0), i64(80, 0), i64(90, 0), i64(100, 0), kStop})},
+        {"PackageSpecial", fresh<ks::PackageSpecial>(),
+         cat({str(10),
+              str(20),
+              i32(30, 0),
+              str(40),
+              str(50),
+              boolean(60, false),
+              boolean(65, false),
+              boolean(90, false),
+              boolean(95, false),
+              boolean(96, false),
+              boolean(97, false),
+              str(200),
+              str(201),
+              str(202),
+              str(203),
+              str(204),
+              str(205),
+              str(300, "CN"),
+              i32(310, 0),
+              str(320),
+              str(321),
+              kStop})},
+        {"CommandSeqSystem", fresh<ks::CommandSeqSystem>(), hex("0D 00 0A 0B 0F 00 00 00 00  00")},
+        {"CommandSeqSystem with an empty step list",
+         [] {
+             ks::CommandSeqSystem c;
+             c.Seqs["k"];
+             return encode(c);
+         },
+         cat({map(10, T_STRING, T_LIST, 1, cat({vStr("k"), {T_STRING}, vI32(0)})), kStop})},
+        {"ChatRequest", fresh<ks::ChatRequest>(),
+         cat({i32(5, 0), rec(10, kClienInfo), str(20), i32(25, 0), i32(30, 0), str(40), str(41),
+              str(42), str(43), i32(44, 0),
+              rec(50, cat({list(10, T_STRUCT), list(20, T_STRUCT), list(30, T_STRUCT), kStop})),
+              i64(100, 0), kStop})},
+        // The Account file declares only GuidType; it is shown through a login's account type.
+        {"LoginInfo with GT_PARTNER20",
+         [] {
+             kt::getAccountUserList::LoginInfo l;
+             l.GType = kickvale::Account::GuidType::GT_PARTNER20;
+             return encode(l);
+         },
+         cat({i32(1, -1), i16(5, 0), byte(6, 0), str(10), i32(15, 0), str(20), str(30), str(40),
+              i32(50, 0), i32(60, 100), kStop})},
+        {"AccountSystem", fresh<kt::getAccountUserList::AccountSystem>(),
+         cat({map(10, T_STRING, T_STRUCT), rec(20, kLoginInfo), str(30), kStop})},
+        {"getAccountUserList::Request", fresh<kt::getAccountUserList::Request>(),
+         cat({i32(1, 0), str(5), i32(10, 0), str(15), boolean(20, false), rec(100, kClientInfo),
+              kStop})},
+        {"autoLogin::Request", fresh<kt::autoLogin::Request>(),
+         cat({i32(1, 0), str(15), rec(100, kClientInfo), kStop})},
+        {"bindUser::Request", fresh<kt::bindUser::Request>(),
+         cat({i32(1, 0), str(5), i32(10, 0), str(15), rec(100, kClientInfo), kStop})},
+        {"getServerList::Response", fresh<kt::getServerList::Response>(),
+         cat({byte(1, 0), str(2), map(5, T_I16, T_STRUCT), i16(6, 0), kStop})},
+        {"quickStart::Request", fresh<kt::quickStart::Request>(),
+         cat({i16(1, 0), str(5), rec(100, kClientInfo), kStop})},
+        {"getUDID::Response", fresh<kt::getUDID::Response>(),
+         cat({byte(1, 0), str(2), str(5), kStop})},
+        {"userVisitLog::Request", fresh<kt::userVisitLog::Request>(),
+         cat({i32(1, 0), rec(100, kClientInfo), str(200), i32(300, 0), str(400), kStop})},
+        {"getUpdatePacks::Request for the hot-fix package",
+         [] {
+             kt::getUpdatePacks::Request r;
+             r.Platform = kt::getUpdatePacks::PlatformType::PT_HOTFIXPACKAGE;
+             return encode(r);
+         },
+         cat({i32(1, 255), i32(5, 0), i32(10, 0), rec(100, kClientInfo), boolean(110, false),
+              i32(120, 0), kStop})},
+        {"structPackInfo", fresh<kt::getUpdatePacks::structPackInfo>(),
+         cat({i32(1, 0), str(5), i32(10, 0), i32(20, 0), boolean(30, false), str(40), kStop})},
+        {"getAvatarSymbol::Response", fresh<kt::getAvatarSymbol::Response>(),
+         cat({byte(1, 0), str(2), map(5, T_I32, T_STRUCT), map(10, T_I32, T_STRUCT), kStop})},
+        {"setToken::Response", fresh<kt::setToken::Response>(), hex("03 00 01 00  00")},
+        {"setToken::Request", fresh<kt::setToken::Request>(),
+         cat({i32(5, 0), str(10), str(15), boolean(20, false), kStop})},
+        {"regVRXUser::Response", fresh<kt::regVRXUser::Response>(),
+         cat({byte(1, 0), str(2), str(5), kStop})},
+        {"vrxAccountLogin::Response", fresh<kt::vrxAccountLogin::Response>(),
+         cat({byte(1, 0), str(2), str(5), str(10), boolean(11, false), kStop})},
+        {"changePasswd::Request", fresh<kt::changePasswd::Request>(),
+         cat({str(10), str(20), str(30), kStop})},
+        {"resetPasswd::Request", fresh<kt::resetPasswd::Request>(), cat({str(10), str(20), kStop})},
+        {"checkMailVerify::Response", fresh<kt::checkMailVerify::Response>(),
+         cat({byte(1, 0), str(2), str(10), boolean(11, false), kStop})},
+        {"vrxAccountVerifyToken::Request", fresh<kt::vrxAccountVerifyToken::Request>(),
+         cat({str(10), str(20), kStop})},
+        {"StarAchievement", fresh<ks::StarAchievement>(),
+         cat({i16(5, 0), byte(10, 0), str(20), str(30), str(40), i32(50, 0), i16(60, 0),
+              boolean(70, false), boolean(80, false), kStop})},
+        {"AchievementSystem", fresh<ks::AchievementSystem>(),
+         cat({map(20, T_I16, T_STRUCT), kStop})},
+        {"Announcement", fresh<ks::Announcement>(),
+         cat({i32(5, 0), str(10), boolean(20, false), boolean(21, false), str(30), i32(35, 0),
+              i32(40, 0), kStop})},
+        {"Avatar", fresh<ferv::Avatar>(),
+         cat({i32(10, 0), str(20), str(25), i32(30, 0), i32(40, 0), boolean(50, false), kStop})},
+        {"Booster", fresh<ks::Booster>(),
+         cat({byte(10, 0), byte(12, 0), i32(14, -1), str(16), str(17), kStop})},
+        {"Championship", fresh<ks::Championship>(),
+         cat({i32(1, 0),  str(10),    byte(15, 0), i32(20, 0),       i32(21, 0),
+              i32(25, 0), i32(30, 0), byte(35, 0), byte(36, 0),      i16(37, 0),
+              i16(38, 0), str(40),    i16(43, 0),  i16(44, 0),       i16(45, 0),
+              str(46),    i32(50, 0), str(51),     str(52, "10000"), byte(53, 0),
+              i32(55, 0), i32(60, 0), str(65),     str(66),          kStop})},
+        {"ChapterInfo", fresh<ks::ChapterInfo>(),
+         cat({i32(1, 0), str(2), str(3), list(4, T_STRUCT), list(10, T_STRUCT), list(11, T_STRUCT),
+              i32(15, 0), boolean(16, false), kStop})},
+        {"ClubBase", fresh<ks::ClubBase>(),
+         cat({byte(10, 0), i32(15, 0), i32(20, 0), i32(21, 0), i32(22, 0), i32(23, 0), i32(24, 0),
+              byte(25, 0), byte(26, 0), byte(27, 0), boolean(28, false), str(30),
+              list(40, T_STRUCT), kStop})},
+        {"PosExtraWeights with attack 1.0",
+         [] {
+             ks::PosExtraWeights w;
+             w.AttackWeight = 1.0;
+             return encode(w);
+         },
+         cat({hex("04 00 01 3F F0 00 00 00 00 00 00"), dbl(2, 0), dbl(3, 0), dbl(4, 0), kStop})},
+        {"structGachaItem", fresh<ks::structGachaItem>(),
+         cat({byte(1, 0), i32(5, 0), i16(6, 0), hex("06 00 07 FF FF"), byte(15, 0), byte(16, 0),
+              str(20), kStop})},
+        {"ShowGirlGift", fresh<kickvale::ShowGirl::ShowGirlGift>(),
+         cat({i16(10, 0), i16(20, 0), str(30), str(170), kStop})},
+        {"getShowGirlList::Response", fresh<kt::getShowGirlList::Response>(),
+         cat({byte(1, 0), str(2), list(5, T_STRUCT), list(6, T_STRUCT), kStop})},
+        {"queryInvitationStatus::Response", fresh<kt::queryInvitationStatus::Response>(),
+         cat({byte(1, 0), str(2), rec(10, cat({i32(10, -1), str(20), i32(30, -1), kStop})),
+              list(20, T_STRUCT), list(30, T_I32), i16(40, 0), i16(50, 0), boolean(60, false),
+              kStop})},
+    };
 }
 
 }  // namespace
 
 TEST(GoldenBytes, RecordsEncodeToTheHandComputedBytes) {
-  for (const GoldenRow& row : goldenRows()) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(row.encoded(), row.expected);
-  }
+    for (const GoldenRow& row : goldenRows()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.encoded(), row.expected);
+    }
 }
 
 TEST(GoldenBytes, WorkedExamplesHaveTheirStatedLengths) {
-  const auto rows = goldenRows();
-  EXPECT_EQ(rows[0].expected.size(), 28u);
-  EXPECT_EQ(rows[1].expected.size(), 22u);
-  EXPECT_EQ(rows[2].expected.size(), 12u);
+    const auto rows = goldenRows();
+    EXPECT_EQ(rows[0].expected.size(), 28u);
+    EXPECT_EQ(rows[1].expected.size(), 22u);
+    EXPECT_EQ(rows[2].expected.size(), 12u);
 }
 
 TEST(GoldenBytes, ExpectedBytesDecodeBackToTheRecord) {
-  // The worked examples read back into the values they were made from.
-  auto server = decode<kt::getServerList::ServerInfo>(goldenRows()[0].expected);
-  EXPECT_EQ(server.Id, 1);
-  EXPECT_EQ(server.Name, "A");
-  auto exist = decode<ks::ExistIdsObj>(goldenRows()[1].expected);
-  EXPECT_EQ(exist.ExistIds, (std::map<int32_t, int32_t>{{3, 1}}));
-  EXPECT_TRUE(exist.HasNew);
+    // The worked examples read back into the values they were made from.
+    auto server = decode<kt::getServerList::ServerInfo>(goldenRows()[0].expected);
+    EXPECT_EQ(server.Id, 1);
+    EXPECT_EQ(server.Name, "A");
+    auto exist = decode<ks::ExistIdsObj>(goldenRows()[1].expected);
+    EXPECT_EQ(exist.ExistIds, (std::map<int32_t, int32_t>{{3, 1}}));
+    EXPECT_TRUE(exist.HasNew);
 }

@@ -60,149 +60,162 @@ namespace {
 // when empty, get one or two empty records, which the next pass sees with
 // all their fields once they have been decoded and encoded again.
 class Varier {
- public:
-  explicit Varier(uint32_t seed) : rng_(seed) {}
+public:
+    explicit Varier(uint32_t seed) : rng_(seed) {}
 
-  Bytes vary(const Bytes& in) {
-    auto reader = Thriftserialize::boundedReader(in.data(), static_cast<int>(in.size()));
-    auto buffer = std::make_shared<TMemoryBuffer>();
-    TBinaryProtocol writer(buffer);
-    record(*reader, writer);
-    uint8_t* data = nullptr;
-    uint32_t len = 0;
-    buffer->getBuffer(&data, &len);
-    return Bytes(data, data + len);
-  }
-
- private:
-  void record(TProtocol& in, TProtocol& out) {
-    std::string name;
-    in.readStructBegin(name);
-    out.writeStructBegin("r");
-    while (true) {
-      TType type;
-      int16_t id;
-      in.readFieldBegin(name, type, id);
-      if (type == tp::T_STOP) break;
-      out.writeFieldBegin("f", type, id);
-      value(&in, out, type);
-      out.writeFieldEnd();
-      in.readFieldEnd();
+    Bytes vary(const Bytes& in) {
+        auto reader = Thriftserialize::boundedReader(in.data(), static_cast<int>(in.size()));
+        auto buffer = std::make_shared<TMemoryBuffer>();
+        TBinaryProtocol writer(buffer);
+        record(*reader, writer);
+        uint8_t* data = nullptr;
+        uint32_t len = 0;
+        buffer->getBuffer(&data, &len);
+        return Bytes(data, data + len);
     }
-    out.writeFieldStop();
-    out.writeStructEnd();
-    in.readStructEnd();
-  }
 
-  int count() { return static_cast<int>(rng_() % 4); }
-
-  // Writes a new value of the type; reads and drops the old one when in is given.
-  void value(TProtocol* in, TProtocol& out, TType type) {
-    switch (type) {
-      case tp::T_STRUCT:
-        if (in) {
-          record(*in, out);
-        } else {
-          out.writeStructBegin("r");
-          out.writeFieldStop();
-          out.writeStructEnd();
+private:
+    void record(TProtocol& in, TProtocol& out) {
+        std::string name;
+        in.readStructBegin(name);
+        out.writeStructBegin("r");
+        while (true) {
+            TType type;
+            int16_t id;
+            in.readFieldBegin(name, type, id);
+            if (type == tp::T_STOP) break;
+            out.writeFieldBegin("f", type, id);
+            value(&in, out, type);
+            out.writeFieldEnd();
+            in.readFieldEnd();
         }
-        return;
-      case tp::T_LIST:
-      case tp::T_SET:
-        container(in, out, type);
-        return;
-      case tp::T_MAP:
-        mapValue(in, out);
-        return;
-      default:
-        if (in) in->skip(type);
-        scalar(out, type);
+        out.writeFieldStop();
+        out.writeStructEnd();
+        in.readStructEnd();
     }
-  }
 
-  void scalar(TProtocol& out, TType type) {
-    switch (type) {
-      case tp::T_BOOL: out.writeBool(rng_() % 2 == 1); break;
-      case tp::T_BYTE: out.writeByte(static_cast<int8_t>(rng_())); break;
-      case tp::T_I16: out.writeI16(static_cast<int16_t>(rng_())); break;
-      case tp::T_I32: out.writeI32(static_cast<int32_t>(rng_())); break;
-      case tp::T_I64: out.writeI64(static_cast<int64_t>((uint64_t(rng_()) << 32) | rng_())); break;
-      case tp::T_DOUBLE: {
-        double d;
-        do {
-          uint64_t bits = (uint64_t(rng_()) << 32) | rng_();
-          std::memcpy(&d, &bits, sizeof d);
-        } while (std::isnan(d));
-        out.writeDouble(d);
-        break;
-      }
-      case tp::T_STRING: {
-        std::string s(rng_() % 7, '\0');
-        for (char& c : s) c = static_cast<char>(rng_());
-        out.writeString(s);
-        break;
-      }
-      default:
-        FAIL() << "unexpected scalar type " << type;
+    int count() { return static_cast<int>(rng_() % 4); }
+
+    // Writes a new value of the type; reads and drops the old one when in is given.
+    void value(TProtocol* in, TProtocol& out, TType type) {
+        switch (type) {
+            case tp::T_STRUCT:
+                if (in) {
+                    record(*in, out);
+                } else {
+                    out.writeStructBegin("r");
+                    out.writeFieldStop();
+                    out.writeStructEnd();
+                }
+                return;
+            case tp::T_LIST:
+            case tp::T_SET:
+                container(in, out, type);
+                return;
+            case tp::T_MAP:
+                mapValue(in, out);
+                return;
+            default:
+                if (in) in->skip(type);
+                scalar(out, type);
+        }
     }
-  }
 
-  static bool isScalar(TType t) { return t != tp::T_STRUCT && t != tp::T_LIST && t != tp::T_SET && t != tp::T_MAP; }
-
-  void container(TProtocol* in, TProtocol& out, TType type) {
-    TType elem = tp::T_STRING;
-    uint32_t size = 0;
-    if (in) type == tp::T_LIST ? in->readListBegin(elem, size) : in->readSetBegin(elem, size);
-    const bool keep = !isScalar(elem) && size > 0;
-    const uint32_t n = keep ? size : (in && isScalar(elem) ? count() : (in ? 1 + rng_() % 2 : 0));
-    type == tp::T_LIST ? out.writeListBegin(elem, n) : out.writeSetBegin(elem, n);
-    if (keep) {
-      for (uint32_t i = 0; i < size; ++i) value(in, out, elem);
-    } else {
-      for (uint32_t i = 0; i < size; ++i) in->skip(elem);
-      for (uint32_t i = 0; i < n; ++i) value(nullptr, out, elem);
+    void scalar(TProtocol& out, TType type) {
+        switch (type) {
+            case tp::T_BOOL:
+                out.writeBool(rng_() % 2 == 1);
+                break;
+            case tp::T_BYTE:
+                out.writeByte(static_cast<int8_t>(rng_()));
+                break;
+            case tp::T_I16:
+                out.writeI16(static_cast<int16_t>(rng_()));
+                break;
+            case tp::T_I32:
+                out.writeI32(static_cast<int32_t>(rng_()));
+                break;
+            case tp::T_I64:
+                out.writeI64(static_cast<int64_t>((uint64_t(rng_()) << 32) | rng_()));
+                break;
+            case tp::T_DOUBLE: {
+                double d;
+                do {
+                    uint64_t bits = (uint64_t(rng_()) << 32) | rng_();
+                    std::memcpy(&d, &bits, sizeof d);
+                } while (std::isnan(d));
+                out.writeDouble(d);
+                break;
+            }
+            case tp::T_STRING: {
+                std::string s(rng_() % 7, '\0');
+                for (char& c : s) c = static_cast<char>(rng_());
+                out.writeString(s);
+                break;
+            }
+            default:
+                FAIL() << "unexpected scalar type " << type;
+        }
     }
-    type == tp::T_LIST ? out.writeListEnd() : out.writeSetEnd();
-    if (in) type == tp::T_LIST ? in->readListEnd() : in->readSetEnd();
-  }
 
-  void mapValue(TProtocol* in, TProtocol& out) {
-    TType key = tp::T_STRING, val = tp::T_STRING;
-    uint32_t size = 0;
-    if (in) in->readMapBegin(key, val, size);
-    const bool keep = !isScalar(val) && size > 0;
-    const uint32_t n = keep ? size : (in ? (isScalar(val) ? count() : 1 + rng_() % 2) : 0);
-    out.writeMapBegin(key, val, n);
-    if (keep) {
-      for (uint32_t i = 0; i < size; ++i) {
-        in->skip(key);
-        scalar(out, key);
-        value(in, out, val);
-      }
-    } else {
-      for (uint32_t i = 0; i < size; ++i) {
-        in->skip(key);
-        in->skip(val);
-      }
-      for (uint32_t i = 0; i < n; ++i) {
-        scalar(out, key);
-        value(nullptr, out, val);
-      }
+    static bool isScalar(TType t) {
+        return t != tp::T_STRUCT && t != tp::T_LIST && t != tp::T_SET && t != tp::T_MAP;
     }
-    out.writeMapEnd();
-    if (in) in->readMapEnd();
-  }
 
-  std::mt19937 rng_;
+    void container(TProtocol* in, TProtocol& out, TType type) {
+        TType elem = tp::T_STRING;
+        uint32_t size = 0;
+        if (in) type == tp::T_LIST ? in->readListBegin(elem, size) : in->readSetBegin(elem, size);
+        const bool keep = !isScalar(elem) && size > 0;
+        const uint32_t n =
+            keep ? size : (in && isScalar(elem) ? count() : (in ? 1 + rng_() % 2 : 0));
+        type == tp::T_LIST ? out.writeListBegin(elem, n) : out.writeSetBegin(elem, n);
+        if (keep) {
+            for (uint32_t i = 0; i < size; ++i) value(in, out, elem);
+        } else {
+            for (uint32_t i = 0; i < size; ++i) in->skip(elem);
+            for (uint32_t i = 0; i < n; ++i) value(nullptr, out, elem);
+        }
+        type == tp::T_LIST ? out.writeListEnd() : out.writeSetEnd();
+        if (in) type == tp::T_LIST ? in->readListEnd() : in->readSetEnd();
+    }
+
+    void mapValue(TProtocol* in, TProtocol& out) {
+        TType key = tp::T_STRING, val = tp::T_STRING;
+        uint32_t size = 0;
+        if (in) in->readMapBegin(key, val, size);
+        const bool keep = !isScalar(val) && size > 0;
+        const uint32_t n = keep ? size : (in ? (isScalar(val) ? count() : 1 + rng_() % 2) : 0);
+        out.writeMapBegin(key, val, n);
+        if (keep) {
+            for (uint32_t i = 0; i < size; ++i) {
+                in->skip(key);
+                scalar(out, key);
+                value(in, out, val);
+            }
+        } else {
+            for (uint32_t i = 0; i < size; ++i) {
+                in->skip(key);
+                in->skip(val);
+            }
+            for (uint32_t i = 0; i < n; ++i) {
+                scalar(out, key);
+                value(nullptr, out, val);
+            }
+        }
+        out.writeMapEnd();
+        if (in) in->readMapEnd();
+    }
+
+    std::mt19937 rng_;
 };
 
 template <class T>
 T varied(uint32_t seed) {
-  Varier v(seed);
-  T r;
-  for (int pass = 0; pass < 4; ++pass) r = decode<T>(v.vary(encode(r)));
-  return r;
+    Varier v(seed);
+    T r;
+    for (int pass = 0; pass < 4; ++pass) r = decode<T>(v.vary(encode(r)));
+    return r;
 }
 
 }  // namespace
@@ -211,56 +224,60 @@ template <class T>
 class RoundTrip : public ::testing::Test {};
 
 using RecordTypes = ::testing::Types<
-    ks::structClientInfo, ks::config, ks::PackageSpecial, ks::CommandSeqSystem, ks::structClienInfo, ks::AMessage,
-    ks::MessagesPack, ks::ChatRequest, kt::getAccountUserList::LoginInfo, kt::getAccountUserList::AccountRecord,
-    kt::getAccountUserList::AccountSystem, kt::getAccountUserList::Request, kt::getAccountUserList::Response,
-    kt::autoLogin::Request, kt::autoLogin::Response, kt::bindUser::Request, kt::bindUser::Response,
-    kt::getServerList::ServerInfo, kt::getServerList::Request, kt::getServerList::Response, kt::quickStart::Request,
-    kt::quickStart::Response, kt::getUDID::Request, kt::getUDID::Response, kt::userVisitLog::Request,
-    kt::userVisitLog::Response, kt::getUpdatePacks::structPackInfo, kt::getUpdatePacks::Request,
-    kt::getUpdatePacks::Response, kt::getAvatarSymbol::Response, kt::setToken::Request, kt::setToken::Response,
-    kt::regVRXUser::Request, kt::regVRXUser::Response, kt::vrxAccountLogin::Request,
-    kt::vrxAccountLogin::Response, kt::changePasswd::Request, kt::changePasswd::Response,
-    kt::vrxAccountSetMail::Request, kt::vrxAccountSetMail::Response, kt::resetPasswd::Request,
-    kt::resetPasswd::Response, kt::checkMailVerify::Request, kt::checkMailVerify::Response,
-    kt::vrxAccountVerifyToken::Request, kt::vrxAccountVerifyToken::Response, ks::AchievementRow,
-    ks::StarAchievement, ks::Achievement, ks::AchievementGroup, ks::AchievementSystem, ks::UnlockedAchievements,
-    ks::AchievementTable, ks::Announcement, ks::ExistIdsObj, ferv::Avatar, ferv::AvatarSystem, ks::Booster,
-    ks::Championship, ks::ChampionshipInfo, ks::clubInfo, ks::ChapterInfo, ks::structDialog, ks::ClubBase,
-    ks::PosExtraWeights, ks::DefaultFormation, ks::FormationSystem, ks::structGachaItem,
-    kickvale::ShowGirl::ShowGirl, kickvale::ShowGirl::ShowGirlGift, kt::getShowGirlList::Request,
-    kt::getShowGirlList::Response, kt::queryInvitationStatus::UserIdentity, kt::queryInvitationStatus::Request,
+    ks::structClientInfo, ks::config, ks::PackageSpecial, ks::CommandSeqSystem, ks::structClienInfo,
+    ks::AMessage, ks::MessagesPack, ks::ChatRequest, kt::getAccountUserList::LoginInfo,
+    kt::getAccountUserList::AccountRecord, kt::getAccountUserList::AccountSystem,
+    kt::getAccountUserList::Request, kt::getAccountUserList::Response, kt::autoLogin::Request,
+    kt::autoLogin::Response, kt::bindUser::Request, kt::bindUser::Response,
+    kt::getServerList::ServerInfo, kt::getServerList::Request, kt::getServerList::Response,
+    kt::quickStart::Request, kt::quickStart::Response, kt::getUDID::Request, kt::getUDID::Response,
+    kt::userVisitLog::Request, kt::userVisitLog::Response, kt::getUpdatePacks::structPackInfo,
+    kt::getUpdatePacks::Request, kt::getUpdatePacks::Response, kt::getAvatarSymbol::Response,
+    kt::setToken::Request, kt::setToken::Response, kt::regVRXUser::Request,
+    kt::regVRXUser::Response, kt::vrxAccountLogin::Request, kt::vrxAccountLogin::Response,
+    kt::changePasswd::Request, kt::changePasswd::Response, kt::vrxAccountSetMail::Request,
+    kt::vrxAccountSetMail::Response, kt::resetPasswd::Request, kt::resetPasswd::Response,
+    kt::checkMailVerify::Request, kt::checkMailVerify::Response, kt::vrxAccountVerifyToken::Request,
+    kt::vrxAccountVerifyToken::Response, ks::AchievementRow, ks::StarAchievement, ks::Achievement,
+    ks::AchievementGroup, ks::AchievementSystem, ks::UnlockedAchievements, ks::AchievementTable,
+    ks::Announcement, ks::ExistIdsObj, ferv::Avatar, ferv::AvatarSystem, ks::Booster,
+    ks::Championship, ks::ChampionshipInfo, ks::clubInfo, ks::ChapterInfo, ks::structDialog,
+    ks::ClubBase, ks::PosExtraWeights, ks::DefaultFormation, ks::FormationSystem,
+    ks::structGachaItem, kickvale::ShowGirl::ShowGirl, kickvale::ShowGirl::ShowGirlGift,
+    kt::getShowGirlList::Request, kt::getShowGirlList::Response,
+    kt::queryInvitationStatus::UserIdentity, kt::queryInvitationStatus::Request,
     kt::queryInvitationStatus::Response>;
 TYPED_TEST_SUITE(RoundTrip, RecordTypes);
 
 TYPED_TEST(RoundTrip, VariedRecordsSurviveEncodeAndDecode) {
-  int differentFromDefault = 0;
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
-    SCOPED_TRACE(seed);
-    const TypeParam r = varied<TypeParam>(seed);
-    differentFromDefault += r != TypeParam() ? 1 : 0;
-    const Bytes bytes = encode(r);
-    const TypeParam back = decode<TypeParam>(bytes);
-    EXPECT_TRUE(back == r);
-    EXPECT_EQ(encode(back), bytes);
-    // Copies and swaps carry every field.
-    TypeParam copy(r);
-    EXPECT_TRUE(copy == r);
-    TypeParam other;
-    swap(copy, other);
-    EXPECT_TRUE(other == r);
-    EXPECT_TRUE(copy == TypeParam());
-  }
-  // A record of one small container may come out empty now and then.
-  EXPECT_GE(differentFromDefault, 6);
+    int differentFromDefault = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        const TypeParam r = varied<TypeParam>(seed);
+        differentFromDefault += r != TypeParam() ? 1 : 0;
+        const Bytes bytes = encode(r);
+        const TypeParam back = decode<TypeParam>(bytes);
+        EXPECT_TRUE(back == r);
+        EXPECT_EQ(encode(back), bytes);
+        // Copies and swaps carry every field.
+        TypeParam copy(r);
+        EXPECT_TRUE(copy == r);
+        TypeParam other;
+        swap(copy, other);
+        EXPECT_TRUE(other == r);
+        EXPECT_TRUE(copy == TypeParam());
+    }
+    // A record of one small container may come out empty now and then.
+    EXPECT_GE(differentFromDefault, 6);
 }
 
 TEST(RoundTripVisitor, ReachesRecordsNestedInContainers) {
-  // Three levels of maps of records below the achievement tree.
-  const auto tree = varied<ks::AchievementSystem>(7);
-  bool deepValue = false;
-  for (const auto& g : tree.AchievementGroups)
-    for (const auto& a : g.second.Achievements)
-      for (const auto& s : a.second.StarAchievements) deepValue = deepValue || !s.second.Description.empty();
-  EXPECT_TRUE(deepValue);
+    // Three levels of maps of records below the achievement tree.
+    const auto tree = varied<ks::AchievementSystem>(7);
+    bool deepValue = false;
+    for (const auto& g : tree.AchievementGroups)
+        for (const auto& a : g.second.Achievements)
+            for (const auto& s : a.second.StarAchievements)
+                deepValue = deepValue || !s.second.Description.empty();
+    EXPECT_TRUE(deepValue);
 }

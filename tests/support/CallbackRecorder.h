@@ -79,7 +79,8 @@ private:
     template <class T, class = void>
     struct IsStreamable : std::false_type {};
     template <class T>
-    struct IsStreamable<T, std::void_t<decltype(std::declval<std::ostream&>() << std::declval<const T&>())>>
+    struct IsStreamable<
+        T, std::void_t<decltype(std::declval<std::ostream&>() << std::declval<const T&>())>>
         : std::true_type {};
 
     std::vector<Call> calls_;

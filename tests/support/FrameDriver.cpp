@@ -38,7 +38,8 @@ bool FrameDriver::waitFor(const std::function<bool()>& predicate, int maxFrames)
     return false;
 }
 
-bool FrameDriver::waitForWithThreads(const std::function<bool()>& predicate, int maxFrames, int sleepMillis) {
+bool FrameDriver::waitForWithThreads(const std::function<bool()>& predicate, int maxFrames,
+                                     int sleepMillis) {
     if (predicate()) return true;
     for (int i = 0; i < maxFrames; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(sleepMillis));

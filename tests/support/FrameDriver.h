@@ -31,7 +31,8 @@ public:
     bool waitFor(const std::function<bool()>& predicate, int maxFrames);
     // The same, letting worker threads run between frames (texture loader,
     // loopback servers): each frame waits up to sleepMillis first.
-    bool waitForWithThreads(const std::function<bool()>& predicate, int maxFrames, int sleepMillis = 5);
+    bool waitForWithThreads(const std::function<bool()>& predicate, int maxFrames,
+                            int sleepMillis = 5);
 
     unsigned long framesStepped() const { return frames_; }
     double elapsed() const { return elapsed_; }

@@ -1,11 +1,11 @@
 #include "support/NodeLookup.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <deque>
 #include <sstream>
 #include <typeinfo>
+
+#include <cxxabi.h>
 
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
@@ -45,7 +45,8 @@ void dumpNode(Node* node, int depth, std::ostringstream& out) {
     if (!node->getName().empty()) out << " name=" << node->getName();
     if (node->getTag() != Node::kInvalidTag) out << " tag=" << node->getTag();
     out << " pos=(" << number(node->getPositionX()) << "," << number(node->getPositionY()) << ")";
-    out << " size=(" << number(node->getContentSize().width) << "," << number(node->getContentSize().height) << ")";
+    out << " size=(" << number(node->getContentSize().width) << ","
+        << number(node->getContentSize().height) << ")";
     if (node->getLocalZOrder() != 0) out << " z=" << node->getLocalZOrder();
     if (!node->isVisible()) out << " hidden";
     if (auto* l = dynamic_cast<engine::LabelTTF*>(node))
@@ -66,7 +67,8 @@ Node* findNode(const std::string& namePath, Node* root) {
     std::size_t start = 0;
     while (start <= namePath.size()) {
         std::size_t slash = namePath.find('/', start);
-        std::string name = namePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string name =
+            namePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!name.empty()) {
             current = findDescendant(current, name);
             if (!current) return nullptr;

@@ -27,7 +27,8 @@ std::string TempDir::write(const std::string& relative, const std::string& bytes
     return write(relative, std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
-std::string TempDir::write(const std::string& relative, const std::vector<unsigned char>& bytes) const {
+std::string TempDir::write(const std::string& relative,
+                           const std::vector<unsigned char>& bytes) const {
     std::string full = path_ + relative;
     writeFile(full, bytes);
     return full;
@@ -45,12 +46,14 @@ void writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + path);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<unsigned char> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>());
 }
 
 }  // namespace testsupport

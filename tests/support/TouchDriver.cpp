@@ -68,7 +68,8 @@ void TouchDriver::drag(const Vec2& from, const Vec2& to, int steps) {
     up(to);
 }
 
-bool TouchDriver::dragNode(const std::string& namePath, const Vec2& offset, int steps, engine::Node* root) {
+bool TouchDriver::dragNode(const std::string& namePath, const Vec2& offset, int steps,
+                           engine::Node* root) {
     engine::Node* node = findNode(namePath, root);
     if (!node) return false;
     Vec2 from = viewPointOf(node);

@@ -1,22 +1,23 @@
 #include "tools/testserver/LoopbackServer.h"
 
-#include <httplib.h>
-
 #include <stdexcept>
+
+#include <httplib.h>
 
 namespace testserver {
 
 LoopbackServer::LoopbackServer() : LoopbackServer(Limits()) {}
 
-LoopbackServer::LoopbackServer(Limits limits) : m_limits(limits), m_http(std::make_unique<httplib::Server>()) {
-  m_http->set_keep_alive_timeout(limits.keepAliveSeconds);
-  // Headers and body go out in separate writes; without this the body waits
-  // for the client's delayed acknowledgement.
-  m_http->set_tcp_nodelay(true);
-  // A kept connection serves any number of requests.
-  m_http->set_keep_alive_max_count(1 << 20);
-  m_http->set_read_timeout(5, 0);
-  m_http->set_write_timeout(5, 0);
+LoopbackServer::LoopbackServer(Limits limits)
+    : m_limits(limits), m_http(std::make_unique<httplib::Server>()) {
+    m_http->set_keep_alive_timeout(limits.keepAliveSeconds);
+    // Headers and body go out in separate writes; without this the body waits
+    // for the client's delayed acknowledgement.
+    m_http->set_tcp_nodelay(true);
+    // A kept connection serves any number of requests.
+    m_http->set_keep_alive_max_count(1 << 20);
+    m_http->set_read_timeout(5, 0);
+    m_http->set_write_timeout(5, 0);
 }
 
 LoopbackServer::~LoopbackServer() { stop(); }
@@ -24,57 +25,57 @@ LoopbackServer::~LoopbackServer() { stop(); }
 std::string LoopbackServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
 bool LoopbackServer::isRunning() const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return !m_stopping && m_serveThread.joinable();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_stopping && m_serveThread.joinable();
 }
 
 void LoopbackServer::start() {
-  m_port = m_http->bind_to_any_port("127.0.0.1");
-  if (m_port <= 0) throw std::runtime_error("cannot bind a loopback port");
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_lastActivity = std::chrono::steady_clock::now();
-  }
-  m_serveThread = std::thread([this] { m_http->listen_after_bind(); });
-  m_watchThread = std::thread([this] { watch(); });
-  // Serving has begun once the server reports it is running.
-  while (!m_http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_port = m_http->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0) throw std::runtime_error("cannot bind a loopback port");
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastActivity = std::chrono::steady_clock::now();
+    }
+    m_serveThread = std::thread([this] { m_http->listen_after_bind(); });
+    m_watchThread = std::thread([this] { watch(); });
+    // Serving has begun once the server reports it is running.
+    while (!m_http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void LoopbackServer::watch() {
-  auto deadline = std::chrono::steady_clock::now() + m_limits.overall;
-  std::unique_lock<std::mutex> lock(m_mutex);
-  while (!m_stopping) {
-    auto now = std::chrono::steady_clock::now();
-    auto idleEnd = m_lastActivity + m_limits.idle;
-    if (now >= deadline || now >= idleEnd) break;
-    m_stopSignal.wait_until(lock, std::min(deadline, idleEnd));
-  }
-  m_stopping = true;
-  lock.unlock();
-  m_stopSignal.notify_all();
-  m_http->stop();
+    auto deadline = std::chrono::steady_clock::now() + m_limits.overall;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping) {
+        auto now = std::chrono::steady_clock::now();
+        auto idleEnd = m_lastActivity + m_limits.idle;
+        if (now >= deadline || now >= idleEnd) break;
+        m_stopSignal.wait_until(lock, std::min(deadline, idleEnd));
+    }
+    m_stopping = true;
+    lock.unlock();
+    m_stopSignal.notify_all();
+    m_http->stop();
 }
 
 void LoopbackServer::stop() {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_stopping = true;
-  }
-  m_stopSignal.notify_all();
-  if (m_watchThread.joinable()) m_watchThread.join();
-  m_http->stop();
-  if (m_serveThread.joinable()) m_serveThread.join();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stopSignal.notify_all();
+    if (m_watchThread.joinable()) m_watchThread.join();
+    m_http->stop();
+    if (m_serveThread.joinable()) m_serveThread.join();
 }
 
 bool LoopbackServer::pause(std::chrono::milliseconds duration) {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  return !m_stopSignal.wait_for(lock, duration, [this] { return m_stopping; });
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return !m_stopSignal.wait_for(lock, duration, [this] { return m_stopping; });
 }
 
 void LoopbackServer::touch() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_lastActivity = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastActivity = std::chrono::steady_clock::now();
 }
 
 }  // namespace testserver

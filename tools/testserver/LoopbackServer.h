@@ -2,8 +2,7 @@
 // picked by the system, served from its own thread, that stops by itself
 // after an overall time limit or a spell without requests, and always when
 // it is destroyed.
-#ifndef KV_TOOLS_TESTSERVER_LOOPBACKSERVER_H
-#define KV_TOOLS_TESTSERVER_LOOPBACKSERVER_H
+#pragma once
 
 #include <chrono>
 #include <condition_variable>
@@ -19,54 +18,52 @@ class Server;
 namespace testserver {
 
 class LoopbackServer {
- public:
-  struct Limits {
-    std::chrono::milliseconds overall{std::chrono::seconds(240)};
-    std::chrono::milliseconds idle{std::chrono::seconds(60)};
-    // How long an idle client connection is kept open. A stop waits for
-    // such connections, so tests keep it at 0 (a few milliseconds).
-    int keepAliveSeconds = 0;
-  };
+public:
+    struct Limits {
+        std::chrono::milliseconds overall{std::chrono::seconds(240)};
+        std::chrono::milliseconds idle{std::chrono::seconds(60)};
+        // How long an idle client connection is kept open. A stop waits for
+        // such connections, so tests keep it at 0 (a few milliseconds).
+        int keepAliveSeconds = 0;
+    };
 
-  LoopbackServer();
-  explicit LoopbackServer(Limits limits);
-  virtual ~LoopbackServer();
+    LoopbackServer();
+    explicit LoopbackServer(Limits limits);
+    virtual ~LoopbackServer();
 
-  int port() const { return m_port; }
-  // "http://127.0.0.1:<port>"
-  std::string baseUrl() const;
-  bool isRunning() const;
-  // Stops serving and waits for the server's threads; safe to call twice.
-  void stop();
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>"
+    std::string baseUrl() const;
+    bool isRunning() const;
+    // Stops serving and waits for the server's threads; safe to call twice.
+    void stop();
 
- protected:
-  httplib::Server& http() { return *m_http; }
-  // Binds and starts serving; call once the handlers are registered.
-  // Throws std::runtime_error when no port can be bound.
-  void start();
-  // Waits up to the given time; returns false early when the server stops,
-  // so a scripted delay never holds up the shutdown.
-  bool pause(std::chrono::milliseconds duration);
-  // Marks activity for the idle limit.
-  void touch();
+protected:
+    httplib::Server& http() { return *m_http; }
+    // Binds and starts serving; call once the handlers are registered.
+    // Throws std::runtime_error when no port can be bound.
+    void start();
+    // Waits up to the given time; returns false early when the server stops,
+    // so a scripted delay never holds up the shutdown.
+    bool pause(std::chrono::milliseconds duration);
+    // Marks activity for the idle limit.
+    void touch();
 
- private:
-  LoopbackServer(const LoopbackServer&) = delete;
-  LoopbackServer& operator=(const LoopbackServer&) = delete;
+private:
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  void watch();
+    void watch();
 
-  Limits m_limits;
-  std::unique_ptr<httplib::Server> m_http;
-  int m_port = -1;
-  std::thread m_serveThread;
-  std::thread m_watchThread;
-  mutable std::mutex m_mutex;
-  std::condition_variable m_stopSignal;
-  bool m_stopping = false;
-  std::chrono::steady_clock::time_point m_lastActivity;
+    Limits m_limits;
+    std::unique_ptr<httplib::Server> m_http;
+    int m_port = -1;
+    std::thread m_serveThread;
+    std::thread m_watchThread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stopSignal;
+    bool m_stopping = false;
+    std::chrono::steady_clock::time_point m_lastActivity;
 };
 
 }  // namespace testserver
-
-#endif

@@ -1,6 +1,5 @@
 // Puts a scripted reply into an HTTP response, faults included.
-#ifndef KV_TOOLS_TESTSERVER_REPLYWRITER_H
-#define KV_TOOLS_TESTSERVER_REPLYWRITER_H
+#pragma once
 
 #include <httplib.h>
 
@@ -18,5 +17,3 @@ void writeReply(const Reply& reply, httplib::Response& response);
 void keepRangesToHandlers(httplib::Server& server);
 
 }  // namespace testserver
-
-#endif

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
 #include "engine/Director.h"
@@ -19,198 +19,201 @@ using QuorvelLib::ZelkLabel;
 namespace {
 
 class ZelkLabelTest : public controlstest::ControlsFixture {
- protected:
-  static ZelkLabel* label(const std::string& text, float size = 20, const std::string& font = "Arial") {
-    ZelkLabel* l = ZelkLabel::create();
-    l->setFontName(font);
-    l->setFontSize(size);
-    l->setString(text);
-    return l;
-  }
-  LabelTextureCache* cache() { return LabelTextureCache::sharedLabelTextureCache(); }
+protected:
+    static ZelkLabel* label(const std::string& text, float size = 20,
+                            const std::string& font = "Arial") {
+        ZelkLabel* l = ZelkLabel::create();
+        l->setFontName(font);
+        l->setFontSize(size);
+        l->setString(text);
+        return l;
+    }
+    LabelTextureCache* cache() { return LabelTextureCache::sharedLabelTextureCache(); }
 };
 
 TEST_F(ZelkLabelTest, SameKeySharesOneTextureAndAChangeRendersAnew) {
-  ZelkLabel* a = label("Score");
-  ZelkLabel* b = label("Score");
-  ASSERT_NE(a->getTexture(), nullptr);
-  EXPECT_EQ(a->getTexture(), b->getTexture());
-  EXPECT_EQ(a->getTextureKey(), b->getTextureKey());
-  const unsigned rendered = a->getRenderCount() + b->getRenderCount();
+    ZelkLabel* a = label("Score");
+    ZelkLabel* b = label("Score");
+    ASSERT_NE(a->getTexture(), nullptr);
+    EXPECT_EQ(a->getTexture(), b->getTexture());
+    EXPECT_EQ(a->getTextureKey(), b->getTextureKey());
+    const unsigned rendered = a->getRenderCount() + b->getRenderCount();
 
-  b->setString("Score");  // same key: no work
-  EXPECT_EQ(a->getRenderCount() + b->getRenderCount(), rendered);
+    b->setString("Score");  // same key: no work
+    EXPECT_EQ(a->getRenderCount() + b->getRenderCount(), rendered);
 
-  Texture2D* shared = a->getTexture();
-  b->setString("Goals");
-  EXPECT_NE(b->getTexture(), shared);
-  EXPECT_EQ(a->getTexture(), shared);
-  EXPECT_EQ(cache()->getLableTexture(a->getTextureKey()), shared);
-  EXPECT_EQ(cache()->getLableTexture(b->getTextureKey()), b->getTexture());
+    Texture2D* shared = a->getTexture();
+    b->setString("Goals");
+    EXPECT_NE(b->getTexture(), shared);
+    EXPECT_EQ(a->getTexture(), shared);
+    EXPECT_EQ(cache()->getLableTexture(a->getTextureKey()), shared);
+    EXPECT_EQ(cache()->getLableTexture(b->getTextureKey()), b->getTexture());
 }
 
 TEST_F(ZelkLabelTest, EntryGoesWhenNoLabelShowsItsTexture) {
-  scene->addChild(label("Only"));
-  std::string key = label("Only")->getTextureKey();
-  ASSERT_NE(cache()->getLableTexture(key), nullptr);
-  scene->removeAllChildren();
-  frames.step();  // drains the pool: both labels go
-  EXPECT_EQ(cache()->getLableTexture(key), nullptr);
+    scene->addChild(label("Only"));
+    std::string key = label("Only")->getTextureKey();
+    ASSERT_NE(cache()->getLableTexture(key), nullptr);
+    scene->removeAllChildren();
+    frames.step();  // drains the pool: both labels go
+    EXPECT_EQ(cache()->getLableTexture(key), nullptr);
 }
 
 TEST_F(ZelkLabelTest, TextChangedInTheFrameOfItsRenderLeavesNoStaleEntry) {
-  // The first texture is still pending in the autorelease pool when the text
-  // changes, so its reference count says nothing about who shows it.
-  ZelkLabel* l = label("first");
-  scene->addChild(l);
-  const std::string firstKey = l->getTextureKey();
-  l->setString("second");
-  frames.step();
-  EXPECT_EQ(cache()->getLableTexture(firstKey), nullptr);
-  ZelkLabel* again = label("first");
-  ASSERT_NE(again->getTexture(), nullptr);
-  EXPECT_GT(again->getRenderCount(), 1u);
-  EXPECT_EQ(cache()->claims(l->getTextureKey()), 1);
+    // The first texture is still pending in the autorelease pool when the text
+    // changes, so its reference count says nothing about who shows it.
+    ZelkLabel* l = label("first");
+    scene->addChild(l);
+    const std::string firstKey = l->getTextureKey();
+    l->setString("second");
+    frames.step();
+    EXPECT_EQ(cache()->getLableTexture(firstKey), nullptr);
+    ZelkLabel* again = label("first");
+    ASSERT_NE(again->getTexture(), nullptr);
+    EXPECT_GT(again->getRenderCount(), 1u);
+    EXPECT_EQ(cache()->claims(l->getTextureKey()), 1);
 }
 
 TEST_F(ZelkLabelTest, KeysOfDifferentLabelsNeverCollide) {
-  struct Case {
-    const char* what;
-    ZelkLabel* first;
-    ZelkLabel* second;
-  };
-  ZelkLabel* dimA = label("wrap me");
-  dimA->setDimensions(Size(100, 40));
-  ZelkLabel* dimB = label("wrap me");
-  dimB->setDimensions(Size(60, 40));
-  ZelkLabel* alignA = label("x");
-  alignA->setDimensions(Size(100, 40));
-  ZelkLabel* alignB = label("x");
-  alignB->setDimensions(Size(100, 40));
-  alignB->setHorizontalAlignment(TextHAlignment::RIGHT);
-  ZelkLabel* opaque = label("shade");
-  opaque->setEffectType(QuorvelLib::kTextBgEffectShadow);
-  ZelkLabel* faint = label("shade");
-  faint->setEffectOpacity(50);
-  faint->setEffectType(QuorvelLib::kTextBgEffectShadow);
-  const Case cases[] = {
-      {"separator moved between text and font", label("a|b", 20, "c"), label("a", 20, "b|c")},
-      {"dimensions", dimA, dimB},
-      {"alignment", alignA, alignB},
-      {"effect opacity", opaque, faint},
-  };
-  for (const Case& c : cases) {
-    EXPECT_NE(c.first->getTextureKey(), c.second->getTextureKey()) << c.what;
-    EXPECT_NE(c.first->getTexture(), c.second->getTexture()) << c.what;
-  }
+    struct Case {
+        const char* what;
+        ZelkLabel* first;
+        ZelkLabel* second;
+    };
+    ZelkLabel* dimA = label("wrap me");
+    dimA->setDimensions(Size(100, 40));
+    ZelkLabel* dimB = label("wrap me");
+    dimB->setDimensions(Size(60, 40));
+    ZelkLabel* alignA = label("x");
+    alignA->setDimensions(Size(100, 40));
+    ZelkLabel* alignB = label("x");
+    alignB->setDimensions(Size(100, 40));
+    alignB->setHorizontalAlignment(TextHAlignment::RIGHT);
+    ZelkLabel* opaque = label("shade");
+    opaque->setEffectType(QuorvelLib::kTextBgEffectShadow);
+    ZelkLabel* faint = label("shade");
+    faint->setEffectOpacity(50);
+    faint->setEffectType(QuorvelLib::kTextBgEffectShadow);
+    const Case cases[] = {
+        {"separator moved between text and font", label("a|b", 20, "c"), label("a", 20, "b|c")},
+        {"dimensions", dimA, dimB},
+        {"alignment", alignA, alignB},
+        {"effect opacity", opaque, faint},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(c.first->getTextureKey(), c.second->getTextureKey()) << c.what;
+        EXPECT_NE(c.first->getTexture(), c.second->getTexture()) << c.what;
+    }
 }
 
 TEST_F(ZelkLabelTest, LimitWidthSqueezesAndRelaxes) {
-  ZelkLabel* l = ZelkLabel::create();
-  l->setLimitScaleWidth(200);
-  l->setFontSize(20);
-  l->setString(std::string(30, 'm'));  // 30 x 10 = 300 wide
-  EXPECT_FLOAT_EQ(l->getContentSize().width, 300.f);
-  EXPECT_NEAR(l->getScaleX(), 0.6667f, 1e-4);
-  l->setString(std::string(15, 'm'));
-  EXPECT_FLOAT_EQ(l->getScaleX(), 1.0f);
+    ZelkLabel* l = ZelkLabel::create();
+    l->setLimitScaleWidth(200);
+    l->setFontSize(20);
+    l->setString(std::string(30, 'm'));  // 30 x 10 = 300 wide
+    EXPECT_FLOAT_EQ(l->getContentSize().width, 300.f);
+    EXPECT_NEAR(l->getScaleX(), 0.6667f, 1e-4);
+    l->setString(std::string(15, 'm'));
+    EXPECT_FLOAT_EQ(l->getScaleX(), 1.0f);
 }
 
 TEST_F(ZelkLabelTest, SizeZeroRendersNothing) {
-  ZelkLabel* l = ZelkLabel::create();
-  l->setFontSize(0);
-  l->setString("nothing");
-  EXPECT_FALSE(l->updateTexture());
-  EXPECT_EQ(l->getTexture(), nullptr);
+    ZelkLabel* l = ZelkLabel::create();
+    l->setFontSize(0);
+    l->setString("nothing");
+    EXPECT_FALSE(l->updateTexture());
+    EXPECT_EQ(l->getTexture(), nullptr);
 }
 
 TEST_F(ZelkLabelTest, StrokeAndShadowFollowTheFontSize) {
-  struct Case {
-    int type;
-    float size;
-    float stroke;
-    Vec2 shadow;
-  };
-  const Case cases[] = {
-      {QuorvelLib::kTextBgEffectStroke, 24, 1, Vec2()},
-      {QuorvelLib::kTextBgEffectStroke, 100, 2, Vec2()},
-      {QuorvelLib::kTextBgEffectShadow, 20, 0, Vec2(1, 2)},
-      {QuorvelLib::kTextBgEffectShadow, 60, 0, Vec2(1.5f, 3)},
-  };
-  for (const Case& c : cases) {
-    ZelkLabel* l = label("fx", c.size);
-    const unsigned before = l->getRenderCount();
-    l->setEffectType(c.type);
-    EXPECT_GT(l->getRenderCount(), before) << c.size;
-    if (c.type == QuorvelLib::kTextBgEffectStroke) {
-      EXPECT_TRUE(l->isStrokeEnabled());
-      EXPECT_FLOAT_EQ(l->getStrokeSize(), c.stroke) << c.size;
-    } else {
-      EXPECT_TRUE(l->isShadowEnabled());
-      EXPECT_EQ(l->getShadowOffset(), c.shadow) << c.size;
+    struct Case {
+        int type;
+        float size;
+        float stroke;
+        Vec2 shadow;
+    };
+    const Case cases[] = {
+        {QuorvelLib::kTextBgEffectStroke, 24, 1, Vec2()},
+        {QuorvelLib::kTextBgEffectStroke, 100, 2, Vec2()},
+        {QuorvelLib::kTextBgEffectShadow, 20, 0, Vec2(1, 2)},
+        {QuorvelLib::kTextBgEffectShadow, 60, 0, Vec2(1.5f, 3)},
+    };
+    for (const Case& c : cases) {
+        ZelkLabel* l = label("fx", c.size);
+        const unsigned before = l->getRenderCount();
+        l->setEffectType(c.type);
+        EXPECT_GT(l->getRenderCount(), before) << c.size;
+        if (c.type == QuorvelLib::kTextBgEffectStroke) {
+            EXPECT_TRUE(l->isStrokeEnabled());
+            EXPECT_FLOAT_EQ(l->getStrokeSize(), c.stroke) << c.size;
+        } else {
+            EXPECT_TRUE(l->isShadowEnabled());
+            EXPECT_EQ(l->getShadowOffset(), c.shadow) << c.size;
+        }
     }
-  }
 }
 
 TEST_F(ZelkLabelTest, LoadingDefersRenderingToTheEnd) {
-  ZelkLabel* l = ZelkLabel::create();
-  l->setInCCBLoading(true);
-  l->setFontSize(20);
-  l->setString("late");
-  l->setEffectType(QuorvelLib::kTextBgEffectStroke);
-  EXPECT_EQ(l->getTexture(), nullptr);
-  l->onNodeLoaded(l, nullptr);
-  EXPECT_FALSE(l->getInCCBLoading());
-  EXPECT_NE(l->getTexture(), nullptr);
-  EXPECT_TRUE(l->onAssignCustomProperty(l, "EffectType", engine::LayoutValue::fromInt(1)));
-  EXPECT_FALSE(l->onAssignCustomProperty(l, "Other", engine::LayoutValue::fromInt(1)));
+    ZelkLabel* l = ZelkLabel::create();
+    l->setInCCBLoading(true);
+    l->setFontSize(20);
+    l->setString("late");
+    l->setEffectType(QuorvelLib::kTextBgEffectStroke);
+    EXPECT_EQ(l->getTexture(), nullptr);
+    l->onNodeLoaded(l, nullptr);
+    EXPECT_FALSE(l->getInCCBLoading());
+    EXPECT_NE(l->getTexture(), nullptr);
+    EXPECT_TRUE(l->onAssignCustomProperty(l, "EffectType", engine::LayoutValue::fromInt(1)));
+    EXPECT_FALSE(l->onAssignCustomProperty(l, "Other", engine::LayoutValue::fromInt(1)));
 }
 
 TEST_F(ZelkLabelTest, CullComparesEachAxisWithItsOwnFrameExtent) {
-  QuorvelLib::Director::s_winFrameWidth = 480;
-  QuorvelLib::Director::s_winFrameHeight = 320;
-  struct Case {
-    const char* what;
-    Vec2 position;  // lower left corner
-    bool drawn;
-  };
-  // Margins: 96 across (480 / 5), 64 up (320 / 5).
-  const Case cases[] = {
-      {"inside", Vec2(100, 100), true},
-      {"above the frame, within the width", Vec2(100, 400), false},
-      {"just inside the top margin", Vec2(100, 383), true},
-      {"right of the frame", Vec2(577, 100), false},
-      {"left of the frame", Vec2(-200, 100), false},
-  };
-  for (const Case& c : cases) {
-    scene->removeAllChildren();
-    ZelkLabel* l = label("cull");
-    l->setAnchorPoint(Vec2(0, 0));
-    l->setPosition(c.position);
-    l->setName("probe");
-    scene->addChild(l);
-    frames.step();
-    bool drawn = Director::getInstance()->getRecorder()->findDraw("probe") != nullptr;
-    EXPECT_EQ(drawn, c.drawn) << c.what;
-  }
-  QuorvelLib::Director::s_winFrameWidth = 0;
-  QuorvelLib::Director::s_winFrameHeight = 0;
+    QuorvelLib::Director::s_winFrameWidth = 480;
+    QuorvelLib::Director::s_winFrameHeight = 320;
+    struct Case {
+        const char* what;
+        Vec2 position;  // lower left corner
+        bool drawn;
+    };
+    // Margins: 96 across (480 / 5), 64 up (320 / 5).
+    const Case cases[] = {
+        {"inside", Vec2(100, 100), true},
+        {"above the frame, within the width", Vec2(100, 400), false},
+        {"just inside the top margin", Vec2(100, 383), true},
+        {"right of the frame", Vec2(577, 100), false},
+        {"left of the frame", Vec2(-200, 100), false},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        ZelkLabel* l = label("cull");
+        l->setAnchorPoint(Vec2(0, 0));
+        l->setPosition(c.position);
+        l->setName("probe");
+        scene->addChild(l);
+        frames.step();
+        bool drawn = Director::getInstance()->getRecorder()->findDraw("probe") != nullptr;
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+    }
+    QuorvelLib::Director::s_winFrameWidth = 0;
+    QuorvelLib::Director::s_winFrameHeight = 0;
 }
 
 TEST_F(ZelkLabelTest, BitmapLabelSqueezesPastItsLimit) {
-  resources.write("fonts/f.fnt",
-                  std::string("common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
-                              "page id=0 file=\"f.png\"\n"
-                              "char id=97 x=0 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=10 page=0\n"));
-  writePicture("fonts/f.png", 64, 64);
-  ZelkBMLabel* l = ZelkBMLabel::create("", "fonts/f.fnt");
-  ASSERT_NE(l, nullptr);
-  l->setLimitScaleWidth(200);
-  l->setString(std::string(30, 'a'));
-  EXPECT_FLOAT_EQ(l->getContentSize().width, 300.f);
-  EXPECT_NEAR(l->getScaleX(), 0.6667f, 1e-4);
-  l->setString(std::string(10, 'a'));
-  EXPECT_FLOAT_EQ(l->getScaleX(), 1.0f);
+    resources.write(
+        "fonts/f.fnt",
+        std::string(
+            "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
+            "page id=0 file=\"f.png\"\n"
+            "char id=97 x=0 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=10 page=0\n"));
+    writePicture("fonts/f.png", 64, 64);
+    ZelkBMLabel* l = ZelkBMLabel::create("", "fonts/f.fnt");
+    ASSERT_NE(l, nullptr);
+    l->setLimitScaleWidth(200);
+    l->setString(std::string(30, 'a'));
+    EXPECT_FLOAT_EQ(l->getContentSize().width, 300.f);
+    EXPECT_NEAR(l->getScaleX(), 0.6667f, 1e-4);
+    l->setString(std::string(10, 'a'));
+    EXPECT_FLOAT_EQ(l->getScaleX(), 1.0f);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 namespace nettest {
 
 std::string deadUrl() {
-  std::string base;
-  {
-    testserver::GameServer server;
-    base = server.baseUrl();
-  }
-  return base + "/ferv/nothing.php";
+    std::string base;
+    {
+        testserver::GameServer server;
+        base = server.baseUrl();
+    }
+    return base + "/ferv/nothing.php";
 }
 
 }  // namespace nettest

@@ -12,180 +12,180 @@ namespace {
 
 // A screen whose layout has two sequences of 0.5 s and one of 0.25 s.
 class TimelineScene : public ProbeScene {
- public:
-  QUORVEL_SCENE_CREATE(TimelineScene)
+public:
+    QUORVEL_SCENE_CREATE(TimelineScene)
 
-  bool onInit() override {
-    ProbeScene::onInit();
-    engine::Node* content = engine::Node::create();
-    addChild(content);
-    engine::TimelineManager* manager = engine::TimelineManager::create();
-    manager->setRootNode(content);
-    manager->addSequence(sequence(0, "fadein", 0.5f));
-    manager->addSequence(sequence(1, "loop", 0.5f));
-    manager->addSequence(sequence(2, "short", 0.25f));
-    setAnimationManager(manager);
-    return true;
-  }
-  void onAnimationComplete(const std::string& name, int sequenceId) override {
-    ++completions;
-    lastName = name;
-    lastId = sequenceId;
-    idInsideHook = getCurrentActionId();
-    loopCountInsideHook = getLoopCount();
-  }
+    bool onInit() override {
+        ProbeScene::onInit();
+        engine::Node* content = engine::Node::create();
+        addChild(content);
+        engine::TimelineManager* manager = engine::TimelineManager::create();
+        manager->setRootNode(content);
+        manager->addSequence(sequence(0, "fadein", 0.5f));
+        manager->addSequence(sequence(1, "loop", 0.5f));
+        manager->addSequence(sequence(2, "short", 0.25f));
+        setAnimationManager(manager);
+        return true;
+    }
+    void onAnimationComplete(const std::string& name, int sequenceId) override {
+        ++completions;
+        lastName = name;
+        lastId = sequenceId;
+        idInsideHook = getCurrentActionId();
+        loopCountInsideHook = getLoopCount();
+    }
 
-  int completions = 0;
-  std::string lastName;
-  int lastId = -2;
-  int idInsideHook = -2;
-  int loopCountInsideHook = -2;
+    int completions = 0;
+    std::string lastName;
+    int lastId = -2;
+    int idInsideHook = -2;
+    int loopCountInsideHook = -2;
 
- protected:
-  TimelineScene() = default;
-  static engine::TimelineSequence sequence(int id, const char* name, float duration) {
-    engine::TimelineSequence s;
-    s.id = id;
-    s.name = name;
-    s.duration = duration;
-    return s;
-  }
+protected:
+    TimelineScene() = default;
+    static engine::TimelineSequence sequence(int id, const char* name, float duration) {
+        engine::TimelineSequence s;
+        s.id = id;
+        s.name = name;
+        s.duration = duration;
+        return s;
+    }
 };
 
 class AnimationPlayerTest : public scenetest::SceneFixture {
- protected:
-  void SetUp() override {
-    scenetest::SceneFixture::SetUp();
-    screen = TimelineScene::create();
-    screen->label = "T";
-    Director::runWithScene(screen);
-    frames.step();
-  }
-  bool touchOn() { return engineDirector()->isTouchEnabled(); }
-  TimelineScene* screen = nullptr;
+protected:
+    void SetUp() override {
+        scenetest::SceneFixture::SetUp();
+        screen = TimelineScene::create();
+        screen->label = "T";
+        Director::runWithScene(screen);
+        frames.step();
+    }
+    bool touchOn() { return engineDirector()->isTouchEnabled(); }
+    TimelineScene* screen = nullptr;
 };
 
 TEST_F(AnimationPlayerTest, OnePassFiresTheHookOnceWithNothingPlaying) {
-  screen->playActionWithTimes("fadein", 1, false);
-  EXPECT_EQ(screen->getCurrentActionId(), 0);
-  frames.advanceTime(2.0);
-  EXPECT_EQ(screen->completions, 1);
-  EXPECT_EQ(screen->lastName, "fadein");
-  EXPECT_EQ(screen->lastId, 0);
-  EXPECT_EQ(screen->idInsideHook, -1);
-  EXPECT_TRUE(screen->isCompleted());
-  EXPECT_EQ(screen->getLoopCount(), 1);
+    screen->playActionWithTimes("fadein", 1, false);
+    EXPECT_EQ(screen->getCurrentActionId(), 0);
+    frames.advanceTime(2.0);
+    EXPECT_EQ(screen->completions, 1);
+    EXPECT_EQ(screen->lastName, "fadein");
+    EXPECT_EQ(screen->lastId, 0);
+    EXPECT_EQ(screen->idInsideHook, -1);
+    EXPECT_TRUE(screen->isCompleted());
+    EXPECT_EQ(screen->getLoopCount(), 1);
 }
 
 TEST_F(AnimationPlayerTest, ThreePassesThenTheHook) {
-  screen->playActionWithTimes(0, 3, false);
-  frames.advanceTime(1.2);
-  EXPECT_EQ(screen->completions, 0);
-  EXPECT_EQ(screen->getLoopCount(), 2);
-  frames.advanceTime(1.0);
-  EXPECT_EQ(screen->completions, 1);
-  EXPECT_EQ(screen->getLoopCount(), 3);
+    screen->playActionWithTimes(0, 3, false);
+    frames.advanceTime(1.2);
+    EXPECT_EQ(screen->completions, 0);
+    EXPECT_EQ(screen->getLoopCount(), 2);
+    frames.advanceTime(1.0);
+    EXPECT_EQ(screen->completions, 1);
+    EXPECT_EQ(screen->getLoopCount(), 3);
 }
 
 TEST_F(AnimationPlayerTest, TimesZeroOrLessLoopsForeverWithoutTheHook) {
-  for (int times : {0, -1}) {
-    screen->stopAnimation();
-    screen->playActionWithTimes("loop", times, false);
-    frames.advanceTime(3.1);
-    EXPECT_EQ(screen->completions, 0) << times;
-    EXPECT_EQ(screen->getCurrentActionId(), 1) << times;
-    EXPECT_GE(screen->getLoopCount(), 6) << times;
-  }
+    for (int times : {0, -1}) {
+        screen->stopAnimation();
+        screen->playActionWithTimes("loop", times, false);
+        frames.advanceTime(3.1);
+        EXPECT_EQ(screen->completions, 0) << times;
+        EXPECT_EQ(screen->getCurrentActionId(), 1) << times;
+        EXPECT_GE(screen->getLoopCount(), 6) << times;
+    }
 }
 
 TEST_F(AnimationPlayerTest, ReplayingTheRunningSequenceDoesNotRestartIt) {
-  screen->playActionWithTimes("fadein", 2, false);
-  frames.advanceTime(0.75);
-  ASSERT_EQ(screen->getLoopCount(), 1);
-  screen->playActionWithTimes("fadein", 2, false);
-  EXPECT_EQ(screen->getLoopCount(), 1);
-  frames.advanceTime(0.3);
-  EXPECT_EQ(screen->completions, 1);
+    screen->playActionWithTimes("fadein", 2, false);
+    frames.advanceTime(0.75);
+    ASSERT_EQ(screen->getLoopCount(), 1);
+    screen->playActionWithTimes("fadein", 2, false);
+    EXPECT_EQ(screen->getLoopCount(), 1);
+    frames.advanceTime(0.3);
+    EXPECT_EQ(screen->completions, 1);
 
-  // Another sequence replaces the one playing.
-  screen->playAction("loop");
-  screen->playActionWithTimes("short", 1, false);
-  EXPECT_EQ(screen->getCurrentActionId(), 2);
-  frames.advanceTime(0.4);
-  EXPECT_EQ(screen->completions, 2);
-  EXPECT_EQ(screen->lastName, "short");
+    // Another sequence replaces the one playing.
+    screen->playAction("loop");
+    screen->playActionWithTimes("short", 1, false);
+    EXPECT_EQ(screen->getCurrentActionId(), 2);
+    frames.advanceTime(0.4);
+    EXPECT_EQ(screen->completions, 2);
+    EXPECT_EQ(screen->lastName, "short");
 }
 
 TEST_F(AnimationPlayerTest, ALockedSequenceHoldsTouchOffUntilItEnds) {
-  ASSERT_TRUE(touchOn());
-  screen->playActionWithTimes("fadein", 1, true);
-  EXPECT_FALSE(touchOn());
-  EXPECT_EQ(screen->getLockName(), "fadein");
-  frames.advanceTime(0.3);
-  EXPECT_FALSE(touchOn());
-  frames.advanceTime(0.5);
-  EXPECT_TRUE(touchOn());
-  EXPECT_EQ(screen->getLockName(), "");
+    ASSERT_TRUE(touchOn());
+    screen->playActionWithTimes("fadein", 1, true);
+    EXPECT_FALSE(touchOn());
+    EXPECT_EQ(screen->getLockName(), "fadein");
+    frames.advanceTime(0.3);
+    EXPECT_FALSE(touchOn());
+    frames.advanceTime(0.5);
+    EXPECT_TRUE(touchOn());
+    EXPECT_EQ(screen->getLockName(), "");
 
-  // The number form locks the same way; played forever, the lock ends after
-  // the first pass.
-  screen->playAction(1, true);
-  EXPECT_FALSE(touchOn());
-  frames.advanceTime(0.6);
-  EXPECT_TRUE(touchOn());
-  EXPECT_EQ(screen->getCurrentActionId(), 1);
+    // The number form locks the same way; played forever, the lock ends after
+    // the first pass.
+    screen->playAction(1, true);
+    EXPECT_FALSE(touchOn());
+    frames.advanceTime(0.6);
+    EXPECT_TRUE(touchOn());
+    EXPECT_EQ(screen->getCurrentActionId(), 1);
 }
 
 TEST_F(AnimationPlayerTest, ReplacingOrStoppingALockedSequenceReleasesTheLock) {
-  screen->playActionWithTimes("loop", 1, true);
-  ASSERT_FALSE(touchOn());
-  screen->playActionWithTimes("short", 1, false);
-  EXPECT_TRUE(touchOn());
-  EXPECT_EQ(screen->getLockName(), "");
-  frames.advanceTime(1.0);
-  EXPECT_TRUE(touchOn());
+    screen->playActionWithTimes("loop", 1, true);
+    ASSERT_FALSE(touchOn());
+    screen->playActionWithTimes("short", 1, false);
+    EXPECT_TRUE(touchOn());
+    EXPECT_EQ(screen->getLockName(), "");
+    frames.advanceTime(1.0);
+    EXPECT_TRUE(touchOn());
 
-  screen->playActionWithTimes("loop", 1, true);
-  ASSERT_FALSE(touchOn());
-  screen->stopAnimation();
-  EXPECT_TRUE(touchOn());
-  EXPECT_EQ(screen->getCurrentActionId(), -1);
-  frames.advanceTime(1.0);
-  EXPECT_EQ(screen->completions, 1);  // only "short"
+    screen->playActionWithTimes("loop", 1, true);
+    ASSERT_FALSE(touchOn());
+    screen->stopAnimation();
+    EXPECT_TRUE(touchOn());
+    EXPECT_EQ(screen->getCurrentActionId(), -1);
+    frames.advanceTime(1.0);
+    EXPECT_EQ(screen->completions, 1);  // only "short"
 }
 
 TEST_F(AnimationPlayerTest, UnknownNamesPlayNothingAndLockNothing) {
-  screen->playAction("nosuch", true);
-  EXPECT_TRUE(touchOn());
-  EXPECT_EQ(screen->getCurrentActionId(), -1);
-  screen->playAction(42, true);
-  EXPECT_TRUE(touchOn());
-  EXPECT_EQ(screen->getCurrentActionId(), -1);
+    screen->playAction("nosuch", true);
+    EXPECT_TRUE(touchOn());
+    EXPECT_EQ(screen->getCurrentActionId(), -1);
+    screen->playAction(42, true);
+    EXPECT_TRUE(touchOn());
+    EXPECT_EQ(screen->getCurrentActionId(), -1);
 }
 
 TEST_F(AnimationPlayerTest, StopWithoutALayoutLeavesNothingPlaying) {
-  ProbeScene* plain = ProbeScene::named("plain");
-  plain->stopAnimation();
-  EXPECT_EQ(plain->getCurrentActionId(), -1);
-  plain->playAction("fadein");
-  EXPECT_EQ(plain->getCurrentActionId(), -1);
+    ProbeScene* plain = ProbeScene::named("plain");
+    plain->stopAnimation();
+    EXPECT_EQ(plain->getCurrentActionId(), -1);
+    plain->playAction("fadein");
+    EXPECT_EQ(plain->getCurrentActionId(), -1);
 }
 
 TEST_F(AnimationPlayerTest, PoppingTheScreenStopsItsTimelines) {
-  screen->retain();
-  Director::pushScene(ProbeScene::named("B"));
-  frames.step();
-  Director::popScene();
-  frames.step();
-  screen->playActionWithTimes("fadein", 1, true);
-  ASSERT_FALSE(touchOn());
-  Director::replaceScene(ProbeScene::named("C"));
-  frames.step();  // the screen is cleaned up
-  EXPECT_EQ(screen->getCurrentActionId(), -1);
-  EXPECT_TRUE(touchOn());
-  frames.advanceTime(1.0);
-  EXPECT_EQ(screen->completions, 0);
-  screen->release();
+    screen->retain();
+    Director::pushScene(ProbeScene::named("B"));
+    frames.step();
+    Director::popScene();
+    frames.step();
+    screen->playActionWithTimes("fadein", 1, true);
+    ASSERT_FALSE(touchOn());
+    Director::replaceScene(ProbeScene::named("C"));
+    frames.step();  // the screen is cleaned up
+    EXPECT_EQ(screen->getCurrentActionId(), -1);
+    EXPECT_TRUE(touchOn());
+    frames.advanceTime(1.0);
+    EXPECT_EQ(screen->completions, 0);
+    screen->release();
 }
 
 }  // namespace

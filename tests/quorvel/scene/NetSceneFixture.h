@@ -11,39 +11,40 @@
 namespace scenetest {
 
 class NetSceneFixture : public SceneFixture {
- protected:
-  // The shared manager outlives the test: wait until every client is idle.
-  void TearDown() override {
-    QuorvelLib::HttpManager* manager = QuorvelLib::HttpManager::sharedHttpManager();
-    for (int i = 0; i < 500; ++i) {
-      bool idle = true;
-      for (int c = 0; c < QuorvelLib::HttpManager::kClientCount; ++c) {
-        idle = idle && manager->getClient(c).isDispatchPaused();
-      }
-      if (idle) break;
-      manager->attachToScheduler();
-      engineDirector()->mainLoop(1.f / 60.f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+protected:
+    // The shared manager outlives the test: wait until every client is idle.
+    void TearDown() override {
+        QuorvelLib::HttpManager* manager = QuorvelLib::HttpManager::sharedHttpManager();
+        for (int i = 0; i < 500; ++i) {
+            bool idle = true;
+            for (int c = 0; c < QuorvelLib::HttpManager::kClientCount; ++c) {
+                idle = idle && manager->getClient(c).isDispatchPaused();
+            }
+            if (idle) break;
+            manager->attachToScheduler();
+            engineDirector()->mainLoop(1.f / 60.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        SceneFixture::TearDown();
     }
-    SceneFixture::TearDown();
-  }
-  // Waits (up to 10 s) until client has finished count transfers in all.
-  bool finishedOn(int client, int count) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (QuorvelLib::HttpManager::sharedHttpManager()->getClient(client).getFinishedCount() < count) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Waits (up to 10 s) until client has finished count transfers in all.
+    bool finishedOn(int client, int count) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (QuorvelLib::HttpManager::sharedHttpManager()->getClient(client).getFinishedCount() <
+               count) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
-    return true;
-  }
-  // Frames with the shared manager stepping ahead of the screens.
-  void frame(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      QuorvelLib::HttpManager::sharedHttpManager()->attachToScheduler();
-      frames.step();
+    // Frames with the shared manager stepping ahead of the screens.
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            QuorvelLib::HttpManager::sharedHttpManager()->attachToScheduler();
+            frames.step();
+        }
     }
-  }
-  testserver::GameServer server;
+    testserver::GameServer server;
 };
 
 }  // namespace scenetest

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "TextSystem_types.h"
+#include "UtilTestSupport.h"
 #include "engine/FileUtils.h"
 #include "quorvel/util/FileManager.h"
-#include "UtilTestSupport.h"
 
 using namespace QuorvelLib;
 using utiltest::TempDir;
@@ -15,197 +14,208 @@ using utiltest::TempDir;
 namespace {
 
 class FileManagerTest : public ::testing::Test {
- protected:
-  void SetUp() override { engine::FileUtils::getInstance()->setWritablePath(dir.path()); }
-  void TearDown() override { engine::FileUtils::getInstance()->reset(); }
-  TempDir dir;
+protected:
+    void SetUp() override { engine::FileUtils::getInstance()->setWritablePath(dir.path()); }
+    void TearDown() override { engine::FileUtils::getInstance()->reset(); }
+    TempDir dir;
 };
 
 Texts sampleTexts() {
-  Texts t;
-  t.m_id2String[7].m_langString = {"seven", "sept"};
-  t.m_name2Id["SEVEN"] = 7;
-  t.m_lang2Id["EN"] = 0;
-  return t;
+    Texts t;
+    t.m_id2String[7].m_langString = {"seven", "sept"};
+    t.m_name2Id["SEVEN"] = 7;
+    t.m_lang2Id["EN"] = 0;
+    return t;
 }
 
 }  // namespace
 
 TEST(FileManagerPaths, Names) {
-  struct Case { const char* path; const char* ext; const char* name; const char* bare; };
-  const Case cases[] = {
-      {"a/b.tar.gz", ".gz", "b.tar.gz", "b.tar"},
-      {"dir/file", "", "file", "file"},
-      {"d\\x.png", ".png", "x.png", "x"},
-      {"my.dir/file", ".dir/file", "file", "my"},
-      {"", "", "", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FileManager::getFileExt(c.path), c.ext) << c.path;
-    EXPECT_EQ(FileManager::getFileName(c.path), c.name) << c.path;
-    EXPECT_EQ(FileManager::getFileNameWithoutExt(c.path), c.bare) << c.path;
-  }
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* name;
+        const char* bare;
+    };
+    const Case cases[] = {
+        {"a/b.tar.gz", ".gz", "b.tar.gz", "b.tar"},
+        {"dir/file", "", "file", "file"},
+        {"d\\x.png", ".png", "x.png", "x"},
+        {"my.dir/file", ".dir/file", "file", "my"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileManager::getFileExt(c.path), c.ext) << c.path;
+        EXPECT_EQ(FileManager::getFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(FileManager::getFileNameWithoutExt(c.path), c.bare) << c.path;
+    }
 }
 
 TEST(FileManagerPaths, Parent) {
-  struct Case { const char* path; const char* parent; };
-  const Case cases[] = {
-      {"a/b/", "a"}, {"a/b//", "a"}, {"a/b/c", "a/b"}, {"/top", ""},
-      {"/top/", ""}, {"name", ""}, {"", ""}, {"a\\b", "a"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FileManager::getParentPath(c.path), c.parent) << c.path;
-  EXPECT_EQ(FileManager::getFileDir("no-such-bare-name"), "./");
+    struct Case {
+        const char* path;
+        const char* parent;
+    };
+    const Case cases[] = {
+        {"a/b/", "a"}, {"a/b//", "a"}, {"a/b/c", "a/b"}, {"/top", ""},
+        {"/top/", ""}, {"name", ""},   {"", ""},         {"a\\b", "a"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileManager::getParentPath(c.path), c.parent) << c.path;
+    EXPECT_EQ(FileManager::getFileDir("no-such-bare-name"), "./");
 }
 
 TEST_F(FileManagerTest, FolderGettersCreateTheirFolders) {
-  const std::string w = engine::FileUtils::getInstance()->getWritablePath();
-  struct Case { std::string got; std::string want; };
-  const Case cases[] = {
-      {FileManager::getCachePath(), w + "/Library/Cache/"},
-      {FileManager::getDocumentPath(), w + "/Documents/"},
-      {FileManager::getLibraryPath(), w + "/Library/"},
-      {FileManager::getPathInLibrary("save"), w + "/Library/save/"},
-      {FileManager::getPathInCache("datas"), w + "/Library/Cache/datas/"},
-      {FileManager::getPathInDocument("x"), w + "/Documents/x/"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.got, c.want);
-    EXPECT_EQ(c.got.back(), '/');
-    EXPECT_TRUE(utiltest::isDir(c.got)) << c.got;
-  }
+    const std::string w = engine::FileUtils::getInstance()->getWritablePath();
+    struct Case {
+        std::string got;
+        std::string want;
+    };
+    const Case cases[] = {
+        {FileManager::getCachePath(), w + "/Library/Cache/"},
+        {FileManager::getDocumentPath(), w + "/Documents/"},
+        {FileManager::getLibraryPath(), w + "/Library/"},
+        {FileManager::getPathInLibrary("save"), w + "/Library/save/"},
+        {FileManager::getPathInCache("datas"), w + "/Library/Cache/datas/"},
+        {FileManager::getPathInDocument("x"), w + "/Documents/x/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got, c.want);
+        EXPECT_EQ(c.got.back(), '/');
+        EXPECT_TRUE(utiltest::isDir(c.got)) << c.got;
+    }
 }
 
 TEST_F(FileManagerTest, MakeDirKeepsWorkingDirectoryAndReportsFailure) {
-  char before[4096];
-  ASSERT_NE(getcwd(before, sizeof before), nullptr);
-  EXPECT_TRUE(FileManager::makeDir(dir / "x/y/z"));
-  EXPECT_TRUE(utiltest::isDir(dir / "x/y/z"));
-  EXPECT_TRUE(FileManager::makeDir(dir / "x/y/z"));
-  char after[4096];
-  ASSERT_NE(getcwd(after, sizeof after), nullptr);
-  EXPECT_STREQ(before, after);
-  // A file in the way: failure is reported, the process goes on.
-  utiltest::writeFile(dir / "file", "x");
-  EXPECT_FALSE(FileManager::makeDir(dir / "file/sub"));
-  EXPECT_FALSE(FileManager::makeDir(""));
+    char before[4096];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+    EXPECT_TRUE(FileManager::makeDir(dir / "x/y/z"));
+    EXPECT_TRUE(utiltest::isDir(dir / "x/y/z"));
+    EXPECT_TRUE(FileManager::makeDir(dir / "x/y/z"));
+    char after[4096];
+    ASSERT_NE(getcwd(after, sizeof after), nullptr);
+    EXPECT_STREQ(before, after);
+    // A file in the way: failure is reported, the process goes on.
+    utiltest::writeFile(dir / "file", "x");
+    EXPECT_FALSE(FileManager::makeDir(dir / "file/sub"));
+    EXPECT_FALSE(FileManager::makeDir(""));
 }
 
 TEST_F(FileManagerTest, ReadAndWrite) {
-  const std::string p = dir / "data.bin";
-  const std::string bytes("ab\0cd", 5);
-  ASSERT_TRUE(FileManager::saveFileWithString(p, bytes.data(), bytes.size()));
-  EXPECT_EQ(utiltest::readFile(p), bytes);
-  EXPECT_EQ(FileManager::getFileAsString(p), "ab");  // ends at the zero byte
-  int size = -1;
-  unsigned char* raw = FileManager::getFileAsBinary(p, &size);
-  ASSERT_NE(raw, nullptr);
-  EXPECT_EQ(size, 5);
-  EXPECT_EQ(raw[5], 0);
-  delete[] raw;
-  size = -1;
-  EXPECT_EQ(FileManager::getFileAsBinary(dir / "missing", &size), nullptr);
-  EXPECT_EQ(size, 0);
-  EXPECT_EQ(FileManager::getFileAsString(dir / "missing"), "");
-  // Length 0 means the zero-terminated length; the file is private.
-  ASSERT_TRUE(FileManager::saveFileWithString(p, "hello", 0));
-  EXPECT_EQ(utiltest::readFile(p), "hello");
-  struct stat st;
-  ASSERT_EQ(stat(p.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_FALSE(FileManager::saveFileWithString(dir / "nofolder/x", "a", 1));
+    const std::string p = dir / "data.bin";
+    const std::string bytes("ab\0cd", 5);
+    ASSERT_TRUE(FileManager::saveFileWithString(p, bytes.data(), bytes.size()));
+    EXPECT_EQ(utiltest::readFile(p), bytes);
+    EXPECT_EQ(FileManager::getFileAsString(p), "ab");  // ends at the zero byte
+    int size = -1;
+    unsigned char* raw = FileManager::getFileAsBinary(p, &size);
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(size, 5);
+    EXPECT_EQ(raw[5], 0);
+    delete[] raw;
+    size = -1;
+    EXPECT_EQ(FileManager::getFileAsBinary(dir / "missing", &size), nullptr);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(FileManager::getFileAsString(dir / "missing"), "");
+    // Length 0 means the zero-terminated length; the file is private.
+    ASSERT_TRUE(FileManager::saveFileWithString(p, "hello", 0));
+    EXPECT_EQ(utiltest::readFile(p), "hello");
+    struct stat st;
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(FileManager::saveFileWithString(dir / "nofolder/x", "a", 1));
 }
 
 TEST_F(FileManagerTest, OperationsAnswerWhatHappened) {
-  const std::string a = dir / "a.txt";
-  utiltest::writeFile(a, std::string(3000, 'q'));
-  EXPECT_TRUE(FileManager::copyFile(a, dir / "b.txt"));
-  EXPECT_EQ(utiltest::readFile(dir / "b.txt"), std::string(3000, 'q'));
-  EXPECT_FALSE(FileManager::copyFile(dir / "missing", dir / "c.txt"));
-  EXPECT_FALSE(FileManager::copyFile(a, dir / "nofolder/c.txt"));
+    const std::string a = dir / "a.txt";
+    utiltest::writeFile(a, std::string(3000, 'q'));
+    EXPECT_TRUE(FileManager::copyFile(a, dir / "b.txt"));
+    EXPECT_EQ(utiltest::readFile(dir / "b.txt"), std::string(3000, 'q'));
+    EXPECT_FALSE(FileManager::copyFile(dir / "missing", dir / "c.txt"));
+    EXPECT_FALSE(FileManager::copyFile(a, dir / "nofolder/c.txt"));
 
-  EXPECT_TRUE(FileManager::moveFile(dir / "b.txt", dir / "m.txt"));
-  EXPECT_FALSE(utiltest::exists(dir / "b.txt"));
-  EXPECT_FALSE(FileManager::moveFile(dir / "b.txt", dir / "n.txt"));
+    EXPECT_TRUE(FileManager::moveFile(dir / "b.txt", dir / "m.txt"));
+    EXPECT_FALSE(utiltest::exists(dir / "b.txt"));
+    EXPECT_FALSE(FileManager::moveFile(dir / "b.txt", dir / "n.txt"));
 
-  EXPECT_TRUE(FileManager::renameFile(dir / "m.txt", "other/r.txt"));
-  EXPECT_TRUE(utiltest::exists(dir / "r.txt"));
-  EXPECT_FALSE(FileManager::renameFile(dir / "m.txt", "s.txt"));
+    EXPECT_TRUE(FileManager::renameFile(dir / "m.txt", "other/r.txt"));
+    EXPECT_TRUE(utiltest::exists(dir / "r.txt"));
+    EXPECT_FALSE(FileManager::renameFile(dir / "m.txt", "s.txt"));
 
-  EXPECT_TRUE(FileManager::deleteFile(dir / "r.txt"));
-  EXPECT_FALSE(FileManager::deleteFile(dir / "r.txt"));
-  ASSERT_TRUE(FileManager::makeDir(dir / "d/e"));
-  EXPECT_FALSE(FileManager::deleteDir(dir / "d"));  // not empty
-  EXPECT_TRUE(FileManager::deleteDir(dir / "d/e"));
-  EXPECT_TRUE(FileManager::deleteDir(dir / "d"));
-  EXPECT_FALSE(FileManager::deleteDir(dir / "d"));
-  EXPECT_TRUE(FileManager::isFileExist(a));
-  EXPECT_FALSE(FileManager::isFileExist(dir / "d"));
-  EXPECT_FALSE(FileManager::isDirExist(a));
+    EXPECT_TRUE(FileManager::deleteFile(dir / "r.txt"));
+    EXPECT_FALSE(FileManager::deleteFile(dir / "r.txt"));
+    ASSERT_TRUE(FileManager::makeDir(dir / "d/e"));
+    EXPECT_FALSE(FileManager::deleteDir(dir / "d"));  // not empty
+    EXPECT_TRUE(FileManager::deleteDir(dir / "d/e"));
+    EXPECT_TRUE(FileManager::deleteDir(dir / "d"));
+    EXPECT_FALSE(FileManager::deleteDir(dir / "d"));
+    EXPECT_TRUE(FileManager::isFileExist(a));
+    EXPECT_FALSE(FileManager::isFileExist(dir / "d"));
+    EXPECT_FALSE(FileManager::isDirExist(a));
 }
 
 TEST_F(FileManagerTest, RecordFiles) {
-  Texts t = sampleTexts();
-  int length = -1;
-  // A missing folder: nothing is written, the folder is not made.
-  EXPECT_FALSE(FileManager::serializeToFile(&t, dir / "nosave/config", &length));
-  EXPECT_EQ(length, -1);
-  EXPECT_FALSE(utiltest::exists(dir / "nosave"));
+    Texts t = sampleTexts();
+    int length = -1;
+    // A missing folder: nothing is written, the folder is not made.
+    EXPECT_FALSE(FileManager::serializeToFile(&t, dir / "nosave/config", &length));
+    EXPECT_EQ(length, -1);
+    EXPECT_FALSE(utiltest::exists(dir / "nosave"));
 
-  ASSERT_TRUE(FileManager::serializeToFile(&t, dir / "config", &length));
-  EXPECT_GT(length, 0);
-  EXPECT_EQ(static_cast<int>(utiltest::readFile(dir / "config").size()), length);
+    ASSERT_TRUE(FileManager::serializeToFile(&t, dir / "config", &length));
+    EXPECT_GT(length, 0);
+    EXPECT_EQ(static_cast<int>(utiltest::readFile(dir / "config").size()), length);
 
-  Texts back;
-  FileManager::deserializeFromFile(&back, dir / "config");
-  EXPECT_EQ(back, t);
+    Texts back;
+    FileManager::deserializeFromFile(&back, dir / "config");
+    EXPECT_EQ(back, t);
 
-  // A missing file keeps what the record held.
-  Texts kept = sampleTexts();
-  FileManager::deserializeFromFile(&kept, dir / "missing");
-  EXPECT_EQ(kept, t);
+    // A missing file keeps what the record held.
+    Texts kept = sampleTexts();
+    FileManager::deserializeFromFile(&kept, dir / "missing");
+    EXPECT_EQ(kept, t);
 
-  // A damaged file raises the decoding error.
-  std::string bytes = utiltest::readFile(dir / "config");
-  utiltest::writeFile(dir / "broken", bytes.substr(0, bytes.size() / 2));
-  Texts damaged;
-  EXPECT_ANY_THROW(FileManager::deserializeFromFile(&damaged, dir / "broken"));
+    // A damaged file raises the decoding error.
+    std::string bytes = utiltest::readFile(dir / "config");
+    utiltest::writeFile(dir / "broken", bytes.substr(0, bytes.size() / 2));
+    Texts damaged;
+    EXPECT_ANY_THROW(FileManager::deserializeFromFile(&damaged, dir / "broken"));
 
-  Texts fromBuffer;
-  FileManager::deserializeFromBuffer(&fromBuffer, bytes.data(), static_cast<int>(bytes.size()));
-  EXPECT_EQ(fromBuffer, t);
+    Texts fromBuffer;
+    FileManager::deserializeFromBuffer(&fromBuffer, bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_EQ(fromBuffer, t);
 }
 
 TEST_F(FileManagerTest, SaveReplacesTheOldFileWhole) {
-  // Saving over an existing save file leaves no temporary files behind and
-  // never truncates the old one in place.
-  Texts t = sampleTexts();
-  ASSERT_TRUE(FileManager::serializeToFile(&t, dir / "accountsystem"));
-  ino_t first;
-  struct stat st;
-  ASSERT_EQ(stat((dir / "accountsystem").c_str(), &st), 0);
-  first = st.st_ino;
-  t.m_name2Id["MORE"] = 8;
-  ASSERT_TRUE(FileManager::serializeToFile(&t, dir / "accountsystem"));
-  ASSERT_EQ(stat((dir / "accountsystem").c_str(), &st), 0);
-  EXPECT_NE(st.st_ino, first);
-  Texts back;
-  FileManager::deserializeFromFile(&back, dir / "accountsystem");
-  EXPECT_EQ(back.m_name2Id.count("MORE"), 1u);
-  int entries = 0;
-  if (DIR* d = opendir(dir.path().c_str())) {
-    while (struct dirent* e = readdir(d)) entries += e->d_name[0] != '.';
-    closedir(d);
-  }
-  EXPECT_EQ(entries, 1);
+    // Saving over an existing save file leaves no temporary files behind and
+    // never truncates the old one in place.
+    Texts t = sampleTexts();
+    ASSERT_TRUE(FileManager::serializeToFile(&t, dir / "accountsystem"));
+    ino_t first;
+    struct stat st;
+    ASSERT_EQ(stat((dir / "accountsystem").c_str(), &st), 0);
+    first = st.st_ino;
+    t.m_name2Id["MORE"] = 8;
+    ASSERT_TRUE(FileManager::serializeToFile(&t, dir / "accountsystem"));
+    ASSERT_EQ(stat((dir / "accountsystem").c_str(), &st), 0);
+    EXPECT_NE(st.st_ino, first);
+    Texts back;
+    FileManager::deserializeFromFile(&back, dir / "accountsystem");
+    EXPECT_EQ(back.m_name2Id.count("MORE"), 1u);
+    int entries = 0;
+    if (DIR* d = opendir(dir.path().c_str())) {
+        while (struct dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+        closedir(d);
+    }
+    EXPECT_EQ(entries, 1);
 }
 
 TEST_F(FileManagerTest, SearchPathsResolveRelativeNames) {
-  ASSERT_TRUE(FileManager::makeDir(dir / "res/texts"));
-  utiltest::writeFile(dir / "res/texts/a.txt", "A");
-  engine::FileUtils::getInstance()->setSearchPaths({dir.path() + "/"});
-  EXPECT_TRUE(FileManager::isFileExist("res/texts/a.txt"));
-  EXPECT_EQ(FileManager::getFullPath("res/texts/a.txt"), dir / "res/texts/a.txt");
-  EXPECT_EQ(FileManager::getFullPath("res/none.txt"), "res/none.txt");
-  EXPECT_EQ(FileManager::getFileAsString("res/texts/a.txt"), "A");
-  EXPECT_EQ(FileManager::getFileDir("res/texts/a.txt"), dir / "res/texts");
+    ASSERT_TRUE(FileManager::makeDir(dir / "res/texts"));
+    utiltest::writeFile(dir / "res/texts/a.txt", "A");
+    engine::FileUtils::getInstance()->setSearchPaths({dir.path() + "/"});
+    EXPECT_TRUE(FileManager::isFileExist("res/texts/a.txt"));
+    EXPECT_EQ(FileManager::getFullPath("res/texts/a.txt"), dir / "res/texts/a.txt");
+    EXPECT_EQ(FileManager::getFullPath("res/none.txt"), "res/none.txt");
+    EXPECT_EQ(FileManager::getFileAsString("res/texts/a.txt"), "A");
+    EXPECT_EQ(FileManager::getFileDir("res/texts/a.txt"), dir / "res/texts");
 }
