@@ -1,0 +1,163 @@
+// The one shared client state: the server's records as the replies left
+// them, the static data and package settings, the saved settings and account
+// list, and the small values screens hand to each other. Main thread only.
+//
+// Accessors follow the rows of GlobalDataRows.h. Setters only store, except
+// setUserbase (it refuses another user's base and moves the server clock) and
+// setMyGuild; saving, red points and refreshes are the callers' work.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AvatarSystem_types.h"
+#include "Chapter_types.h"
+#include "GameResult_types.h"
+#include "Player_types.h"
+#include "SymbolSystem_types.h"
+#include "animationFlowSystem_types.h"
+#include "announcement_types.h"
+#include "broadcasting_types.h"
+#include "calcMatch_types.h"
+#include "clubBase_types.h"
+#include "config_types.h"
+#include "core/ChampionFormation.h"
+#include "core/GlobalDataRows.h"
+#include "formationSystem_types.h"
+#include "gamblingBundle_types.h"
+#include "gambling_types.h"
+#include "getAccountUserList_types.h"
+#include "getCampInfos_types.h"
+#include "getCampLeaderBoard_types.h"
+#include "getChapterTimeRules_types.h"
+#include "getNoticeCount_types.h"
+#include "getPvPMatchLog_types.h"
+#include "getServerList_types.h"
+#include "getTasks_types.h"
+#include "getUpdatePacks_types.h"
+#include "getUserVals_types.h"
+#include "globalVals_types.h"
+#include "goods_types.h"
+#include "guild_types.h"
+#include "matchMode_types.h"
+#include "packageSpecial_types.h"
+#include "queryPaymentPlanStatus_types.h"
+#include "rewardBrief_types.h"
+#include "skillSystem_types.h"
+#include "tacticsSystem_types.h"
+#include "userBriefInfo_types.h"
+#include "userCamp_types.h"
+#include "userQuest_types.h"
+#include "userbase_types.h"
+#include "userteam_types.h"
+#include "winningQuestion_types.h"
+
+namespace ferv {
+
+class AClub;
+
+class GlobalData {
+public:
+    using GoodsMap = std::map<int32_t, kickvale::structs::Goods>;
+    using PlayerStateMap = std::map<int32_t, int8_t>;
+    using NameMap = std::map<int32_t, std::string>;
+    using ChapterTimeMap =
+        std::map<int32_t, kickvale::transport::getChapterTimeRules::ChapterTimeRule>;
+    using GiftMap = std::map<int32_t, kickvale::transport::getTasks::structRewardInfo>;
+    using GiftRewardMap = std::map<int32_t, std::vector<kickvale::structs::structRewardBrief>>;
+    using GamblingMatchMap = std::map<int8_t, std::vector<kickvale::structs::GamblingMatch>>;
+    using GamblingInfoMap = std::map<int32_t, kickvale::structs::UserGamblingMatchInfo>;
+    using GameResultMap = std::map<int32_t, kickvale::structs::GameResult>;
+    using WinLoseMap = std::map<kickvale::transport::calcMatch::MeOp::type,
+                                std::map<kickvale::transport::calcMatch::FansMoney::type, int32_t>>;
+    using AnnouncementMap = std::map<int32_t, kickvale::structs::Announcement>;
+    using ServerListMap = std::map<int16_t, kickvale::transport::getServerList::ServerInfo>;
+    using PlayerMap = std::map<int32_t, kickvale::structs::Player>;
+
+    // The instance of the program, made on first use and never freed. Tests
+    // may build instances of their own.
+    static GlobalData* sharedGlobalData();
+
+    GlobalData();
+    GlobalData(const GlobalData&) = delete;
+    GlobalData& operator=(const GlobalData&) = delete;
+
+#define FERV_GD_DECLARE_RECORD(Type, Name)        \
+    virtual Type& get##Name() { return Name##_; } \
+    virtual void set##Name(const Type& value) { Name##_ = value; }
+#define FERV_GD_DECLARE_RULED(Type, Name)         \
+    virtual Type& get##Name() { return Name##_; } \
+    virtual void set##Name(const Type& value);
+#define FERV_GD_DECLARE_TEXT(Name)                            \
+    virtual std::string get##Name() const { return Name##_; } \
+    virtual void set##Name(std::string value) { Name##_ = std::move(value); }
+#define FERV_GD_DECLARE_VALUE(Type, Name, initial)     \
+    virtual Type get##Name() const { return Name##_; } \
+    virtual void set##Name(Type value) { Name##_ = value; }
+#define FERV_GD_DECLARE_LINK(Type, Name) virtual Type get##Name();
+
+    FERV_GLOBAL_DATA_ROWS(FERV_GD_DECLARE_RECORD, FERV_GD_DECLARE_RULED, FERV_GD_DECLARE_TEXT,
+                          FERV_GD_DECLARE_VALUE, FERV_GD_DECLARE_LINK)
+
+#undef FERV_GD_DECLARE_RECORD
+#undef FERV_GD_DECLARE_RULED
+#undef FERV_GD_DECLARE_TEXT
+#undef FERV_GD_DECLARE_VALUE
+#undef FERV_GD_DECLARE_LINK
+
+    virtual ~GlobalData();
+
+    // Server clock: the server time of the last user base that carried one,
+    // moved on by the monotonic clock since it was stored, so a change of the
+    // device clock does not shift it. The device clock until then.
+    int getCurServerTime() const;
+
+    // The general fragments are the user base's Joker count.
+    int getGeneralFragNum() const { return Userbase_.Joker; }
+    void setGeneralFragNum(int count) { Userbase_.__set_Joker(count); }
+
+    std::string getVersion() const { return "1.0.6"; }
+
+    // The configuration and data files (GlobalDataFiles.cpp). Paths starting
+    // with "res/" go through the resource search paths; the save files live
+    // in the library folder's "save/".
+    void loadServerConfig();
+    void loadSPData(const char* path);
+    void loadFormationSystem(const char* path);
+    void loadTacticsSystem(const char* path);
+    void loadSkillSystem(const char* path);
+    void loadAvatarSystem(const char* path);
+    void loadAnimCommands(const char* path);
+    void loadConfig();
+    void saveConfig();
+    void loadAccountSystem();
+
+    // The match record exactly as the match-starting reply delivered it.
+    static kickvale::structs::GameResult s_initResult;
+
+private:
+#define FERV_GD_MEMBER_RECORD(Type, Name) Type Name##_;
+#define FERV_GD_MEMBER_TEXT(Name) std::string Name##_;
+#define FERV_GD_MEMBER_VALUE(Type, Name, initial) Type Name##_ = initial;
+#define FERV_GD_MEMBER_LINK(Type, Name)
+
+    FERV_GLOBAL_DATA_ROWS(FERV_GD_MEMBER_RECORD, FERV_GD_MEMBER_RECORD, FERV_GD_MEMBER_TEXT,
+                          FERV_GD_MEMBER_VALUE, FERV_GD_MEMBER_LINK)
+
+#undef FERV_GD_MEMBER_RECORD
+#undef FERV_GD_MEMBER_TEXT
+#undef FERV_GD_MEMBER_VALUE
+#undef FERV_GD_MEMBER_LINK
+
+    // Where the server clock was last set: its value and the monotonic
+    // seconds at that moment.
+    bool hasServerTime_ = false;
+    int32_t serverTimeAtStore_ = 0;
+    double monotonicAtStore_ = 0.0;
+};
+
+}  // namespace ferv

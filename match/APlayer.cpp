@@ -1,0 +1,9 @@
+#include "match/APlayer.h"
+
+namespace ferv {
+
+APlayer::APlayer(const kickvale::structs::Player& card) : PlayerData_(card) {}
+
+APlayer::~APlayer() = default;
+
+}  // namespace ferv
