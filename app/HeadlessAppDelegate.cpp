@@ -1,9 +1,14 @@
 #include "app/HeadlessAppDelegate.h"
 
+#include <memory>
+
+#include "core/DeviceIdAdapter.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "platform/DesktopHostBackend.h"
+#include "platform/DeviceServices.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/Scene.h"
 #include "quorvel/scene/ScreenSetup.h"
@@ -13,6 +18,9 @@ namespace kickvale {
 bool HeadlessAppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
+    // The device facts and ids come from the desktop host.
+    DeviceServices::setHostBackend(std::make_shared<platform::DesktopHostBackend>());
+    ferv::DeviceIdAdapter::install();
     if (!resources_.empty()) {
         // The packaged resources live in "res/" under this folder.
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources_);

@@ -56,6 +56,11 @@
 #include "userteam_types.h"
 #include "winningQuestion_types.h"
 
+namespace QuorvelLib {
+class NodeContainer;
+class ZelkItemData;
+}  // namespace QuorvelLib
+
 namespace ferv {
 
 class AClub;
@@ -135,6 +140,64 @@ public:
     void loadConfig();
     void saveConfig();
     void loadAccountSystem();
+
+    // ---- Account list, login state and picture sources ----------------------
+    // (GlobalDataAccounts.cpp and GlobalDataPictures.cpp.) The account list is
+    // row AccountSystem; the key of an account is its GUID. Tokens never go
+    // to the log.
+    using AccountRecord = kickvale::transport::getAccountUserList::AccountRecord;
+    using LoginInfo = kickvale::transport::getAccountUserList::LoginInfo;
+    using LoginInfoMap = std::map<int32_t, LoginInfo>;
+    static constexpr const char* kAccountSystemFile = "accountsystem";
+
+    // Stores the account under its GUID, keeping the users already stored
+    // there (account gets them), puts user into it and saves.
+    void addAccountUser(AccountRecord& account, LoginInfo& user);
+    // Replaces the users of the account under key with the login server's
+    // list. A fresh entry without a picture takes the stored entry's picture
+    // and name (in the caller's map); the active user's server status is
+    // taken. Not saved.
+    void refreshAccountUserList(std::string key, LoginInfoMap& users);
+    // Drops accounts without a key, token or GUID, writes the active login
+    // back into the first account holding its user, and writes the file.
+    void saveAccountSystem();
+    // The first account, in key order, holding the user; null for none.
+    LoginInfo* getLoginInfoByUserId(int userId);
+    // The account of the active login; null when it is not listed.
+    AccountRecord* getCurrentAccount();
+    std::string getAccountId() const { return AccountSystem_.ActiveLoginInfo.AccountId; }
+    int getServerId() const { return AccountSystem_.ActiveLoginInfo.ServerId; }
+    // Of the active account; "" or false when it is not listed.
+    std::string getEmail();
+    bool getEmailVerified();
+    std::string getAccountNickName();
+    bool hasBindProfile() const { return !AccountSystem_.ActiveLoginInfo.AccountId.empty(); }
+    // Makes user the active login. On a listed server: points the endpoint
+    // table at it, saves and opens the login flow, alone on the stack with
+    // popAll, else in place of the running screen through a fade. On a server
+    // missing from the list: the account entry screen instead, nothing saved.
+    void login(LoginInfo& user, bool popAll);
+    // Nobody is logged in any more; saved, and the overlay is told.
+    void logout();
+    // "" for a server that is not listed.
+    std::string getServerNameById(int id);
+    std::string getServerName();
+
+    // Picture names come from the server; one that is not a plain file name
+    // gets no source. ".png" is added to an avatar name that lacks it.
+    std::string getProfileUrl(const char* f);
+    std::string getProfileLocalUrl(const char* f);
+    // "" for an id the avatar catalogue of the global values lacks.
+    std::string getAvatarNameById(int id);
+    // Fill the web image "avatar" or "emblem" of the container, named
+    // "<prefix>:avatar" with a prefix; nothing without such a control.
+    void setAvatar(const char* f, QuorvelLib::NodeContainer* container, const char* prefix);
+    void setEmblem(const char* e, QuorvelLib::NodeContainer* container, const char* prefix);
+    // The same sources as row keys "avatar.Url" and so on, "<prefix>:" first
+    // with a prefix.
+    void setAvatarData(const char* f, QuorvelLib::ZelkItemData* row, const char* prefix);
+    void setEmblemData(const char* e, QuorvelLib::ZelkItemData* row, const char* prefix);
+    // ---- End of account list, login state and picture sources ---------------
 
     // The match record exactly as the match-starting reply delivered it.
     static kickvale::structs::GameResult s_initResult;

@@ -10,7 +10,7 @@ namespace QuorvelLib {
 class DeviceIdSource {
 public:
     virtual ~DeviceIdSource() {}
-    // The device's MAC address text; may be empty while the host cannot tell.
+    // This installation's own id; may be empty while it cannot be stored.
     virtual std::string getUUID() = 0;
     // The host application's device identifier; may be empty.
     virtual std::string getUDID() = 0;
