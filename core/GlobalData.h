@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "config_types.h"
 #include "core/ChampionFormation.h"
 #include "core/GlobalDataRows.h"
+#include "core/PictureNames.h"
+#include "core/PlayerAbilityTypes.h"
 #include "formationSystem_types.h"
 #include "gamblingBundle_types.h"
 #include "gambling_types.h"
@@ -47,6 +50,7 @@
 #include "packageSpecial_types.h"
 #include "queryPaymentPlanStatus_types.h"
 #include "rewardBrief_types.h"
+#include "reward_types.h"
 #include "skillSystem_types.h"
 #include "tacticsSystem_types.h"
 #include "userBriefInfo_types.h"
@@ -59,6 +63,7 @@
 namespace QuorvelLib {
 class NodeContainer;
 class ZelkItemData;
+class ZelkLabel;
 }  // namespace QuorvelLib
 
 namespace ferv {
@@ -202,6 +207,101 @@ public:
     // The match record exactly as the match-starting reply delivered it.
     static kickvale::structs::GameResult s_initResult;
 
+    // ---- Rules over the client state -----------------------------------
+    // Server data that would be a divisor or an index gets a defined
+    // fallback, logged once per kind for each store.
+
+    // Energy, gifts and form recovery (GlobalDataTime.cpp).
+    // Seconds until the next energy point; zero or negative once it is due.
+    int getEnergyRemainingTime();
+    // True once per due energy point, which it also adds locally together
+    // with the next countdown; never while Energy is at EnergyMax.
+    bool getIsUserBaseNeedUpdate();
+    bool haveDailySignGift();
+    bool isMonthCardCanSign();
+    int getCanRecevieGiftNum();
+    // Lets the form of the squad's player under key recover and returns the
+    // stimulant cost of restoring it; 0 for an unknown key.
+    int updatePlayerState(int key);
+    // Form values from a match reply; keys not in the squad are skipped.
+    void updateTeamPlayerState(
+        std::map<int, kickvale::transport::calcMatch::PlayerFormInfo>& infos);
+
+    // Player and team numbers (GlobalDataPlayers.cpp).
+    double getPlayerAbility(kickvale::structs::Player& player, PlayerAbilityTypes type);
+    double getPlayerMaxPower(kickvale::structs::Player& player);
+    int getPlayerFlair(kickvale::structs::Player& player);
+    bool isPlayerFitPos(kickvale::structs::Player& player, short code);
+    int getPlayerSortValue(kickvale::structs::Player& player);
+    std::string getPlayerCardBgAnim(kickvale::structs::Player& player);
+    int getTeamStrength(kickvale::structs::Userteam& team,
+                        kickvale::structs::TeamFormation& formation);
+    int getDeltaExp(int level1, int exp1, int level2, int exp2);
+    int getReputationByRank(int rank);
+    std::string getCostString(int soft, int hard, bool shortForm);
+    // True when the user has both amounts; otherwise shows why in a message
+    // box and answers false.
+    bool checkBuy(int soft, int hard);
+    void setSkillCOlor(QuorvelLib::ZelkLabel* label, int level);
+
+    // Bag, goods and rewards (GlobalDataBag.cpp).
+    void addSoftMoney(int n);
+    void addHardMoney(int n);
+    void insertGoodsToBag(std::vector<kickvale::structs::Goods>& goods);
+    void insertRewardsToUserBase(kickvale::structs::structRewards& rewards);
+    kickvale::structs::structRewards combineRewards(
+        std::vector<kickvale::structs::structRewards>& rewards);
+    kickvale::structs::structRewardBrief convertReward(kickvale::structs::structRewards& rewards);
+    void removeGoodsFromBag(std::vector<kickvale::structs::Goods>& goods);
+    void removePlayer(int uniqueId);
+    void removePlayerFromFormation(int uniqueId,
+                                   std::map<int, kickvale::structs::TeamFormation>& formations);
+    bool isMyPlayer(int uniqueId);
+    int getBagUsedSize();
+    int getIncBagSizePrice();
+    int getCollectedFragNum();
+
+    // Card and reward row data (GlobalDataCards.cpp). A non-empty prefix
+    // puts "prefix:" before each key. Picture names that are not plain file
+    // names get no picture keys.
+    std::vector<std::shared_ptr<QuorvelLib::ZelkItemData>> getGoodsItemDatas(
+        std::vector<kickvale::structs::Goods>& goods);
+    void setPlayerCardData(kickvale::structs::Player& card, QuorvelLib::ZelkItemData* row,
+                           const char* prefix);
+    void setGoodsCardData(kickvale::structs::Goods& goods, QuorvelLib::ZelkItemData* row,
+                          const char* prefix);
+    void setPieceData(kickvale::structs::Goods& goods, QuorvelLib::ZelkItemData* row,
+                      const char* prefix);
+    // Items "bonus0", "bonus1", ... go to out when given, else onto row.
+    void setRewardList(QuorvelLib::ZelkItemData* row, kickvale::structs::structRewardBrief& brief,
+                       std::vector<std::shared_ptr<QuorvelLib::ZelkItemData>>* out);
+
+    // Campaign, friends, guild, betting and quick-time helpers
+    // (GlobalDataHelpers.cpp). Stage ids are chapter id x 100 + stage.
+    std::vector<kickvale::structs::ChapterInfo>& getChapterList();
+    // -1 when the chapter or stage index is outside the list.
+    int getCurrentStageId();
+    int getNextStageId();
+    int getOldNextStageId();
+    int getLastChapterId();
+    int getLastStageId();
+    bool findStageHasGoods(kickvale::structs::Goods& goods);
+    std::vector<kickvale::structs::structUserBriefBase> getFriendsOnStage(int stageId);
+    std::vector<kickvale::structs::structUserBriefBase> getFriendsOnChapter(
+        kickvale::structs::ChapterInfo& chapter);
+    std::vector<kickvale::structs::structUserBriefBase> getFriendsOnChampionship(int cupInstanceId);
+    int getFriendsForwardMe();
+    void setGuildMemberSelf();
+    // An index outside the member list changes nothing.
+    void addMemberToMyUnionByIndex(int index);
+    void removeMemberFromMyUnionByIndex(int index);
+    kickvale::structs::GamblingMatch* findGamblingMatchById(int id);
+    std::string getFormatioName(int formationId);
+    int getQTERemainTime();
+    bool isCurrentQTEOn();
+    bool computeQTEFinalResult();
+    // ---- End of the rules ----------------------------------------------
+
 private:
 #define FERV_GD_MEMBER_RECORD(Type, Name) Type Name##_;
 #define FERV_GD_MEMBER_TEXT(Name) std::string Name##_;
@@ -221,6 +321,15 @@ private:
     bool hasServerTime_ = false;
     int32_t serverTimeAtStore_ = 0;
     double monotonicAtStore_ = 0.0;
+
+    // ---- Rules over the client state: private part ---------------------
+    // Logs a fault of the server's data the first time this store meets it.
+    void logDataFault(const char* kind);
+    std::set<std::string> loggedDataFaults_;
+    // The picture sources of a server picture name; empty for a name that is
+    // not a plain file name (logged) or is empty.
+    PictureSources profileSources(const std::string& bundleFolder, const std::string& name);
+    // ---- End of the rules' private part --------------------------------
 };
 
 }  // namespace ferv
