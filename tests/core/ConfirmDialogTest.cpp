@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"BettingMoney", 130, is<ferv::MenuBuyGamblingMoney>(), 2},
                       CodeCase{"DelegateCodeWithoutDelegate", 10, is<ConfirmDialog>(), 2},
                       CodeCase{"UnknownCodeWithoutDelegate", 777, is<ConfirmDialog>(), 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ConfirmDialogTest, QuitKeepsTheSavesThenAsksTheHostToEnd) {
     ConfirmDialog::confirm("t", "m", 70, 80, nullptr, 0, 0);

@@ -316,7 +316,7 @@ TEST_P(MenuCommonResultTest, ReplyIsHandledByItsResultCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, MenuCommonResultTest, ::testing::ValuesIn(resultCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Every byte a reply can carry as its result goes one way or the other.
 class ResultRecorder : public ferv::MenuCommon {

@@ -58,7 +58,8 @@ protected:
         Caller* target = withTarget ? caller : nullptr;
         auto selector = &Caller::onAnswer;
         if (kind == Kind::Ok) MessageBox::showOk("Title", "Message", target, selector, argument);
-        if (kind == Kind::YesNo) MessageBox::showYesNo("Title", "Message", target, selector, argument);
+        if (kind == Kind::YesNo)
+            MessageBox::showYesNo("Title", "Message", target, selector, argument);
         if (kind == Kind::BackIgnore)
             MessageBox::showBackIgnore("Title", "Message", target, selector, argument);
         frames.step(2);
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"Back", Kind::BackIgnore, "btnBack", true, false},
                       BoxCase{"Yes", Kind::YesNo, "btnIgnore", true, true},
                       BoxCase{"No", Kind::YesNo, "btnBack", true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MessageBoxTest, BoxWithoutItsLayoutIsNotShown) {
     testsupport::TempDir empty;
