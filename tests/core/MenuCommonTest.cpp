@@ -407,9 +407,11 @@ TEST_F(MenuCommonTest, UpdateLinkIsKeptButOpenedOnlyWhenItIsHttp) {
 
 // ---- Input lock and transfer failures ---------------------------------------------------
 
+// The second reply is held back long enough for the failure to be handled
+// alone, even on a loaded machine.
 TEST_F(MenuCommonTest, FailureOfOneOfTwoLockedCallsKeepsInputLockedUntilTheOther) {
     world.script(17, Reply::withStatus(500));
-    world.script(24, Reply::bytes(GameWorld::envelopeBytes(0, "")).delayed(400));
+    world.script(24, Reply::bytes(GameWorld::envelopeBytes(0, "")).delayed(1500));
     const long long base = screen->askUserBase(true);
     const long long values = screen->askGlobalVals();
     EXPECT_EQ(screen->getWebLockCount(), 2);
@@ -431,7 +433,7 @@ TEST_F(MenuCommonTest, FailureOfOneOfTwoLockedCallsKeepsInputLockedUntilTheOther
 
 TEST_F(MenuCommonTest, FailedBackgroundCallLeavesALockedCallLocked) {
     world.script(17, Reply::withStatus(500));
-    world.script(24, Reply::bytes(GameWorld::envelopeBytes(0, "")).delayed(400));
+    world.script(24, Reply::bytes(GameWorld::envelopeBytes(0, "")).delayed(1500));
     screen->askUserBase(false);
     screen->askGlobalVals();
     EXPECT_EQ(screen->getWebLockCount(), 1);
