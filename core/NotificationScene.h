@@ -1,16 +1,23 @@
 // The overlay: one scene drawn above every screen for the whole life of the
 // process, installed at start-up and never on the scene stack. It keeps the
-// login alive and shows what outlives screens. This form holds its state;
-// its display and upkeep come with the screens that need them.
+// login alive and shows what outlives screens. It is a screen base itself,
+// with its own requests and messages. This form holds its state, the
+// loading indicator and the hooks of the achievement check and the help
+// pages; its display and upkeep come with the screens that need them.
 #pragma once
 
-#include "quorvel/scene/Scene.h"
+#include <string>
+
+#include "core/MenuCommon.h"
 
 namespace ferv {
 
-class NotificationScene : public QuorvelLib::Scene {
+class NotificationScene : public MenuCommon {
 public:
     QUORVEL_SCENE_CREATE(NotificationScene)
+
+    // The overlay installed with the library's director; null before.
+    static NotificationScene* current();
 
     // Set while the achievement screen should rebuild its list.
     virtual bool getAchievementModified() const { return AchievementModified_; }
@@ -43,6 +50,19 @@ public:
     virtual bool getUserCancelLogin() const { return UserCancelLogin_; }
     virtual void setUserCancelLogin(bool value) { UserCancelLogin_ = value; }
 
+    // The loading indicator of the screens' input lock: the "loading" control
+    // when the layout has one.
+    void showWebLoading();
+    void hideWebLoading();
+    bool isWebLoadingShown() const { return webLoadingShown_; }
+
+    // Runs when a reply carries the achievement bit. The achievement check
+    // fills it in; until then it does nothing.
+    virtual void checkAchievement() {}
+    // Opens the help page of that id. The help screens fill it in; until then
+    // it does nothing.
+    virtual void getHelp(int /*pageId*/, const std::string& /*pageName*/) {}
+
 protected:
     NotificationScene() = default;
 
@@ -58,6 +78,7 @@ private:
     float BroadcastTime_ = 0.f;
     bool CheckHostDone_ = false;
     bool UserCancelLogin_ = false;
+    bool webLoadingShown_ = false;
 };
 
 }  // namespace ferv

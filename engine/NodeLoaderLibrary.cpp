@@ -5,6 +5,7 @@
 #include "engine/ControlLoaders.h"
 #include "engine/NodeLoader.h"
 #include "engine/NodeLoaders.h"
+#include "engine/Scale9SpriteLoader.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("ControlButton", ControlButtonLoader::loader());
     registerNodeLoader("MenuItem", MenuItemLoader::loader());
     registerNodeLoader("MenuItemImage", MenuItemImageLoader::loader());
+    registerNodeLoader("Scale9Sprite", Scale9SpriteLoader::loader());
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {

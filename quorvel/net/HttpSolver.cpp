@@ -41,19 +41,19 @@ void HttpSolver::checkHttpResponces() {
             m_requestIds.erase(m_requestIds.begin() + static_cast<std::ptrdiff_t>(index));
             continue;
         }
-        switch (record->getstate()) {
-            case HttpResponceStateFinished:
-                solveFinished(record.get());
-                break;
-            case HttpResponceStateFailed:
-                solveFailed(record.get());
-                break;
-            case HttpResponceStateCanceled:
-                solveCanceled(record.get());
-                break;
-            default:
-                continue;
-        }
+        const HttpResponceState state = record->getstate();
+        if (state != HttpResponceStateFinished && state != HttpResponceStateFailed &&
+            state != HttpResponceStateCanceled)
+            continue;
+        const long long outer = m_solvingId;
+        m_solvingId = id;
+        if (state == HttpResponceStateFinished)
+            solveFinished(record.get());
+        else if (state == HttpResponceStateFailed)
+            solveFailed(record.get());
+        else
+            solveCanceled(record.get());
+        if (*alive) m_solvingId = outer;
         if (!*alive) {
             // The destructor has already given up the remaining ids; the one just
             // handled is done with.

@@ -40,12 +40,16 @@ public:
 
     // The ids still listed, oldest first.
     const std::vector<long long>& getHttpResponceIds() const { return m_requestIds; }
+    // The id whose hook is running, so that a hook can tell which of its
+    // requests it handles; -1 outside the hooks.
+    long long getSolvingResponceId() const { return m_solvingId; }
 
 private:
     HttpSolver(const HttpSolver&) = delete;
     HttpSolver& operator=(const HttpSolver&) = delete;
 
     std::vector<long long> m_requestIds;
+    long long m_solvingId = -1;
     // Shared with a running poll so that it can tell whether a hook destroyed
     // this object.
     std::shared_ptr<bool> m_alive;

@@ -139,6 +139,9 @@ void Director::replaceScene(Scene* scene, engine::TransitionScene* transition) {
 
 void Director::popAllAndRunWithScene(Scene* scene) {
     if (!passesGuard() || scene == nullptr) return;
+    // The engine frees the covered screens at once while the top one is
+    // still drawn this frame: no link may lead to a freed screen.
+    for (Scene* gone : s_sceneStack) gone->setParentScene(nullptr);
     while (!s_sceneStack.empty()) _popSceneInStack();
     scene->setChildScene(nullptr);
     scene->setParentScene(nullptr);

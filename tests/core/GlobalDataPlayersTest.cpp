@@ -11,9 +11,12 @@
 #include "ClientStateFixture.h"
 #include "core/MessageBox.h"
 #include "core/SkillColor.h"
+#include "engine/FileUtils.h"
+#include "engine/LabelTTF.h"
 #include "match/APlayer.h"
 #include "match/ScriptContext.h"
 #include "quorvel/controls/ZelkLabel.h"
+#include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "support/LogCapture.h"
 
@@ -333,6 +336,9 @@ TEST_F(GlobalDataPlayersTest, CheckBuyShowsWhyInAnOkBox) {
               {13, "%d diamonds and %d coins"},
               {14, " more needed (100%%)"},
               {15, "Not enough"}});
+    // The box's own layout is one of the packaged resources.
+    engine::FileUtils::getInstance()->addSearchPath(KV_SOURCE_DIR "/");
+    QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
     QuorvelLib::Director::runWithScene(QuorvelLib::Scene::create());
     frames.step();
     ks::Userbase base;
@@ -351,8 +357,9 @@ TEST_F(GlobalDataPlayersTest, CheckBuyShowsWhyInAnOkBox) {
     frames.step();
     auto* box = dynamic_cast<ferv::MessageBox*>(QuorvelLib::Director::getCurrentScene());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->getTitle(), "Not enough");
-    EXPECT_EQ(box->getMessage(), "101 coins more needed (100%)");
+    EXPECT_EQ(box->getControlByName<engine::LabelTTF>("title")->getString(), "Not enough");
+    EXPECT_EQ(box->getControlByName<engine::LabelTTF>("msg")->getString(),
+              "101 coins more needed (100%)");
     box->onBack(nullptr);
     frames.step();
     EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), 1u);
@@ -361,7 +368,8 @@ TEST_F(GlobalDataPlayersTest, CheckBuyShowsWhyInAnOkBox) {
     frames.step();
     box = dynamic_cast<ferv::MessageBox*>(QuorvelLib::Director::getCurrentScene());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->getMessage(), "6 diamonds and 100 coins more needed (100%)");
+    EXPECT_EQ(box->getControlByName<engine::LabelTTF>("msg")->getString(),
+              "6 diamonds and 100 coins more needed (100%)");
 }
 
 TEST_F(GlobalDataPlayersTest, SkillLabelColourIsClampedToTheFiveLevels) {

@@ -16,6 +16,7 @@
 #include "engine/NodeLoader.h"
 #include "engine/NodeLoaderLibrary.h"
 #include "engine/NodeLoaders.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
@@ -162,6 +163,32 @@ protected:
     LayoutReader* reader = nullptr;
     Owner owner;
 };
+
+TEST_F(LayoutReaderTest, NineSliceSpriteTakesItsPictureInsetsAndStretchedSize) {
+    dir.write("res/img/panel.png",
+              testsupport::encodePng(30, 30, 4, testsupport::solidPixels(30, 30, 4, 9, 9, 9, 255)));
+    Node* root = read(R"({
+      "root": {"class": "Scale9Sprite", "properties": [
+          {"name": "spriteFrame", "type": "spriteFrame", "value": "img/panel.png"},
+          {"name": "insetLeft", "type": "float", "value": 5},
+          {"name": "opacity", "type": "byte", "value": 200},
+          {"name": "contentSize", "type": "size", "value": [200, 80]}]}
+    })");
+    ASSERT_NE(root, nullptr) << reader->getLastError();
+    auto* sprite = dynamic_cast<Scale9Sprite*>(root);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getOriginalSize(), Size(30, 30));
+    EXPECT_EQ(sprite->getContentSize(), Size(200, 80));
+    EXPECT_FLOAT_EQ(sprite->getInsetLeft(), 5.f);
+    EXPECT_EQ(sprite->getOpacity(), 200);
+    // The corners keep their size; the middle takes the rest.
+    EXPECT_FLOAT_EQ(sprite->getSlice(1)->getPositionX(), 5.f);
+
+    // A property the class does not know fails the read, as for any class.
+    EXPECT_EQ(read(R"({"root": {"class": "Scale9Sprite", "properties": [
+          {"name": "insetMiddle", "type": "float", "value": 5}]}})"),
+              nullptr);
+}
 
 TEST_F(LayoutReaderTest, BuildsTheTreeWithTypedProperties) {
     Node* root = read(R"({

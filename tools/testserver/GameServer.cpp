@@ -118,10 +118,17 @@ size_t GameServer::connectionCount() const {
     return ports.size();
 }
 
-Reply GameServer::nextReply(const std::string& path, int32_t serviceId) {
+void GameServer::setResponder(Responder responder) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_responder = std::move(responder);
+}
+
+Reply GameServer::nextReply(const RecordedCall& call) {
+    const int32_t serviceId = call.serviceId;
+    Responder responder;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_scripts.find(path);
+        auto it = m_scripts.find(call.path);
         if (it != m_scripts.end() && !it->second.empty()) {
             Reply reply = std::move(it->second.front());
             it->second.pop_front();
@@ -132,6 +139,10 @@ Reply GameServer::nextReply(const std::string& path, int32_t serviceId) {
                 m_heartbeatTimeSet ? m_heartbeatTime : static_cast<long long>(std::time(nullptr));
             return Reply::bytes(std::to_string(now));
         }
+        responder = m_responder;
+    }
+    if (responder) {
+        if (std::optional<Reply> answer = responder(call)) return std::move(*answer);
     }
     const CallEntry* entry = serviceId == 0 ? nullptr : CallManifest::shared().find(serviceId);
     if (entry == nullptr) return Reply::withStatus(404);
@@ -163,7 +174,7 @@ void GameServer::handle(const httplib::Request& request, httplib::Response& resp
             }
         }
     }
-    Reply reply = nextReply(request.path, call.serviceId);
+    Reply reply = nextReply(call);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.push_back(std::move(call));

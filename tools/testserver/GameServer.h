@@ -9,9 +9,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,11 @@ public:
     void scriptPath(const std::string& path, Reply reply);
     // The decimal time the heartbeat answers with.
     void setHeartbeatTime(long long seconds);
+    // Asked, on the server's thread, for the reply of a call that no script
+    // answers; std::nullopt leaves it to the default. Set it before the
+    // first call arrives.
+    using Responder = std::function<std::optional<Reply>(const RecordedCall& call)>;
+    void setResponder(Responder responder);
 
     std::vector<RecordedCall> calls() const;
     size_t callCount() const;
@@ -77,12 +84,13 @@ public:
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
-    Reply nextReply(const std::string& path, int32_t serviceId);
+    Reply nextReply(const RecordedCall& call);
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_recorded;
     std::map<std::string, std::deque<Reply>> m_scripts;
     std::vector<RecordedCall> m_calls;
+    Responder m_responder;
     long long m_heartbeatTime = 0;
     bool m_heartbeatTimeSet = false;
 };

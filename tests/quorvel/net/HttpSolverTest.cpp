@@ -27,6 +27,7 @@ public:
         std::string hook;
         std::string nameKey;
         unsigned long frame;
+        long long solvingId;
     };
 
     void solveFinished(HttpResponce* r) override { note("finished", r); }
@@ -38,8 +39,8 @@ public:
 
 private:
     void note(const char* hook, HttpResponce* r) {
-        events.push_back(
-            {hook, r->getNameKey(), engine::Director::getInstance()->getTotalFrames()});
+        events.push_back({hook, r->getNameKey(), engine::Director::getInstance()->getTotalFrames(),
+                          getSolvingResponceId()});
         if (onFinished) onFinished(r);
     }
 };
@@ -87,6 +88,10 @@ TEST_F(HttpSolverTest, RepliesFinishedInOneFrameArriveNewestFirst) {
     EXPECT_EQ(solver.events[0].nameKey, key("newer"));
     EXPECT_EQ(solver.events[1].nameKey, key("older"));
     EXPECT_EQ(solver.events[0].frame, solver.events[1].frame);
+    // Each hook is told which of its requests it handles.
+    EXPECT_EQ(solver.events[0].solvingId, newer);
+    EXPECT_EQ(solver.events[1].solvingId, older);
+    EXPECT_EQ(solver.getSolvingResponceId(), -1);
     EXPECT_TRUE(solver.getHttpResponceIds().empty());
     EXPECT_FALSE(manager->peekResponce(older));
     // Popped, so the name key accepts a skip send again.

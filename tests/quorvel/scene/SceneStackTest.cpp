@@ -164,6 +164,23 @@ TEST_F(SceneStackTest, ReplaceAndPopAllKeepTheLinksOfTheNewStack) {
     EXPECT_EQ(engineDirector()->getRunningScene(), d);
 }
 
+TEST_F(SceneStackTest, PopAllUnderAScreenThatShowsTheOnesBelowFreesThemSafely) {
+    start("A");
+    Director::pushScene(ProbeScene::named("B"));
+    frames.step();
+    ProbeScene* c = ProbeScene::named("C");
+    c->setShouldRenderParent(true);
+    c->retain();
+    Director::pushScene(c);
+    frames.step();
+    // A and B go at once; C is drawn one last frame, without the freed ones.
+    Director::popAllAndRunWithScene(ProbeScene::named("D"));
+    EXPECT_EQ(c->getParentScene(), nullptr);
+    frames.step(2);
+    EXPECT_EQ(libraryStack(), "D");
+    c->release();
+}
+
 // Each row: the stack from the bottom (O = OtherScene, P = ProbeScene), the
 // operation, and the stacks it leaves.
 struct PopToFirstRow {

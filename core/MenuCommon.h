@@ -1,0 +1,191 @@
+// The base of every game screen: how a screen sends a call to the servers
+// and locks its input while it waits, the pattern every reply handler
+// follows, the handling of negative result codes (with the report of an
+// undecodable reply), the default answer to a failed transfer, the rise-up
+// message box and the common back and help callbacks.
+//
+// The input lock belongs to a request. showWebHint right after a call was
+// registered locks that call; hideWebHint and the failure paths release only
+// the lock of the request being handled, and touch input comes back, with
+// the loading indicator hidden, only when no lock of the screen is left. So
+// a failed background call never unlocks a purchase still waiting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "clientInfo_types.h"
+#include "core/ConfirmDialogDelegate.h"
+#include "core/GlobalData.h"
+#include "core/Server.h"
+#include "quorvel/net/HttpManager.h"
+#include "quorvel/net/HttpResponce.h"
+#include "quorvel/scene/Scene.h"
+
+namespace QuorvelLib {
+class Actor;
+}
+
+namespace ferv {
+
+// What a rise-up message shows beside its text.
+enum RiseUpMsgTypes : int32_t {
+    RiseUpMsgText = 0,
+    RiseUpMsgCoin = 1,
+    RiseUpMsgDiamond = 2,
+    RiseUpMsgEnergy = 3,
+};
+// The message box's timeline for each type.
+extern const char* const autoReleaseAnimNames[4];
+
+class MenuCommon : public QuorvelLib::Scene, public ConfirmDialogDelegate {
+public:
+    using Params = QuorvelLib::HttpManager::Params;
+
+    static constexpr const char* kExitSound = "res/sounds/exit.mp3";
+    static constexpr const char* kRiseUpBoxFile = "res/uis/ccbAutoReleaseMsgBox.ccbi";
+    // The dialog id of the update and back-to-intro dialogs.
+    static constexpr int kResultDialogGuid = 1;
+    // The dialog id of the guild offer, whose button 50 opens the guild.
+    static constexpr int kGuildOfferGuid = 0;
+    // The visit-log step of the report of an undecodable reply.
+    static constexpr int32_t kErrorReportStep = -2048;
+    // How much of an undecodable reply the report carries.
+    static constexpr size_t kErrorReportBytes = 1024;
+    static constexpr int kNetworkFailText = 151;
+
+    ~MenuCommon() override;
+
+    // ---- Virtual operations, in slot order -----------------------------------
+    // Kept for derived screens; the base does not use it. Not owned.
+    virtual engine::Node* getWaitingHint() const { return waitingHint_; }
+    virtual void setWaitingHint(engine::Node* hint) { waitingHint_ = hint; }
+    // Calls of this screen that hold the input lock.
+    virtual int getWebLockCount() const { return webLockCount_; }
+    // Sets the count; locks beyond it are dropped, missing ones are taken
+    // without a request.
+    virtual void setWebLockCount(int count);
+    // Set for good once a request of this screen failed in transfer.
+    virtual bool getWithWebError() const { return withWebError_; }
+    virtual void setWithWebError(bool value) { withWebError_ = value; }
+    virtual const engine::Vec2& getRiseUpMsgPos() const { return riseUpMsgPos_; }
+    virtual void setRiseUpMsgPos(const engine::Vec2& pos) { riseUpMsgPos_ = pos; }
+    // A negative result code of a reply (the record may be null).
+    virtual void confirmWebResponceFail(const std::string& message, int result,
+                                        HttpResponce* record);
+    void solveDebugFinished(HttpResponce*) override {}
+    void solveFailed(HttpResponce* record) override;
+    void solveCanceled(HttpResponce* record) override;
+    virtual void onBack(engine::Ref* sender);
+    virtual void onHelp(engine::Ref* sender);
+    void SolveConfirmDialogResult(int guid, int buttonCode, int param) override;
+    void registerCommonCallBackFuncs() override;
+
+    // ---- Input lock ----------------------------------------------------------
+    void showWebHint();
+    void hideWebHint();
+    // The same count and loading indicator, touch input left alone.
+    void showWebHintNoLocker();
+    void hideWebHintNoLocker();
+    // The requests holding a lock, oldest first; -1 for a lock taken without one.
+    const std::vector<long long>& getLockedRequests() const { return locks_; }
+
+    // ---- Calls -----------------------------------------------------------------
+    // The client-info record from the client state: the active login's
+    // token, user id and account id, the version, the channel of the package
+    // settings, the device and the server-issued device id.
+    static kickvale::structs::structClientInfo makeClientInfo();
+    static int32_t activeUserId();
+    // ClientInfo and the request's UserId. Calls about another user set
+    // UserId again afterwards.
+    template <class Request>
+    static void fillEnvelope(Request& request) {
+        request.__set_ClientInfo(makeClientInfo());
+        request.__set_UserId(activeUserId());
+    }
+    // Sends on client 0 to the service's URL, registers the reply with this
+    // screen and locks input for it. Answers the request id (-1: refused).
+    template <class Request>
+    long long sendStandardCall(int serviceId, const Request& request,
+                               const Params* extras = nullptr) {
+        long long id = sendUnlocked(serviceId, request, extras);
+        // A refused send has no reply that could ever release a lock.
+        if (id >= 0) takeLock(id, true);
+        return id;
+    }
+    // The same without the input lock.
+    template <class Request>
+    long long sendBackgroundCall(int serviceId, const Request& request,
+                                 const Params* extras = nullptr) {
+        return sendUnlocked(serviceId, request, extras);
+    }
+    // Whether the record is the reply of that service.
+    static bool isReplyOf(HttpResponce* record, int serviceId);
+    // The reply pattern after the name key matched: releases the lock,
+    // decodes, hands a negative result to confirmWebResponceFail (false: the
+    // handler stops) and turns the achievement bit of a positive result into
+    // an achievement check. True with the reply ready to apply.
+    template <class Response>
+    bool readReply(HttpResponce* record, Response& reply) {
+        hideWebHint();
+        record->deserialize(&reply);
+        const int8_t result = reply.Result;
+        if (result < 0) {
+            confirmWebResponceFail(reply.Message, result, record);
+            return false;
+        }
+        if (result != 0 && (result & kAchievementBit) != 0) {
+            checkAchievement();
+            reply.__set_Result(static_cast<int8_t>(result - kAchievementBit));
+        }
+        return true;
+    }
+
+    // ---- Messages --------------------------------------------------------------
+    // The screen's rise-up message box, made on first use: the text (shown
+    // as it is, never as a format) with the timeline of the type.
+    void showAutoReleseMsgBox(const std::string& text, RiseUpMsgTypes type);
+    // The same; the node and the flag are not used.
+    void showRiseUpMsg(engine::Node* node, const std::string& text, RiseUpMsgTypes type, bool flag);
+    QuorvelLib::Actor* getMessageBox() const { return messageBox_; }
+
+    // The comment of the report of an undecodable reply: its URL, a divider,
+    // then at most kErrorReportBytes of its body with every byte outside
+    // printable ASCII (and the backslash) written as an escape.
+    static std::string errorReportComment(HttpResponce* record);
+
+protected:
+    MenuCommon();
+
+private:
+    static constexpr int kAchievementBit = 0x40;
+
+    template <class Request>
+    long long sendUnlocked(int serviceId, const Request& request, const Params* extras) {
+        long long id = QuorvelLib::HttpManager::sharedHttpManager()->sendBinaryRequest(
+            serviceId, Server::sharedServer()->getUrl(serviceId), 0, request, extras, false, false);
+        registerHttpResponce(id);
+        return id;
+    }
+    // A lock for the request id; -1 for none.
+    void takeLock(long long id, bool touch);
+    // The request a lock taken now belongs to: the one registered last,
+    // unless it holds a lock already.
+    long long freshRequest() const;
+    void releaseLock(bool touch);
+    // Locks of requests this screen no longer waits for.
+    void dropStaleLocks();
+    void checkAchievement();
+    void sendErrorReport(HttpResponce* record);
+    static std::string text(int id);
+
+    engine::Node* waitingHint_ = nullptr;
+    int webLockCount_ = 0;
+    bool withWebError_ = false;
+    engine::Vec2 riseUpMsgPos_;
+    QuorvelLib::Actor* messageBox_ = nullptr;
+    std::vector<long long> locks_;
+};
+
+}  // namespace ferv

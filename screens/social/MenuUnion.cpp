@@ -1,0 +1,10 @@
+#include "screens/social/MenuUnion.h"
+
+namespace ferv {
+
+bool MenuUnion::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv
