@@ -195,7 +195,9 @@ void* ScriptState::allocate(void* owner, void* block, size_t oldSize, size_t new
         self->memoryUsed -= oldSize;
         return nullptr;
     }
-    if (self->capped && newSize > oldSize && self->memoryUsed - oldSize + newSize > kMemoryLimit) {
+    // A block that grows may move: for that moment the old and the new one
+    // are both held, and both count.
+    if (self->capped && newSize > oldSize && self->memoryUsed + newSize > kMemoryLimit) {
         return nullptr;
     }
     void* moved = std::realloc(block, newSize);
