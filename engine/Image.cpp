@@ -167,11 +167,14 @@ uint32_t bigEndian32(const unsigned char* p) {
            (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
 }
 
-// Whether the image data of a PNG (its IDAT chunks, as far as the file holds
-// them) can inflate to the rows its header declares. Deflate packs at most
-// 1032 bytes into one.
-bool pngDataCanFill(const unsigned char* data, std::size_t length) {
-    if (length < 33) return false;
+// What makes a PNG's chunks impossible before libpng reads them, or null: a
+// chunk that runs past the end of the data (libpng would take room for all
+// of it first), or image data (the IDAT chunks) that could not inflate to
+// the rows the header declares. Deflate packs at most 1032 bytes into one.
+constexpr const char* kChunkPastTheEnd = "a chunk runs past the end of the data";
+
+const char* pngDataProblem(const unsigned char* data, std::size_t length) {
+    if (length < 33) return nullptr;  // libpng reports the short header itself
     const uint64_t width = bigEndian32(data + 16);
     const uint64_t height = bigEndian32(data + 20);
     const unsigned depth = data[24];
@@ -183,12 +186,14 @@ bool pngDataCanFill(const unsigned char* data, std::size_t length) {
     std::size_t at = 8;
     while (at + 8 <= length) {
         const uint64_t chunk = bigEndian32(data + at);
-        const uint64_t present = std::min<uint64_t>(chunk, length - at - 8);
-        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) compressed += present;
+        // The data, then four bytes of CRC.
+        if (chunk + 4 > length - at - 8) return kChunkPastTheEnd;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) compressed += chunk;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
-        at += 12 + static_cast<std::size_t>(present);
+        at += 12 + static_cast<std::size_t>(chunk);
     }
-    return rowBytes * height <= 1032 * compressed;
+    if (rowBytes * height > 1032 * compressed) return "too little image data";
+    return nullptr;
 }
 
 }  // namespace
@@ -264,6 +269,10 @@ bool Image::initWithRawData(const unsigned char* data, std::size_t length, int w
 }
 
 bool Image::decodePng(const unsigned char* data, std::size_t length, int maxSide) {
+    // Checked before libpng reads a chunk, so that it never takes room for
+    // data that is not there.
+    const char* problem = pngDataProblem(data, length);
+    if (problem == kChunkPastTheEnd) return fail(std::string("png: ") + problem);
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;
@@ -275,9 +284,9 @@ bool Image::decodePng(const unsigned char* data, std::size_t length, int maxSide
         return fail("png: unsupported dimensions " + std::to_string(png.width) + "x" +
                     std::to_string(png.height));
     }
-    if (!pngDataCanFill(data, length)) {
+    if (problem) {
         png_image_free(&png);
-        return fail("png: too little image data for " + std::to_string(png.width) + "x" +
+        return fail(std::string("png: ") + problem + " for " + std::to_string(png.width) + "x" +
                     std::to_string(png.height));
     }
     // Pictures with any transparency (alpha or tRNS) come out as RGBA.

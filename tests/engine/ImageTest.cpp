@@ -129,6 +129,27 @@ std::vector<unsigned char> jpegDeclaring(uint16_t width, uint16_t height, bool p
     return jpg;
 }
 
+// A picture with a text chunk after its header that declares `length` bytes
+// and holds a few.
+std::vector<unsigned char> pngWithTextChunkOf(uint32_t length) {
+    auto png = encodePng(5, 3, 3, solidPixels(5, 3, 3, 0, 0, 0));
+    const unsigned char chunk[] = {static_cast<unsigned char>(length >> 24),
+                                   static_cast<unsigned char>(length >> 16),
+                                   static_cast<unsigned char>(length >> 8),
+                                   static_cast<unsigned char>(length),
+                                   'z',
+                                   'T',
+                                   'X',
+                                   't',
+                                   'k',
+                                   0,
+                                   0,
+                                   0x78,
+                                   0x9C};
+    png.insert(png.begin() + 33, chunk, chunk + sizeof chunk);
+    return png;
+}
+
 TEST(ImageTest, DeclaredSizesBeyondTheCapOrTheDataAreRefused) {
     struct Case {
         const char* what;
@@ -142,6 +163,8 @@ TEST(ImageTest, DeclaredSizesBeyondTheCapOrTheDataAreRefused) {
         {"jpeg declaring 65339x199", jpegDeclaring(65339, 199, false), "unsupported dimensions"},
         {"small jpeg declaring 4096x4096", jpegDeclaring(4096, 4096, false),
          "premature end of data"},
+        {"text chunk declaring 160 MiB", pngWithTextChunkOf(0x0A000001u),
+         "a chunk runs past the end of the data"},
         {"small progressive jpeg declaring 4096x4096", jpegDeclaring(4096, 4096, true),
          "too little image data"},
     };
