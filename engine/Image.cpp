@@ -112,6 +112,15 @@ bool decodeJpegRaw(const unsigned char* data, std::size_t length, int maxSide, J
     cinfo.mem->max_memory_to_use = static_cast<long>(jpegWorkingMemory(length));
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
     jpeg_read_header(&cinfo, TRUE);
+    // An arithmetic-coded scan decodes on with zeros once its data ends, so
+    // a few bytes can declare and fill a whole picture; no picture of ours
+    // is coded that way, and browsers do not show such files either.
+    if (cinfo.arith_code) {
+        std::snprintf(result->message, sizeof(result->message),
+                      "jpeg: arithmetic-coded pictures are not supported");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
         std::snprintf(result->message, sizeof(result->message),
                       "jpeg: CMYK pictures are not supported");

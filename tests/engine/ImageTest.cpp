@@ -150,6 +150,18 @@ std::vector<unsigned char> pngWithTextChunkOf(uint32_t length) {
     return png;
 }
 
+// A real picture whose frame header says its scans are arithmetic-coded.
+std::vector<unsigned char> arithmeticCoded() {
+    auto jpg = encodeJpeg(16, 16, solidPixels(16, 16, 3, 10, 20, 30), 90);
+    for (std::size_t i = 2; i + 1 < jpg.size(); ++i) {
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC0) {
+            jpg[i + 1] = 0xC9;
+            break;
+        }
+    }
+    return jpg;
+}
+
 TEST(ImageTest, DeclaredSizesBeyondTheCapOrTheDataAreRefused) {
     struct Case {
         const char* what;
@@ -165,6 +177,7 @@ TEST(ImageTest, DeclaredSizesBeyondTheCapOrTheDataAreRefused) {
          "premature end of data"},
         {"text chunk declaring 160 MiB", pngWithTextChunkOf(0x0A000001u),
          "a chunk runs past the end of the data"},
+        {"arithmetic-coded jpeg", arithmeticCoded(), "arithmetic-coded"},
         {"small progressive jpeg declaring 4096x4096", jpegDeclaring(4096, 4096, true),
          "too little image data"},
     };
