@@ -33,14 +33,30 @@ long long fileSize(const std::string& path) {
     return static_cast<long long>(info.st_size);
 }
 
-// A reply body while it arrives, in blocks of fixed size, joined once it is
-// whole. A vector grown as the bytes come would hold its old and its new
-// buffer at every doubling, half again past the cap at the last one; the
-// blocks never hold more than the body and one block, nor does the join, which
-// frees each block as it is copied.
+// A reply body while it arrives. A body whose length the reply announces
+// (uncompressed) goes straight into a buffer of that size. Any other arrives
+// in blocks of fixed size, joined once it is whole, on the worker: a vector
+// grown as the bytes come would hold its old and its new buffer at every
+// doubling, half again past the cap at the last one. So a body that never
+// ends holds one cap at most before it fails, and only a complete body of
+// unknown length holds its size twice, for the moment of the join.
 class BodySink {
 public:
     static constexpr size_t kBlockSize = 64 * 1024;
+
+    // The announced length of the body as it arrives, or -1; set before the
+    // first byte.
+    void expect(long long length) {
+        if (length > 0 && static_cast<unsigned long long>(length) <= HttpWorkerClient::kMaxBodySize)
+            whole_.reserve(static_cast<size_t>(length));
+    }
+
+    // A new reply (a redirect, an interim status) replaces what came before.
+    void restart() {
+        drop();
+        std::vector<unsigned char>().swap(whole_);
+        started_ = false;
+    }
 
     // False, and everything received dropped, when the body would grow past
     // the cap.
@@ -51,6 +67,10 @@ public:
             return false;
         }
         size_ += bytes;
+        if (whole_.capacity() - whole_.size() >= bytes && blocks_.empty()) {
+            whole_.insert(whole_.end(), data, data + bytes);
+            return true;
+        }
         while (bytes > 0) {
             if (blocks_.empty() || blocks_.back().size() == kBlockSize) {
                 blocks_.emplace_back();
@@ -67,10 +87,13 @@ public:
 
     std::vector<unsigned char> take() {
         std::vector<unsigned char> body;
-        body.reserve(size_);
-        for (std::vector<unsigned char>& block : blocks_) {
-            body.insert(body.end(), block.begin(), block.end());
-            std::vector<unsigned char>().swap(block);
+        body.swap(whole_);
+        if (!blocks_.empty()) {
+            body.reserve(size_);
+            for (std::vector<unsigned char>& block : blocks_) {
+                body.insert(body.end(), block.begin(), block.end());
+                std::vector<unsigned char>().swap(block);
+            }
         }
         drop();
         return body;
@@ -78,20 +101,53 @@ public:
 
     void drop() {
         std::vector<std::vector<unsigned char>>().swap(blocks_);
+        std::vector<unsigned char>().swap(whole_);
         size_ = 0;
     }
 
     bool overflowed() const { return overflow_; }
+    // Whether the first byte of the current reply has come.
+    bool started() const { return started_; }
+    void start() { started_ = true; }
+    // Set when the current reply's body is compressed: its length is not the
+    // body's.
+    bool encoded = false;
+    CURL* easy = nullptr;
 
 private:
+    std::vector<unsigned char> whole_;
     std::vector<std::vector<unsigned char>> blocks_;
     size_t size_ = 0;
     bool overflow_ = false;
+    bool started_ = false;
 };
+
+size_t bodyHeader(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t bytes = size * count;
+    if (bytes >= 5 && std::strncmp(data, "HTTP/", 5) == 0) {
+        sink->restart();
+        sink->encoded = false;
+    } else if (bytes > 17 && strncasecmp(data, "Content-Encoding:", 17) == 0) {
+        const char* value = data + 17;
+        const char* end = data + bytes;
+        while (value < end && (*value == ' ' || *value == '\t')) ++value;
+        const size_t left = static_cast<size_t>(end - value);
+        sink->encoded = !(left >= 8 && strncasecmp(value, "identity", 8) == 0);
+    }
+    return bytes;
+}
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<BodySink*>(user);
     const size_t bytes = size * count;
+    if (!sink->started()) {
+        sink->start();
+        curl_off_t announced = -1;
+        if (!sink->encoded && curl_easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                                &announced) == CURLE_OK)
+            sink->expect(static_cast<long long>(announced));
+    }
     return sink->append(data, bytes) ? bytes : 0;
 }
 
@@ -240,10 +296,13 @@ private:
         applyCommon();
         curl_slist* headers = headerList(request->getHeaders());
         BodySink sink;
+        sink.easy = m_easy;
         curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(m_easy, CURLOPT_URL, request->getUrl().c_str());
         curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, writeBody);
         curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, bodyHeader);
+        curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, &sink);
         curl_easy_setopt(m_easy, CURLOPT_ACCEPT_ENCODING, "gzip");
         if (request->getRequestType() == HttpTransferRequest::kTypeGet) {
             curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
