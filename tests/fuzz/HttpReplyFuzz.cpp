@@ -7,8 +7,8 @@
 // fresh download, download resuming a partial file), a two-byte length, the
 // first reply (a download's probe) of that length, then the second reply.
 // Besides a crash or a sanitizer report it fails when a request takes more
-// memory than one call cap and its buffers, or a download leaves a file
-// larger than its size limit.
+// memory than its cap allows, or a download leaves a file larger than its
+// size limit.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -93,10 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bodySize = response->getResponseData().size();
     });
     {
-        // One call cap, its blocks, and what libcurl keeps for a transfer.
+        // One call cap while a body arrives, twice its size for the moment a
+        // body of unknown length is joined, and what libcurl keeps for a
+        // transfer.
         fuzz::MemoryWatch watch(
             "HTTP reply path",
-            HttpWorkerClient::kMaxBodySize + 4 * static_cast<uint64_t>(size) + 8 * 1024 * 1024);
+            2 * HttpWorkerClient::kMaxBodySize + 4 * static_cast<uint64_t>(size) + 8 * 1024 * 1024);
         g_client->send(request);
         request->release();
         while (!done) {
