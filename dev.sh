@@ -6,6 +6,11 @@
 # and, for developers:
 #   ./dev.sh tsan   the same tests under ThreadSanitizer (networking and threads)
 #   ./dev.sh bench  build optimised and run the benchmarks for real
+#   ./dev.sh fuzz [target|all] [seconds]
+#                   build the fuzz targets with clang and libFuzzer (build/fuzz)
+#                   and run one or all of them, one after another, for the given
+#                   time each (60 s by default); findings go to build/fuzz/findings,
+#                   crashes to build/fuzz/artifacts
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -31,6 +36,9 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
+
+# Only the fuzz build needs clang and its sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 jobs() { nproc 2>/dev/null || echo 4; }
 
@@ -69,6 +77,46 @@ case "${1:-}" in
       [ -x "$b" ] && "$b"
     done
     ;;
+  fuzz)
+    PACKAGES+=("${FUZZ_PACKAGES[@]}")
+    ensure_packages
+    configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+      -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON -DKV_BENCHMARKS=OFF
+    cmake --build build/fuzz -j "$(jobs)" --target fuzzers
+    fuzz_dir=build/fuzz/tests/fuzz
+    seconds=${3:-60}
+    targets=()
+    if [ "${2:-all}" = all ]; then
+      for exe in "$fuzz_dir"/fuzz_*; do targets+=("${exe##*/fuzz_}"); done
+    else
+      [ -x "$fuzz_dir/fuzz_$2" ] || { echo "no fuzz target '$2'" >&2; exit 2; }
+      targets=("$2")
+    fi
+    # A small quarantine keeps ASan's own memory well below the RSS limit.
+    export ASAN_OPTIONS=quarantine_size_mb=32:detect_leaks=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    failed=()
+    for t in "${targets[@]}"; do
+      mkdir -p "build/fuzz/findings/$t" "build/fuzz/artifacts/$t"
+      dict=()
+      [ -f "$fuzz_dir/corpus/$t.dict" ] && dict=(-dict="$fuzz_dir/corpus/$t.dict")
+      echo "fuzz: $t for ${seconds} s"
+      if ! "$fuzz_dir/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=512 \
+          -malloc_limit_mb=256 -timeout=20 -print_final_stats=1 \
+          -artifact_prefix="build/fuzz/artifacts/$t/" "${dict[@]}" \
+          "build/fuzz/findings/$t" "$fuzz_dir/corpus/$t" "tests/fuzz/reproducers/$t" \
+          >"build/fuzz/$t.log" 2>&1; then
+        failed+=("$t")
+      fi
+      grep -E "^stat::(number_of_executed_units|new_units_added|peak_rss_mb)" \
+        "build/fuzz/$t.log" | sed "s/^/  /" || true
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+      echo "fuzz: findings in ${failed[*]} (logs in build/fuzz/<target>.log, inputs in" \
+           "build/fuzz/artifacts/<target>/)" >&2
+      exit 1
+    fi
+    ;;
   run)
     ensure_packages
     configure build/release -DCMAKE_BUILD_TYPE=Release
@@ -77,7 +125,7 @@ case "${1:-}" in
     ./build/release/app/kickvale-client --resources "$PWD" "$@"
     ;;
   *)
-    echo "usage: $0 test|run|tsan|bench" >&2
+    echo "usage: $0 test|run|tsan|bench|fuzz [target|all] [seconds]" >&2
     exit 2
     ;;
 esac

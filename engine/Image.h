@@ -13,16 +13,23 @@ class Image {
 public:
     enum class Format { Unknown, Png, Jpeg, Raw };
 
-    // Largest picture we agree to decode; bigger headers are refused
-    // before any pixel memory is taken.
-    static constexpr long long kMaxPixels = 8192LL * 8192LL;
+    // Largest width and height a picture may declare; a larger header is
+    // refused before any pixel memory is taken. Pictures that come from a
+    // download are held to the lower cap of setDownloadedMaxSide().
+    static constexpr int kMaxSide = 4096;
+    static constexpr long long kMaxPixels = static_cast<long long>(kMaxSide) * kMaxSide;
+    static constexpr int kDefaultDownloadedMaxSide = 2048;
+    static void setDownloadedMaxSide(int side);
+    static int getDownloadedMaxSide();
 
     Image() = default;
 
-    // The format is told by the leading bytes (PNG or JPEG signature).
-    bool initWithImageData(const unsigned char* data, std::size_t length);
+    // The format is told by the leading bytes (PNG or JPEG signature). A
+    // picture wider or taller than maxSide (at most kMaxSide) is refused, and
+    // so is one whose declared size its data could not fill.
+    bool initWithImageData(const unsigned char* data, std::size_t length, int maxSide = kMaxSide);
     // Reads through the file utilities (search paths apply).
-    bool initWithImageFile(const std::string& path);
+    bool initWithImageFile(const std::string& path, int maxSide = kMaxSide);
     // Copies width*height*channels bytes; channels 3 or 4.
     bool initWithRawData(const unsigned char* data, std::size_t length, int width, int height,
                          int channels, bool premultipliedAlpha = false);
@@ -49,8 +56,8 @@ public:
 private:
     void clear();
     bool fail(const std::string& why);
-    bool decodePng(const unsigned char* data, std::size_t length);
-    bool decodeJpeg(const unsigned char* data, std::size_t length);
+    bool decodePng(const unsigned char* data, std::size_t length, int maxSide);
+    bool decodeJpeg(const unsigned char* data, std::size_t length, int maxSide);
 
     int width_ = 0;
     int height_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/TMXMapInfo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -290,22 +291,31 @@ std::string decodeBase64(const std::string& text) {
     return out;
 }
 
-// Inflates zlib or gzip data, never past `limit` bytes.
+// Inflates zlib or gzip data, never past `limit` bytes. The output grows with
+// what really inflates, so a short stream costs no more than it holds.
 std::string inflateBounded(const std::string& in, size_t limit) {
     z_stream z;
     std::memset(&z, 0, sizeof z);
     if (inflateInit2(&z, 15 + 32) != Z_OK) throw ParseError("layer data cannot be inflated");
-    std::string out(limit + 1, '\0');
+    std::string out;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    z.avail_out = static_cast<uInt>(out.size());
-    int rc = inflate(&z, Z_FINISH);
-    size_t produced = out.size() - z.avail_out;
+    int rc = Z_OK;
+    while (rc == Z_OK && out.size() <= limit) {
+        const size_t produced = out.size();
+        const size_t step =
+            std::min<size_t>(std::max<size_t>(4 * in.size(), 4096), limit + 1 - produced);
+        out.resize(produced + step);
+        z.next_out = reinterpret_cast<Bytef*>(&out[produced]);
+        z.avail_out = static_cast<uInt>(step);
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.resize(produced + step - z.avail_out);
+        if (rc == Z_BUF_ERROR && z.avail_in == 0) break;
+        if (rc == Z_BUF_ERROR) rc = Z_OK;
+    }
     inflateEnd(&z);
-    if (rc != Z_STREAM_END || produced > limit)
+    if (rc != Z_STREAM_END || out.size() > limit)
         throw ParseError("layer data does not inflate to the layer's size");
-    out.resize(produced);
     return out;
 }
 
@@ -314,14 +324,17 @@ void readLayerData(const XmlElement& data, TMXLayerInfo& layer) {
     const std::string* encoding = data.attribute("encoding");
     const std::string* compression = data.attribute("compression");
     layer.tiles.clear();
-    layer.tiles.reserve(cells);
+    // Room is taken only for the tiles the data can hold: a <tile> element
+    // each, at least two characters of csv each, four decoded bytes each.
     if (!encoding) {
+        layer.tiles.reserve(std::min(cells, data.children.size()));
         if (compression) throw ParseError("compressed layer data needs an encoding");
         for (const auto& tile : data.children)
             if (tile->name == "tile")
                 layer.tiles.push_back(uint32_t(integerOf(*tile, "gid", 0, 0, 0xFFFFFFFFLL)));
     } else if (*encoding == "csv") {
         if (compression) throw ParseError("csv layer data cannot be compressed");
+        layer.tiles.reserve(std::min(cells, data.text.size() / 2 + 1));
         const char* p = data.text.c_str();
         while (*p) {
             while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t' || *p == ',') ++p;
@@ -345,6 +358,7 @@ void readLayerData(const XmlElement& data, TMXLayerInfo& layer) {
         }
         if (bytes.size() != cells * 4)
             throw ParseError("layer \"" + layer.name + "\" data has the wrong size");
+        layer.tiles.reserve(cells);
         for (size_t i = 0; i < cells; ++i) {
             const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + i * 4;
             layer.tiles.push_back(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |

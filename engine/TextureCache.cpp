@@ -38,7 +38,8 @@ bool setError(std::string* error, const std::string& why) {
 
 // The picture-with-mask container: mask length, colour length (both 32-bit
 // little-endian), the PNG mask (absent when its length is 0), the JPEG colour.
-bool loadMaskedPicture(const std::vector<unsigned char>& bytes, Image& image, std::string* error) {
+bool loadMaskedPicture(const std::vector<unsigned char>& bytes, Image& image, std::string* error,
+                       int maxSide) {
     if (bytes.size() < 8) return setError(error, "mask container too short");
     uint64_t maskLength = readLittleEndian32(bytes.data());
     uint64_t colourLength = readLittleEndian32(bytes.data() + 4);
@@ -46,11 +47,11 @@ bool loadMaskedPicture(const std::vector<unsigned char>& bytes, Image& image, st
         return setError(error, "mask container truncated");
     const unsigned char* maskData = bytes.data() + 8;
     const unsigned char* colourData = maskData + maskLength;
-    if (!image.initWithImageData(colourData, static_cast<std::size_t>(colourLength)))
+    if (!image.initWithImageData(colourData, static_cast<std::size_t>(colourLength), maxSide))
         return setError(error, "colour picture: " + image.getLastError());
     if (maskLength > 0) {
         Image mask;
-        if (!mask.initWithImageData(maskData, static_cast<std::size_t>(maskLength))) {
+        if (!mask.initWithImageData(maskData, static_cast<std::size_t>(maskLength), maxSide)) {
             image = Image();
             return setError(error, "mask picture: " + mask.getLastError());
         }
@@ -99,16 +100,19 @@ TextureCache::~TextureCache() {
     removeAllTextures();
 }
 
-bool TextureCache::loadImage(const std::string& path, Image& image, std::string* error) {
+static_assert(TextureCache::kMaxPictureSide == Image::kMaxSide, "one cap for pictures");
+
+bool TextureCache::loadImage(const std::string& path, Image& image, std::string* error,
+                             int maxSide) {
     FileUtils* fu = FileUtils::getInstance();
     if (path.empty()) return setError(error, "empty path");
     std::string binPath = fu->fullPathForFilename(path + "bin");
     if (!binPath.empty() && fu->isFileExist(binPath)) {
         std::vector<unsigned char> bytes;
         if (!fu->getFileData(binPath, bytes)) return setError(error, "cannot read " + binPath);
-        return loadMaskedPicture(bytes, image, error);
+        return loadMaskedPicture(bytes, image, error, maxSide);
     }
-    if (!image.initWithImageFile(path)) return setError(error, image.getLastError());
+    if (!image.initWithImageFile(path, maxSide)) return setError(error, image.getLastError());
     return true;
 }
 
@@ -214,9 +218,11 @@ std::vector<std::string> TextureCache::getKeys() const {
     return out;
 }
 
-void TextureCache::addImageAsync(const std::string& path, Callback callback, Ref* target) {
+void TextureCache::addImageAsync(const std::string& path, Callback callback, Ref* target,
+                                 int maxSide) {
     if (target) target->retain();
     Job job;
+    job.maxSide = maxSide;
     job.path = path;
     job.key = keyForPath(path);
     job.scheduler = Director::getInstance()->getScheduler();
@@ -246,7 +252,7 @@ void TextureCache::loaderMain(std::shared_ptr<Shared> shared) {
         lock.unlock();
 
         auto image = std::make_shared<Image>();
-        if (!loadImage(job.path, *image)) image.reset();
+        if (!loadImage(job.path, *image, nullptr, job.maxSide)) image.reset();
 
         // Everything that touches engine objects, the target's release
         // included, happens on the main thread.

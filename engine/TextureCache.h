@@ -30,6 +30,8 @@ class Texture2D;
 class TextureCache : public Ref {
 public:
     using Callback = std::function<void(Texture2D*)>;
+    // Image::kMaxSide, which this header does not include.
+    static constexpr int kMaxPictureSide = 4096;
 
     // The engine's cache; made on first use and installed in the Director.
     static TextureCache* getInstance();
@@ -42,7 +44,10 @@ public:
     Texture2D* addImage(const std::string& path);
     // The callback runs on the main thread with the texture, or with null
     // when loading failed. `target`, when given, is retained until then.
-    void addImageAsync(const std::string& path, Callback callback, Ref* target = nullptr);
+    // maxSide caps the picture's width and height (downloaded pictures pass
+    // Image::getDownloadedMaxSide()).
+    void addImageAsync(const std::string& path, Callback callback, Ref* target = nullptr,
+                       int maxSide = kMaxPictureSide);
     // Makes a texture of an image already decoded; cached under key unless
     // key is empty. An existing texture under key is answered as it is.
     Texture2D* addUIImage(const Image& image, const std::string& key);
@@ -67,7 +72,8 @@ public:
     bool waitForAsyncIdle(std::chrono::milliseconds timeout) const;
 
     // Reads a file, or its "bin" container, into image. No caching.
-    static bool loadImage(const std::string& path, Image& image, std::string* error = nullptr);
+    static bool loadImage(const std::string& path, Image& image, std::string* error = nullptr,
+                          int maxSide = kMaxPictureSide);
 
 private:
     struct Job {
@@ -77,6 +83,7 @@ private:
         Scheduler* scheduler;
         Callback callback;
         Ref* target;
+        int maxSide;
     };
     struct Shared;
 

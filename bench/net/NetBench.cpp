@@ -4,18 +4,22 @@
 // frame after it arrives.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include "engine/Director.h"
 #include "getUserBase_types.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/net/HttpSolver.h"
 #include "tools/testserver/GameServer.h"
+#include "tools/testserver/Reply.h"
 
 namespace {
 
@@ -89,6 +93,52 @@ void BM_CallWireToHandlerAt60Hz(benchmark::State& state) {
     if (server.connectionCount() > 1) state.SkipWithError("a call opened a new connection");
 }
 BENCHMARK(BM_CallWireToHandlerAt60Hz)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Resident memory of the process now, in bytes.
+double residentBytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0.0;
+    long size = 0;
+    long resident = 0;
+    const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE))
+                     : 0.0;
+}
+
+// A call whose reply never ends: what it costs the process in memory before
+// the call cap ends it, and the longest main-thread step while it runs and is
+// handed over (nothing of the body may be copied there).
+void BM_EndlessReplyCost(benchmark::State& state) {
+    testserver::GameServer server;
+    QuorvelLib::HttpManager manager;
+    kickvale::transport::getUserBase::Request request;
+    request.UserId = 1;
+    double growthMb = 0.0;
+    double longestStepMs = 0.0;
+    for (auto _ : state) {
+        server.script(17, testserver::Reply::endless());
+        const double before = residentBytes();
+        double peak = before;
+        const long long id = manager.sendBinaryRequest(17, server.urlFor(17), 0, request);
+        std::shared_ptr<HttpResponce> record = manager.peekResponce(id);
+        while (record->getstate() == HttpResponceStatePending) {
+            const auto start = Clock::now();
+            manager.dispatchFrame();
+            longestStepMs =
+                std::max(longestStepMs,
+                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            peak = std::max(peak, residentBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (record->getstate() != HttpResponceStateFailed) state.SkipWithError("reply accepted");
+        manager.popResponce(id);
+        growthMb = std::max(growthMb, (peak - before) / (1024.0 * 1024.0));
+    }
+    state.counters["rss_growth_mb"] = growthMb;
+    state.counters["longest_main_thread_step_ms"] = longestStepMs;
+}
+BENCHMARK(BM_EndlessReplyCost)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 

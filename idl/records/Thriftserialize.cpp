@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <string>
+
+#include "idl/records/DecodeBudget.h"
 
 using apache::thrift::TConfiguration;
 using apache::thrift::protocol::TBinaryProtocolT;
@@ -23,13 +26,26 @@ constexpr int kReadSlack = 8;
 // really remain. The library counts a nested record (and the stop code) as
 // 0 bytes, so a short input could otherwise announce thousands of elements
 // and have them built before the decode fails; every element takes at least
-// one byte.
-class BoundedBinaryProtocol : public TBinaryProtocolT<TMemoryBuffer> {
+// one byte. What the containers take in memory is charged against the
+// decode's budget by the generated readers.
+class BoundedBinaryProtocol : public TBinaryProtocolT<TMemoryBuffer>,
+                              public kvdecode::MemoryBudget {
 public:
     BoundedBinaryProtocol(std::shared_ptr<TMemoryBuffer> buffer, int32_t stringLimit,
-                          int32_t containerLimit)
+                          int32_t containerLimit, uint64_t memoryBudget)
         : TBinaryProtocolT<TMemoryBuffer>(buffer, stringLimit, containerLimit, false, true),
-          buffer_(buffer.get()) {}
+          buffer_(buffer.get()),
+          memoryLeft_(memoryBudget),
+          memoryBudget_(memoryBudget) {}
+
+    void chargeMemory(uint64_t bytes) override {
+        if (bytes > memoryLeft_) {
+            throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                                     "Containers exceed the decode's memory budget of " +
+                                         std::to_string(memoryBudget_) + " bytes");
+        }
+        memoryLeft_ -= bytes;
+    }
 
     // The library turns the type byte straight into a TType; a byte that names
     // no type (an HTML error page starts with '<') is refused here instead.
@@ -118,7 +134,13 @@ private:
     }
 
     TMemoryBuffer* buffer_;
+    uint64_t memoryLeft_;
+    uint64_t memoryBudget_;
 };
+
+// Observed by the buffer of an empty input, so that no read does arithmetic
+// on a null pointer.
+uint8_t g_noBytes[1] = {0};
 
 }  // namespace
 
@@ -129,9 +151,10 @@ std::shared_ptr<TProtocol> Thriftserialize::boundedReader(const uint8_t* bytes, 
     if (length > INT_MAX - kReadSlack) {
         throw TTransportException(TTransportException::BAD_ARGS, "Input too large");
     }
-    if (length == 0) {
+    if (length == 0 || bytes == nullptr) {
         // Nothing to observe; the first read reports the end of the data.
-        bytes = nullptr;
+        bytes = g_noBytes;
+        length = 0;
     }
     // No count or length may announce more than the input holds. The few bytes
     // of slack let a read past the end report the transport's own end-of-data
@@ -144,7 +167,7 @@ std::shared_ptr<TProtocol> Thriftserialize::boundedReader(const uint8_t* bytes, 
         const_cast<uint8_t*>(bytes), static_cast<uint32_t>(length), TMemoryBuffer::OBSERVE, config);
     // A string limit of 0 would mean none, so an empty input gets 1.
     return std::make_shared<BoundedBinaryProtocol>(buffer, length == 0 ? 1 : length,
-                                                   kContainerLimit);
+                                                   kContainerLimit, decodeMemoryBudget(length));
 }
 
 std::vector<uint8_t> Thriftserialize::readWholeFile(const char* resolvedPath) {

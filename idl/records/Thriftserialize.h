@@ -3,7 +3,9 @@
 // Every encoded unit (request and reply bodies, chat frames, data files,
 // save files, binary fields holding a record) is one bare record. Bytes
 // from outside are decoded only through boundedReader(), whose limits make a
-// hostile length or count fail at once instead of reserving memory for it.
+// hostile length or count fail at once instead of reserving memory for it,
+// and whose memory budget keeps what a decode builds in proportion to its
+// input.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,15 @@ class Thriftserialize {
 public:
     // Largest list, map or set count accepted when decoding.
     static constexpr int32_t kContainerLimit = 65536;
+    // What the containers of one decode may take in memory: a floor, and so
+    // many bytes per input byte. Real records stay well below a tenth of it;
+    // strings need no charge, as their bytes are in the input.
+    static constexpr uint64_t kDecodeMemoryFloor = 64 * 1024;
+    static constexpr uint64_t kDecodeMemoryPerInputByte = 32;
+    static constexpr uint64_t decodeMemoryBudget(int length) {
+        return kDecodeMemoryFloor +
+               kDecodeMemoryPerInputByte * static_cast<uint64_t>(length < 0 ? 0 : length);
+    }
     // Size the encoder's buffer starts with; it grows as needed.
     static constexpr uint32_t kInitialBufferSize = 1024;
 
@@ -93,8 +104,10 @@ public:
     }
 
     // The one decoding entry point: a protocol over a memory buffer observing
-    // the caller's bytes, with the message size, string length and container
-    // count bounded. The bytes must outlive the returned protocol.
+    // the caller's bytes, with the message size, string length, container
+    // count and container memory bounded. No bytes (a null pointer among
+    // them) fail as a read past the end does. The bytes must outlive the
+    // returned protocol.
     static std::shared_ptr<apache::thrift::protocol::TProtocol> boundedReader(const uint8_t* bytes,
                                                                               int length);
 

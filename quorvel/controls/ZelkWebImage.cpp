@@ -5,6 +5,7 @@
 
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -231,14 +232,15 @@ void ZelkWebImage::asyncUpdateImage() {
     const std::string path = localFilePath;
     engine::Ref* self = this;
     // The image is held until the load ends, so the callback never sees a
-    // freed image; a load for an earlier local path is not shown.
+    // freed image; a load for an earlier local path is not shown. The file
+    // came from a download, so it is held to the downloaded pictures' cap.
     engine::TextureCache::getInstance()->addImageAsync(
         path,
         [self, path](engine::Texture2D*) {
             auto* image = static_cast<ZelkWebImage*>(self);
             if (image->localFilePath == path) image->loadingCallBack(image);
         },
-        this);
+        this, engine::Image::getDownloadedMaxSide());
 }
 
 void ZelkWebImage::loadingCallBack(engine::Ref*) {

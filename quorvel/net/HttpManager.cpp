@@ -1,5 +1,7 @@
 #include "quorvel/net/HttpManager.h"
 
+#include <utility>
+
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 
@@ -235,7 +237,8 @@ void HttpManager::onHttpRequestCompleted(HttpWorkerClient* /*sender*/,
         return;
     }
     if (response->isSucceed()) {
-        record->setVectorData(response->getResponseData(), response->getResponseData().size());
+        // Moved, never copied: the main thread only takes the buffer over.
+        record->setBody(std::move(response->getResponseData()));
         record->setstate(HttpResponceStateFinished);
     } else {
         record->setstate(HttpResponceStateFailed);

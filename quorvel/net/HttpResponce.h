@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "idl/records/Thriftserialize.h"
@@ -56,6 +57,8 @@ public:
     // Replaces the body with a copy of the first size bytes of data.
     void setVectorData(const std::vector<char>& data, size_t size);
     void setVectorData(const std::vector<unsigned char>& data, size_t size);
+    // Takes the body over without copying it (a delivered reply).
+    void setBody(std::vector<unsigned char>&& body) { m_body = std::move(body); }
     const std::vector<unsigned char>& getBody() const { return m_body; }
     int getBodySize() const { return static_cast<int>(m_body.size()); }
 

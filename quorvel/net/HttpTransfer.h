@@ -73,8 +73,8 @@ public:
     HttpTransferRequest* getHttpRequest() const { return m_request; }
     bool isSucceed() const { return m_succeeded; }
     void setSucceed(bool succeeded) { m_succeeded = succeeded; }
-    std::vector<char>& getResponseData() { return m_body; }
-    const std::vector<char>& getResponseData() const { return m_body; }
+    std::vector<unsigned char>& getResponseData() { return m_body; }
+    const std::vector<unsigned char>& getResponseData() const { return m_body; }
     // -1 when no status was received.
     int getResponseCode() const { return m_statusCode; }
     void setResponseCode(int code) { m_statusCode = code; }
@@ -84,7 +84,7 @@ public:
 private:
     HttpTransferRequest* m_request;
     bool m_succeeded = false;
-    std::vector<char> m_body;
+    std::vector<unsigned char> m_body;
     int m_statusCode = -1;
     std::string m_errorText;
 };

@@ -1,10 +1,12 @@
 #include "quorvel/net/HttpWorkerClient.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include <curl/curl.h>
 #include <strings.h>
@@ -31,20 +33,122 @@ long long fileSize(const std::string& path) {
     return static_cast<long long>(info.st_size);
 }
 
-struct BodySink {
-    std::vector<char>* body;
-    bool overflow = false;
+// A reply body while it arrives. A body whose length the reply announces
+// (uncompressed) goes straight into a buffer of that size. Any other arrives
+// in blocks of fixed size, joined once it is whole, on the worker: a vector
+// grown as the bytes come would hold its old and its new buffer at every
+// doubling, half again past the cap at the last one. So a body that never
+// ends holds one cap at most before it fails, and only a complete body of
+// unknown length holds its size twice, for the moment of the join.
+class BodySink {
+public:
+    static constexpr size_t kBlockSize = 64 * 1024;
+
+    // The announced length of the body as it arrives, or -1; set before the
+    // first byte.
+    void expect(long long length) {
+        if (length > 0 && static_cast<unsigned long long>(length) <= HttpWorkerClient::kMaxBodySize)
+            whole_.reserve(static_cast<size_t>(length));
+    }
+
+    // A new reply (a redirect, an interim status) replaces what came before.
+    void restart() {
+        drop();
+        std::vector<unsigned char>().swap(whole_);
+        started_ = false;
+    }
+
+    // False, and everything received dropped, when the body would grow past
+    // the cap.
+    bool append(const char* data, size_t bytes) {
+        if (bytes > HttpWorkerClient::kMaxBodySize - size_) {
+            overflow_ = true;
+            drop();
+            return false;
+        }
+        size_ += bytes;
+        if (whole_.capacity() - whole_.size() >= bytes && blocks_.empty()) {
+            whole_.insert(whole_.end(), data, data + bytes);
+            return true;
+        }
+        while (bytes > 0) {
+            if (blocks_.empty() || blocks_.back().size() == kBlockSize) {
+                blocks_.emplace_back();
+                blocks_.back().reserve(kBlockSize);
+            }
+            std::vector<unsigned char>& block = blocks_.back();
+            const size_t n = std::min(bytes, kBlockSize - block.size());
+            block.insert(block.end(), data, data + n);
+            data += n;
+            bytes -= n;
+        }
+        return true;
+    }
+
+    std::vector<unsigned char> take() {
+        std::vector<unsigned char> body;
+        body.swap(whole_);
+        if (!blocks_.empty()) {
+            body.reserve(size_);
+            for (std::vector<unsigned char>& block : blocks_) {
+                body.insert(body.end(), block.begin(), block.end());
+                std::vector<unsigned char>().swap(block);
+            }
+        }
+        drop();
+        return body;
+    }
+
+    void drop() {
+        std::vector<std::vector<unsigned char>>().swap(blocks_);
+        std::vector<unsigned char>().swap(whole_);
+        size_ = 0;
+    }
+
+    bool overflowed() const { return overflow_; }
+    // Whether the first byte of the current reply has come.
+    bool started() const { return started_; }
+    void start() { started_ = true; }
+    // Set when the current reply's body is compressed: its length is not the
+    // body's.
+    bool encoded = false;
+    CURL* easy = nullptr;
+
+private:
+    std::vector<unsigned char> whole_;
+    std::vector<std::vector<unsigned char>> blocks_;
+    size_t size_ = 0;
+    bool overflow_ = false;
+    bool started_ = false;
 };
+
+size_t bodyHeader(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t bytes = size * count;
+    if (bytes >= 5 && std::strncmp(data, "HTTP/", 5) == 0) {
+        sink->restart();
+        sink->encoded = false;
+    } else if (bytes > 17 && strncasecmp(data, "Content-Encoding:", 17) == 0) {
+        const char* value = data + 17;
+        const char* end = data + bytes;
+        while (value < end && (*value == ' ' || *value == '\t')) ++value;
+        const size_t left = static_cast<size_t>(end - value);
+        sink->encoded = !(left >= 8 && strncasecmp(value, "identity", 8) == 0);
+    }
+    return bytes;
+}
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<BodySink*>(user);
-    size_t bytes = size * count;
-    if (sink->body->size() + bytes > HttpWorkerClient::kMaxBodySize) {
-        sink->overflow = true;
-        return 0;
+    const size_t bytes = size * count;
+    if (!sink->started()) {
+        sink->start();
+        curl_off_t announced = -1;
+        if (!sink->encoded && curl_easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                                &announced) == CURLE_OK)
+            sink->expect(static_cast<long long>(announced));
     }
-    sink->body->insert(sink->body->end(), data, data + bytes);
-    return bytes;
+    return sink->append(data, bytes) ? bytes : 0;
 }
 
 }  // namespace
@@ -58,6 +162,7 @@ public:
     }
     ~Transfer() {
         if (m_easy != nullptr) curl_easy_cleanup(m_easy);
+        curl_slist_free_all(m_connectTo);
     }
 
     Outcome run(HttpTransferRequest* request) {
@@ -88,7 +193,14 @@ private:
         int currentLength = -1;
         long long progressBase = 0;
         long long rangeStart = -1;  // from the reply's Content-Range
+        long long rangeTotal = -1;  // the whole file's size, from the same
+        long long probedTotal = -1;
+        // The size the file may reach, set when the body starts: the probe's
+        // length, else the reply's, else the client's cap.
+        long long limit = -1;
+        long long written = 0;
         bool started = false;
+        bool overrun = false;
         bool discarding = false;
         bool rangeMismatch = false;
         bool writeFailed = false;
@@ -99,10 +211,20 @@ private:
         m_errorBuffer[0] = '\0';
         long connectMs = 0;
         long totalMs = 0;
+        std::string route;
         {
             std::lock_guard<std::mutex> lock(m_owner.m_timeoutMutex);
             connectMs = m_owner.m_connectTimeoutMs;
             totalMs = m_owner.m_totalTimeoutMs;
+            route = m_owner.m_connectTo;
+            m_downloadSizeLimit = m_owner.m_downloadSizeLimit;
+        }
+        curl_slist_free_all(m_connectTo);
+        m_connectTo = nullptr;
+        if (!route.empty()) {
+            m_connectTo = curl_slist_append(nullptr, route.c_str());
+            curl_easy_setopt(m_easy, CURLOPT_CONNECT_TO, m_connectTo);
+            curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
         }
         curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
         curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, totalMs);
@@ -173,11 +295,14 @@ private:
         Outcome outcome;
         applyCommon();
         curl_slist* headers = headerList(request->getHeaders());
-        BodySink sink{&outcome.body};
+        BodySink sink;
+        sink.easy = m_easy;
         curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(m_easy, CURLOPT_URL, request->getUrl().c_str());
         curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, writeBody);
         curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, bodyHeader);
+        curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, &sink);
         curl_easy_setopt(m_easy, CURLOPT_ACCEPT_ENCODING, "gzip");
         if (request->getRequestType() == HttpTransferRequest::kTypeGet) {
             curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -204,9 +329,12 @@ private:
                   (announced < 0 || received == announced);
         if (ok) {
             outcome.succeeded = true;
+            outcome.body = sink.take();
         } else {
-            if (sink.overflow)
-                std::snprintf(m_errorBuffer, sizeof m_errorBuffer, "Reply body too large");
+            sink.drop();
+            if (sink.overflowed())
+                std::snprintf(m_errorBuffer, sizeof m_errorBuffer,
+                              "Reply body larger than %zu bytes", HttpWorkerClient::kMaxBodySize);
             if (code == CURLE_OK && isSuccessStatus(status) && announced >= 0 &&
                 received != announced) {
                 std::snprintf(m_errorBuffer, sizeof m_errorBuffer,
@@ -214,7 +342,6 @@ private:
                               static_cast<long long>(received), static_cast<long long>(announced));
             }
             fail(outcome, code, status);
-            outcome.body.clear();
         }
         return outcome;
     }
@@ -245,13 +372,20 @@ private:
         if (line.compare(0, 5, "HTTP/") == 0) {
             // A new reply (after a redirect): forget what the last one said.
             state->rangeStart = -1;
+            state->rangeTotal = -1;
         } else if (line.size() > 14 && strncasecmp(line.c_str(), "Content-Range:", 14) == 0) {
             const char* value = line.c_str() + 14;
             while (*value == ' ' || *value == '\t') ++value;
             if (strncasecmp(value, "bytes ", 6) == 0) {
                 char* end = nullptr;
                 long long start = std::strtoll(value + 6, &end, 10);
-                if (end != value + 6 && *end == '-') state->rangeStart = start;
+                if (end != value + 6 && *end == '-' && start >= 0) state->rangeStart = start;
+                // "bytes first-last/total"; "*" when the total is unknown.
+                const char* slash = std::strchr(value, '/');
+                if (slash != nullptr && slash[1] >= '0' && slash[1] <= '9') {
+                    long long total = std::strtoll(slash + 1, &end, 10);
+                    if (total >= 0) state->rangeTotal = total;
+                }
             }
         }
         return bytes;
@@ -283,15 +417,33 @@ private:
                 std::fseek(file, 0, SEEK_END);
                 state->record->setFileStream(file);
                 state->progressBase = resumed ? state->currentLength : 0;
+                state->limit = expectedSize(*state);
             }
         }
         if (state->discarding) return bytes;
+        if (static_cast<long long>(bytes) > state->limit - state->progressBase - state->written) {
+            // The body runs past the size the file can have: nothing more of
+            // it reaches the disk.
+            state->overrun = true;
+            return 0;
+        }
         FILE* file = state->record->getFileStream();
         if (file == nullptr || std::fwrite(data, 1, bytes, file) != bytes) {
             state->writeFailed = true;
             return 0;
         }
+        state->written += static_cast<long long>(bytes);
         return bytes;
+    }
+
+    // The size the whole file will have, as far as anything says it.
+    static long long expectedSize(const DownloadState& state) {
+        if (state.probedTotal >= 0) return state.probedTotal;
+        if (state.rangeTotal >= 0) return state.rangeTotal;
+        curl_off_t announced = -1;
+        curl_easy_getinfo(state.transfer->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced >= 0) return state.progressBase + static_cast<long long>(announced);
+        return state.transfer->m_downloadSizeLimit;
     }
 
     static int downloadProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t,
@@ -335,6 +487,7 @@ private:
 
         state.currentLength = current;
         state.progressBase = current > 0 ? current : 0;
+        state.probedTotal = total;
         applyCommon();
         curl_slist* headers = headerList(request->getHeaders());
         char range[32];
@@ -368,6 +521,14 @@ private:
 
         if (status == 404) {
             record->deleteTmpFile();
+            fail(outcome, code, status);
+            return outcome;
+        }
+        if (state.overrun) {
+            // What was written cannot be the file; it is not kept for a resume.
+            record->deleteTmpFile();
+            std::snprintf(m_errorBuffer, sizeof m_errorBuffer,
+                          "Download runs past its expected size of %lld bytes", state.limit);
             fail(outcome, code, status);
             return outcome;
         }
@@ -421,6 +582,9 @@ private:
     HttpWorkerClient& m_owner;
     CURL* m_easy;
     char m_errorBuffer[CURL_ERROR_SIZE];
+    // The client's settings, taken at the start of each transfer.
+    long long m_downloadSizeLimit = kMaxDownloadSize;
+    curl_slist* m_connectTo = nullptr;
 };
 
 void HttpWorkerClient::initTransferLibrary() {
@@ -450,6 +614,21 @@ long HttpWorkerClient::getConnectTimeoutMs() {
 long HttpWorkerClient::getTotalTimeoutMs() {
     std::lock_guard<std::mutex> lock(m_timeoutMutex);
     return m_totalTimeoutMs;
+}
+
+void HttpWorkerClient::setConnectTo(const std::string& route) {
+    std::lock_guard<std::mutex> lock(m_timeoutMutex);
+    m_connectTo = route;
+}
+
+void HttpWorkerClient::setDownloadSizeLimit(long long bytes) {
+    std::lock_guard<std::mutex> lock(m_timeoutMutex);
+    m_downloadSizeLimit = bytes;
+}
+
+long long HttpWorkerClient::getDownloadSizeLimit() {
+    std::lock_guard<std::mutex> lock(m_timeoutMutex);
+    return m_downloadSizeLimit;
 }
 
 bool HttpWorkerClient::start() {

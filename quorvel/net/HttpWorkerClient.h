@@ -23,13 +23,24 @@ public:
     // What a transfer came to, as the worker saw it.
     struct Outcome {
         bool succeeded = false;
-        std::vector<char> body;
+        std::vector<unsigned char> body;
         int statusCode = -1;
         std::string errorText;
     };
 
     // Largest reply body kept for a call; a larger one fails the transfer.
-    static constexpr size_t kMaxBodySize = 64u * 1024u * 1024u;
+    // The largest real reply (the global values) is about 1.3 MB.
+    static constexpr size_t kMaxBodySize = 16u * 1024u * 1024u;
+    // Largest download when neither the probe nor the reply says its size; a
+    // download never writes past the size it expects.
+    static constexpr long long kMaxDownloadSize = 256ll * 1024 * 1024;
+
+    // Sends every connection of the following transfers to another address
+    // than the URL's host, in libcurl's CONNECT_TO form ("::127.0.0.1:8080"
+    // takes any host and port there, with no name lookup, a redirect's
+    // included); connections are then never kept for reuse. Empty for none.
+    // Tests and the fuzz harness point a client at replies played raw from
+    // memory this way.
 
     HttpWorkerClient();
     // Stops the worker (an unfinished transfer is abandoned) and releases
@@ -68,6 +79,11 @@ public:
     long getConnectTimeoutMs();
     long getTotalTimeoutMs();
 
+    void setConnectTo(const std::string& route);
+    // The size a download may reach when nothing tells its size.
+    void setDownloadSizeLimit(long long bytes);
+    long long getDownloadSizeLimit();
+
     // Makes the worker leave its loop and waits for it. Later sends fail.
     void stop();
 
@@ -102,9 +118,12 @@ private:
     std::mutex m_responseMutex;
     std::deque<Finished> m_responseQueue;
 
+    // The settings the worker reads at the start of each transfer.
     std::mutex m_timeoutMutex;
     long m_connectTimeoutMs = 30000;
     long m_totalTimeoutMs = 60000;
+    std::string m_connectTo;
+    long long m_downloadSizeLimit = kMaxDownloadSize;
 
     void* m_multi = nullptr;  // CURLM*, made before the worker starts
 };

@@ -156,7 +156,8 @@ bool FileManager::readFileBytes(const std::string& name, std::vector<unsigned ch
 
 std::string FileManager::getFileAsString(const std::string& name) {
     std::vector<unsigned char> bytes;
-    if (!readFileBytes(name, bytes)) return std::string();
+    // An empty file has no bytes to point at, not even for strnlen.
+    if (!readFileBytes(name, bytes) || bytes.empty()) return std::string();
     const char* begin = reinterpret_cast<const char*>(bytes.data());
     size_t len = strnlen(begin, bytes.size());
     return std::string(begin, len);

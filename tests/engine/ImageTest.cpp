@@ -99,19 +99,113 @@ TEST(ImageTest, BrokenInputIsReportedNotDecoded) {
     EXPECT_FALSE(img.initWithImageData(corrupt.data(), corrupt.size()));
 }
 
-TEST(ImageTest, HugeDimensionsAreRefusedBeforeDecoding) {
+// A real picture whose header is rewritten to declare another size; the data
+// stays that of the small picture.
+std::vector<unsigned char> pngDeclaring(uint32_t width, uint32_t height) {
     auto png = encodePng(1, 1, 3, solidPixels(1, 1, 3, 0, 0, 0));
     // IHDR data starts at byte 16: width and height, big-endian.
     auto put = [&png](std::size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) png[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
     };
-    put(16, 100000);
-    put(20, 100000);
+    put(16, width);
+    put(20, height);
     uLong crc = crc32(0, png.data() + 12, 17);
     put(29, static_cast<uint32_t>(crc));
+    return png;
+}
+
+std::vector<unsigned char> jpegDeclaring(uint16_t width, uint16_t height, bool progressive) {
+    auto jpg = encodeJpeg(16, 16, solidPixels(16, 16, 3, 10, 20, 30), 90, progressive);
+    // The frame header (SOF0 or SOF2): length, precision, then height and width.
+    for (std::size_t i = 2; i + 8 < jpg.size(); ++i) {
+        if (jpg[i] == 0xFF && (jpg[i + 1] == 0xC0 || jpg[i + 1] == 0xC2)) {
+            jpg[i + 5] = static_cast<unsigned char>(height >> 8);
+            jpg[i + 6] = static_cast<unsigned char>(height);
+            jpg[i + 7] = static_cast<unsigned char>(width >> 8);
+            jpg[i + 8] = static_cast<unsigned char>(width);
+            break;
+        }
+    }
+    return jpg;
+}
+
+// A picture with a text chunk after its header that declares `length` bytes
+// and holds a few.
+std::vector<unsigned char> pngWithTextChunkOf(uint32_t length) {
+    auto png = encodePng(5, 3, 3, solidPixels(5, 3, 3, 0, 0, 0));
+    const unsigned char chunk[] = {static_cast<unsigned char>(length >> 24),
+                                   static_cast<unsigned char>(length >> 16),
+                                   static_cast<unsigned char>(length >> 8),
+                                   static_cast<unsigned char>(length),
+                                   'z',
+                                   'T',
+                                   'X',
+                                   't',
+                                   'k',
+                                   0,
+                                   0,
+                                   0x78,
+                                   0x9C};
+    png.insert(png.begin() + 33, chunk, chunk + sizeof chunk);
+    return png;
+}
+
+// A real picture whose frame header says its scans are arithmetic-coded.
+std::vector<unsigned char> arithmeticCoded() {
+    auto jpg = encodeJpeg(16, 16, solidPixels(16, 16, 3, 10, 20, 30), 90);
+    for (std::size_t i = 2; i + 1 < jpg.size(); ++i) {
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC0) {
+            jpg[i + 1] = 0xC9;
+            break;
+        }
+    }
+    return jpg;
+}
+
+TEST(ImageTest, DeclaredSizesBeyondTheCapOrTheDataAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        const char* error;
+    } cases[] = {
+        {"one-pixel png declaring 8192x8192", pngDeclaring(8192, 8192), "unsupported dimensions"},
+        {"png declaring 4097x1", pngDeclaring(4097, 1), "unsupported dimensions"},
+        {"one-pixel png declaring 4096x4096", pngDeclaring(4096, 4096), "too little image data"},
+        {"png declaring 100000x100000", pngDeclaring(100000, 100000), "png: "},
+        {"jpeg declaring 65339x199", jpegDeclaring(65339, 199, false), "unsupported dimensions"},
+        {"small jpeg declaring 4096x4096", jpegDeclaring(4096, 4096, false),
+         "premature end of data"},
+        {"text chunk declaring 160 MiB", pngWithTextChunkOf(0x0A000001u),
+         "a chunk runs past the end of the data"},
+        {"arithmetic-coded jpeg", arithmeticCoded(), "arithmetic-coded"},
+        {"small progressive jpeg declaring 4096x4096", jpegDeclaring(4096, 4096, true),
+         "too little image data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image img;
+        EXPECT_FALSE(img.initWithImageData(c.bytes.data(), c.bytes.size()));
+        EXPECT_NE(img.getLastError().find(c.error), std::string::npos) << img.getLastError();
+        EXPECT_TRUE(img.getData().empty());
+    }
+}
+
+TEST(ImageTest, DownloadedPicturesHaveTheirOwnLowerCap) {
+    const auto wide = encodePng(3000, 2, 3, solidPixels(3000, 2, 3, 1, 2, 3));
+    const auto jpg = encodeJpeg(3000, 8, solidPixels(3000, 8, 3, 1, 2, 3), 80, true);
+    EXPECT_EQ(Image::getDownloadedMaxSide(), 2048);
+    for (const auto* bytes : {&wide, &jpg}) {
+        Image img;
+        EXPECT_TRUE(img.initWithImageData(bytes->data(), bytes->size())) << img.getLastError();
+        EXPECT_EQ(img.getWidth(), 3000);
+        EXPECT_FALSE(
+            img.initWithImageData(bytes->data(), bytes->size(), Image::getDownloadedMaxSide()));
+        EXPECT_NE(img.getLastError().find("unsupported dimensions"), std::string::npos);
+    }
+    Image::setDownloadedMaxSide(4096);
     Image img;
-    EXPECT_FALSE(img.initWithImageData(png.data(), png.size()));
-    EXPECT_FALSE(img.getLastError().empty());
+    EXPECT_TRUE(img.initWithImageData(wide.data(), wide.size(), Image::getDownloadedMaxSide()));
+    Image::setDownloadedMaxSide(Image::kDefaultDownloadedMaxSide);
 }
 
 TEST(ImageTest, LoadsFromFileThroughSearchPaths) {

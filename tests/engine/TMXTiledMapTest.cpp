@@ -215,6 +215,14 @@ TEST_F(TMXTiledMapTest, BrokenMapsAreRefusedWithAReason) {
          "orientation"},
         {"unknown entity", R"(<map name="&bogus;"/>)", "entity"},
         {"deep nesting", deep, "nested too deeply"},
+        // Declared sizes the data cannot fill; the tiles are never reserved.
+        {"2048x2048 layer of three csv tiles",
+         R"(<map width="2048" height="2048" tilewidth="8" tileheight="8"><layer name="a"><data encoding="csv">1,2,3</data></layer></map>)",
+         "3 tiles, not 4194304"},
+        {"2048x2048 layer of a short zlib stream",
+         R"(<map width="2048" height="2048" tilewidth="8" tileheight="8"><layer name="a"><data encoding="base64" compression="zlib">)" +
+             base64(deflateWith(std::string(64, '\0'), 15)) + "</data></layer></map>",
+         "wrong size"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -224,6 +232,18 @@ TEST_F(TMXTiledMapTest, BrokenMapsAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.mention), std::string::npos) << error;
     }
     EXPECT_EQ(TMXTiledMap::create("res/maps/missing.tmx"), nullptr);
+}
+
+TEST_F(TMXTiledMapTest, ALargeLayerThatItsDataFillsIsRead) {
+    const std::string tiles(size_t(2048) * 2048 * 4, '\0');
+    const std::string text =
+        R"(<map width="2048" height="2048" tilewidth="8" tileheight="8"><layer name="a"><data encoding="base64" compression="gzip">)" +
+        base64(deflateWith(tiles, 31)) + "</data></layer></map>";
+    TMXMapInfo info;
+    std::string error;
+    ASSERT_TRUE(TMXMapInfo::parse(text, "res/maps/", info, error)) << error;
+    ASSERT_EQ(info.layers.size(), 1u);
+    EXPECT_EQ(info.layers[0].tiles.size(), size_t(2048) * 2048);
 }
 
 TEST_F(TMXTiledMapTest, TruncatedMapsNeverCrash) {

@@ -1,10 +1,13 @@
-// The container limit of the bounded reader: a count that the bytes could
-// really hold is still refused past 65536 elements, and 65536 itself reads.
+// The container limits of the bounded reader: a count that the bytes could
+// really hold is still refused past 65536 elements, and 65536 itself reads;
+// and what the containers take in memory stays within the decode's budget,
+// however little each element takes on the wire.
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "GameResult_types.h"
 #include "achievement_types.h"
 #include "announcement_types.h"
 #include "tests/records/WireBuilder.h"
@@ -37,6 +40,24 @@ Bytes intMap(int32_t count) {
     }
     b.push_back(0);
     return b;
+}
+
+// A GameResult whose round records are `count` empty records: one stop byte
+// each on the wire, a few hundred bytes each in memory.
+Bytes emptyRounds(int32_t count) {
+    Bytes b = cat({hdr(T_LIST, 1), {T_STRUCT}, vI32(count)});
+    b.insert(b.end(), static_cast<size_t>(count), 0);
+    b.push_back(0);
+    return b;
+}
+
+// `count` round records as a server writes them: every field present.
+Bytes fullRounds(int32_t count) {
+    ks::GameResult result;
+    result.RoundRecords.resize(static_cast<size_t>(count));
+    for (ks::RoundRecord& round : result.RoundRecords) round.TacticsID = "T1";
+    const std::string blob = Thriftserialize::serializeBinary(result);
+    return Bytes(blob.begin(), blob.end());
 }
 
 template <class T>
@@ -76,4 +97,36 @@ TEST(ContainerLimit, ListsAndMapsStopAt65536Elements) {
     Thriftserialize::deserialize(&full, bytes.data(), static_cast<int>(bytes.size()));
     ASSERT_EQ(full.UnlockedAchievementIds.size(), 65536u);
     EXPECT_EQ(full.UnlockedAchievementIds.back(), -1) << "65535 as a signed i16";
+}
+
+TEST(ContainerLimit, ContainersCannotTakeMoreMemoryThanTheInputAllows) {
+    // The budget of one decode: 64 KiB, and 32 bytes per input byte.
+    EXPECT_EQ(Thriftserialize::decodeMemoryBudget(0), 65536u);
+    EXPECT_EQ(Thriftserialize::decodeMemoryBudget(65545), 65536u + 32u * 65545u);
+
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        bool decodes;
+    };
+    const std::vector<Row> rows = {
+        {"65536 empty round records in 65545 bytes", emptyRounds(65536), false},
+        {"100 empty round records, within the floor", emptyRounds(100), true},
+        {"2000 round records as a server writes them", fullRounds(2000), true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ks::GameResult result;
+        std::string error;
+        const bool decoded = Thriftserialize::deserializeFresh(
+            &result, r.bytes.data(), static_cast<int>(r.bytes.size()), &error);
+        EXPECT_EQ(decoded, r.decodes) << error;
+        if (!r.decodes) {
+            EXPECT_NE(error.find("memory budget"), std::string::npos) << error;
+        }
+    }
+    // What the refused input would have built: over 20 MB from 64 KiB.
+    EXPECT_EQ(emptyRounds(65536).size(), 65545u);
+    EXPECT_GT(65536u * sizeof(ks::RoundRecord), 20u * 1000u * 1000u);
+    EXPECT_LT(Thriftserialize::decodeMemoryBudget(65545), 2200u * 1000u);
 }

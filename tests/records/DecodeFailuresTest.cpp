@@ -50,7 +50,7 @@ Bytes nested(int depth) {
 
 TEST(DecodeFailures, EachFailsWithTheRightException) {
     const int eof = TTransportException::END_OF_FILE;
-    const std::vector<FailRow> rows = {
+    std::vector<FailRow> rows = {
         {"empty input", as<ks::Booster>(), {}, Kind::Transport, eof, "No more data to read."},
         {"type byte only", as<ks::Booster>(), hex("0B"), Kind::Transport, eof,
          "No more data to read."},
@@ -98,6 +98,18 @@ TEST(DecodeFailures, EachFailsWithTheRightException) {
         {"set type with a bad element count", as<ks::Booster>(), hex("0E 00 63 08 FF FF FF FF"),
          Kind::Protocol, TProtocolException::NEGATIVE_SIZE, ""},
     };
+    // A null pointer with no bytes is the same empty input, never a read
+    // through the null pointer.
+    rows.push_back({"null pointer, no bytes",
+                    [](const Bytes&) {
+                        ks::Booster record;
+                        Thriftserialize::deserialize(&record, static_cast<const uint8_t*>(nullptr),
+                                                     0);
+                    },
+                    {},
+                    Kind::Transport,
+                    eof,
+                    "No more data to read."});
     for (const FailRow& r : rows) {
         SCOPED_TRACE(r.name);
         bool thrown = false;

@@ -42,7 +42,7 @@ std::vector<unsigned char> encodePng(int width, int height, int channels,
 }
 
 std::vector<unsigned char> encodeJpeg(int width, int height, const std::vector<unsigned char>& rgb,
-                                      int quality) {
+                                      int quality, bool progressive) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -56,6 +56,7 @@ std::vector<unsigned char> encodeJpeg(int width, int height, const std::vector<u
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<unsigned char*>(rgb.data()) +

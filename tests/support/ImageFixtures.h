@@ -11,9 +11,9 @@ namespace testsupport {
 // channels: 1 grey, 2 grey+alpha, 3 RGB, 4 RGBA; rows top first.
 std::vector<unsigned char> encodePng(int width, int height, int channels,
                                      const std::vector<unsigned char>& pixels);
-// RGB rows top first.
+// RGB rows top first; a progressive picture is written in several scans.
 std::vector<unsigned char> encodeJpeg(int width, int height, const std::vector<unsigned char>& rgb,
-                                      int quality = 95);
+                                      int quality = 95, bool progressive = false);
 // One colour repeated over width*height pixels of `channels` bytes.
 std::vector<unsigned char> solidPixels(int width, int height, int channels, uint8_t r, uint8_t g,
                                        uint8_t b, uint8_t a = 255);

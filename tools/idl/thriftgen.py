@@ -5,6 +5,9 @@
   32-bit value read from the wire is a defined value of the enumeration.
 - Every IDL file gets a constants class FConstants and its global
   g_F_constants; thrift only writes them for files that declare constants.
+- Every container a reader sizes is first charged against the decode's
+  memory budget (idl/records/DecodeBudget.h), so a decode cannot build far
+  more in memory than its input holds.
 - Output files are rewritten only when their content changes.
 """
 import argparse
@@ -63,6 +66,32 @@ def fix_enums(text):
     return re.sub(r'\benum type \{', 'enum type : int32_t {', text)
 
 
+# A container read: the clear() of its target, the size and type locals, then
+# the header read that fills the size.
+CONTAINER_READ = re.compile(
+    r'^(?P<indent>[ \t]*)(?P<target>\S[^\n]*?)\.clear\(\);\n'
+    r'(?P<locals>(?:[ \t]*(?:uint32_t|::apache::thrift::protocol::TType) _\w+;\n)+)'
+    r'(?P<begin>[ \t]*xfer \+= iprot->read(?:List|Set|Map)Begin\([^\n]*?(?P<size>_size\d+)\);\n)',
+    re.M)
+
+
+def charge_containers(text, name):
+    begins = len(re.findall(r'iprot->read(?:List|Set|Map)Begin\(', text))
+
+    def charge(m):
+        return (m.group(0) + f"{m.group('indent')}::kvdecode::chargeContainer(iprot, "
+                f"{m.group('size')}, {m.group('target')});\n")
+
+    text, charged = CONTAINER_READ.subn(charge, text)
+    if charged != begins:
+        raise SystemExit(f'{name}: {begins - charged} container reads not charged; '
+                         'the generated reader has changed shape')
+    if charged:
+        text = re.sub(r'^(#include "[^"]+_types\.h"\n)',
+                      r'\1#include "idl/records/DecodeBudget.h"\n', text, count=1, flags=re.M)
+    return text
+
+
 def write_if_changed(path, content):
     if os.path.exists(path):
         with open(path, 'r', encoding='utf-8') as f:
@@ -105,6 +134,9 @@ def main():
             sys.stderr.write(f'thrift wrote no {types_h}\n')
             return 1
         outputs[types_h] = fix_enums(outputs[types_h])
+        types_cpp = f'{base}_types.cpp'
+        if types_cpp in outputs:
+            outputs[types_cpp] = charge_containers(outputs[types_cpp], types_cpp)
         if f'{base}_constants.h' not in outputs:
             h, c = constants_files(base, ns)
             outputs[f'{base}_constants.h'] = h

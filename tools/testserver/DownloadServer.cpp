@@ -128,6 +128,14 @@ void DownloadServer::handle(const httplib::Request& request, httplib::Response& 
     size_t piece = behaviour.trickleBytes > 0 ? behaviour.trickleBytes : 64 * 1024;
     int delayMs = behaviour.trickleBytes > 0 ? behaviour.trickleDelayMs : 0;
 
+    if (!head && behaviour.endless && !body->empty()) {
+        response.set_chunked_content_provider(
+            kOpaqueType, [body](size_t offset, httplib::DataSink& sink) {
+                const size_t at = offset % body->size();
+                return sink.write(body->data() + at, body->size() - at);
+            });
+        return;
+    }
     if (head && !chunked) {
         // The library answers HEAD with the length of the body it was given.
         response.set_content(*body, kOpaqueType);

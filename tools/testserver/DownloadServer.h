@@ -29,6 +29,9 @@ struct DownloadBehaviour {
     bool noLength = false;
     // The HEAD reply carries no length either.
     bool noLengthOnHead = false;
+    // The GET reply's body never ends: chunked, the file over and over,
+    // until the client goes away.
+    bool endless = false;
     // Sends the body in pieces of this size with a pause after each; 0 off.
     size_t trickleBytes = 0;
     int trickleDelayMs = 0;

@@ -23,6 +23,8 @@ struct Reply {
         CloseMidBody,
         // The body goes out gzip-compressed with Content-Encoding: gzip.
         Gzip,
+        // A body that never ends: chunked, until the client goes away.
+        Endless,
     };
 
     int status = 200;
@@ -70,6 +72,11 @@ struct Reply {
     Reply& gzipped() {
         fault = Fault::Gzip;
         return *this;
+    }
+    static Reply endless() {
+        Reply r;
+        r.fault = Fault::Endless;
+        return r;
     }
 };
 

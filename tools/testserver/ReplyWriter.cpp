@@ -32,6 +32,15 @@ void writeReply(const Reply& reply, httplib::Response& response) {
                 });
             return;
         }
+        case Reply::Fault::Endless: {
+            auto block = std::make_shared<std::string>(64 * 1024, 'e');
+            response.set_chunked_content_provider(
+                kOpaqueType, [block](size_t, httplib::DataSink& sink) {
+                    // A failed write is the client gone: the connection closes.
+                    return sink.write(block->data(), block->size());
+                });
+            return;
+        }
         case Reply::Fault::None:
             response.set_content(reply.body, kOpaqueType);
             return;

@@ -296,17 +296,20 @@ TEST_F(ScriptEngineTest, GlobalsStayInTheirState) {
     EXPECT_EQ(11, out["kept"]->getIntValue());
 }
 
-TEST_F(ScriptEngineTest, MetatableOnGlobalsDoesNotBreakLaterRuns) {
+TEST_F(ScriptEngineTest, MetatableOnGlobalsIsRefusedAndLaterRunsWork) {
     engineUnderTest()->excute(
         "setmetatable(_G, {__newindex = function() error('no') end, __index = function() "
         "error('no') end})",
         nullptr, nullptr);
+    EXPECT_TRUE(logged("cannot take a metatable"));
     ScriptValueMap in{{"given", Variant::create(4)}};
-    ScriptValueMap out{{"given", Variant::create(0)}, {"missing", Variant::create(0)}};
-    engineUnderTest()->excute("", &in, &out);
+    ScriptValueMap out{{"given", Variant::create(0)},
+                       {"missing", Variant::create(0)},
+                       {"sum", Variant::create(0)}};
+    engineUnderTest()->excute("sum = given + 1", &in, &out);
     EXPECT_EQ(4, out["given"]->getIntValue());
     EXPECT_EQ(0, out["missing"]->getIntValue());
-    engineUnderTest()->excute("setmetatable(_G, nil)", nullptr, nullptr);
+    EXPECT_EQ(5, out["sum"]->getIntValue());
 }
 
 TEST_F(ScriptEngineTest, UnknownScriptPathGivesAnEmptyEntry) {

@@ -116,6 +116,11 @@ TEST_F(FileManagerTest, ReadAndWrite) {
     EXPECT_EQ(FileManager::getFileAsBinary(dir / "missing", &size), nullptr);
     EXPECT_EQ(size, 0);
     EXPECT_EQ(FileManager::getFileAsString(dir / "missing"), "");
+    // An empty file reads as empty text (no byte to point at, no null pointer
+    // handed on).
+    const std::string empty = dir / "empty.json";
+    ASSERT_TRUE(FileManager::saveFileWithString(empty, "", 0));
+    EXPECT_EQ(FileManager::getFileAsString(empty), "");
     // Length 0 means the zero-terminated length; the file is private.
     ASSERT_TRUE(FileManager::saveFileWithString(p, "hello", 0));
     EXPECT_EQ(utiltest::readFile(p), "hello");
