@@ -321,9 +321,9 @@ TEST_F(CardFacesTest, PhotosComeFromThePackageTheCacheOrTheGameHost) {
 }
 
 TEST_F(CardFacesTest, TheLargePhotoIsResolvedFirstAndTheNormalOneOnlyForADownload) {
-    resources.write(
-        cacheFile("datas/res/images/profiles/hd", "remote.png").substr(resources.path().size()),
-        png());
+    // Both cached files are there, so nothing is fetched.
+    for (const char* folder : {"datas/res/images/profiles/hd", "datas/res/images/profiles"})
+        resources.write(cacheFile(folder, "remote.png").substr(resources.path().size()), png());
     struct Case {
         const char* name;
         const char* profile;
@@ -348,6 +348,8 @@ TEST_F(CardFacesTest, TheLargePhotoIsResolvedFirstAndTheNormalOneOnlyForADownloa
         EXPECT_EQ(big->getUrl(), c.bigUrl) << c.name;
         EXPECT_EQ(photo->getUrl(), c.photoUrl) << c.name;
         EXPECT_TRUE(photo->isVisible()) << c.name;
+        EXPECT_TRUE(big->getHttpResponceIds().empty()) << c.name;
+        EXPECT_TRUE(photo->getHttpResponceIds().empty()) << c.name;
     }
 }
 
