@@ -1,7 +1,12 @@
 // What skill and tactic scripts read about the code that runs them: the
-// working player. Set by the caller just before it runs a script; main
-// thread only. The script functions that read it come with the battle.
+// working player, the working opponent, the working active skill and the
+// active-skill filter. Set by the caller just before it runs a script; main
+// thread only. The script functions that read them come with the battle.
 #pragma once
+
+#include <string>
+
+#include "skillSystem_types.h"
 
 namespace ferv {
 
@@ -11,6 +16,28 @@ class APlayer;
 // player goes away.
 void setWorkingPlayer(APlayer* player);
 APlayer* getWorkingPlayer();
+
+// The player of the other side in the same duel slot; not owned either.
+void setWorkingOppoPlayer(APlayer* player);
+APlayer* getWorkingOppoPlayer();
+
+// The skill is copied, so scripts never read a catalogue entry that a later
+// catalogue replaced. Null clears it.
+void setWorkingActiveSkill(const kickvale::structs::ActiveSkillInfo* skill);
+// Null while none is set.
+const kickvale::structs::ActiveSkillInfo* getWorkingActiveSkill();
+
+// The Lua chunk that picks the active skill a stat query is asked for;
+// empty at start.
+void setActiveSkillFilter(const char* filter);
+const std::string& getActiveSkillFilter();
+
+// Runs a filter chunk on the shared script engine and answers the global
+// "result" it leaves, preset to false so that a chunk which fails or never
+// sets it, or an earlier run's value, counts as no.
+bool runFilterScript(const std::string& chunk);
+// The same for a sorter chunk, whose "result" is a number preset to 0.
+float runSorterScript(const std::string& chunk);
 
 // Makes a player the working player for a scope and puts the previous one
 // back when the scope ends, so no script reads a player that has gone.
