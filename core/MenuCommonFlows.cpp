@@ -386,8 +386,7 @@ void MenuCommon::solveFinished(HttpResponce* record) {
     } else if (isReplyOf(record, kGetChampionshipStateTime)) {
         tr::getChampionshipStateTime::Response reply;
         if (readReply(record, reply))
-            enterChampionship(reply.CurrentState, reply.StartTime, reply.EndTime,
-                              reply.ServerTime);
+            enterChampionship(reply.CurrentState, reply.StartTime, reply.EndTime, reply.ServerTime);
     } else if (isReplyOf(record, kGetChampionships)) {
         onChampionships(record);
     } else if (isReplyOf(record, kGetGuildDetail)) {

@@ -131,8 +131,8 @@ void MenuCommon::showSoftMoney(bool noFrame) {
 }
 
 void MenuCommon::showGamblingMoney() {
-    QuorvelLib::Actor* widget = headerWidget(gamblingMoneyWidget_, "nodeGamblingMoney",
-                                             kMoneyWidgetFile, "gamblingMoney");
+    QuorvelLib::Actor* widget =
+        headerWidget(gamblingMoneyWidget_, "nodeGamblingMoney", kMoneyWidgetFile, "gamblingMoney");
     setWidgetLabel(widget, "moneyC",
                    std::to_string(GlobalData::sharedGlobalData()->getUserbase().GamblingMoney));
 }

@@ -12,9 +12,7 @@ public:
     QUORVEL_SCENE_CREATE(MenuRewardPreview)
 
     virtual kickvale::structs::structRewards& getRewards() { return rewards_; }
-    virtual void setRewards(const kickvale::structs::structRewards& rewards) {
-        rewards_ = rewards;
-    }
+    virtual void setRewards(const kickvale::structs::structRewards& rewards) { rewards_ = rewards; }
 
     // No layout of its own yet.
     bool onInit() override { return true; }

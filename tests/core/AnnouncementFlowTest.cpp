@@ -206,8 +206,8 @@ TEST_F(AnnouncementFlowTest, NegativeResultShowsTheMessageAndWritesNothing) {
     ASSERT_TRUE(pumpUntil([&] { return dialog() != nullptr; }));
     EXPECT_EQ(labelOf(dialog(), "msg"), "maintenance");
     EXPECT_EQ(screen->announcementInits, 0);
-    EXPECT_FALSE(QuorvelLib::FileManager::isFileExist(ferv::RecordFiles::saveFolder() +
-                                                      "existsids"));
+    EXPECT_FALSE(
+        QuorvelLib::FileManager::isFileExist(ferv::RecordFiles::saveFolder() + "existsids"));
 }
 
 TEST(AnnouncementPackTest, FolderNamesArePlainRelativePaths) {

@@ -46,7 +46,9 @@ bool isTop() {
 class ScreenBaseCallbacksTest : public screenbase::ScreenBaseFixture,
                                 public ::testing::WithParamInterface<CallbackCase> {
 protected:
-    // The caller extra "exid" of the screen's request to that service.
+    // The caller extra "exid" of the screen's request to that service: on
+    // the record while the reply waits (a covered screen handles it only
+    // when it is back on top), else as the screen saw it.
     std::string exidOfRequest(int serviceId) {
         QuorvelLib::HttpManager* manager = QuorvelLib::HttpManager::sharedHttpManager();
         for (long long id : screen->getHttpResponceIds()) {
@@ -58,6 +60,9 @@ protected:
             auto it = values.find("exid");
             return it == values.end() ? "<none>" : it->second;
         }
+        for (const auto& seen : screen->replies)
+            if (seen.nameKey == QuorvelLib::HttpManager::serviceNameKey(serviceId))
+                return seen.exid;
         return "<no request>";
     }
 };
@@ -134,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         CallbackCase{"onAddDiamond", "MenuShopDiamond", &isTop<ferv::MenuShopDiamond>, 0, false},
         CallbackCase{"onGotoGameMode", "MenuGameMode", &isTop<ferv::MenuGameMode>, 0, true},
         CallbackCase{"onGotoGacha", "MenuGachaNew", &isTop<ferv::MenuGachaNew>, 0, true},
-        CallbackCase{"onDilatation", "MenuStorageExpansion", &isTop<ferv::MenuStorageExpansion>,
-                     0, false},
+        CallbackCase{"onDilatation", "MenuStorageExpansion", &isTop<ferv::MenuStorageExpansion>, 0,
+                     false},
         CallbackCase{"onOpenUrl", "", nullptr, 0, true},
         CallbackCase{"onGotoChampionship", "", nullptr, 500, true},
         CallbackCase{"onGotoGuildChampionship", "", nullptr, 800, true},

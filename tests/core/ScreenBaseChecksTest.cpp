@@ -63,11 +63,27 @@ std::vector<CheckCase> checkCases() {
         {"CoinsEnoughAtTheNeed", coins, coin, 500, 500, true, true, "", {}, ""},
         {"CoinsShortOffersTheCoinShop", coins, coin, 499, 500, true, false, "T161", {0, 120}, ""},
         {"CoinsShortUnasked", coins, coin, 0, 1, false, false, "", {}, ""},
-        {"DiamondsShortOffersTheDiamondShop", diamonds, diamond, 9, 10, true, false, "T163",
-         {0, 30}, ""},
+        {"DiamondsShortOffersTheDiamondShop",
+         diamonds,
+         diamond,
+         9,
+         10,
+         true,
+         false,
+         "T163",
+         {0, 30},
+         ""},
         {"DiamondsEnough", diamonds, diamond, 11, 10, true, true, "", {}, ""},
-        {"BettingMoneyShortOffersItsShop", betting, gambling, 0, 1, true, false, "T1530",
-         {0, 130}, ""},
+        {"BettingMoneyShortOffersItsShop",
+         betting,
+         gambling,
+         0,
+         1,
+         true,
+         false,
+         "T1530",
+         {0, 130},
+         ""},
         {"EnergyShortOffersTheEnergyShop", energy, power, 4, 5, true, false, "T164", {0, 110}, ""},
         {"EnergyShortUnasked", energy, power, 4, 5, false, false, "", {}, ""},
         {"SkillDrugShortRisesAMessage", drugs, drug, 2, 3, true, false, "", {}, "T162"},
@@ -160,12 +176,14 @@ struct WidgetCase {
 TEST_F(ScreenBaseChecksTest, HeaderWidgetsAreMadeOnceAndRewriteTheirValue) {
     const WidgetCase cases[] = {
         {"DiamondsWithAdd", "nodeHardMoney", [](MenuCommon* s) { s->showHardMoney(true, false); },
-         [](MenuCommon* s) { return s->getHardMoneyWidget(); }, "moneyC", "btnAdd", "moneyL", "120", "121"},
+         [](MenuCommon* s) { return s->getHardMoneyWidget(); }, "moneyC", "btnAdd", "moneyL", "120",
+         "121"},
         {"CoinsNoFrame", "nodeSoftMoney", [](MenuCommon* s) { s->showSoftMoney(true); },
-         [](MenuCommon* s) { return s->getSoftMoneyWidget(); }, "moneyL", "iconCoin", "frame", "5300", "5301"},
+         [](MenuCommon* s) { return s->getSoftMoneyWidget(); }, "moneyL", "iconCoin", "frame",
+         "5300", "5301"},
         {"BettingMoney", "nodeGamblingMoney", [](MenuCommon* s) { s->showGamblingMoney(); },
-         [](MenuCommon* s) { return s->getGamblingMoneyWidget(); }, "moneyC",
-         "iconGamblingMoney", "btnAdd", "77", "78"},
+         [](MenuCommon* s) { return s->getGamblingMoneyWidget(); }, "moneyC", "iconGamblingMoney",
+         "btnAdd", "77", "78"},
         {"Bag", "nodeCapacity", [](MenuCommon* s) { s->showBagCapacity(); },
          [](MenuCommon* s) { return s->getBagWidget(); }, "capacity", "", "", "8 / 40", "10 / 40"},
     };
@@ -239,7 +257,7 @@ TEST_F(ScreenBaseChecksTest, RedPointsShowTheCountUpToNine) {
         int count;
         bool visible;
         std::string text;
-    } cases[] = {{3, true, "3"}, {9, true, "9"}, {10, true, "9+"}, {250, true, "9+"},
+    } cases[] = {{3, true, "3"},   {9, true, "9"},    {10, true, "9+"}, {250, true, "9+"},
                  {0, false, "9+"}, {-4, false, "9+"}, {1, true, "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);

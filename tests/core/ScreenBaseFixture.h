@@ -65,8 +65,8 @@ protected:
 // The buttons of the row layout, by the callback they name.
 inline const std::vector<std::string>& rowCallbacks() {
     static const std::vector<std::string> names = {
-        "onGotoShop", "onAddDiamond",  "onGotoGameMode",          "onGotoGacha",
-        "onOpenUrl",  "onDilatation",  "onGotoChampionship",      "onRecieve",
+        "onGotoShop", "onAddDiamond",           "onGotoGameMode",     "onGotoGacha",
+        "onOpenUrl",  "onDilatation",           "onGotoChampionship", "onRecieve",
         "onSurvey",   "onGotoGuildChampionship"};
     return names;
 }
@@ -92,8 +92,8 @@ protected:
     static void addTexts() {
         QuorvelLib::TextManager* manager = QuorvelLib::TextManager::sharedTextManager();
         QuorvelLib::Texts& texts = manager->getTexts();
-        for (int id : {98, 99, 110, 153, 154, 155, 157, 158, 159, 160, 161, 162, 163, 164, 165,
-                       1530})
+        for (int id :
+             {98, 99, 110, 153, 154, 155, 157, 158, 159, 160, 161, 162, 163, 164, 165, 1530})
             texts.m_id2String[id].m_langString = {"T" + std::to_string(id)};
         texts.m_id2String[156].m_langString = {"T156 level %d"};
     }

@@ -80,9 +80,10 @@ void GameWorld::addScreenBaseServices() {
         });
     answer<tr::getChampionshipStateTime::Request, tr::getChampionshipStateTime::Response>(
         501, [](const auto& request, auto& response, WorldState& world) {
+            // A cup the world does not run is an invalid one.
             auto it = world.cupPhases.find(request.ChampionshipInstanceId);
             if (it == world.cupPhases.end()) {
-                response.__set_Result(kNotFound);
+                response.__set_CurrentState(ks::Chshp_State::CHSHPS_INVALID);
                 return;
             }
             response.__set_CurrentState(it->second.state);
