@@ -263,11 +263,12 @@ private:
     void sendErrorReport(HttpResponce* record);
     static std::string text(int id);
 
-    // Checks, widgets and flows (MenuCommonFlows.cpp).
+    // Checks and widgets (MenuCommonWidgets.cpp).
     bool offerShop(bool enough, bool ask, int messageText, int shopButton);
     bool riseUpWhenShort(bool enough, bool ask, int messageText);
     QuorvelLib::Actor* headerWidget(QuorvelLib::Actor*& widget, const char* control,
                                     const char* file, const char* timeline);
+    // Shared buttons and flows (MenuCommonFlows.cpp).
     void reportRowAction(engine::Ref* sender);
     void askGuildCups();
     void onAnnouncements(HttpResponce* record);

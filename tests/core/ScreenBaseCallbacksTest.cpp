@@ -179,3 +179,27 @@ TEST_F(ScreenBaseRowTest, RowLinkOfAnotherSchemeIsNotOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+class PlainScreen : public ferv::MenuCommon {
+public:
+    static PlainScreen* make() { return initScreen(new PlainScreen()); }
+
+protected:
+    PlainScreen() = default;
+};
+
+// Loading a layout binds the common pair and the nine shared buttons; the
+// bag enlargement is left to the screens that show the bag.
+TEST_F(ScreenBaseRowTest, LayoutsBindTheSharedButtonsButNotTheBagEnlargement) {
+    PlainScreen* plain = PlainScreen::make();
+    plain->loadCCB("res/uis/ccbAutoReleaseMsgBox.ccbi");
+    for (const char* name :
+         {"onBack", "onHelp", "onGotoShop", "onAddDiamond", "onGotoGameMode", "onGotoGacha",
+          "onGotoChampionship", "onGotoGuildChampionship", "onOpenUrl", "onRecieve", "onSurvey"})
+        EXPECT_NE(plain->getMenuEventHandle(name), nullptr) << name;
+    EXPECT_EQ(plain->getMenuEventHandle("onDilatation"), nullptr);
+}
+
+}  // namespace
