@@ -2,7 +2,11 @@
 // and locks its input while it waits, the pattern every reply handler
 // follows, the handling of negative result codes (with the report of an
 // undecodable reply), the default answer to a failed transfer, the rise-up
-// message box and the common back and help callbacks.
+// message box and the common back and help callbacks. Besides: the checks
+// that the user can afford an action, the currency and bag headers, red
+// points, the buttons that announcement pages and other screens share, and
+// the flows behind them (announcements with their packs, announcement
+// rewards, the one-time survey and the way into a cup or guild cup).
 //
 // The input lock belongs to a request. showWebHint right after a call was
 // registered locks that call; hideWebHint and the failure paths release only
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "championship_types.h"
 #include "clientInfo_types.h"
 #include "core/ConfirmDialogDelegate.h"
 #include "core/GlobalData.h"
@@ -54,6 +59,22 @@ public:
     // How much of an undecodable reply the report carries.
     static constexpr size_t kErrorReportBytes = 1024;
     static constexpr int kNetworkFailText = 151;
+    static constexpr const char* kMoneyWidgetFile = "res/uis/ctrls/CtrlMoney.ccbi";
+    static constexpr const char* kBagWidgetFile = "res/uis/ctrls/CtrlStorage.ccbi";
+    // The save file of the announcement ids already held.
+    static constexpr const char* kExistIdsFile = "existsids";
+    // The caller extra that tells the base's replies of one call apart.
+    static constexpr const char* kExid = "exid";
+    // Services whose replies the base handles itself.
+    static constexpr int kGetChampionships = 500;
+    static constexpr int kGetChampionshipStateTime = 501;
+    static constexpr int kGetGuildDetail = 800;
+    static constexpr int kGetAnnouncements = 1100;
+    static constexpr int kActionAnnouncement = 1202;
+    static constexpr int kReceiveAnnouncementReward = 1203;
+    static constexpr int kGetWinningQuestions = 15000;
+    // The lowest level offered the guild screen when the user has no guild.
+    static constexpr int kGuildLevel = 15;
 
     ~MenuCommon() override;
 
@@ -77,10 +98,37 @@ public:
     void solveDebugFinished(HttpResponce*) override {}
     void solveFailed(HttpResponce* record) override;
     void solveCanceled(HttpResponce* record) override;
+    // Layout callbacks. Those that name an announcement page's action report
+    // it for the row that holds the sender (nothing outside a row).
+    virtual void onGotoShop(engine::Ref* sender);
+    // The same way to the diamond shop, without a report.
+    virtual void onAddDiamond(engine::Ref* sender);
+    // Bound by the screens that show the bag; the base leaves it unbound.
+    virtual void onDilatation(engine::Ref* sender);
+    virtual void onGotoGameMode(engine::Ref* sender);
+    virtual void onGotoGacha(engine::Ref* sender);
+    virtual void onGotoChampionship(engine::Ref* sender);
+    virtual void onGotoGuildChampionship(engine::Ref* sender);
+    virtual void onOpenUrl(engine::Ref* sender);
+    virtual void onSurvey(engine::Ref* sender);
+    virtual void onRecieve(engine::Ref* sender);
     virtual void onBack(engine::Ref* sender);
     virtual void onHelp(engine::Ref* sender);
+    // The replies of the base's own calls, tested in this order: 1203, 1100,
+    // 1202, 501, 500, 800, 15000. Screens that send these calls pass every
+    // reply here first.
+    void solveFinished(HttpResponce* record) override;
     void SolveConfirmDialogResult(int guid, int buttonCode, int param) override;
+    // Opens the guild cup screen for the state: sign-up, progress, the
+    // dialog of an invalid cup, or nothing.
+    virtual void enterChampionship(int state, int startTime, int endTime, int serverTime);
+    // Hooks of the announcement and notice screens.
+    virtual void afterAnnouncementAction() {}
+    virtual void initAnnouncements() {}
+    // The bag header: used places and the bag size.
+    virtual void showBagCapacity();
     void registerCommonCallBackFuncs() override;
+    void registerCallBackFuncs() override;
 
     // ---- Input lock ----------------------------------------------------------
     void showWebHint();
@@ -129,6 +177,11 @@ public:
     template <class Response>
     bool readReply(HttpResponce* record, Response& reply) {
         hideWebHint();
+        return readReplyUnlocked(record, reply);
+    }
+    // The same for a reply whose request took no lock.
+    template <class Response>
+    bool readReplyUnlocked(HttpResponce* record, Response& reply) {
         record->deserialize(&reply);
         const int8_t result = reply.Result;
         if (result < 0) {
@@ -149,6 +202,36 @@ public:
     // The same; the node and the flag are not used.
     void showRiseUpMsg(engine::Node* node, const std::string& text, RiseUpMsgTypes type, bool flag);
     QuorvelLib::Actor* getMessageBox() const { return messageBox_; }
+
+    // ---- Checks ----------------------------------------------------------------
+    // True when the user base holds at least need; otherwise, when ask is
+    // set, the standard dialog (or message) says so. The node is not used.
+    bool checkIsCoinEnough(engine::Node* node, int need, bool ask);
+    bool checkIsDiamondEnough(engine::Node* node, int need, bool ask);
+    bool checkIsGamblingMoneyEnough(int need, bool ask);
+    bool checkIsEnergyEnough(engine::Node* node, int need, bool ask);
+    bool checkIsSkillDrugEnough(engine::Node* node, int need, bool ask);
+    // True while a bag place is free; the count is not used.
+    bool checkBagCapacity(engine::Node* node, int count, bool ask);
+
+    // ---- Header widgets and red points ------------------------------------------
+    // Each is made once under its control of the screen's layout and does
+    // nothing without that control; every call rewrites the value.
+    void showHardMoney(bool withAdd, bool noFrame);
+    void showSoftMoney(bool noFrame);
+    void showGamblingMoney();
+    QuorvelLib::Actor* getHardMoneyWidget() const { return hardMoneyWidget_; }
+    QuorvelLib::Actor* getSoftMoneyWidget() const { return softMoneyWidget_; }
+    QuorvelLib::Actor* getGamblingMoneyWidget() const { return gamblingMoneyWidget_; }
+    QuorvelLib::Actor* getBagWidget() const { return bagWidget_; }
+    // Hidden below 1; otherwise shown with the count, "9+" from 10.
+    void setCountRedPoint(const std::string& name, int count);
+
+    // ---- Announcements -------------------------------------------------------------
+    // Asks for the announcements, sending the ids already held; no lock.
+    void getAnnouncement();
+    // Reports the press of an announcement page's button.
+    void announcementAction(int id, const std::string& action);
 
     // The comment of the report of an undecodable reply: its URL, a divider,
     // then at most kErrorReportBytes of its body with every byte outside
@@ -180,10 +263,31 @@ private:
     void sendErrorReport(HttpResponce* record);
     static std::string text(int id);
 
+    // Checks and widgets (MenuCommonWidgets.cpp).
+    bool offerShop(bool enough, bool ask, int messageText, int shopButton);
+    bool riseUpWhenShort(bool enough, bool ask, int messageText);
+    QuorvelLib::Actor* headerWidget(QuorvelLib::Actor*& widget, const char* control,
+                                    const char* file, const char* timeline);
+    // Shared buttons and flows (MenuCommonFlows.cpp).
+    void reportRowAction(engine::Ref* sender);
+    void askGuildCups();
+    void onAnnouncements(HttpResponce* record);
+    void onAnnouncementReward(HttpResponce* record);
+    void onChampionships(HttpResponce* record);
+    void onGuildDetail(HttpResponce* record);
+    void onSurveySheet(HttpResponce* record);
+
     engine::Node* waitingHint_ = nullptr;
     int webLockCount_ = 0;
     bool withWebError_ = false;
     engine::Vec2 riseUpMsgPos_;
+    // The guild cup that the cup flow asks the state of.
+    kickvale::structs::Championship chosenChampionship_;
+    // Children of their controls; they live as long as the screen.
+    QuorvelLib::Actor* bagWidget_ = nullptr;
+    QuorvelLib::Actor* gamblingMoneyWidget_ = nullptr;
+    QuorvelLib::Actor* softMoneyWidget_ = nullptr;
+    QuorvelLib::Actor* hardMoneyWidget_ = nullptr;
     QuorvelLib::Actor* messageBox_ = nullptr;
     std::vector<long long> locks_;
 };

@@ -8,6 +8,7 @@ GameWorld::GameWorld(LoopbackServer::Limits limits)
     : server_(std::make_unique<GameServer>(limits)) {
     fillDefaults();
     addStandardServices();
+    addScreenBaseServices();
     server_->setResponder([this](const RecordedCall& call) { return respond(call); });
 }
 

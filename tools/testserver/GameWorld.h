@@ -18,14 +18,18 @@
 #include <utility>
 #include <vector>
 
+#include "announcement_types.h"
+#include "championship_types.h"
 #include "getServerList_types.h"
 #include "globalVals_types.h"
 #include "goods_types.h"
 #include "guild_types.h"
+#include "reward_types.h"
 #include "tools/testserver/GameServer.h"
 #include "userBriefInfo_types.h"
 #include "userbase_types.h"
 #include "userteam_types.h"
+#include "winningQuestion_types.h"
 
 namespace testserver {
 
@@ -43,6 +47,25 @@ struct WorldState {
     std::map<int32_t, kickvale::structs::structUserBriefBase> users;
     std::map<int16_t, kickvale::transport::getServerList::ServerInfo> servers;
     int16_t defaultServerId = 1;
+
+    // Announcements, cups and the survey (GameWorldScreenBase.cpp).
+    // Announcements by id; a pack goes out only to a client that does not
+    // hold that id at its updateTime.
+    std::map<int32_t, kickvale::structs::Announcement> announcements;
+    // The reward of an announcement, claimable once.
+    std::map<int32_t, kickvale::structs::structRewards> announcementRewards;
+    std::map<int32_t, kickvale::structs::Championship> cups;
+    // The guild's cups, for the guild above.
+    std::map<int32_t, kickvale::structs::Championship> guildCups;
+    struct CupPhase {
+        kickvale::structs::Chshp_State::type state = kickvale::structs::Chshp_State::CHSHPS_SIGNUP;
+        int32_t startTime = 0;
+        int32_t endTime = 0;
+        int32_t serverTime = 0;
+    };
+    // Phases by cup instance id.
+    std::map<int32_t, CupPhase> cupPhases;
+    kickvale::structs::structSheet survey;
 };
 
 class GameWorld {
@@ -119,6 +142,7 @@ private:
     std::optional<Reply> respond(const RecordedCall& call);
     void fillDefaults();
     void addStandardServices();
+    void addScreenBaseServices();
 
     mutable std::mutex mutex_;
     WorldState state_;

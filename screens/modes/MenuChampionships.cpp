@@ -1,0 +1,10 @@
+#include "screens/modes/MenuChampionships.h"
+
+namespace ferv {
+
+bool MenuChampionships::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv

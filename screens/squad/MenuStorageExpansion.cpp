@@ -1,0 +1,10 @@
+#include "screens/squad/MenuStorageExpansion.h"
+
+namespace ferv {
+
+bool MenuStorageExpansion::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv
