@@ -63,7 +63,7 @@ bool NotificationScene::onInit() {
         } else {
             engine::log("overlay: the skip hint %s cannot be read", kSkipTutorialFile);
         }
-        skipHelp->setVisible(false);
+        hideSkipHint();
     }
     // An invisible area that grew under the finger would be pointless.
     if (auto* touchArea = getControlByName<QuorvelLib::ZelkTranspartButton>("btnTouch"))
@@ -145,6 +145,7 @@ void NotificationScene::showNext() {
         return;
     }
     panel->stopAllActions();
+    panel->setVisible(true);
     const float h = panel->getContentSize().height;
     panel->runAction(engine::Sequence::create({
         engine::MoveBy::create(kToastSlideSeconds, engine::Vec2(0.f, -h)),
@@ -157,7 +158,11 @@ void NotificationScene::showNext() {
     }));
 }
 
-void NotificationScene::onAnimEnd() { showingInfo_ = false; }
+void NotificationScene::onAnimEnd() {
+    showingInfo_ = false;
+    // Out of sight between toasts, so it costs no drawing.
+    if (engine::Node* panel = getControlByName("info")) panel->setVisible(false);
+}
 
 // ---- Broadcast marquee ---------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "core/NotificationScene.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
+#include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -119,10 +120,20 @@ void NotificationScene::setScore1(int score) { setLabel("1Score", std::to_string
 
 void NotificationScene::showSkipTutorial() {
     showNode(getControlByName("btnSkip"), true);
-    showNode(getControlByName("skipHelp"), true);
+    engine::Node* skipHelp = getControlByName("skipHelp");
+    if (skipHelp == nullptr) return;
+    QuorvelLib::AnimationPlayer::resumeAnimation(skipHelp);
+    skipHelp->setVisible(true);
 }
 
-void NotificationScene::hideSkipHint() { showNode(getControlByName("skipHelp"), false); }
+void NotificationScene::hideSkipHint() {
+    engine::Node* skipHelp = getControlByName("skipHelp");
+    if (skipHelp == nullptr) return;
+    skipHelp->setVisible(false);
+    // The hint's endless timeline waits while nobody can see it.
+    if (!skipHelp->getActionManager()->isTargetPaused(skipHelp))
+        QuorvelLib::AnimationPlayer::pauseAnimation(skipHelp);
+}
 
 void NotificationScene::refreshIngameInfo() {
     if (auto* skip = getControlByName<QuorvelLib::ZelkSimpleButton>("btnSkip"))
@@ -206,7 +217,7 @@ void NotificationScene::skipGame() {
 void NotificationScene::onSkip(engine::Ref*) {
     skipGame();
     showNode(getControlByName("btnSkip"), false);
-    showNode(getControlByName("skipHelp"), false);
+    hideSkipHint();
 }
 
 // ---- Speed steps -------------------------------------------------------------------------------------
