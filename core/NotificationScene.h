@@ -210,6 +210,13 @@ private:
     bool CheckHostDone_ = false;
     bool UserCancelLogin_ = false;
 
+    // Kept for the upkeep of the login: seconds since the last heartbeat,
+    // the wall-clock second of the last frame, and whether a user-base
+    // request is on its way.
+    float heartbeatTimer_ = 0.f;
+    int64_t lastFrameTime_ = 0;
+    bool userBaseRequested_ = false;
+
     bool webLoadingShown_ = false;
     std::deque<NotificationInfo> infos_;
     bool showingInfo_ = false;
