@@ -1,24 +1,60 @@
 // The overlay: one scene drawn above every screen for the whole life of the
-// process, installed at start-up and never on the scene stack. It keeps the
-// login alive and shows what outlives screens. It is a screen base itself,
-// with its own requests and messages. This form holds its state, the
-// loading indicator and the hooks of the achievement check and the help
-// pages; its display and upkeep come with the screens that need them.
+// process, installed at start-up and never on the scene stack. It shows what
+// outlives screens: the loading indicator with a tip, a queue of toasts, the
+// in-match bar (club names, score, clock, skip and speed buttons), and it
+// holds the broadcast strings of the home screen's marquee. It runs the
+// achievement checks. It is a screen base itself, with its own requests and
+// messages, and the partner account service's result listener.
+//
+// The display functions live in NotificationScene.cpp, the in-match bar in
+// NotificationSceneMatchBar.cpp and the achievement check in
+// NotificationSceneAchievements.cpp.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "broadcasting_types.h"
 #include "core/MenuCommon.h"
+#include "core/NotificationInfo.h"
+#include "platform/AccountOperateListener.h"
+#include "vipItem_types.h"
 
 namespace ferv {
 
-class NotificationScene : public MenuCommon {
+class NotificationScene : public MenuCommon, public AccountOperateListener {
 public:
     QUORVEL_SCENE_CREATE(NotificationScene)
+    static constexpr const char* kLayoutFile = "res/uis/ccbNotificationScene.ccbi";
+    static constexpr const char* kTextFile = "res/texts/text.dat";
+    static constexpr const char* kSkipTutorialFile = "res/tutorials/ttTutorialSkipMatch.ccbi";
+    // The package channel whose texts get the replacements below.
+    static constexpr const char* kAppStoreChannel = "appstore";
+    // The two phrase replacements of that channel, applied in this order.
+    static const char* const kAppStoreReplacements[2][2];
+    // The toast of a confirmed achievement: a format with one text, the
+    // achievement's description.
+    static constexpr int kAchievementToastText = 25;
+    static constexpr int kAchievementParamsService = 1001;
+    static constexpr int kVerifyAchievementsService = 1000;
+    // Toast timing: slide in, stay, slide out.
+    static constexpr float kToastSlideSeconds = 0.3f;
+    static constexpr float kToastStaySeconds = 2.f;
+    static constexpr float kIngameBarSlideSeconds = 0.5f;
+    static constexpr float kSkipFlipSeconds = 0.8f;
+    static constexpr int kSpeedSteps = 4;
+    // Speed rows that also unlock the skip button have more steps than this.
+    static constexpr int kSkipSpeedThreshold = 4;
 
     // The overlay installed with the library's director; null before.
     static NotificationScene* current();
 
+    ~NotificationScene() override;
+
+    // ---- Properties, in slot order -------------------------------------------
     // Set while the achievement screen should rebuild its list.
     virtual bool getAchievementModified() const { return AchievementModified_; }
     virtual void setAchievementModified(bool value) { AchievementModified_ = value; }
@@ -50,15 +86,90 @@ public:
     virtual bool getUserCancelLogin() const { return UserCancelLogin_; }
     virtual void setUserCancelLogin(bool value) { UserCancelLogin_ = value; }
 
-    // The loading indicator of the screens' input lock: the "loading" control
-    // when the layout has one.
+    // ---- Callbacks, in slot order ----------------------------------------------
+    virtual void onNext(engine::Ref* sender);
+    virtual void onSkip(engine::Ref* sender);
+    virtual void onSpeed(engine::Ref* sender);
+    // Any touch anywhere: the user is there.
+    virtual void onTouch(engine::Ref* sender, unsigned event);
+    // The partner account service's results; the overlay takes no action on
+    // them yet.
+    void onOperateResult(int operateType, int resultCode,
+                         std::map<std::string, std::string>* info) override;
+
+    // ---- Scene hooks -----------------------------------------------------------
+    bool onInit() override;
+    void registerCallBackFuncs() override;
+    // The per-frame step: the skip hint outside the tutorial, the in-match
+    // bar while it shows, the touch area, the next toast.
+    void onUpdate(float dt) override;
+    void solveFinished(HttpResponce* record) override;
+    void solveFailed(HttpResponce* record) override;
+
+    // ---- Loading indicator -------------------------------------------------------
+    // Shown while a screen waits for a locked call: spinning, with a random tip
+    // of the global values (an empty list keeps the last tip).
     void showWebLoading();
+    // Also drops the overlay's own input locks.
     void hideWebLoading();
     bool isWebLoadingShown() const { return webLoadingShown_; }
 
-    // Runs when a reply carries the achievement bit. The achievement check
-    // fills it in; until then it does nothing.
-    virtual void checkAchievement() {}
+    // ---- Toasts --------------------------------------------------------------------
+    void appendInfo(const NotificationInfo& info);
+    // Shows the first waiting toast unless one is on screen; it leaves the
+    // queue at once.
+    void showNext();
+    void onAnimEnd();
+    const std::deque<NotificationInfo>& getInfoQueue() const { return infos_; }
+    bool isShowingInfo() const { return showingInfo_; }
+
+    // ---- Broadcast marquee -----------------------------------------------------------
+    // Keeps the texts (index 0) and hands them to the home screen's marquee
+    // when a home screen is on the stack.
+    void setLanternStrings(const std::vector<kickvale::structs::ABroadcasting>& list, bool random);
+    const std::vector<std::string>& getLanternStrings() const { return lanternStrings_; }
+
+    // ---- In-match bar ------------------------------------------------------------------
+    void initIngameInfo();
+    void showIngameInfo();
+    void hideIngameInfo();
+    void showTimeBar();
+    void showSkip();
+    // Slides the bar up out of the screen.
+    void hideIngameBar();
+    void hideSpeedButton();
+    void setScore0(int score);
+    void setScore1(int score);
+    // The indicator at t seconds of match time along the bar; at 0 when the
+    // match or the bar has no length.
+    void setTime(int t);
+    void moveToTime(int t, float duration);
+    // The clock from the indicator's place: "mm' ss\"".
+    void updateTimeLabel();
+    void showSkipTutorial();
+    void hideSkipHint();
+    void skipGame();
+    bool isSkipEnabled();
+    // The engine's time scale and the animation switch of the speed step.
+    void setAnimationSpeed();
+    void resetAnimSpeed();
+    void changeSpeedButtonTexture(int step);
+    // The picture of a speed step's button.
+    static std::string speedButtonPicture(int step);
+
+    // ---- Achievement checks ------------------------------------------------------------------
+    // Asks for the counters, unless a request for them is on its way: then
+    // one more check follows its reply (any number of calls in the meantime
+    // make one).
+    virtual void checkAchievement();
+    // Sends the counters request; answers its request id (-1: refused).
+    long long getAchievementParams();
+    // Runs the condition script of every locked star level and sends the
+    // ones reached for verification.
+    void calcAchievementResults();
+    // The ids the last evaluation found, ascending.
+    const std::vector<int16_t>& getAchievementCandidates() const { return candidates_; }
+
     // Opens the help page of that id. The help screens fill it in; until then
     // it does nothing.
     virtual void getHelp(int /*pageId*/, const std::string& /*pageName*/) {}
@@ -67,6 +178,26 @@ protected:
     NotificationScene() = default;
 
 private:
+    // The user's row of the VIP table; null when the level is past the table.
+    const kickvale::structs::structVipItem* vipRow() const;
+    void refreshIngameInfo();
+    void setLabel(const char* name, const std::string& text);
+
+    // Achievement checks: a check started by a reply of the check's own
+    // calls is chained, and the achievement bit of a chained check's
+    // replies starts nothing, so a server that always sets it cannot keep
+    // the client asking.
+    void requestCheck(bool chained);
+    void startWaitingCheck();
+    bool paramsInFlight() const;
+    bool solveAchievementReply(HttpResponce* record);
+    void onParamsReply(HttpResponce* record);
+    void onVerifyReply(HttpResponce* record);
+    void achievementCallFailed(HttpResponce* record);
+    // The reply's result with the achievement bit handled: a check follows
+    // unless the reply belongs to a chained check.
+    int8_t takeAchievementBit(int8_t result, bool chained);
+
     bool AchievementModified_ = false;
     int AnimSpeed_ = 0;
     bool EnableSkip_ = true;
@@ -78,7 +209,38 @@ private:
     float BroadcastTime_ = 0.f;
     bool CheckHostDone_ = false;
     bool UserCancelLogin_ = false;
+
+    // Kept for the upkeep of the login: seconds since the last heartbeat,
+    // the wall-clock second of the last frame, and whether a user-base
+    // request is on its way.
+    float heartbeatTimer_ = 0.f;
+    int64_t lastFrameTime_ = 0;
+    bool userBaseRequested_ = false;
+
     bool webLoadingShown_ = false;
+    std::deque<NotificationInfo> infos_;
+    bool showingInfo_ = false;
+    std::vector<std::string> lanternStrings_;
+    // Filled once a frame with the clock text, so an unchanged clock costs
+    // no allocation.
+    char timeText_[32] = {0};
+
+    // The counters request on its way (-1: none) and whether it is chained.
+    long long paramsRequest_ = -1;
+    bool paramsChained_ = false;
+    // A check asked for while the counters request was on its way.
+    bool checkWaiting_ = false;
+    bool waitingChained_ = false;
+    // Whether the evaluation running now belongs to a chained check.
+    bool evaluationChained_ = false;
+    std::vector<int16_t> candidates_;
+    // Each verify request with the ids it carried: its reply is checked
+    // against them, so evaluations never clear each other's candidates.
+    struct PendingVerify {
+        std::vector<int16_t> ids;
+        bool chained = false;
+    };
+    std::map<long long, PendingVerify> verifies_;
 };
 
 }  // namespace ferv

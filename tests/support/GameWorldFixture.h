@@ -66,10 +66,11 @@ protected:
         resetStack();
         host = std::make_shared<platform::RecordingHostBackend>();
         DeviceServices::setHostBackend(host);
-        loadTexts();
         logIn();
         pointServerAtWorld();
         overlay = RecordingOverlay::make();
+        // After the overlay, which loads the packaged text table.
+        loadTexts();
         overlay->onEnter();
         QuorvelLib::Director::setNotificationScene(overlay);
         QuorvelLib::HttpManager::sharedHttpManager()->attachToScheduler();

@@ -1,0 +1,10 @@
+#include "core/MenuMain.h"
+
+namespace ferv {
+
+bool MenuMain::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv

@@ -1,0 +1,55 @@
+// The achievement tree of the user (groups, achievements, star levels, each
+// level with its lock flag) and the counters the server keeps for the
+// condition scripts, which read them through the script function ASP.
+// Created on first use and never freed; main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "achievement_types.h"
+
+struct lua_State;
+
+namespace QuorvelLib {
+class ScriptEngine;
+}
+
+namespace ferv {
+
+class AchievementManager {
+public:
+    using Params = std::map<std::string, double>;
+
+    static AchievementManager* sharedAchievementManager();
+
+    // The tree by id: groups, their achievements, their star levels. The login
+    // flow builds it and sets the lock flags; references stay valid until the
+    // next setAchievementSystem.
+    kickvale::structs::AchievementSystem& getAchievementSystem() { return system_; }
+    void setAchievementSystem(const kickvale::structs::AchievementSystem& system) {
+        system_ = system;
+    }
+
+    const Params& getAchievementParams() const { return params_; }
+    void setAchievementParams(const Params& params) { params_ = params; }
+    // The counter of that name; 0 when the server sent none.
+    double getAchievementParam(const std::string& name) const;
+
+    // Star levels unlocked whose reward has not been received yet.
+    int getUnlockedAchievementCount() const;
+
+    // Makes ASP callable by the scripts of every state of the engine.
+    static void registerScriptFunctions(QuorvelLib::ScriptEngine* engine);
+
+private:
+    kickvale::structs::AchievementSystem system_;
+    Params params_;
+};
+
+// Script function ASP(name) -> the counter of that name as a number, 0 when
+// absent or when the argument is no text.
+int ASP(lua_State* state);
+
+}  // namespace ferv
