@@ -6,6 +6,8 @@
 # and, for developers:
 #   ./dev.sh tsan   the same tests under ThreadSanitizer (networking and threads)
 #   ./dev.sh bench  build optimised and run the benchmarks for real
+#   ./dev.sh stress [N]  the sanitized tests N times (10), twice as many jobs as
+#                   cores, stopping at the first failure (not part of CI)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -54,6 +56,26 @@ case "${1:-}" in
       "$b" --benchmark_min_time=0.001 >/dev/null
     done
     ;;
+  stress)
+    ensure_packages
+    rounds=${2:-10}
+    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
+    cmake --build build/sanitize -j "$(jobs)"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    log=build/sanitize/stress.log
+    for ((round = 1; round <= rounds; round++)); do
+      echo "stress: round $round of $rounds"
+      if ! ctest --test-dir build/sanitize --output-on-failure -j "$((2 * $(jobs)))" \
+          --timeout 600 --stop-on-failure >"$log" 2>&1; then
+        grep -vE "^ *Start |  Passed " "$log"
+        echo "stress: round $round failed:" >&2
+        sed 's/^[0-9]*:/  /' build/sanitize/Testing/Temporary/LastTestsFailed.log >&2
+        exit 1
+      fi
+      grep -E "tests passed|Total Test time" "$log"
+    done
+    ;;
   tsan)
     ensure_packages
     configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DKV_TSAN=ON -DKV_BENCHMARKS=OFF
@@ -77,7 +99,7 @@ case "${1:-}" in
     ./build/release/app/kickvale-client --resources "$PWD" "$@"
     ;;
   *)
-    echo "usage: $0 test|run|tsan|bench" >&2
+    echo "usage: $0 test|run|tsan|bench|stress [N]" >&2
     exit 2
     ;;
 esac
