@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The project's two entry points, each self-contained on a fresh Debian machine:
-#   ./dev.sh test   install what is missing, build with ASan+UBSan, run every test
-#                   and a short smoke run of every benchmark
+#   ./dev.sh test   install what is missing, build with ASan+UBSan (warnings are
+#                   errors), run every test and a short smoke run of every
+#                   benchmark
 #   ./dev.sh run    install what is missing, build, start the headless client
 # and, for developers:
 #   ./dev.sh tsan   the same tests under ThreadSanitizer (networking and threads)
@@ -44,7 +45,7 @@ configure() { # dir, cmake args...
 case "${1:-}" in
   test)
     ensure_packages
-    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
+    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_WERROR=ON
     cmake --build build/sanitize -j "$(jobs)"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -59,7 +60,7 @@ case "${1:-}" in
   stress)
     ensure_packages
     rounds=${2:-10}
-    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
+    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_WERROR=ON
     cmake --build build/sanitize -j "$(jobs)"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

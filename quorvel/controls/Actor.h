@@ -71,7 +71,7 @@ public:
     void setFlipX(bool flip);
     void setFlipY(bool flip);
 
-    int getSequenceId(const char* name) const;
+    int getSequenceId(const char* sequenceName) const;
     void clearAnimation();
     bool checkCollision(Actor* other) const;
     // Runs "@onAttacked" once when any attack box hits the other's boxes.

@@ -46,16 +46,17 @@ bool ZelkControl::onAssignCustomProperty(engine::Ref*, const std::string&,
     return true;
 }
 
-engine::MenuHandler ZelkControl::onResolveMenuSelector(engine::Ref*, const std::string& name) {
-    MenuSelector selector = getMenuEventHandle(name);
+engine::MenuHandler ZelkControl::onResolveMenuSelector(engine::Ref*,
+                                                       const std::string& handlerName) {
+    MenuSelector selector = getMenuEventHandle(handlerName);
     if (selector == nullptr) return {};
     engine::Ref* self = this;
     return [self, selector](engine::Ref* sender) { (self->*selector)(sender); };
 }
 
 engine::ControlHandler ZelkControl::onResolveControlSelector(engine::Ref*,
-                                                             const std::string& name) {
-    ControlSelector selector = getControlEventHandle(name);
+                                                             const std::string& handlerName) {
+    ControlSelector selector = getControlEventHandle(handlerName);
     if (selector == nullptr) return {};
     engine::Ref* self = this;
     return [self, selector](engine::Ref* sender, unsigned events) {
@@ -64,8 +65,8 @@ engine::ControlHandler ZelkControl::onResolveControlSelector(engine::Ref*,
 }
 
 engine::CallFuncHandler ZelkControl::onResolveCallFuncSelector(engine::Ref*,
-                                                               const std::string& name) {
-    CallFuncSelector selector = getCallFuncHandle(name);
+                                                               const std::string& handlerName) {
+    CallFuncSelector selector = getCallFuncHandle(handlerName);
     if (selector == nullptr) return {};
     engine::Ref* self = this;
     return [self, selector](engine::Node* node) { (self->*selector)(node); };

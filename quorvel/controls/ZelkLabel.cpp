@@ -68,11 +68,11 @@ void ZelkLabel::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
 
 bool ZelkLabel::onAssignMember(engine::Ref*, const std::string&, engine::Node*) { return false; }
 
-bool ZelkLabel::onAssignCustomProperty(engine::Ref* target, const std::string& name,
+bool ZelkLabel::onAssignCustomProperty(engine::Ref* target, const std::string& propertyName,
                                        const engine::LayoutValue&) {
     if (target != static_cast<engine::Ref*>(this)) return false;
-    return name == "StringID" || name == "EffectType" || name == "EffectColor" ||
-           name == "EffectOpacity";
+    return propertyName == "StringID" || propertyName == "EffectType" ||
+           propertyName == "EffectColor" || propertyName == "EffectOpacity";
 }
 
 namespace {
