@@ -19,6 +19,18 @@ function(kv_target_defaults target)
     POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
+# kv_precompile(TARGET header...)
+# Most of a unit's compile time goes to the headers it shares with every
+# other unit of its target; they are compiled once per target instead
+# (KV_PCH). Headers of ours are given as [["folder/Header.h"]].
+set(KV_PCH_STANDARD <algorithm> <functional> <map> <memory> <set> <sstream> <string>
+  <unordered_map> <vector>)
+function(kv_precompile target)
+  if(KV_PCH)
+    target_precompile_headers(${target} PRIVATE ${KV_PCH_STANDARD} ${ARGN})
+  endif()
+endfunction()
+
 # Our own code gets the warnings; KV_WERROR makes them errors.
 function(kv_warnings target)
   target_compile_options(${target} PRIVATE ${KV_WARNINGS})
@@ -68,11 +80,12 @@ function(kv_include_roots name)
   set(KV_PRIVATE_ROOT ${private_root} PARENT_SCOPE)
 endfunction()
 
-# kv_library(NAME DIRS dir... [LINKS target...] [PRIVATE_HEADERS path...])
+# kv_library(NAME DIRS dir... [LINKS target...] [PRIVATE_HEADERS path...]
+#            [PRECOMPILE header...])
 # One library per layer, made of every .cpp below the given folders. A layer
 # that has no sources yet is an interface library, so links to it still work.
 function(kv_library name)
-  cmake_parse_arguments(KV "" "" "DIRS;LINKS;PRIVATE_HEADERS" ${ARGN})
+  cmake_parse_arguments(KV "" "" "DIRS;LINKS;PRIVATE_HEADERS;PRECOMPILE" ${ARGN})
   set(sources "")
   set(headers "")
   foreach(dir IN LISTS KV_DIRS)
@@ -87,6 +100,7 @@ function(kv_library name)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PRIVATE ${KV_PRIVATE_ROOT} PUBLIC ${KV_PUBLIC_ROOT})
     kv_warnings(${target})
+    kv_precompile(${target} ${KV_PRECOMPILE})
     if(KV_LINKS)
       target_link_libraries(${target} PUBLIC ${KV_LINKS})
     endif()
@@ -101,11 +115,11 @@ function(kv_library name)
   add_library(kickvale::${name} ALIAS ${target})
 endfunction()
 
-# kv_test(NAME DIRS dir... LINKS target...)
+# kv_test(NAME DIRS dir... LINKS target... [PRECOMPILE header...])
 # One GoogleTest executable made of every .cpp below the given test folders.
 # Tests may include what they test, so they see the whole tree.
 function(kv_test name)
-  cmake_parse_arguments(KV "" "" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(KV "" "" "DIRS;LINKS;PRECOMPILE" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS KV_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -117,6 +131,7 @@ function(kv_test name)
   add_executable(${name} ${sources})
   kv_target_defaults(${name})
   kv_warnings(${name})
+  kv_precompile(${name} <gtest/gtest.h> ${KV_PRECOMPILE})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${KV_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests find their fixtures and the packaged resources through these.
@@ -141,6 +156,7 @@ function(kv_benchmark name)
   add_executable(${name} ${sources})
   kv_target_defaults(${name})
   kv_warnings(${name})
+  kv_precompile(${name} <benchmark/benchmark.h>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${KV_LINKS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

@@ -1,6 +1,9 @@
 # Run by CTest (see CMakeLists.txt): configures and builds the consumer, runs
 # it, then checks that headers outside its reach stay so.
 set(launcher "")
+# As in the project's own build: ccache may cache units that use a
+# precompiled header.
+set(ENV{CCACHE_SLOPPINESS} pch_defines,time_macros,include_file_mtime,include_file_ctime)
 if(KV_LAUNCHER)
   set(launcher -DCMAKE_C_COMPILER_LAUNCHER=${KV_LAUNCHER} -DCMAKE_CXX_COMPILER_LAUNCHER=${KV_LAUNCHER})
 endif()
