@@ -22,13 +22,28 @@ endfunction()
 # kv_precompile(TARGET header...)
 # Most of a unit's compile time goes to the headers it shares with every
 # other unit of its target; they are compiled once per target instead
-# (KV_PCH). Headers of ours are given as [["folder/Header.h"]].
+# (KV_PCH). A precompiled header costs about as much as a few units save, so
+# targets of fewer units go without. Headers of ours are given as
+# [["folder/Header.h"]]. Call it once the target has its sources.
 set(KV_PCH_STANDARD <algorithm> <functional> <map> <memory> <set> <sstream> <string>
   <unordered_map> <vector>)
+set(KV_PCH_MIN_UNITS 8)
 function(kv_precompile target)
-  if(KV_PCH)
-    target_precompile_headers(${target} PRIVATE ${KV_PCH_STANDARD} ${ARGN})
+  if(NOT KV_PCH)
+    return()
   endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx)$")
+  list(LENGTH sources units)
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(unity)
+    get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+    math(EXPR units "(${units} + ${batch} - 1) / ${batch}")
+  endif()
+  if(units LESS KV_PCH_MIN_UNITS)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${KV_PCH_STANDARD} ${ARGN})
 endfunction()
 
 # Our own code gets the warnings; KV_WERROR makes them errors.

@@ -136,8 +136,10 @@ function(kv_thrift_library name)
     UNITY_BUILD ON
     UNITY_BUILD_MODE BATCH
     UNITY_BUILD_BATCH_SIZE ${KV_GENERATED_BATCH_SIZE})
-  # Generated code is not ours to warn about.
-  target_compile_options(${generated} PRIVATE -w)
+  # Generated code is not ours to warn about. It carries line tables only:
+  # sanitizer reports and a debugger still see its lines, and full debug
+  # information for code nobody edits costs a good part of its compile time.
+  target_compile_options(${generated} PRIVATE -w $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   kv_precompile(${generated} ${KV_PCH_THRIFT})
   target_include_directories(${generated} PRIVATE ${gen_dir} ${KV_PRIVATE_ROOT})
   target_link_libraries(${generated} PRIVATE kickvale::thrift ${KV_LINKS})
