@@ -5,7 +5,7 @@
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/TouchDispatcher.h"
-#include "quorvel/scene/Director.h"
+#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/util/Geometry.h"
 
 namespace QuorvelLib {
@@ -98,7 +98,7 @@ bool ZelkControl::isInUIRect(float left, float top, float right, float bottom) c
 }
 
 bool ZelkControl::isInScreen() const {
-    return isInUIRect(0, 0, Director::s_deviceWidth, Director::s_deviceHeight);
+    return isInUIRect(0, 0, ScreenMetrics::s_deviceWidth, ScreenMetrics::s_deviceHeight);
 }
 
 bool ZelkControl::isInClipper(const engine::Node* node) const {

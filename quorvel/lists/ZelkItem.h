@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/LayoutInterfaces.h"
+#include "quorvel/base/AnimationPlayer.h"
 #include "quorvel/controls/ZelkControl.h"
-#include "quorvel/scene/AnimationPlayer.h"
 
 namespace engine {
 class Sprite;
