@@ -131,6 +131,7 @@ function(kv_thrift_library name)
 
   set(generated ${target}_generated)
   add_library(${generated} OBJECT ${sources})
+  add_library(kickvale::${name}_generated ALIAS ${generated})
   kv_target_defaults(${generated})
   set_target_properties(${generated} PROPERTIES
     UNITY_BUILD ON
