@@ -446,8 +446,9 @@ void NotificationScene::confirmWebResponceFail(const std::string& message, int r
         MenuCommon::confirmWebResponceFail(message, result, record);
         return;
     }
-    // The base lets go of a lock first; this call held none, so whatever a
-    // screen still waits for keeps touch off and the indicator on.
+    // The base lets go of a lock first. This request holds none (a
+    // background call, or one whose reply released its lock already), so
+    // whatever a screen still waits for keeps touch off and the indicator on.
     engine::Director* director = engine::Director::getInstance();
     const bool touch = director->isTouchEnabled();
     const bool loading = webLoadingShown_;

@@ -29,11 +29,15 @@ struct UpkeepServices::State {
 
 UpkeepServices::UpkeepServices(GameWorld& world) : state_(std::make_shared<State>()) {
     std::shared_ptr<State> state = state_;
-    world.answer<tr::getTasks::Request, tr::getTasks::Response>(
-        1300, [state](const auto&, auto& response, WorldState&) {
-            std::lock_guard<std::mutex> lock(state->mutex);
-            response.__set_Tasks(state->gifts);
-        });
+    // The gift list's script also serves 47, the id the server records for
+    // its path.
+    for (int32_t service : {47, 1300}) {
+        world.answer<tr::getTasks::Request, tr::getTasks::Response>(
+            service, [state](const auto&, auto& response, WorldState&) {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                response.__set_Tasks(state->gifts);
+            });
+    }
     world.answer<tr::queryPaymentPlanStatus::Request, tr::queryPaymentPlanStatus::Response>(
         21000, [state](const auto&, auto& response, WorldState&) {
             std::lock_guard<std::mutex> lock(state->mutex);
