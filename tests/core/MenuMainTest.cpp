@@ -161,7 +161,9 @@ TEST_F(MenuMainTest, GroupToggleSetsOpacitiesAndSlidesTheBettingLantern) {
     ASSERT_TRUE(lanternNode->isVisible());
     engine::Node* button = node("btnTeamFormation");
 
-    home->onTeamFormation(button);
+    // The layout binds the button to the toggle.
+    taps.tapNode(button);
+    frames.step(6);
     EXPECT_FALSE(s.teamManageFolded);
     EXPECT_EQ(s.teamManageButtons->getCurrentActionId(),
               s.teamManageButtons->getSequenceId("unfold"));
