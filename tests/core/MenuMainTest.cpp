@@ -11,6 +11,7 @@
 #include "MenuMainFixture.h"
 #include "core/NotificationScene.h"
 #include "core/PictureNames.h"
+#include "engine/FileUtils.h"
 #include "engine/ParallaxNode.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkStringLantern.h"
@@ -19,6 +20,7 @@
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/lists/ZelkLantern.h"
 #include "quorvel/util/FileManager.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -423,6 +425,61 @@ TEST_F(MenuMainTest, EachEntryRefreshesTheBadgesAndTheName) {
     EXPECT_EQ(labelOf(home->state().giftButton, "giftNum"), "2");
     auto* vip = home->getControlByName<QuorvelLib::Actor>("vipImage");
     EXPECT_EQ(vip->getCurrentActionId(), vip->getSequenceId("5"));
+}
+
+// ---- Missing layouts -----------------------------------------------------------------------
+
+TEST_F(MenuMainTest, MissingLayoutsAndControlsLeaveEachStepUndone) {
+    // Without any layout, and with the screen's layout alone (its nested
+    // files, rows, group, gift button and map missing).
+    const std::string screenOnly = R"({"root": {"class": "Layer", "children": [
+        {"class": "ZelkHList", "member": "mapList", "properties": [
+          {"name": "contentSize", "type": "size", "value": [400, 200]}]},
+        {"class": "Node", "member": "teamFormationBtn"},
+        {"class": "Node", "member": "giftBtns"},
+        {"class": "Node", "member": "nodeMatchLantern"},
+        {"class": "ZelkLantern", "member": "lstMatchInfo"},
+        {"class": "ZelkLantern", "member": "leadboardLantern"}]}})";
+    for (const std::string& layout : {std::string(), screenOnly}) {
+        SCOPED_TRACE(layout.empty() ? "no layout" : "screen only");
+        testsupport::TempDir root;
+        if (!layout.empty()) root.write(ferv::MenuMain::kLayoutFile, layout);
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root.path());
+        bettingDays({0});
+        home = ferv::MenuMain::create();
+        ASSERT_NE(home, nullptr);
+        QuorvelLib::Director::popAllAndRunWithScene(home);
+        frames.step();
+        // Without the map there is no board and no parallax layer.
+        EXPECT_EQ(home->state().topBoardNode, nullptr);
+        if (home->getMapParallax() != nullptr) {
+            EXPECT_EQ(home->getMapParallax()->getChildrenCount(), 0u);
+        }
+        home->state().shownFriendsCount = 2;
+        home->state().helpRemainTime = 5.f;
+        user().__set_Exp(77);
+        user().__set_Energy(12);
+        frames.advanceTime(1.5);
+        home->onTeamFormation(nullptr);
+        home->onReset(nullptr, 0);
+        home->unfoldManagBtns();
+        home->setFragNumRemind();
+        home->setGiftNumRemind();
+        home->setCampMatchemind();
+        home->initAchievementCount();
+        home->updateTrainingRoomState(1);
+        home->setTaskRemind(1, 3);
+        std::map<std::string, ks::structUserBriefBase> top;
+        top["cup"].__set_Id(4);
+        home->initLeaderborder(top);
+        home->updateBroadcastLantern();
+        frames.step(3);
+        // The header still follows the user base (replies may have replaced it).
+        EXPECT_EQ(home->state().shownExp, user().Exp);
+        EXPECT_EQ(home->state().shownEnergy, user().Energy);
+        EXPECT_FALSE(home->state().teamManageFolded);
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(KV_SOURCE_DIR "/");
+    }
 }
 
 }  // namespace
