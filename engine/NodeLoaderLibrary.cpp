@@ -45,6 +45,7 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerNodeLoader("MenuItem", MenuItemLoader::loader());
     registerNodeLoader("MenuItemImage", MenuItemImageLoader::loader());
     registerNodeLoader("Scale9Sprite", Scale9SpriteLoader::loader());
+    registerNodeLoader("ParticleSystem", ParticleSystemLoader::loader());
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {

@@ -4,6 +4,7 @@
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/LayoutReader.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/TimelineManager.h"
@@ -302,6 +303,23 @@ void LayoutFileLoader::onHandlePropTypeLayoutFile(Node* node, Node* parent, cons
         static_cast<LayoutFileNode*>(node)->setFileRoot(fileRoot, fileTimelines);
     else
         NodeLoader::onHandlePropTypeLayoutFile(node, parent, name, fileRoot, fileTimelines, reader);
+}
+
+ParticleSystemLoader* ParticleSystemLoader::loader() { return makeLoader<ParticleSystemLoader>(); }
+
+Node* ParticleSystemLoader::createNode(Node*, LayoutReader*) { return ParticleSystem::create(); }
+
+void ParticleSystemLoader::onHandlePropTypeCheck(Node* node, Node* parent, const std::string& name,
+                                                 bool value, LayoutReader* reader) {
+    if (name == "active") {
+        auto* system = static_cast<ParticleSystem*>(node);
+        if (value)
+            system->resetSystem();
+        else
+            system->stopSystem();
+        return;
+    }
+    NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
 }
 
 }  // namespace engine

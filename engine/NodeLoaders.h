@@ -150,4 +150,18 @@ protected:
                                     LayoutReader* reader) override;
 };
 
+// "ParticleSystem": an emitter, emitting from the moment it is read; "active"
+// (check) false reads it stopped.
+class ParticleSystemLoader : public NodeLoader {
+public:
+    static ParticleSystemLoader* loader();
+
+    ParticleSystemLoader() = default;
+
+protected:
+    Node* createNode(Node* parent, LayoutReader* reader) override;
+    void onHandlePropTypeCheck(Node* node, Node* parent, const std::string& name, bool value,
+                               LayoutReader* reader) override;
+};
+
 }  // namespace engine

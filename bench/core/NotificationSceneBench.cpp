@@ -10,15 +10,13 @@
 // runs its clocks each frame with nothing due. Then the evaluation of 50, 300 and 1,000 condition
 // scripts over an achievement tree beside the same source run as often
 // through the script engine directly.
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "core/AchievementCheck.h"
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
@@ -30,37 +28,6 @@
 #include "quorvel/script/ScriptEngine.h"
 #include "quorvel/util/Variant.h"
 #include "screens/shop/AchievementManager.h"
-
-namespace {
-
-std::atomic<unsigned long> g_allocations{0};
-thread_local bool t_counting = false;
-
-}  // namespace
-
-// Counts the allocations of the thread being measured; the memory itself
-// comes from malloc as usual.
-void* operator new(std::size_t size) {
-    if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// The standard library's temporary buffers use these; all forms must agree
-// on malloc and free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,11 +78,9 @@ void BM_OverlayFrame(benchmark::State& state) {
 
     unsigned long allocations = 0;
     for (auto _ : state) {
-        const unsigned long before = g_allocations.load(std::memory_order_relaxed);
-        t_counting = true;
+        AllocationCounter::start();
         director->mainLoop(1.f / 60.f);
-        t_counting = false;
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCounter::stop();
         if (loggedIn) overlay->setNoTouchTime(0.f);
     }
     if (loggedIn && !overlay->getHasLogin()) state.SkipWithError("the login ended during the run");
@@ -147,11 +112,9 @@ void BM_BareScreenFrame(benchmark::State& state) {
 
     unsigned long allocations = 0;
     for (auto _ : state) {
-        const unsigned long before = g_allocations.load(std::memory_order_relaxed);
-        t_counting = true;
+        AllocationCounter::start();
         director->mainLoop(1.f / 60.f);
-        t_counting = false;
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCounter::stop();
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "bench/quorvel/AllocationCounter.h"
+#include "bench/support/AllocationCounter.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "quorvel/net/HttpManager.h"

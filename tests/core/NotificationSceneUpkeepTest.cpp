@@ -65,10 +65,11 @@ protected:
 
 class UpkeepTest : public coretest::UpkeepFixture {
 protected:
-    // The paths of the calls recorded, in arrival order.
-    std::vector<std::string> pathsCalled() const {
+    // The paths of the calls recorded from the first `from` on, in arrival order.
+    std::vector<std::string> pathsCalled(size_t from = 0) const {
         std::vector<std::string> paths;
-        for (const testserver::RecordedCall& call : world.calls()) paths.push_back(call.path);
+        const std::vector<testserver::RecordedCall> calls = world.calls();
+        for (size_t i = from; i < calls.size(); ++i) paths.push_back(calls[i].path);
         return paths;
     }
     std::vector<std::string> pathsOf(const std::vector<int32_t>& ids) const {
@@ -298,6 +299,9 @@ TEST_P(ReturnTest, TimeAwayCountsAsIdleThenThePollsGoOut) {
     live->setHasLogin(c.loggedIn);
     live->setNoTouchTime(0.f);
     frames.step();
+    // What the home screen asks for when it is made is not part of the return.
+    drain();
+    const size_t earlier = world.calls().size();
     const double wallBefore = frames.clock().wallSeconds();
 
     QuorvelLib::Director::pause();
@@ -314,7 +318,7 @@ TEST_P(ReturnTest, TimeAwayCountsAsIdleThenThePollsGoOut) {
     EXPECT_EQ(dialogOnTop(), nullptr);
     EXPECT_EQ(live->getHasLogin(), c.loggedInAfter);
     // By path: the gift list's script also serves another service id.
-    EXPECT_EQ(pathsCalled(), pathsOf(c.calls));
+    EXPECT_EQ(pathsCalled(earlier), pathsOf(c.calls));
     EXPECT_NEAR(live->getNoTouchTime(), c.idle, 0.5f);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/NodeLoader.h"
 #include "engine/NodeLoaderLibrary.h"
 #include "engine/NodeLoaders.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -188,6 +189,23 @@ TEST_F(LayoutReaderTest, NineSliceSpriteTakesItsPictureInsetsAndStretchedSize) {
     EXPECT_EQ(read(R"({"root": {"class": "Scale9Sprite", "properties": [
           {"name": "insetMiddle", "type": "float", "value": 5}]}})"),
               nullptr);
+}
+
+TEST_F(LayoutReaderTest, ParticleSystemEmitsUnlessReadInactive) {
+    struct Case {
+        const char* properties;
+        bool active;
+    } cases[] = {{"", true},
+                 {R"({"name": "active", "type": "check", "value": false})", false},
+                 {R"({"name": "active", "type": "check", "value": true})", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        Node* root = read(std::string(R"({"root": {"class": "ParticleSystem", "properties": [)") +
+                          c.properties + "]}}");
+        auto* system = dynamic_cast<ParticleSystem*>(root);
+        ASSERT_NE(system, nullptr) << reader->getLastError();
+        EXPECT_EQ(system->isActive(), c.active);
+    }
 }
 
 TEST_F(LayoutReaderTest, BuildsTheTreeWithTypedProperties) {
