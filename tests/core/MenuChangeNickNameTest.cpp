@@ -172,7 +172,7 @@ TEST_F(MenuChangeNickNameTest, ForcedRenameEndsTheTutorialAndLeadsHome) {
     // The tutorial was on when the reply came: nothing deducted here.
     EXPECT_EQ(user().HardMoney, 100);
     EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), 2u);
-    ASSERT_TRUE(world.waitForCalls(3, std::chrono::seconds(5)));
+    ASSERT_TRUE(pumpUntil([&] { return !world.callsTo(80000).empty(); }));
     drain();
     auto logs = world.requests<tr::userVisitLog::Request>(80000);
     ASSERT_EQ(logs.size(), 1u);
@@ -224,7 +224,7 @@ TEST_F(MenuChangeNickNameTest, RefusalKeepsNameAndDiamonds) {
 TEST_F(MenuChangeNickNameTest, BackClosesWithoutSending) {
     open();
     press("btnBack");
-    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(top(), screen) << typeid(*top()).name() << " " << (top() == nick);
     drain();
     EXPECT_TRUE(world.callsTo(1602).empty());
 }

@@ -76,8 +76,8 @@ protected:
     }
     std::vector<int> rowIds(int tier) const {
         std::vector<int> ids;
-        for (const auto& row : grid(tier)->getItemContainer()->getItemDatas())
-            ids.push_back(row->getGUID());
+        for (const auto& data : grid(tier)->getItemContainer()->getItemDatas())
+            ids.push_back(data->getGUID());
         return ids;
     }
     void showTier(int tier) {
@@ -88,8 +88,8 @@ protected:
         frames.step(6);
     }
     QuorvelLib::ZelkItem* cellOf(int tier, int id) {
-        for (const auto& row : grid(tier)->getItemContainer()->getItemDatas())
-            if (row->getGUID() == id) return row->getLinkItem();
+        for (const auto& data : grid(tier)->getItemContainer()->getItemDatas())
+            if (data->getGUID() == id) return data->getLinkItem();
         return nullptr;
     }
     // Presses the row of that avatar in the free grid.
@@ -283,7 +283,11 @@ TEST_F(MenuChooseAvatarTest, RefusalChangesNothingAndShowsTheServersMessage) {
 TEST_F(MenuChooseAvatarTest, ChoiceMissingFromTheCatalogueAppliesNothing) {
     profiles->setAvatars(catalogue({avatar(1, 0, true)}));
     open();
-    select(1);
+    // Pressed without a frame in between, so the reply cannot come before
+    // the catalogue changes.
+    QuorvelLib::ZelkItem* cell = cellOf(0, 1);
+    ASSERT_NE(cell, nullptr);
+    chooser->onSelect(cell->getControlByName("btnSelect"), 32);
     // The catalogue changed while the call was out.
     ferv::GlobalData::sharedGlobalData()->getAvatarSystem().Avatars.clear();
     ASSERT_TRUE(pumpUntil([&] { return chosenIds().size() == 1 && idle(); }));

@@ -1,6 +1,7 @@
 // The game-mode hub against the game world: the level gates of its entries
 // (lock display and refusal), where each entry leads, the three display
 // calls of every entry and what their replies show.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,12 @@
 #include "engine/MenuItem.h"
 #include "engine/ShaderCache.h"
 #include "getChampionships_types.h"
+#include "getFriends_types.h"
 #include "getGuildDetail_types.h"
+#include "getReputationNO1_types.h"
+#include "quorvel/lists/ZelkHList.h"
+#include "quorvel/lists/ZelkItem.h"
+#include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/util/NodeEffects.h"
 #include "screens/modes/MenuChapter.h"
 #include "screens/modes/MenuLadder.h"
@@ -66,9 +72,10 @@ protected:
 
     // Pushes the hub and waits for its three display replies.
     void open() {
+        const size_t before = displayCalls().size();
         hub = push(ferv::MenuGameMode::create());
         ASSERT_NE(hub, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return displayCalls().size() >= 3 && settled(); }));
+        ASSERT_TRUE(pumpUntil([&] { return displayCalls().size() >= before + 3 && settled(); }));
     }
     bool settled() const { return hub->getWebLockCount() == 0 && touchEnabled(); }
     // The display calls in arrival order.
@@ -78,6 +85,13 @@ protected:
             if (call.serviceId == 304 || call.serviceId == 312 || call.serviceId == 313)
                 ids.push_back(call.serviceId);
         return ids;
+    }
+    // Calls of the game server's services, picture downloads left out.
+    size_t serviceCalls() const {
+        size_t n = 0;
+        for (const auto& call : world.calls())
+            if (call.serviceId != 0) ++n;
+        return n;
     }
     engine::Node* control(const char* name) const { return hub->getControlByName(name); }
     std::string label(const char* name) const { return labelOf(hub, name); }
@@ -91,8 +105,15 @@ protected:
         QuorvelLib::Actor* box = hub->getMessageBox();
         return box != nullptr ? labelOf(box, "langMsg") : "";
     }
+    // The controls of the panel row, also those the screen does not register.
+    engine::Node* panelControl(const char* name) const {
+        auto* list = hub->getControlByName<QuorvelLib::ZelkHList>("gameModeList");
+        if (list == nullptr || list->getItemContainer()->getItemsCount() != 1) return nullptr;
+        QuorvelLib::ZelkItem* cell = list->getItemContainer()->getItemData(0)->getLinkItem();
+        return cell != nullptr ? cell->getControlByName(name) : nullptr;
+    }
     void press(const char* button) {
-        engine::Node* node = control(button);
+        engine::Node* node = control(button) != nullptr ? control(button) : panelControl(button);
         ASSERT_NE(node, nullptr) << button;
         taps.tapNode(node);
         // A button answers a moment after the finger is lifted.
@@ -125,20 +146,22 @@ TEST_P(HubGateTest, LevelAtTheLimitOpensOneBelowLocksAndRefuses) {
             ASSERT_NE(control(c.lockNode), nullptr);
             EXPECT_EQ(control(c.lockNode)->isVisible(), below == 1);
             EXPECT_EQ(isGrey(c.button), below == 1);
-            if (below) EXPECT_EQ(label(c.lockLabel), "T260 lv" + std::to_string(c.limit));
+            if (below) {
+                EXPECT_EQ(label(c.lockLabel), "T260 lv" + std::to_string(c.limit));
+            }
         }
         if (!below) {
             QuorvelLib::Director::popScene();
             frames.step(2);
             continue;
         }
-        const size_t callsBefore = world.calls().size();
+        const size_t callsBefore = serviceCalls();
         press(c.button);
         drain();
         EXPECT_EQ(hubRiseUpText(),
                   "T" + std::to_string(c.refusalText) + " level " + std::to_string(c.limit));
         EXPECT_EQ(top(), hub);
-        EXPECT_EQ(world.calls().size(), callsBefore);
+        EXPECT_EQ(serviceCalls(), callsBefore);
     }
 }
 
@@ -259,7 +282,9 @@ TEST_P(FriendsAheadTest, AheadCountPicksTheTextAndTheDisplayPopsIn) {
     open();
     EXPECT_EQ(ferv::GlobalData::sharedGlobalData()->getFriends().size(), c.stored);
     EXPECT_EQ(label("leadYou"), c.text);
-    EXPECT_EQ(control("friendsLead")->getPosition(), engine::Vec2(0.f, 0.f));
+    // It floats up and down from where it was put.
+    EXPECT_FLOAT_EQ(control("friendsLead")->getPositionX(), 0.f);
+    EXPECT_LE(std::abs(control("friendsLead")->getPositionY()), 4.f);
     frames.advanceTime(1.0);
     EXPECT_FLOAT_EQ(control("fnode")->getScale(), 1.f);
 }

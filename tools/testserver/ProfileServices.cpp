@@ -50,7 +50,7 @@ ProfileServices::ProfileServices(GameWorld& world) : state_(std::make_shared<Sta
             response.__set_Avatars(state->avatars);
         });
     world.answer<tr::setAvatar::Request, tr::setAvatar::Response>(
-        1601, [state](const auto& request, auto& response, WorldState& world) {
+        1601, [state](const auto& request, auto& response, WorldState& s) {
             std::lock_guard<std::mutex> lock(state->mutex);
             auto avatar = state->avatars.find(request.AvatarId);
             if (avatar == state->avatars.end()) {
@@ -59,19 +59,19 @@ ProfileServices::ProfileServices(GameWorld& world) : state_(std::make_shared<Sta
             }
             ferv::Avatar& chosen = avatar->second;
             if (!chosen.Owned) {
-                if (world.user.HardMoney < chosen.Prize) {
+                if (s.user.HardMoney < chosen.Prize) {
                     response.__set_Result(kRefused);
                     return;
                 }
-                world.user.__set_HardMoney(world.user.HardMoney - chosen.Prize);
+                s.user.__set_HardMoney(s.user.HardMoney - chosen.Prize);
                 chosen.__set_Owned(true);
             }
-            world.user.__set_Profile(chosen.Name);
+            s.user.__set_Profile(chosen.Name);
         });
     world.answer<tr::setName::Request, tr::setName::Response>(
-        1602, [](const auto& request, auto&, WorldState& world) {
-            world.user.__set_Name(request.Name);
-            world.team.__set_Name(request.Name);
+        1602, [](const auto& request, auto&, WorldState& s) {
+            s.user.__set_Name(request.Name);
+            s.team.__set_Name(request.Name);
         });
     world.answer<tr::randName::Request, tr::randName::Response>(
         1605, [state](const auto&, auto& response, WorldState&) {
