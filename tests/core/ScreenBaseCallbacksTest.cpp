@@ -94,7 +94,16 @@ TEST_P(ScreenBaseCallbacksTest, RowButtonOpensItsScreenSendsItsCallAndReportsThe
         EXPECT_EQ(reports[0].ActionFunc, kAction);
         EXPECT_EQ(reports[0].ClientInfo.Token, kToken);
     }
-    EXPECT_EQ(world.calls().size(), expectedCalls);
+    // The game-mode hub asks for its three displays whenever it enters, and
+    // its ladder display fetches a picture.
+    size_t calls = 0;
+    for (const auto& call : world.calls()) {
+        const bool hubDisplay = call.serviceId == 304 || call.serviceId == 312 ||
+                                call.serviceId == 313 ||
+                                call.path.rfind("/ferv/playerProfile/", 0) == 0;
+        if (!hubDisplay) ++calls;
+    }
+    EXPECT_EQ(calls, expectedCalls);
 
     switch (c.call) {
         case 500: {

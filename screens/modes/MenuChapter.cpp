@@ -1,0 +1,10 @@
+#include "screens/modes/MenuChapter.h"
+
+namespace ferv {
+
+bool MenuChapter::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv
