@@ -34,8 +34,14 @@ public:
     std::size_t delegateCount() const;
 
     // The global switch: while off, no touch reaches any delegate.
-    void setDispatchEvents(bool on) { dispatchEvents_ = on; }
+    void setDispatchEvents(bool on) {
+        dispatchEvents_ = on;
+        ++switchCount_;
+    }
     bool isDispatchEvents() const { return dispatchEvents_; }
+    // Grows with every setting of the switch, so that whoever switched it off
+    // can tell later whether anyone has set it since.
+    unsigned long getSwitchCount() const { return switchCount_; }
 
     // Entry points for the platform (and for tests). Points are view points.
     void injectTouchBegan(int id, const Vec2& viewPoint);
@@ -78,6 +84,7 @@ private:
     std::vector<PendingOp> pending_;
     int dispatching_ = 0;
     bool dispatchEvents_ = true;
+    unsigned long switchCount_ = 0;
     std::map<int, Touch*> active_;
 };
 
