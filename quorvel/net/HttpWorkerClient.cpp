@@ -668,6 +668,11 @@ int HttpWorkerClient::getQueueSize() {
     return static_cast<int>(m_requestQueue.size());
 }
 
+std::vector<HttpTransferRequest*> HttpWorkerClient::getQueue() {
+    std::lock_guard<std::mutex> lock(m_requestMutex);
+    return std::vector<HttpTransferRequest*>(m_requestQueue.begin(), m_requestQueue.end());
+}
+
 int HttpWorkerClient::getFinishedCount() {
     std::lock_guard<std::mutex> lock(m_responseMutex);
     int count = 0;

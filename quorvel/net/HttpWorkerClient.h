@@ -58,6 +58,10 @@ public:
 
     // Requests waiting for the worker (0 before the first request).
     int getQueueSize();
+    // The waiting requests themselves, oldest first, as they stand now. The
+    // client keeps its hold on each; a request stays valid until the next
+    // dispatch step, since only that step (or stop()) lets go of one.
+    std::vector<HttpTransferRequest*> getQueue();
     // Marks the newest waiting request with this id canceled, so the worker
     // skips it. True when one was found.
     bool cancelQueued(long long guid);

@@ -177,8 +177,15 @@ TEST(HttpManagerChoice, ClientChoiceTable) {
 TEST_F(HttpManagerTest, LeastBusyChoiceSeesRealQueues) {
     // Client 1's worker is held by a slow call, so two more wait behind it.
     for (int i = 0; i < 3; ++i) server.script(17, Reply::bytes("slow").delayed(400));
-    for (int i = 0; i < 3; ++i) manager.sendPostRequest("busy", server.urlFor(17), 1);
+    std::vector<long long> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(manager.sendPostRequest("busy", server.urlFor(17), 1));
     ASSERT_TRUE(nettest::waitFor([&] { return manager.getClient(1).getQueueSize() == 2; }));
+    // The queue itself lists the two waiting ones, oldest first.
+    std::vector<long long> queued;
+    for (HttpTransferRequest* request : manager.getClient(1).getQueue())
+        queued.push_back(request->getGuid());
+    EXPECT_EQ(queued, std::vector<long long>(ids.begin() + 1, ids.end()));
     manager.sendPostRequest("any", server.urlFor(1500), 4);
     EXPECT_EQ(manager.getClient(1).getQueueSize(), 2);
     EXPECT_EQ(manager.getClient(2).getOutstandingCount(), 1);
