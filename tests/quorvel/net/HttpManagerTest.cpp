@@ -156,6 +156,32 @@ TEST_F(HttpManagerTest, HeadersBelongToOneRequest) {
     EXPECT_FALSE(calls[3].hasHeader("X-Once"));
 }
 
+// Remembers where the transfer's reply body lies when it is handed over.
+class BodyWatchingManager : public HttpManager {
+public:
+    void onHttpRequestCompleted(HttpWorkerClient* sender, HttpTransferResponse* response) override {
+        handed = response->getResponseData().data();
+        HttpManager::onHttpRequestCompleted(sender, response);
+    }
+    const unsigned char* handed = nullptr;
+};
+
+TEST(HttpManagerReplies, TheRecordTakesOverTheReplyBodyWithoutACopy) {
+    GameServer server;
+    BodyWatchingManager manager;
+    const std::string body(64 * 1024, 'r');
+    server.script(17, Reply::bytes(body));
+    const long long id = manager.sendPostRequest("big", server.urlFor(17), 0);
+    std::shared_ptr<HttpResponce> record = manager.peekResponce(id);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(nettest::pumpManager(
+        manager, [&] { return record->getstate() != HttpResponceStatePending; }));
+    ASSERT_EQ(record->getstate(), HttpResponceStateFinished);
+    EXPECT_EQ(std::string(record->getBody().begin(), record->getBody().end()), body);
+    ASSERT_NE(manager.handed, nullptr);
+    EXPECT_EQ(record->getBody().data(), manager.handed);
+}
+
 TEST(HttpManagerChoice, ClientChoiceTable) {
     struct Case {
         int requested;
