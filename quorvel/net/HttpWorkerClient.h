@@ -16,17 +16,14 @@
 #include <thread>
 #include <vector>
 
-class HttpTransferRequest;
+#include "quorvel/net/HttpTransfer.h"
+
+class HttpTransferHandle;
 
 class HttpWorkerClient {
 public:
     // What a transfer came to, as the worker saw it.
-    struct Outcome {
-        bool succeeded = false;
-        std::vector<unsigned char> body;
-        int statusCode = -1;
-        std::string errorText;
-    };
+    using Outcome = HttpTransferOutcome;
 
     // Largest reply body kept for a call; a larger one fails the transfer.
     // The largest real reply (the global values) is about 1.3 MB.
@@ -103,10 +100,8 @@ private:
 
     bool start();
     void workerLoop();
-    Outcome perform(HttpTransferRequest* request);
-
-    class Transfer;
-    friend class Transfer;
+    // Runs one request on the worker with the settings as they are now.
+    Outcome perform(HttpTransferHandle& handle, HttpTransferRequest* request);
 
     std::thread m_thread;
     bool m_started = false;
