@@ -83,6 +83,12 @@ private:
     std::vector<HandlerPtr> standard_;
     std::vector<PendingOp> pending_;
     int dispatching_ = 0;
+    // Buffers of the last delivery, kept for the next one so that a moving
+    // finger costs no allocation; a nested delivery finds them empty.
+    std::vector<HandlerPtr> spareTargeted_;
+    std::vector<HandlerPtr> spareStandard_;
+    TouchList spareRemaining_;
+    TouchList spareSingle_;
     bool dispatchEvents_ = true;
     unsigned long switchCount_ = 0;
     std::map<int, Touch*> active_;
