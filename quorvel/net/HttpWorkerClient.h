@@ -32,13 +32,6 @@ public:
     // download never writes past the size it expects.
     static constexpr long long kMaxDownloadSize = 256ll * 1024 * 1024;
 
-    // Sends every connection of the following transfers to another address
-    // than the URL's host, in libcurl's CONNECT_TO form ("::127.0.0.1:8080"
-    // takes any host and port there, with no name lookup, a redirect's
-    // included); connections are then never kept for reuse. Empty for none.
-    // Tests and the fuzz harness point a client at replies played raw from
-    // memory this way.
-
     HttpWorkerClient();
     // Stops the worker (an unfinished transfer is abandoned) and releases
     // every request still held.
@@ -80,6 +73,12 @@ public:
     long getConnectTimeoutMs();
     long getTotalTimeoutMs();
 
+    // Sends every connection of the following transfers to another address
+    // than the URL's host, in libcurl's CONNECT_TO form ("::127.0.0.1:8080"
+    // takes any host and port there, with no name lookup, a redirect's
+    // included); connections are then never kept for reuse. Empty for none.
+    // Tests and the fuzz harness point a client at replies played raw from
+    // memory this way.
     void setConnectTo(const std::string& route);
     // The size a download may reach when nothing tells its size.
     void setDownloadSizeLimit(long long bytes);
