@@ -21,7 +21,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config python3
   thrift-compiler libthrift-dev libboost-dev
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libssl-dev
-  liblua5.1-0-dev rapidjson-dev libb64-dev libpng-dev libjpeg-dev
+  liblua5.1-0-dev rapidjson-dev libb64-dev libpugixml-dev libpng-dev libjpeg-dev
   libcpp-httplib-dev libbrotli-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )

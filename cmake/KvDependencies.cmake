@@ -7,6 +7,7 @@ find_package(ZLIB REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
+find_package(pugixml REQUIRED)
 find_program(THRIFT_COMPILER thrift REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 

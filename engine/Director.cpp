@@ -348,5 +348,6 @@ void Director::setAnimationInterval(double seconds) {
 
 void Director::setTouchEnabled(bool on) { touchDispatcher_->setDispatchEvents(on); }
 bool Director::isTouchEnabled() const { return touchDispatcher_->isDispatchEvents(); }
+unsigned long Director::getTouchSwitchCount() const { return touchDispatcher_->getSwitchCount(); }
 
 }  // namespace engine

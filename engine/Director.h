@@ -153,6 +153,8 @@ public:
     // The global touch-dispatch switch (the dispatcher's own).
     void setTouchEnabled(bool on);
     bool isTouchEnabled() const;
+    // How often the switch has been set so far.
+    unsigned long getTouchSwitchCount() const;
 
 private:
     Director();

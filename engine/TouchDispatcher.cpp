@@ -178,16 +178,33 @@ void TouchDispatcher::applyPending() {
     }
 }
 
+namespace {
+
+// Empties a buffer and keeps it as the spare when it is the larger.
+template <class T>
+void keepSpare(std::vector<T>& used, std::vector<T>& spare) {
+    used.clear();
+    if (spare.capacity() < used.capacity()) spare.swap(used);
+}
+
+}  // namespace
+
 void TouchDispatcher::touches(const TouchList& list, Phase phase) {
     if (!dispatchEvents_ || list.empty()) return;
     ++dispatching_;
     // Snapshots: delegates added now wait for the next touch; removed ones are
     // skipped through their flag.
-    std::vector<HandlerPtr> targeted = targeted_;
-    std::vector<HandlerPtr> standard = standard_;
+    std::vector<HandlerPtr> targeted;
+    std::vector<HandlerPtr> standard;
+    TouchList remaining;
+    targeted.swap(spareTargeted_);
+    standard.swap(spareStandard_);
+    remaining.swap(spareRemaining_);
+    targeted.assign(targeted_.begin(), targeted_.end());
+    standard.assign(standard_.begin(), standard_.end());
     for (Touch* t : list) t->retain();
 
-    TouchList remaining = list;
+    remaining.assign(list.begin(), list.end());
     for (const HandlerPtr& h : targeted) {
         if (remaining.empty()) break;
         for (auto it = remaining.begin(); it != remaining.end();) {
@@ -238,6 +255,9 @@ void TouchDispatcher::touches(const TouchList& list, Phase phase) {
     }
 
     for (Touch* t : list) t->release();
+    keepSpare(targeted, spareTargeted_);
+    keepSpare(standard, spareStandard_);
+    keepSpare(remaining, spareRemaining_);
     if (--dispatching_ == 0) applyPending();
 }
 
@@ -263,7 +283,11 @@ void TouchDispatcher::inject(int id, const Vec2& viewPoint, Phase phase) {
         active_.erase(id);
         touch->release();  // the active list's reference
     }
-    touches(TouchList{touch}, phase);
+    TouchList single;
+    single.swap(spareSingle_);
+    single.assign(1, touch);
+    touches(single, phase);
+    keepSpare(single, spareSingle_);
     touch->release();
 }
 

@@ -34,8 +34,14 @@ public:
     std::size_t delegateCount() const;
 
     // The global switch: while off, no touch reaches any delegate.
-    void setDispatchEvents(bool on) { dispatchEvents_ = on; }
+    void setDispatchEvents(bool on) {
+        dispatchEvents_ = on;
+        ++switchCount_;
+    }
     bool isDispatchEvents() const { return dispatchEvents_; }
+    // Grows with every setting of the switch, so that whoever switched it off
+    // can tell later whether anyone has set it since.
+    unsigned long getSwitchCount() const { return switchCount_; }
 
     // Entry points for the platform (and for tests). Points are view points.
     void injectTouchBegan(int id, const Vec2& viewPoint);
@@ -77,7 +83,14 @@ private:
     std::vector<HandlerPtr> standard_;
     std::vector<PendingOp> pending_;
     int dispatching_ = 0;
+    // Buffers of the last delivery, kept for the next one so that a moving
+    // finger costs no allocation; a nested delivery finds them empty.
+    std::vector<HandlerPtr> spareTargeted_;
+    std::vector<HandlerPtr> spareStandard_;
+    TouchList spareRemaining_;
+    TouchList spareSingle_;
     bool dispatchEvents_ = true;
+    unsigned long switchCount_ = 0;
     std::map<int, Touch*> active_;
 };
 

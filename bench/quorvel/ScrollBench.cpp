@@ -1,6 +1,7 @@
 // A fling through a list of 10,000 rows in a 10-row panel, driven by touches
 // through the dispatcher: time per frame, cells made (they should stop
-// growing once the buffered range is filled) and heap allocations per frame;
+// growing once the buffered range is filled) and heap allocations per frame
+// once they have (none: a scrolling list reuses its cells and buffers);
 // and refreshItems merging 2,000 new rows into 2,000 present ones (it must
 // stay well inside one frame of 16.7 ms: the merge looks ids up in a map).
 #include <atomic>
@@ -116,43 +117,61 @@ struct Fixture {
     }
 };
 
+// One drag of 60 frames and the fling after it, from the top of the list:
+// the time it took and the heap allocations made meanwhile.
+struct FlingFigures {
+    double microseconds = 0.0;
+    unsigned long mallocs = 0;
+};
+
+FlingFigures flingOnce(ZelkList* list, int dragFrames, int flingFrames) {
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    list->goTop();
+    Fixture::frames(2);
+    engine::Vec2 p(200.f, 400.f);
+    touches->injectTouchBegan(0, p);
+    const auto start = std::chrono::steady_clock::now();
+    g_mallocs = 0;
+    t_countMallocs = true;
+    for (int i = 0; i < dragFrames; ++i) {
+        p.y -= 64.f;  // the finger goes up: the list moves toward its end
+        touches->injectTouchMoved(0, p);
+        Fixture::frames(1);
+    }
+    touches->injectTouchEnded(0, p);
+    Fixture::frames(flingFrames);
+    t_countMallocs = false;
+    FlingFigures figures;
+    figures.microseconds =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    figures.mallocs = g_mallocs.load();
+    return figures;
+}
+
+// The figures are those of the steady state: a first fling, not counted,
+// makes the cells the buffered range needs.
 void BM_FlingThrough10000Rows(benchmark::State& state) {
     Fixture fixture;
     ZelkList* list = fixture.list(10000);
     Fixture::frames(30);  // past the add lock
-    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
     const int dragFrames = 60;
     const int flingFrames = 60;
+    const FlingFigures first = flingOnce(list, dragFrames, flingFrames);
+    const std::size_t cellsAfterFirst = list->getItemContainer()->getChildrenCount();
     double microseconds = 0.0;
     unsigned long mallocs = 0;
     long frames = 0;
-    std::size_t cellsAfterFirst = 0;
     for (auto _ : state) {
-        list->goTop();
-        Fixture::frames(2);
-        engine::Vec2 p(200.f, 400.f);
-        touches->injectTouchBegan(0, p);
-        const auto start = std::chrono::steady_clock::now();
-        g_mallocs = 0;
-        t_countMallocs = true;
-        for (int i = 0; i < dragFrames; ++i) {
-            p.y -= 64.f;  // the finger goes up: the list moves toward its end
-            touches->injectTouchMoved(0, p);
-            Fixture::frames(1);
-        }
-        touches->injectTouchEnded(0, p);
-        Fixture::frames(flingFrames);
-        t_countMallocs = false;
-        microseconds +=
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count();
-        mallocs += g_mallocs.load();
+        const FlingFigures figures = flingOnce(list, dragFrames, flingFrames);
+        microseconds += figures.microseconds;
+        mallocs += figures.mallocs;
         frames += dragFrames + flingFrames;
-        if (cellsAfterFirst == 0) cellsAfterFirst = list->getItemContainer()->getChildrenCount();
     }
     state.counters["us_per_frame"] = frames ? microseconds / static_cast<double>(frames) : 0.0;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(mallocs) / static_cast<double>(frames) : 0.0;
+    state.counters["first_fling_allocs_per_frame"] =
+        static_cast<double>(first.mallocs) / static_cast<double>(dragFrames + flingFrames);
     state.counters["cells_after_first_fling"] = static_cast<double>(cellsAfterFirst);
     state.counters["cells_made"] =
         static_cast<double>(list->getItemContainer()->getChildrenCount());

@@ -1,10 +1,17 @@
-// Zip extraction of a large update pack next to minizip's plain read loop,
-// and loading a text table of 10,000 rows.
+// Zip extraction of a large update pack next to minizip alone (inflating into
+// memory, and writing the same files straight into a folder, which shows what
+// the name checks and the staging folder cost), and loading a text table of
+// 10,000 rows.
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <ftw.h>
+#include <sys/stat.h>
 #include <unzip.h>
 
 #include "idl/records/Thriftserialize.h"
@@ -60,26 +67,107 @@ struct Fixture {
     }
 };
 
+// Destroyed at exit, so the pack's folder goes with the process.
 Fixture& fixture() {
-    static Fixture* f = new Fixture();
-    return *f;
+    static Fixture f;
+    return f;
 }
 
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return std::remove(path);
+}
+
+void removeTree(const std::string& path) {
+    nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// minizip writing every entry straight to its place below folder, its
+// folders made on the way: extraction without checks and without staging.
+bool minizipToFolder(const std::string& pack, const std::string& folder) {
+    unzFile zf = unzOpen64(pack.c_str());
+    if (zf == nullptr) return false;
+    ::mkdir(folder.c_str(), 0775);
+    std::vector<char> buffer(4096);
+    char name[4096];
+    bool ok = true;
+    for (int rc = unzGoToFirstFile(zf); ok && rc == UNZ_OK; rc = unzGoToNextFile(zf)) {
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zf, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+                UNZ_OK ||
+            unzOpenCurrentFile(zf) != UNZ_OK) {
+            ok = false;
+            break;
+        }
+        std::string path = folder + "/" + name;
+        for (size_t slash = path.find('/', folder.size() + 1); slash != std::string::npos;
+             slash = path.find('/', slash + 1))
+            ::mkdir(path.substr(0, slash).c_str(), 0775);
+        if (FILE* out = std::fopen(path.c_str(), "wb")) {
+            int n;
+            while ((n = unzReadCurrentFile(zf, buffer.data(),
+                                           static_cast<unsigned>(buffer.size()))) > 0)
+                ok = ok && std::fwrite(buffer.data(), 1, static_cast<size_t>(n), out) ==
+                               static_cast<size_t>(n);
+            ok = std::fclose(out) == 0 && ok && n == 0;
+        } else {
+            ok = false;
+        }
+        unzCloseCurrentFile(zf);
+    }
+    unzClose(zf);
+    return ok;
+}
+
+double millisecondsOf(const std::function<bool()>& run, bool& ok) {
+    const auto start = std::chrono::steady_clock::now();
+    ok = run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The library's extraction; each round also times minizip writing the same
+// files into a folder (outside the measured time), for the ratio of the two.
 void BM_UnzipPack(benchmark::State& state) {
     Fixture& f = fixture();
-    int round = 0;
+    const std::string copy = f.dir / "copy.zip";
+    const std::string out = f.dir / "out";
+    const std::string plain = f.dir / "plain";
+    double unzipMs = 0.0;
+    double plainMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string copy = f.dir / "copy.zip";
         utiltest::writeFile(copy, f.packBytes);  // unZip deletes the archive it extracted
-        const std::string out = f.dir / ("out" + std::to_string(round++));
+        bool ok = false;
+        plainMs += millisecondsOf([&] { return minizipToFolder(f.pack, plain); }, ok);
+        if (!ok) state.SkipWithError("minizip extraction failed");
+        removeTree(plain);
         state.ResumeTiming();
-        if (!QuorvelLib::unZip(copy.c_str(), out.c_str())) state.SkipWithError("extraction failed");
+        unzipMs += millisecondsOf([&] { return QuorvelLib::unZip(copy.c_str(), out.c_str()); }, ok);
+        if (!ok) state.SkipWithError("extraction failed");
+        state.PauseTiming();
+        removeTree(out);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kEntries *
+                            static_cast<int64_t>(kEntrySize));
+    state.counters["ratio_to_minizip_to_folder"] = plainMs > 0.0 ? unzipMs / plainMs : 0.0;
+}
+BENCHMARK(BM_UnzipPack)->Unit(benchmark::kMillisecond);
+
+// The baseline alone: minizip writing the pack's files straight into a folder.
+void BM_MinizipToFolder(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string plain = f.dir / "plain";
+    for (auto _ : state) {
+        if (!minizipToFolder(f.pack, plain)) state.SkipWithError("minizip extraction failed");
+        state.PauseTiming();
+        removeTree(plain);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kEntries *
                             static_cast<int64_t>(kEntrySize));
 }
-BENCHMARK(BM_UnzipPack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinizipToFolder)->Unit(benchmark::kMillisecond);
 
 // minizip alone: every entry inflated into memory, nothing written.
 void BM_MinizipPlainReadLoop(benchmark::State& state) {

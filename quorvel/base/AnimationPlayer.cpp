@@ -107,6 +107,9 @@ void AnimationPlayer::sequenceCompleted(const std::string& name) {
     completed = true;
     const int passes = loop;
     onAnimationComplete(name, animationManager->getSequenceId(name));
+    // A sequence the hook started owns the count and the lock from now on;
+    // the start already gave back the finished sequence's lock.
+    if (currentActionId != -1) return;
     if (lockName == name) releaseTouchLock();
     loopCount = passes;
 }

@@ -30,7 +30,7 @@ bool ZelkControl::init() {
     return Layer::init();
 }
 
-ZelkControl::~ZelkControl() = default;
+ZelkControl::~ZelkControl() { engine::releaseAndClear(sizedStencil_); }
 
 bool ZelkControl::initClipper() { return Clipper::initClipper(nullptr); }
 
@@ -119,6 +119,9 @@ bool ZelkControl::isRootHide() const {
 
 void ZelkControl::setContentSize(const engine::Size& size) {
     Layer::setContentSize(size);
+    // A list sets every cell's size again each time it binds the cell; the
+    // rectangle would come out the same.
+    if (stencil != nullptr && stencil == sizedStencil_ && size == sizedStencilSize_) return;
     engine::DrawNode* shape = engine::DrawNode::create();
     const engine::Color4F white(1, 1, 1, 1);
     shape->drawPolygon({engine::Vec2(0, 0), engine::Vec2(size.width, 0),
@@ -127,6 +130,8 @@ void ZelkControl::setContentSize(const engine::Size& size) {
     bool entered = stencil != nullptr && stencil->isRunning();
     if (entered) onExitClipper();
     setStencil(shape);
+    engine::assignRetained(sizedStencil_, static_cast<engine::Node*>(shape));
+    sizedStencilSize_ = size;
     if (isRunning()) onEnterClipper();
 }
 

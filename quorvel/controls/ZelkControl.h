@@ -64,7 +64,8 @@ public:
     // False as soon as the control or one of its ancestors is hidden.
     bool isRootHide() const;
 
-    // Every size change rebuilds the clip stencil.
+    // Every size change rebuilds the clip stencil; the same size keeps the
+    // stencil this control made for it.
     void setContentSize(const engine::Size& size) override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -99,6 +100,12 @@ protected:
 
     bool locked = false;
     bool withClip = false;
+
+private:
+    // The stencil setContentSize made last, held so that its address stays
+    // its own, and the size it covers.
+    engine::Node* sizedStencil_ = nullptr;
+    engine::Size sizedStencilSize_;
 };
 
 }  // namespace QuorvelLib

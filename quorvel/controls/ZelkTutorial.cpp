@@ -23,6 +23,24 @@ const int kLastMainStep = 19999;
 // The scheduler target of the touch time-out, which belongs to no step.
 int g_touchTimeoutTarget = 0;
 
+// Whether touch is off by the tutorial's own hand, and the switch count just
+// after the tutorial set it: once anyone else sets the switch, the lock in
+// force is theirs, and the time-out must leave it alone.
+bool g_tutorialHoldsTouch = false;
+unsigned long g_tutorialTouchStamp = 0;
+
+bool tutorialHoldsTouch(const engine::Director* director) {
+    return g_tutorialHoldsTouch && director->getTouchSwitchCount() == g_tutorialTouchStamp;
+}
+
+void tutorialTouchOff(engine::Director* director) {
+    // Touch already off under another lock stays that lock's to give back.
+    const bool ours = director->isTouchEnabled() || tutorialHoldsTouch(director);
+    director->setTouchEnabled(false);
+    g_tutorialHoldsTouch = ours;
+    g_tutorialTouchStamp = director->getTouchSwitchCount();
+}
+
 engine::Vec2 worldPositionOf(const engine::Node* node) {
     const engine::Node* parent = node->getParent();
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
@@ -111,8 +129,11 @@ void ZelkTutorial::runScript(const std::string& script) {
 
 bool ZelkTutorial::runResultScript(const std::string& script) {
     s_crtScriptTutorial = this;
+    // The state keeps its globals from script to script, so a script that
+    // never sets its result would read the one an earlier script left.
+    ScriptValueMap input{{"result", Variant::create(false)}};
     ScriptValueMap output{{"result", Variant::create(false)}};
-    ScriptEngine::sharedScriptEngine()->excute(script.c_str(), nullptr, &output);
+    ScriptEngine::sharedScriptEngine()->excute(script.c_str(), &input, &output);
     return output["result"]->getBoolValue();
 }
 
@@ -194,7 +215,7 @@ void ZelkTutorial::onUpdate(float) {
                     if (tutorialActor->getSequenceId("end") >= 0)
                         tutorialActor->playActionWithTimes("end", 1);
                 }
-                director->setTouchEnabled(false);
+                tutorialTouchOff(director);
                 s_tutorialLogicLockTouch = true;
             }
             break;
@@ -221,7 +242,7 @@ void ZelkTutorial::endStep() {
     s_crtTutorialStep = nextId;
     if (previous <= kLastMainStep && nextId != -1) {
         // The main tutorial keeps touches off between its steps.
-        engine::Director::getInstance()->setTouchEnabled(false);
+        tutorialTouchOff(engine::Director::getInstance());
         startTouchLockTimeout();
     }
     if (s_tutorialDelegate) s_tutorialDelegate->onSwitchStep(previous, s_crtTutorialStep);
@@ -237,7 +258,8 @@ void ZelkTutorial::startTouchLockTimeout() {
     scheduler->schedule(
         [awaited](float) {
             engine::Director* director = engine::Director::getInstance();
-            if (director->isTouchEnabled()) return;
+            if (director->isTouchEnabled() || !tutorialHoldsTouch(director)) return;
+            g_tutorialHoldsTouch = false;
             // A step that never opens must not leave the screen dead.
             std::fprintf(stderr,
                          "ZelkTutorial: step %d did not open; touch input switched back on\n",

@@ -167,6 +167,8 @@ void ZelkWebImage::scheduleCheckWhileWaiting() {
 
 void ZelkWebImage::updateContent() {
     unschedule(kCheckDownloadKey);
+    // Only the download's own picture fades in; a new source overtakes it.
+    fadeIn = false;
     if (!boundleFilePath.empty() && pictureExists(boundleFilePath)) {
         abandonDownloadsExcept("", "");
         engine::TextureCache::getInstance()->addImage(boundleFilePath);

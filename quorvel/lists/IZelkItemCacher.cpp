@@ -7,12 +7,23 @@
 
 namespace QuorvelLib {
 
+namespace {
+
+// The pool of file, made on first use.
+IZelkItemCacher::Pool& poolOf(IZelkItemCacher::PoolMap& pools, const char* file) {
+    const char* key = file != nullptr ? file : "";
+    auto it = pools.find(key);
+    if (it == pools.end()) it = pools.emplace(key, std::make_shared<IZelkItemCacher::Pool>()).first;
+    return *it->second;
+}
+
+}  // namespace
+
 IZelkItemCacher::~IZelkItemCacher() {}
 
 void IZelkItemCacher::checkAndNewPool(const char* file) {
-    const std::string key = file != nullptr ? file : "";
-    if (!freePools.count(key)) freePools[key] = std::make_shared<Pool>();
-    if (!usedPools.count(key)) usedPools[key] = std::make_shared<Pool>();
+    poolOf(freePools, file);
+    poolOf(usedPools, file);
 }
 
 void IZelkItemCacher::park(ZelkItem* cell) {
@@ -31,10 +42,8 @@ ZelkItem* IZelkItemCacher::newCell(const char* file, ZelkItemContainer* containe
 }
 
 ZelkItem* IZelkItemCacher::useOne(const char* file, ZelkItemContainer* container) {
-    checkAndNewPool(file);
-    const std::string key = file != nullptr ? file : "";
-    Pool& freeCells = *freePools[key];
-    Pool& usedCells = *usedPools[key];
+    Pool& freeCells = poolOf(freePools, file);
+    Pool& usedCells = poolOf(usedPools, file);
     ZelkItem* cell = nullptr;
     if (freeCells.empty()) {
         cell = newCell(file, container);
@@ -49,10 +58,8 @@ ZelkItem* IZelkItemCacher::useOne(const char* file, ZelkItemContainer* container
 
 void IZelkItemCacher::freeOne(const char* file, ZelkItem* cell) {
     if (cell == nullptr) return;
-    checkAndNewPool(file);
-    const std::string key = file != nullptr ? file : "";
-    Pool& freeCells = *freePools[key];
-    Pool& usedCells = *usedPools[key];
+    Pool& freeCells = poolOf(freePools, file);
+    Pool& usedCells = poolOf(usedPools, file);
     auto used = std::find(usedCells.begin(), usedCells.end(), cell);
     if (used != usedCells.end()) usedCells.erase(used);
     // A cell freed twice must not sit in the free pool twice, or two rows
@@ -64,8 +71,7 @@ void IZelkItemCacher::freeOne(const char* file, ZelkItem* cell) {
 
 ZelkItem* IZelkItemCacher::findOne(const char* file, ZelkItemContainer* container) {
     checkAndNewPool(file);
-    const std::string key = file != nullptr ? file : "";
-    Pool& freeCells = *freePools[key];
+    Pool& freeCells = poolOf(freePools, file);
     if (!freeCells.empty()) return freeCells.front();
     ZelkItem* cell = newCell(file, container);
     if (cell == nullptr) return nullptr;

@@ -2,6 +2,7 @@
 // The cell pools of a list, keyed by row layout file: free cells are hidden,
 // stopped and parked far outside the list; used cells are linked to rows (or
 // prepared for them). Every pooled cell is a child of the item container.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@ class ZelkItemContainer;
 class IZelkItemCacher {
 public:
     using Pool = std::vector<ZelkItem*>;
-    using PoolMap = std::map<std::string, std::shared_ptr<Pool>>;
+    // Looked up by the layout file's name as it comes, without a string made
+    // for each lookup.
+    using PoolMap = std::map<std::string, std::shared_ptr<Pool>, std::less<>>;
 
     // Where parked cells wait.
     static constexpr float kParkedPosition = -10240000.f;

@@ -44,7 +44,11 @@ std::string NodeContentBinder::trim(const std::string& text) {
 
 void NodeContentBinder::doBind(NodeContainer* container, NodeContentData* data) {
     if (container == nullptr || data == nullptr) return;
+    // The buffer of the last bind is kept for the next one; a bind nested in
+    // a control's update finds it empty and makes its own.
+    static std::vector<engine::Node*> spare;
     std::vector<engine::Node*> touched;
+    touched.swap(spare);
     for (const auto& entry : data->getValueMap()) {
         const std::string& key = entry.first;
         if (!entry.second) continue;
@@ -70,6 +74,8 @@ void NodeContentBinder::doBind(NodeContainer* container, NodeContentData* data) 
     }
     for (engine::Node* node : touched)
         if (auto* control = dynamic_cast<ZelkControl*>(node)) control->updateContent();
+    touched.clear();
+    if (spare.capacity() < touched.capacity()) spare.swap(touched);
 }
 
 void NodeContentBinder::doBindNode(engine::Node* node, const std::string& property,

@@ -186,10 +186,17 @@ int ZelkItemContainer::findNearestItemByX(float x) const {
 
 namespace {
 
+// The buffer of the last children list taken below, kept for the next one so
+// that a scrolling list allocates nothing. A nested call finds it empty and
+// makes its own.
+std::vector<engine::Node*> g_spareChildren;
+
 // Returns to their pools the bound cells whose rows lie out of range.
 template <class OutOfRange>
 void freeCellsOf(ZelkItemContainer& container, OutOfRange outOfRange) {
-    const std::vector<engine::Node*> kids = container.getChildren();
+    std::vector<engine::Node*> kids;
+    kids.swap(g_spareChildren);
+    kids.assign(container.getChildren().begin(), container.getChildren().end());
     for (engine::Node* child : kids) {
         auto* cell = dynamic_cast<ZelkItem*>(child);
         if (cell == nullptr) continue;
@@ -202,6 +209,8 @@ void freeCellsOf(ZelkItemContainer& container, OutOfRange outOfRange) {
             container.freeOne(cell->getCCBFile().c_str(), cell);
         }
     }
+    kids.clear();
+    if (g_spareChildren.capacity() < kids.capacity()) g_spareChildren.swap(kids);
 }
 
 }  // namespace

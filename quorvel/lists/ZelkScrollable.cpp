@@ -18,8 +18,10 @@
 namespace QuorvelLib {
 
 namespace {
-const char* const kUpdateKey = "ZelkScrollable.onUpdate";
-const char* const kDecelerateKey = "ZelkScrollable.deaccelerate";
+// Short enough to be kept inside the string, so that a fling schedules its
+// deceleration without an allocation.
+const char* const kUpdateKey = "scroll.update";
+const char* const kDecelerateKey = "scroll.decel";
 constexpr float kMaxSpeed = 64.f;
 constexpr float kStopSpeed = 4.f;
 constexpr float kFriction = 0.95f;

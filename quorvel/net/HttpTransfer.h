@@ -19,6 +19,14 @@ class HttpResponce;
 class HttpTransferResponse;
 class HttpWorkerClient;
 
+// What a transfer came to, as the worker saw it.
+struct HttpTransferOutcome {
+    bool succeeded = false;
+    std::vector<unsigned char> body;
+    int statusCode = -1;
+    std::string errorText;
+};
+
 class HttpTransferRequest : public engine::Ref {
 public:
     enum Type { kTypeGet = 0, kTypePost = 1, kTypeDownload = 2 };

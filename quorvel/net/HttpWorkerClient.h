@@ -16,17 +16,14 @@
 #include <thread>
 #include <vector>
 
-class HttpTransferRequest;
+#include "quorvel/net/HttpTransfer.h"
+
+class HttpTransferHandle;
 
 class HttpWorkerClient {
 public:
     // What a transfer came to, as the worker saw it.
-    struct Outcome {
-        bool succeeded = false;
-        std::vector<unsigned char> body;
-        int statusCode = -1;
-        std::string errorText;
-    };
+    using Outcome = HttpTransferOutcome;
 
     // Largest reply body kept for a call; a larger one fails the transfer.
     // The largest real reply (the global values) is about 1.3 MB.
@@ -34,13 +31,6 @@ public:
     // Largest download when neither the probe nor the reply says its size; a
     // download never writes past the size it expects.
     static constexpr long long kMaxDownloadSize = 256ll * 1024 * 1024;
-
-    // Sends every connection of the following transfers to another address
-    // than the URL's host, in libcurl's CONNECT_TO form ("::127.0.0.1:8080"
-    // takes any host and port there, with no name lookup, a redirect's
-    // included); connections are then never kept for reuse. Empty for none.
-    // Tests and the fuzz harness point a client at replies played raw from
-    // memory this way.
 
     HttpWorkerClient();
     // Stops the worker (an unfinished transfer is abandoned) and releases
@@ -58,6 +48,10 @@ public:
 
     // Requests waiting for the worker (0 before the first request).
     int getQueueSize();
+    // The waiting requests themselves, oldest first, as they stand now. The
+    // client keeps its hold on each; a request stays valid until the next
+    // dispatch step, since only that step (or stop()) lets go of one.
+    std::vector<HttpTransferRequest*> getQueue();
     // Marks the newest waiting request with this id canceled, so the worker
     // skips it. True when one was found.
     bool cancelQueued(long long guid);
@@ -79,6 +73,12 @@ public:
     long getConnectTimeoutMs();
     long getTotalTimeoutMs();
 
+    // Sends every connection of the following transfers to another address
+    // than the URL's host, in libcurl's CONNECT_TO form ("::127.0.0.1:8080"
+    // takes any host and port there, with no name lookup, a redirect's
+    // included); connections are then never kept for reuse. Empty for none.
+    // Tests and the fuzz harness point a client at replies played raw from
+    // memory this way.
     void setConnectTo(const std::string& route);
     // The size a download may reach when nothing tells its size.
     void setDownloadSizeLimit(long long bytes);
@@ -99,10 +99,8 @@ private:
 
     bool start();
     void workerLoop();
-    Outcome perform(HttpTransferRequest* request);
-
-    class Transfer;
-    friend class Transfer;
+    // Runs one request on the worker with the settings as they are now.
+    Outcome perform(HttpTransferHandle& handle, HttpTransferRequest* request);
 
     std::thread m_thread;
     bool m_started = false;

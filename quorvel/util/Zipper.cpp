@@ -80,6 +80,8 @@ bool moveInto(const std::string& staging, const std::string& target, const std::
         std::string src = staging + "/" + childRel;
         std::string dst = target + "/" + childRel;
         if (isRealDir(src)) {
+            // A folder the target lacks moves over whole, in one step.
+            if (!pathExists(dst) && ::rename(src.c_str(), dst.c_str()) == 0) continue;
             if (!makeDirsBelow(target, childRel)) return false;
             if (!moveInto(staging, target, childRel, overwrite)) return false;
             continue;
@@ -91,6 +93,33 @@ bool moveInto(const std::string& staging, const std::string& target, const std::
         if (::rename(src.c_str(), dst.c_str()) != 0) return false;
     }
     return true;
+}
+
+bool isEmptyDir(const std::string& path) {
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return false;
+    bool empty = true;
+    while (struct dirent* e = readdir(dir)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") {
+            empty = false;
+            break;
+        }
+    }
+    closedir(dir);
+    return empty;
+}
+
+// Puts what staging holds into target. An empty target is replaced by the
+// staging folder itself, in one step and with the target's permissions;
+// otherwise the files move over one by one.
+bool placeStaged(const std::string& staging, const std::string& target, bool overwrite) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && isEmptyDir(target) &&
+        ::chmod(staging.c_str(), st.st_mode & 07777) == 0 &&
+        ::rename(staging.c_str(), target.c_str()) == 0)
+        return true;
+    return moveInto(staging, target, std::string(), overwrite);
 }
 
 }  // namespace
@@ -212,7 +241,7 @@ bool Zipper::UnzipFileTo(const std::string& folder, bool overwrite) {
     stagingName.push_back('\0');
     if (!mkdtemp(stagingName.data())) return false;
     std::string staging = stagingName.data();
-    bool ok = extractInto(staging) && moveInto(staging, target, std::string(), overwrite);
+    bool ok = extractInto(staging) && placeStaged(staging, target, overwrite);
     removeTree(staging);
     return ok;
 }

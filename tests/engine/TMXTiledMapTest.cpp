@@ -213,8 +213,11 @@ TEST_F(TMXTiledMapTest, BrokenMapsAreRefusedWithAReason) {
         {"hexagonal",
          R"(<map orientation="hexagonal" width="1" height="1" tilewidth="8" tileheight="8"/>)",
          "orientation"},
-        {"unknown entity", R"(<map name="&bogus;"/>)", "entity"},
-        {"deep nesting", deep, "nested too deeply"},
+        {"mismatched end tag", R"(<map width="1" height="1"><layer></map>)", "XML"},
+        {"text beside the root", R"(<map width="1" height="1" tilewidth="1" tileheight="1"/>x)",
+         "beside the root"},
+        {"two roots", "<map/><map/>", "more than one root"},
+        {"deep nesting left open", deep, "XML"},
         // Declared sizes the data cannot fill; the tiles are never reserved.
         {"2048x2048 layer of three csv tiles",
          R"(<map width="2048" height="2048" tilewidth="8" tileheight="8"><layer name="a"><data encoding="csv">1,2,3</data></layer></map>)",
@@ -232,6 +235,24 @@ TEST_F(TMXTiledMapTest, BrokenMapsAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.mention), std::string::npos) << error;
     }
     EXPECT_EQ(TMXTiledMap::create("res/maps/missing.tmx"), nullptr);
+}
+
+TEST_F(TMXTiledMapTest, EntitiesDecodeAndDeepUnknownElementsAreSkipped) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    for (int i = 0; i < 100000; ++i) deep += "</a>";
+    const std::string text =
+        R"(<map width="1" height="1" tilewidth="8" tileheight="8"><properties>
+        <property name="title" value="Park &amp; &#x52;ide"/>
+        <property name="note"><![CDATA[a <b>]]> &lt;c&gt;</property></properties>)" +
+        deep + R"(<layer name="a"><data encoding="csv">7</data></layer></map>)";
+    TMXMapInfo info;
+    std::string error;
+    ASSERT_TRUE(TMXMapInfo::parse(text, "res/maps/", info, error)) << error;
+    EXPECT_EQ(info.properties.at("title"), "Park & Ride");
+    EXPECT_EQ(info.properties.at("note"), "a <b> <c>");
+    ASSERT_EQ(info.layers.size(), 1u);
+    EXPECT_EQ(info.layers[0].tiles, std::vector<uint32_t>{7});
 }
 
 TEST_F(TMXTiledMapTest, ALargeLayerThatItsDataFillsIsRead) {

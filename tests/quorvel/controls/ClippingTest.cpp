@@ -5,6 +5,7 @@
 
 #include "ControlsFixture.h"
 #include "engine/Director.h"
+#include "engine/DrawNode.h"
 #include "engine/Recorder.h"
 #include "engine/Sprite.h"
 #include "quorvel/controls/ZelkControl.h"
@@ -65,6 +66,17 @@ TEST_F(ClippingTest, ClippedControlDrawsThroughTheStencilPasses) {
         if (e.type == "DrawNode") {
             EXPECT_EQ(e.bounds, Rect(10, 20, 200, 80));
         }
+
+    // The same size again keeps that stencil; one set from elsewhere gives
+    // way to the next size, even an equal one.
+    Node* sized = c->getStencil();
+    c->setContentSize(Size(200, 80));
+    EXPECT_EQ(c->getStencil(), sized);
+    DrawNode* other = DrawNode::create();
+    c->setStencil(other);
+    c->setContentSize(Size(200, 80));
+    EXPECT_NE(c->getStencil(), other);
+    EXPECT_NE(c->getStencil(), nullptr);
 }
 
 TEST_F(ClippingTest, HiddenStencilDrawsNothingUnlessInverted) {

@@ -216,6 +216,60 @@ TEST_F(TutorialStepTest, TouchComesBackWhenTheNextMainStepNeverOpens) {
     EXPECT_NE(std::string::npos, logged.find("step 10002 did not open")) << logged;
 }
 
+TEST_F(TutorialStepTest, TouchTimeOutLeavesAnotherLockAlone) {
+    // Who holds touch off when the time-out comes: another lock taken after
+    // the step ended, or one already in force before it ended.
+    for (bool lockedBeforeTheEnd : {false, true}) {
+        SCOPED_TRACE(lockedBeforeTheEnd ? "locked before the end" : "locked after the end");
+        resetTutorial();
+        ZelkTutorial::enableTutorial(true);
+        ZelkTutorial::s_crtTutorialStep = 10001;
+        runLua("done = 0");
+        ZelkTutorial* first = makeStep(10001, 10002, "res/uis/tut/bare.ccbi");
+        first->setScriptOnCheckFinish("result = done == 1");
+        screen->addChild(first);
+        frames.step(2);
+        ASSERT_EQ(ZelkTutorial::STATE_RUNNING, first->getTutorialState());
+        ASSERT_TRUE(touchOn());
+        engine::Director* director = engine::Director::getInstance();
+        if (lockedBeforeTheEnd) director->setTouchEnabled(false);
+        runLua("done = 1");
+        frames.step(4);
+        ASSERT_EQ(10002, ZelkTutorial::s_crtTutorialStep);
+        ASSERT_FALSE(touchOn());
+        if (!lockedBeforeTheEnd) {
+            director->setTouchEnabled(true);
+            director->setTouchEnabled(false);
+        }
+        frames.advanceTime(ZelkTutorial::kTouchLockTimeout + 0.5);
+        EXPECT_FALSE(touchOn());
+        first->removeFromParent();
+        director->setTouchEnabled(true);
+    }
+}
+
+TEST_F(TutorialStepTest, ScriptsThatLeaveResultUnsetReadFalse) {
+    // An earlier script left result true; the state keeps its other globals.
+    runLua("result = true; allowed = 0; done = 0");
+    ZelkTutorial* step = makeStep(30000, -1);
+    step->setCondition("if allowed == 1 then result = true end");
+    step->setScriptOnCheckFinish("if done == 1 then result = true end");
+    screen->addChild(step);
+    frames.step(2);
+    EXPECT_EQ(nullptr, step->getTutorialActor());
+
+    runLua("allowed = 1");
+    frames.step();
+    ASSERT_NE(nullptr, step->getTutorialActor());
+    // The condition, run again each frame, sets result before every check.
+    frames.advanceTime(1.0);
+    EXPECT_EQ(ZelkTutorial::STATE_RUNNING, step->getTutorialState());
+    runLua("done = 1");
+    frames.step();
+    EXPECT_EQ(ZelkTutorial::STATE_ENDING, step->getTutorialState());
+    EXPECT_EQ(1, globalInt("allowed"));
+}
+
 TEST_F(TutorialStepTest, ConditionDecidesWhetherTheStepOpens) {
     ZelkTutorial* step = makeStep(30000, -1);
     step->setCondition("result = allowed == 1");

@@ -59,6 +59,28 @@ TEST_F(WebImageDownload, DelegateHearsOnceBeforeThePictureThenItFadesIn) {
     EXPECT_EQ(server.transfers().size(), 1u);
 }
 
+TEST_F(WebImageDownload, OvertakenDownloadDoesNotFadeTheNextBundlePicture) {
+    RecordingWebImage* image = addImage();
+    const std::string local = cacheDir + "overtaken.png";
+    const std::string bytes = asText(png(30, 30));
+    ASSERT_TRUE(QuorvelLib::FileManager::makeDir(cacheDir));
+    ASSERT_TRUE(QuorvelLib::FileManager::saveFileWithString(local, bytes.data(), bytes.size()));
+    image->setLocalFilePath(local);
+    // The download has just been handled and its picture is still loading
+    // when the image is given a packaged picture.
+    image->solveFinished(nullptr);
+    image->setBoundleFilePath("big.png");
+    image->updateContent();
+    EXPECT_EQ(shown(image), key("big.png"));
+    EXPECT_EQ(picture(image)->getOpacity(), 255);
+    EXPECT_EQ(picture(image)->getNumberOfRunningActions(), 0u);
+
+    engine::TextureCache::getInstance()->waitForAsyncIdle(std::chrono::seconds(5));
+    frames.step(3);
+    EXPECT_EQ(shown(image), key("big.png"));
+    EXPECT_EQ(picture(image)->getOpacity(), 255);
+}
+
 TEST_F(WebImageDownload, SecondImageForTheSamePathIsRefused) {
     server.addFile("/ferv/playerProfile/dup.png", asText(png(50, 50)));
     // Slow, so the file cannot be there yet when the second image asks.

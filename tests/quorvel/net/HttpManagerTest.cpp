@@ -156,6 +156,32 @@ TEST_F(HttpManagerTest, HeadersBelongToOneRequest) {
     EXPECT_FALSE(calls[3].hasHeader("X-Once"));
 }
 
+// Remembers where the transfer's reply body lies when it is handed over.
+class BodyWatchingManager : public HttpManager {
+public:
+    void onHttpRequestCompleted(HttpWorkerClient* sender, HttpTransferResponse* response) override {
+        handed = response->getResponseData().data();
+        HttpManager::onHttpRequestCompleted(sender, response);
+    }
+    const unsigned char* handed = nullptr;
+};
+
+TEST(HttpManagerReplies, TheRecordTakesOverTheReplyBodyWithoutACopy) {
+    GameServer server;
+    BodyWatchingManager manager;
+    const std::string body(64 * 1024, 'r');
+    server.script(17, Reply::bytes(body));
+    const long long id = manager.sendPostRequest("big", server.urlFor(17), 0);
+    std::shared_ptr<HttpResponce> record = manager.peekResponce(id);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(nettest::pumpManager(
+        manager, [&] { return record->getstate() != HttpResponceStatePending; }));
+    ASSERT_EQ(record->getstate(), HttpResponceStateFinished);
+    EXPECT_EQ(std::string(record->getBody().begin(), record->getBody().end()), body);
+    ASSERT_NE(manager.handed, nullptr);
+    EXPECT_EQ(record->getBody().data(), manager.handed);
+}
+
 TEST(HttpManagerChoice, ClientChoiceTable) {
     struct Case {
         int requested;
@@ -177,8 +203,15 @@ TEST(HttpManagerChoice, ClientChoiceTable) {
 TEST_F(HttpManagerTest, LeastBusyChoiceSeesRealQueues) {
     // Client 1's worker is held by a slow call, so two more wait behind it.
     for (int i = 0; i < 3; ++i) server.script(17, Reply::bytes("slow").delayed(400));
-    for (int i = 0; i < 3; ++i) manager.sendPostRequest("busy", server.urlFor(17), 1);
+    std::vector<long long> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(manager.sendPostRequest("busy", server.urlFor(17), 1));
     ASSERT_TRUE(nettest::waitFor([&] { return manager.getClient(1).getQueueSize() == 2; }));
+    // The queue itself lists the two waiting ones, oldest first.
+    std::vector<long long> queued;
+    for (HttpTransferRequest* request : manager.getClient(1).getQueue())
+        queued.push_back(request->getGuid());
+    EXPECT_EQ(queued, std::vector<long long>(ids.begin() + 1, ids.end()));
     manager.sendPostRequest("any", server.urlFor(1500), 4);
     EXPECT_EQ(manager.getClient(1).getQueueSize(), 2);
     EXPECT_EQ(manager.getClient(2).getOutstandingCount(), 1);

@@ -27,15 +27,28 @@ public:
         setAnimationManager(manager);
         return true;
     }
+    void sequenceCompleted(const std::string& name) override {
+        ++passes;
+        ProbeScene::sequenceCompleted(name);
+    }
     void onAnimationComplete(const std::string& name, int sequenceId) override {
         ++completions;
         lastName = name;
         lastId = sequenceId;
         idInsideHook = getCurrentActionId();
         loopCountInsideHook = getLoopCount();
+        if (restartsLeft > 0) {
+            --restartsLeft;
+            playActionWithTimes(name, restartTimes, restartLocked);
+        }
     }
 
+    int passes = 0;
     int completions = 0;
+    // The hook plays the finished sequence again this many times.
+    int restartsLeft = 0;
+    int restartTimes = 1;
+    bool restartLocked = false;
     std::string lastName;
     int lastId = -2;
     int idInsideHook = -2;
@@ -85,6 +98,31 @@ TEST_F(AnimationPlayerTest, ThreePassesThenTheHook) {
     frames.advanceTime(1.0);
     EXPECT_EQ(screen->completions, 1);
     EXPECT_EQ(screen->getLoopCount(), 3);
+}
+
+TEST_F(AnimationPlayerTest, ASequenceRestartedFromItsHookPlaysItsFullCount) {
+    // Restarted with three passes and a touch lock after a one-pass run.
+    screen->restartsLeft = 1;
+    screen->restartTimes = 3;
+    screen->restartLocked = true;
+    screen->playActionWithTimes("short", 1, false);
+    frames.advanceTime(0.3);
+    ASSERT_EQ(screen->completions, 1);
+    EXPECT_EQ(screen->getCurrentActionId(), 2);
+    EXPECT_EQ(screen->getLoopCount(), 0);
+    EXPECT_FALSE(touchOn());
+    EXPECT_EQ(screen->getLockName(), "short");
+
+    frames.advanceTime(0.55);  // two passes of the new run
+    EXPECT_EQ(screen->completions, 1);
+    EXPECT_EQ(screen->getLoopCount(), 2);
+    EXPECT_FALSE(touchOn());
+    frames.advanceTime(0.25);
+    EXPECT_EQ(screen->completions, 2);
+    EXPECT_EQ(screen->passes, 4);
+    EXPECT_EQ(screen->getLoopCount(), 3);
+    EXPECT_TRUE(touchOn());
+    EXPECT_EQ(screen->getLockName(), "");
 }
 
 TEST_F(AnimationPlayerTest, TimesZeroOrLessLoopsForeverWithoutTheHook) {

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "UtilTestSupport.h"
 #include "ZipFixture.h"
@@ -105,6 +106,28 @@ TEST(Zipper, EntryNames) {
         {"bad\x01name", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Zipper::safeEntryName(c.stored), c.safe) << c.stored;
+}
+
+TEST(Zipper, FoldersArriveWholeAndAnEmptyTargetKeepsItsPermissions) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir((dir / "out").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((dir / "out").c_str(), 0750), 0);
+    ASSERT_TRUE(utiltest::makeZip(dir / "1.zip", {{"a/b.txt", "B"}, {"c.txt", "C"}}));
+    ASSERT_TRUE(unZip((dir / "1.zip").c_str(), (dir / "out").c_str()));
+    EXPECT_EQ(utiltest::readFile(dir / "out/a/b.txt"), "B");
+    EXPECT_EQ(utiltest::readFile(dir / "out/c.txt"), "C");
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "out").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+
+    // Into a target with files: a new folder and files beside the old ones.
+    ASSERT_TRUE(utiltest::makeZip(dir / "2.zip", {{"a/d.txt", "D"}, {"e/f/g.txt", "G"}}));
+    ASSERT_TRUE(unZip((dir / "2.zip").c_str(), (dir / "out").c_str()));
+    EXPECT_EQ(utiltest::readFile(dir / "out/a/b.txt"), "B");
+    EXPECT_EQ(utiltest::readFile(dir / "out/a/d.txt"), "D");
+    EXPECT_EQ(utiltest::readFile(dir / "out/e/f/g.txt"), "G");
+    EXPECT_EQ(countEntries(dir / "out"), 3);
+    EXPECT_EQ(countEntries(dir.path()), 1);  // no staging folder left
 }
 
 TEST(Zipper, TruncatedArchiveFailsAndIsKept) {
