@@ -1,0 +1,12 @@
+#include "screens/social/ChatManager.h"
+
+namespace ferv {
+
+ChatManager* ChatManager::sharedChatManager() {
+    static ChatManager* const instance = new ChatManager();
+    return instance;
+}
+
+void ChatManager::close() { open_ = false; }
+
+}  // namespace ferv

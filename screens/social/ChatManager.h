@@ -1,0 +1,20 @@
+// The client of the chat socket, made on first use and never freed. This
+// form only closes: no socket is opened yet, so close() has nothing to do.
+#pragma once
+
+namespace ferv {
+
+class ChatManager {
+public:
+    static ChatManager* sharedChatManager();
+
+    // Closes the chat socket when one is open.
+    void close();
+    bool isOpen() const { return open_; }
+
+private:
+    ChatManager() = default;
+    bool open_ = false;
+};
+
+}  // namespace ferv
