@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"UnknownInchesAndMemory", false, 0.f, false, 0, 20.0f / 3.5f,
                    Format::RGBA4444},
         DeviceCase{"ZeroInches", true, 0.f, true, 2097152, 20.0f / 3.5f, Format::RGBA8888}),
-    [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DeviceCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GameApplicationTest, BackgroundAndForegroundPauseAndResumeInOrder) {
     platform::FakeAccountPlugin* partner = nullptr;
