@@ -79,8 +79,12 @@ TEST_F(MenuLevelUpTest, NamesOnlyTheFirstModeThatTheNewLevelOpens) {
     EXPECT_EQ(text(popup, "name"), "Coach");
     EXPECT_EQ(text(popup, "level"), "11");
     EXPECT_TRUE(popup->getShouldRenderParent());
-    // The gift list is asked for at once.
-    EXPECT_TRUE(pumpUntil([&] { return !world.callsTo(1300).empty(); }));
+    // The gift list is asked for at once (its script also serves service 47).
+    EXPECT_TRUE(pumpUntil([&] {
+        for (const auto& call : world.calls())
+            if (call.path.find("getTasks") != std::string::npos) return true;
+        return false;
+    }));
 }
 
 TEST_F(MenuLevelUpTest, ALevelThatOpensNothingHidesTheUnlockNode) {
