@@ -1,12 +1,13 @@
 #include "app/HeadlessRunner.h"
 
 #include <chrono>
-#include <cxxabi.h>
 #include <memory>
 #include <thread>
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include <cxxabi.h>
 
 #include "app/NativeEntry.h"
 #include "engine/Application.h"
@@ -126,8 +127,7 @@ int HeadlessRunner::run() {
               " frames");
         return 1;
     }
-    sink_("kickvale-client: intro screen reached after " + std::to_string(frames) +
-          " frames, ok");
+    sink_("kickvale-client: intro screen reached after " + std::to_string(frames) + " frames, ok");
     return 0;
 }
 

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     // A fresh writable folder per run: no save of an earlier run changes the
     // way, and the configuration written for this run's ports goes with it.
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "kickvale-run-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "kickvale-run-XXXXXX").string();
     if (ec) pattern = "/tmp/kickvale-run-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

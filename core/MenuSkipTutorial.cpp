@@ -36,7 +36,8 @@ void MenuSkipTutorial::onPlay(engine::Ref*) {
     // The tutorial stays on and goes on at home.
     MenuMain* home = MenuMain::create();
     if (home == nullptr) return;
-    QuorvelLib::Director::replaceScene(home, engine::TransitionFade::create(kHomeFadeSeconds, home));
+    QuorvelLib::Director::replaceScene(home,
+                                       engine::TransitionFade::create(kHomeFadeSeconds, home));
 }
 
 }  // namespace ferv

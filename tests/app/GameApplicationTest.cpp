@@ -193,10 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeviceCase{"FourInchesAndLittleMemory", true, 4.f, true, 409599, 5.0f, Format::RGBA4444},
         DeviceCase{"EnoughMemory", true, 4.f, true, 409600, 5.0f, Format::RGBA8888},
-        DeviceCase{"UnknownInchesAndMemory", false, 0.f, false, 0, 20.0f / 3.5f,
-                   Format::RGBA4444},
+        DeviceCase{"UnknownInchesAndMemory", false, 0.f, false, 0, 20.0f / 3.5f, Format::RGBA4444},
         DeviceCase{"ZeroInches", true, 0.f, true, 2097152, 20.0f / 3.5f, Format::RGBA8888}),
-    [](const ::testing::TestParamInfo<DeviceCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<DeviceCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST_F(GameApplicationTest, BackgroundAndForegroundPauseAndResumeInOrder) {
     platform::FakeAccountPlugin* partner = nullptr;
@@ -228,8 +229,9 @@ TEST_F(GameApplicationTest, BackgroundAndForegroundPauseAndResumeInOrder) {
     EXPECT_EQ(partner->calls().back().operation, "enterBackground");
     std::vector<engine::AudioEngine::Op> ops;
     for (const auto& request : audio->getRequests()) ops.push_back(request.op);
-    EXPECT_EQ(ops, (std::vector<engine::AudioEngine::Op>{engine::AudioEngine::Op::PauseMusic,
-                                                          engine::AudioEngine::Op::PauseAllEffects}));
+    EXPECT_EQ(ops,
+              (std::vector<engine::AudioEngine::Op>{engine::AudioEngine::Op::PauseMusic,
+                                                    engine::AudioEngine::Op::PauseAllEffects}));
 
     audio->clearRequests();
     app->enterForeground();

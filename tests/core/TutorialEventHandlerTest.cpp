@@ -77,11 +77,8 @@ TEST_F(TutorialEventHandlerTest, AStepThatGoesOnChangesNothing) {
 
 TEST_F(TutorialEventHandlerTest, OnlyATextWithTheNameMarkIsFormattedAndOnlySafely) {
     const std::pair<std::string, std::string> cases[] = {
-        {"%s!", "Coach!"},
-        {"100%", "100%"},
-        {"%s%n", "%s%n"},
-        {"%d", "%d"},
-        {"%s and %s", "%s and %s"},
+        {"%s!", "Coach!"}, {"100%", "100%"},           {"%s%n", "%s%n"},
+        {"%d", "%d"},      {"%s and %s", "%s and %s"},
     };
     for (const auto& c : cases) EXPECT_EQ(handler->onFormatString(c.first), c.second) << c.first;
 }
