@@ -123,6 +123,13 @@ void MenuLevelUp::showEnergy(int value) {
     bar->setLength(static_cast<float>(length));
 }
 
+void MenuLevelUp::registerCallBackFuncs() {
+    MenuCommon::registerCallBackFuncs();
+    registerControlEventHandle("onBack", &MenuLevelUp::onBackEvent);
+}
+
+void MenuLevelUp::onBackEvent(engine::Ref* sender, unsigned) { onBack(sender); }
+
 void MenuLevelUp::onBack(engine::Ref*) {
     engine::Director::getInstance()->setTouchEnabled(false);
     QuorvelLib::Director::popScene();

@@ -26,7 +26,10 @@ public:
 
     bool onInit() override;
     void onUpdate(float dt) override;
+    void registerCallBackFuncs() override;
+    // Also bound as the layout's control event of that name.
     void onBack(engine::Ref* sender) override;
+    void onBackEvent(engine::Ref* sender, unsigned event);
     // True when the old level was below the limit and the new one reaches
     // it; the label "unlock" then shows the text.
     bool checkModeUnlock(int level, const char* text);

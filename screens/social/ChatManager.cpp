@@ -7,6 +7,6 @@ ChatManager* ChatManager::sharedChatManager() {
     return instance;
 }
 
-void ChatManager::close() { open_ = false; }
+void ChatManager::close() {}
 
 }  // namespace ferv

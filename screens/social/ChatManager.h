@@ -10,11 +10,9 @@ public:
 
     // Closes the chat socket when one is open.
     void close();
-    bool isOpen() const { return open_; }
 
 private:
     ChatManager() = default;
-    bool open_ = false;
 };
 
 }  // namespace ferv

@@ -7,6 +7,7 @@
 #include "core/MenuMain.h"
 #include "quorvel/controls/ZelkMemo.h"
 #include "support/GameWorldFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -34,6 +35,20 @@ TEST_F(MenuHelpTest, SeparatorsBecomeLineBreaksAndTwoInARowAnEmptyLine) {
         frames.step(2);
         EXPECT_TRUE(topIs<ferv::MenuMain>()) << c.first;
     }
+}
+
+TEST_F(MenuHelpTest, WithoutItsLayoutThePopupFailsToInitialiseAndSaysWhy) {
+    start(ferv::MenuMain::create());
+    // A resource folder without the popup's layout.
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources.path());
+    testsupport::LogCapture log;
+    ferv::MenuHelp* help = ferv::MenuHelp::create_noinit();
+    ASSERT_NE(help, nullptr);
+    help->setHelpString("a|b");
+    EXPECT_EQ(help->doinit(), nullptr);
+    EXPECT_EQ(log.count(ferv::MenuHelp::kLayoutFile), 1u);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuMain>());
 }
 
 }  // namespace
