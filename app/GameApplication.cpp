@@ -49,8 +49,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     const kickvale::structs::PackageSpecial& package = data->getPackageSpecial();
     if (package.UseLDRes) director->setContentScaleFactor(kLowDefinitionScale);
 
-    // The table's first use: it takes the configured hosts now.
-    ferv::Server::sharedServer()->refreshUrls();
+    // The table's first use; the hosts are handed over all the same, so a
+    // table made earlier (by a test) cannot keep other ones.
+    ferv::Server* server = ferv::Server::sharedServer();
+    server->setLoginHostIp(data->getLoginServer());
+    server->setVrxAccountHostIp(data->getVrxAccountServer());
+    server->refreshUrls();
     sendStartUpVisitLog();
 
     QuorvelLib::ZelkControl::s_buttonCancelDeltaScale =

@@ -9,6 +9,7 @@
 
 #include "app/NativeEntry.h"
 #include "core/Account3rdManager.h"
+#include "core/GlobalData.h"
 #include "core/Menu3rdSplash.h"
 #include "core/NotificationScene.h"
 #include "engine/Application.h"
@@ -47,6 +48,9 @@ protected:
         package.__set_ChannelName("test-channel");
     }
     void TearDown() override {
+        // The singletons outlive a test when several run in one process.
+        ferv::GlobalData::sharedGlobalData()->setPackageSpecial(
+            kickvale::structs::PackageSpecial());
         QuorvelLib::Director::setNotificationScene(nullptr);
         QuorvelLib::Director::s_sceneStack.clear();
         EngineFixture::TearDown();
@@ -159,6 +163,19 @@ TEST_F(GameApplicationTest, WithoutAServerConfigurationTheStartGoesOnQuietly) {
     EXPECT_NE(dynamic_cast<ferv::MenuIntro*>(top()), nullptr);
     EXPECT_EQ(log.count("visit log is not sent"), 1u);
     EXPECT_EQ(QuorvelLib::HttpManager::sharedHttpManager()->peekResponce(0), nullptr);
+}
+
+TEST_F(GameApplicationTest, DamagedPackageSettingsLeaveTheDefaults) {
+    pointConfigAtWorld();
+    const std::string damaged = "\x0b\x00\x14\x7f\xff\xff\xff";
+    QuorvelLib::FileManager::saveFileWithString(cacheDatas() + "sp.dat", damaged.data(),
+                                                damaged.size());
+    ASSERT_TRUE(kickvale::nativeInit(960, 640));
+    frames.step();
+    EXPECT_NE(dynamic_cast<ferv::MenuIntro*>(top()), nullptr);
+    const std::vector<VisitLog> logs = visitLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].ClientInfo.Channel, "");
 }
 
 // The device-dependent settings, each in a fresh process of its own.
