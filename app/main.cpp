@@ -1,13 +1,15 @@
-// Headless runner: brings the client up on the headless engine, steps frames
-// and reports. It grows as the client does.
+// Headless runner: starts the client against the scripted game world on
+// loopback and reports each screen entered and each call made, up to the
+// intro screen.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "app/HeadlessAppDelegate.h"
+#include "app/HeadlessRunner.h"
 #include "app/RunnerOptions.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,16 +24,28 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    kickvale::HeadlessAppDelegate delegate(options.resources);
-    engine::Application app(&delegate);
-    app.setWindowSize(960.f, 640.f);
-    if (!app.launch()) {
-        std::fprintf(stderr, "kickvale-client: start-up failed\n");
+    // A fresh writable folder per run: no save of an earlier run changes the
+    // way, and the configuration written for this run's ports goes with it.
+    std::error_code ec;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "kickvale-run-XXXXXX").string();
+    if (ec) pattern = "/tmp/kickvale-run-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) == nullptr) {
+        std::fprintf(stderr, "kickvale-client: no temporary folder for the run\n");
         return 1;
     }
-    const float dt = static_cast<float>(engine::Director::getInstance()->getAnimationInterval());
-    const long frames = app.runFixed(options.frames, dt);
-    const std::size_t stack = engine::Director::getInstance()->getSceneStackSize();
-    std::printf("kickvale-client: %ld frames, scene stack %zu, ok\n", frames, stack);
-    return 0;
+    const std::string writable(name.data());
+
+    int code = 0;
+    {
+        kickvale::HeadlessRunner runner(options, writable, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        code = runner.run();
+    }
+    std::filesystem::remove_all(writable, ec);
+    return code;
 }

@@ -4,11 +4,13 @@
 
 #include "engine/Accelerometer.h"
 #include "engine/ActionManager.h"
+#include "engine/GLView.h"
 #include "engine/Layer.h"
 #include "engine/Recorder.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Texture2D.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TransitionScene.h"
 
@@ -139,6 +141,8 @@ void Director::reset() {
     ended_ = false;
     endRequested_ = false;
     sendCleanupToScene_ = false;
+    openGLView_ = nullptr;
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
     for (auto& hook : resetHooks_) hook();
 }
 
@@ -344,6 +348,14 @@ Vec2 Director::convertToUI(const Vec2& glPoint) const {
 
 void Director::setAnimationInterval(double seconds) {
     if (seconds > 0.0) animationInterval_ = seconds;
+}
+
+void Director::setOpenGLView(GLView* view) {
+    openGLView_ = view;
+    if (view == nullptr) return;
+    const Size& frame = view->getFrameSize();
+    setFrameSize(frame.width, frame.height);
+    setDesignResolutionSize(frame.width, frame.height);
 }
 
 void Director::setTouchEnabled(bool on) { touchDispatcher_->setDispatchEvents(on); }

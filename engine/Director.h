@@ -13,6 +13,7 @@ namespace engine {
 
 class Accelerometer;
 class ActionManager;
+class GLView;
 class LayerColor;
 class Node;
 class Recorder;
@@ -139,6 +140,11 @@ public:
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
 
+    // The host's view; null until start-up sets it, and again after a reset.
+    // Setting one takes its frame size as the frame and design size. Not owned.
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return openGLView_; }
+
     // ---- Services -------------------------------------------------------
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
@@ -170,6 +176,7 @@ private:
     Accelerometer* accelerometer_;
     Recorder* recorder_;
     TextureCache* textureCache_ = nullptr;
+    GLView* openGLView_ = nullptr;
     LayerColor* tintLayer_ = nullptr;
 
     std::vector<Scene*> scenes_;

@@ -8,7 +8,15 @@ namespace {
 std::atomic<unsigned> g_nextTextureName{1};
 }
 
+namespace {
+std::atomic<Texture2D::PixelFormat> g_defaultAlphaFormat{Texture2D::PixelFormat::RGBA8888};
+}
+
 Texture2D::Texture2D() : name_(g_nextTextureName.fetch_add(1)) {}
+
+void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) { g_defaultAlphaFormat = format; }
+
+Texture2D::PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return g_defaultAlphaFormat; }
 
 Texture2D::~Texture2D() = default;
 
@@ -20,6 +28,8 @@ int Texture2D::bytesPerPixel(PixelFormat format) {
             return 3;
         case PixelFormat::A8:
             return 1;
+        case PixelFormat::RGBA4444:
+            return 2;
     }
     return 4;
 }

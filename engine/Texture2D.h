@@ -14,7 +14,12 @@ namespace engine {
 // the texture was made with.
 class Texture2D : public Ref {
 public:
-    enum class PixelFormat { RGBA8888, RGB888, A8 };
+    enum class PixelFormat { RGBA8888, RGB888, A8, RGBA4444 };
+
+    // The format that pictures with alpha are stored in; devices short of
+    // memory choose 16-bit RGBA4444 at start-up. RGBA8888 after a reset.
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat getDefaultAlphaPixelFormat();
 
     Texture2D();
     ~Texture2D() override;

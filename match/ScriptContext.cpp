@@ -13,6 +13,7 @@ namespace {
 namespace ks = kickvale::structs;
 
 APlayer* s_workingPlayer = nullptr;
+QuorvelLib::NodeContainer* s_currentResultAnimation = nullptr;
 APlayer* s_workingOppoPlayer = nullptr;
 bool s_hasWorkingActiveSkill = false;
 
@@ -42,6 +43,12 @@ T runForResult(const std::string& chunk, T preset) {
 }
 
 }  // namespace
+
+void setCurrentResultAnimation(QuorvelLib::NodeContainer* container) {
+    s_currentResultAnimation = container;
+}
+
+QuorvelLib::NodeContainer* getCurrentResultAnimation() { return s_currentResultAnimation; }
 
 void setWorkingPlayer(APlayer* player) { s_workingPlayer = player; }
 

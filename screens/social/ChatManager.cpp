@@ -8,4 +8,6 @@ ChatManager* ChatManager::sharedChatManager() {
     return shared;
 }
 
+void ChatManager::close() {}
+
 }  // namespace ferv

@@ -1,12 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/HeadlessAppDelegate.h"
 #include "app/RunnerOptions.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -37,35 +31,6 @@ TEST(RunnerOptionsTest, ParsesTheCommandLine) {
         EXPECT_EQ(o.frames, c.frames) << c.what;
         EXPECT_EQ(o.resources, c.resources) << c.what;
     }
-}
-
-TEST(HeadlessAppDelegateTest, AResourceFolderWithoutScreenSetupStopsTheStartUp) {
-    engine::Director* d = engine::Director::getInstance();
-    d->reset();
-    testsupport::TempDir empty;
-    kickvale::HeadlessAppDelegate delegate(empty.path());
-    engine::Application app(&delegate);
-    app.setWindowSize(960.f, 640.f);
-    EXPECT_FALSE(app.launch());
-    EXPECT_EQ(d->getSceneStackSize(), 0u);
-    d->reset();
-}
-
-TEST(HeadlessAppDelegateTest, BringsUpAnEmptyFirstSceneAndSteps) {
-    engine::Director* d = engine::Director::getInstance();
-    d->reset();
-    kickvale::HeadlessAppDelegate delegate(KV_SOURCE_DIR);
-    engine::Application app(&delegate);
-    app.setWindowSize(960.f, 640.f);
-    EXPECT_EQ(app.runFixed(3, 1.f / 60.f), 3);
-    EXPECT_EQ(d->getSceneStackSize(), 1u);
-    ASSERT_NE(d->getRunningScene(), nullptr);
-    EXPECT_EQ(d->getRunningScene()->getChildrenCount(), 0u);
-    app.enterBackground();
-    EXPECT_FALSE(d->isAnimating());
-    app.enterForeground();
-    EXPECT_TRUE(d->isAnimating());
-    d->reset();
 }
 
 }  // namespace

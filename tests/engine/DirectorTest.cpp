@@ -4,9 +4,11 @@
 
 #include "CoreFixture.h"
 #include "engine/ActionInterval.h"
+#include "engine/GLView.h"
 #include "engine/Layer.h"
 #include "engine/Recorder.h"
 #include "engine/Scheduler.h"
+#include "engine/Texture2D.h"
 #include "engine/TransitionScene.h"
 
 using namespace engine;
@@ -375,6 +377,22 @@ TEST_F(DirectorTest, EnteredOverlayKeepsItsTimersAndActionsAcrossSceneChanges) {
     EXPECT_FLOAT_EQ(overlay->getPositionX(), 3.f);
     overlay->onExit();
     director()->setNotificationNode(nullptr);
+}
+
+TEST_F(DirectorTest, TheHostViewSetsTheWindowAndAResetForgetsItWithTheTextureFormat) {
+    EXPECT_EQ(director()->getOpenGLView(), nullptr);
+    GLView* view = GLView::sharedOpenGLView();
+    view->setFrameSize(1280.f, 720.f);
+    director()->setOpenGLView(view);
+    EXPECT_EQ(director()->getOpenGLView(), view);
+    EXPECT_EQ(director()->getFrameSize().width, 1280.f);
+    EXPECT_EQ(director()->getWinSize().height, 720.f);
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    EXPECT_EQ(Texture2D::bytesPerPixel(Texture2D::PixelFormat::RGBA4444), 2);
+
+    director()->reset();
+    EXPECT_EQ(director()->getOpenGLView(), nullptr);
+    EXPECT_EQ(Texture2D::getDefaultAlphaPixelFormat(), Texture2D::PixelFormat::RGBA8888);
 }
 
 }  // namespace

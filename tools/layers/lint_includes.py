@@ -16,7 +16,7 @@ may use:
     calls       records
     quorvel     engine, platform, records, calls
     game        quorvel and below (core/, screens/ and match/ are one target)
-    app         everything
+    app         everything (the runner starts the loopback servers of tools/)
     tools       engine, records, calls
 
 tests/ and bench/ may include what they test, so they are not checked.
@@ -53,7 +53,7 @@ LAYER_USES = {
     'calls': {'calls', 'records'},
     'quorvel': {'quorvel', 'engine', 'platform', 'records', 'calls'},
     'game': {'game', 'quorvel', 'engine', 'platform', 'records', 'calls'},
-    'app': {'app', 'game', 'quorvel', 'engine', 'platform', 'records', 'calls'},
+    'app': {'app', 'game', 'quorvel', 'engine', 'platform', 'records', 'calls', 'tools'},
     'tools': {'tools', 'engine', 'records', 'calls'},
 }
 
