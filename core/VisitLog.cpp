@@ -84,9 +84,9 @@ std::string VisitLog::errorReportComment(HttpResponce* record) {
     comment += "\n========\n";
     if (!carriesTokens(serviceOf(record))) {
         appendEscaped(comment, body, std::min(body.size(), kReportHeadBytes));
-        comment += "\n";
+        comment += " ";
     }
-    comment += "length " + std::to_string(body.size()) + " md5 " + QuorvelLib::getMd5(body);
+    comment += "(length " + std::to_string(body.size()) + ", md5 " + QuorvelLib::getMd5(body) + ")";
     return comment;
 }
 

@@ -77,7 +77,7 @@ TEST_F(VisitLogTest, ErrorReportShowsTokensOnlyAsLengthAndDigest) {
     };
     const std::string url = "http://host/ferv/x.php";
     const std::string tail =
-        "length " + std::to_string(body.size()) + " md5 " + QuorvelLib::getMd5(body);
+        "(length " + std::to_string(body.size()) + ", md5 " + QuorvelLib::getMd5(body) + ")";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nameKey);
         HttpResponce record(false, "", c.nameKey, url);
@@ -94,7 +94,7 @@ TEST_F(VisitLogTest, ErrorReportShowsTokensOnlyAsLengthAndDigest) {
         // 256 bytes: 6 of them written as 16 characters, the rest as they are.
         const size_t headLength = 16u + (256u - 6u);
         EXPECT_EQ(rest.substr(0, 20), "ok\\\\\\x01\\x7f\\xe4AAAA");
-        EXPECT_EQ(rest.substr(headLength), "\n" + tail);
+        EXPECT_EQ(rest.substr(headLength), " " + tail);
     }
 }
 
