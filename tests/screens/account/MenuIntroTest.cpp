@@ -467,6 +467,24 @@ TEST_F(MenuIntroTest, FromLogoutItWaitsForTheLoginButton) {
     EXPECT_EQ(steps(), (std::vector<int32_t>{30, 20, 40, 60}));
 }
 
+TEST_F(MenuIntroTest, FailureWhileIdleLeavesTheMachineInAStateWithoutHandler) {
+    enablePartner();
+    MenuIntro::s_initialDataLoaded = true;
+    world.script(3003, testserver::Reply::withStatus(500));
+    run(true);
+    taps.tapNode(intro->getControlByName("btnLogin"));
+    frames.step(6);
+    partnerAnswers(0, loggedIn());
+    ASSERT_TRUE(pumpUntil([] { return dialog() != nullptr; }));
+    frames.step(2);
+    ASSERT_TRUE(tapDialogButton(10));
+    frames.step(10);
+    EXPECT_EQ(intro->getState(), 999);
+    EXPECT_EQ(top(), intro);
+    EXPECT_TRUE(loginButtonShown());
+    EXPECT_EQ(world.callsTo(3003).size(), 1u);
+}
+
 TEST_F(MenuIntroTest, PartnerLoginChoosesTheNewestUserOfTheAccount) {
     struct Case {
         const char* name;
