@@ -1,22 +1,19 @@
 #include "core/MenuCommon.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
 
 #include "core/ConfirmDialog.h"
 #include "core/NotificationScene.h"
+#include "core/VisitLog.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
 #include "platform/DeviceServices.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/util/DeviceId.h"
 #include "quorvel/util/SoundUtils.h"
 #include "quorvel/util/TextManager.h"
 #include "screens/social/MenuUnion.h"
-#include "userVisitLog_types.h"
 
 namespace ferv {
 
@@ -26,9 +23,6 @@ namespace {
 
 constexpr long long kNoRequest = -1;
 constexpr int kDebugService = -1;
-constexpr int kVisitLogService = 80000;
-// The visit log goes on the client kept for the login server.
-constexpr int kVisitLogClient = 2;
 // Seconds without a touch past the idle limit: the overlay ends the login.
 constexpr float kEndLoginIdleTime = 601.f;
 // The text-only box is the label's height and this margin; a box with an
@@ -169,40 +163,7 @@ void MenuCommon::confirmWebResponceFail(const std::string& message, int result,
     ConfirmDialog::confirm("", message.c_str(), ConfirmDialog::kClose, nullptr, 0, 0);
 }
 
-std::string MenuCommon::errorReportComment(HttpResponce* record) {
-    if (record == nullptr) return std::string();
-    std::map<std::string, std::string>& values = record->getKeyValues();
-    const std::string& body = values["errorresponce"];
-    std::string comment = values["errorurl"];
-    comment += "\n========\n";
-    const size_t length = std::min(body.size(), kErrorReportBytes);
-    for (size_t i = 0; i < length; ++i) {
-        const unsigned char byte = static_cast<unsigned char>(body[i]);
-        if (byte == '\\') {
-            comment += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7f) {
-            comment += static_cast<char>(byte);
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            comment += escaped;
-        }
-    }
-    return comment;
-}
-
-void MenuCommon::sendErrorReport(HttpResponce* record) {
-    if (record == nullptr) return;
-    kickvale::transport::userVisitLog::Request report;
-    fillEnvelope(report);
-    report.__set_UUID(QuorvelLib::getUserUID());
-    report.__set_Step(kErrorReportStep);
-    report.__set_Comment(errorReportComment(record));
-    // Nobody waits for the answer: not registered, and dropped when it ends.
-    QuorvelLib::HttpManager::sharedHttpManager()->sendBinaryRequest(
-        kVisitLogService, Server::sharedServer()->getUrl(kVisitLogService), kVisitLogClient, report,
-        nullptr, false, true);
-}
+void MenuCommon::sendErrorReport(HttpResponce* record) { VisitLog::sendErrorReport(record); }
 
 void MenuCommon::solveFailed(HttpResponce* record) {
     releaseLock(true);

@@ -56,8 +56,6 @@ public:
     static constexpr int kGuildOfferGuid = 0;
     // The visit-log step of the report of an undecodable reply.
     static constexpr int32_t kErrorReportStep = -2048;
-    // How much of an undecodable reply the report carries.
-    static constexpr size_t kErrorReportBytes = 1024;
     static constexpr int kNetworkFailText = 151;
     static constexpr const char* kMoneyWidgetFile = "res/uis/ctrls/CtrlMoney.ccbi";
     static constexpr const char* kBagWidgetFile = "res/uis/ctrls/CtrlStorage.ccbi";
@@ -232,11 +230,6 @@ public:
     void getAnnouncement();
     // Reports the press of an announcement page's button.
     void announcementAction(int id, const std::string& action);
-
-    // The comment of the report of an undecodable reply: its URL, a divider,
-    // then at most kErrorReportBytes of its body with every byte outside
-    // printable ASCII (and the backslash) written as an escape.
-    static std::string errorReportComment(HttpResponce* record);
 
 protected:
     MenuCommon();

@@ -14,6 +14,7 @@
 #include "core/GlobalData.h"
 #include "core/MenuHelp.h"
 #include "core/NotificationScene.h"
+#include "core/VisitLog.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -30,7 +31,6 @@
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/util/DeviceId.h"
 #include "quorvel/util/StringUtils.h"
 #include "quorvel/util/TextManager.h"
 #include "screens/account/MenuIntro.h"
@@ -250,12 +250,8 @@ void NotificationScene::getBroadcastings() {
 }
 
 void NotificationScene::checkHost() {
-    tr::userVisitLog::Request request;
-    request.__set_UserId(activeUserId());
-    request.__set_ClientInfo(makeClientInfo());
-    request.__set_UUID(QuorvelLib::getUserUID());
-    request.__set_Step(kHostCheckStep);
-    request.__set_Comment("");
+    // The one visit-log report whose answer is read: registered here.
+    const tr::userVisitLog::Request request = VisitLog::makeReport(kHostCheckStep);
     if (sendOverlayCall(kVisitLogService, kSideClient, request) >= 0) return;
     switchToBackupLoginHost();
     CheckHostDone_ = true;

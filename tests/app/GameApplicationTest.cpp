@@ -159,10 +159,11 @@ TEST_F(GameApplicationTest, WithoutAServerConfigurationTheStartGoesOnQuietly) {
     writeConfig("{ not json");
     testsupport::LogCapture log;
     ASSERT_TRUE(launch());
+    // Checked before the first frame: the intro's own requests come after.
+    EXPECT_EQ(QuorvelLib::HttpManager::sharedHttpManager()->peekResponce(0), nullptr);
     frames.step(3);
     EXPECT_NE(dynamic_cast<ferv::MenuIntro*>(top()), nullptr);
     EXPECT_EQ(log.count("visit log is not sent"), 1u);
-    EXPECT_EQ(QuorvelLib::HttpManager::sharedHttpManager()->peekResponce(0), nullptr);
 }
 
 TEST_F(GameApplicationTest, DamagedPackageSettingsLeaveTheDefaults) {

@@ -359,21 +359,6 @@ TEST_F(MenuCommonTest, EveryResultByteGoesThroughTheConvention) {
     }
 }
 
-TEST_F(MenuCommonTest, ErrorReportKeepsOneKilobyteOfTheReplyEscaped) {
-    HttpResponce record(false, "", "service 17", "http://host/ferv/getUserBase.php");
-    std::string body = "ok\\\x01\x7f\xe4";
-    body += std::string(3000, 'A');
-    record.getKeyValues()["errorurl"] = "http://host/ferv/getUserBase.php";
-    record.getKeyValues()["errorresponce"] = body;
-    const std::string comment = ferv::MenuCommon::errorReportComment(&record);
-    const std::string head = "http://host/ferv/getUserBase.php\n========\n";
-    ASSERT_EQ(comment.substr(0, head.size()), head);
-    const std::string rest = comment.substr(head.size());
-    EXPECT_EQ(rest.substr(0, 20), "ok\\\\\\x01\\x7f\\xe4AAAA");
-    // 1024 bytes of the reply: 6 of them written as 16 characters, the rest as they are.
-    EXPECT_EQ(rest.size(), 16u + (1024u - 6u));
-}
-
 TEST_F(MenuCommonTest, UpdateLinkIsKeptButOpenedOnlyWhenItIsHttp) {
     struct Case {
         const char* link;

@@ -107,6 +107,18 @@ public:
             return Reply::record(response);
         });
     }
+    // The same for a service whose request has no body (a plain GET).
+    template <class Response>
+    void answerWithoutBody(int32_t serviceId, std::function<void(Response&, WorldState&)> fill) {
+        answerCall(serviceId, [this, fill](const RecordedCall&) -> std::optional<Reply> {
+            Response response;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                fill(response, state_);
+            }
+            return Reply::record(response);
+        });
+    }
     // Whether the world answers the service itself.
     bool answers(int32_t serviceId) const;
 
