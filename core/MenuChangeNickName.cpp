@@ -1,0 +1,10 @@
+#include "core/MenuChangeNickName.h"
+
+namespace ferv {
+
+bool MenuChangeNickName::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv
