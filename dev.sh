@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The project's two entry points, each self-contained on a fresh Debian machine:
-#   ./dev.sh test   install what is missing, build with ASan+UBSan, run every test
-#                   and a short smoke run of every benchmark
+#   ./dev.sh test   install what is missing, build with ASan+UBSan (warnings are
+#                   errors), run every test and a short smoke run of every
+#                   benchmark
 #   ./dev.sh run    install what is missing, build, start the headless client
 # and, for developers:
 #   ./dev.sh tsan   the same tests under ThreadSanitizer (networking and threads)
@@ -11,6 +12,8 @@
 #                   and run one or all of them, one after another, for the given
 #                   time each (60 s by default); findings go to build/fuzz/findings,
 #                   crashes to build/fuzz/artifacts
+#   ./dev.sh stress [N]  the sanitized tests N times (10), twice as many jobs as
+#                   cores, stopping at the first failure (not part of CI)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -50,7 +53,7 @@ configure() { # dir, cmake args...
 case "${1:-}" in
   test)
     ensure_packages
-    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
+    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_WERROR=ON
     cmake --build build/sanitize -j "$(jobs)"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -60,6 +63,26 @@ case "${1:-}" in
       [ -x "$b" ] || continue
       echo "smoke: $b"
       "$b" --benchmark_min_time=0.001 >/dev/null
+    done
+    ;;
+  stress)
+    ensure_packages
+    rounds=${2:-10}
+    configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_WERROR=ON
+    cmake --build build/sanitize -j "$(jobs)"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    log=build/sanitize/stress.log
+    for ((round = 1; round <= rounds; round++)); do
+      echo "stress: round $round of $rounds"
+      if ! ctest --test-dir build/sanitize --output-on-failure -j "$((2 * $(jobs)))" \
+          --timeout 600 --stop-on-failure >"$log" 2>&1; then
+        grep -vE "^ *Start |  Passed " "$log"
+        echo "stress: round $round failed:" >&2
+        sed 's/^[0-9]*:/  /' build/sanitize/Testing/Temporary/LastTestsFailed.log >&2
+        exit 1
+      fi
+      grep -E "tests passed|Total Test time" "$log"
     done
     ;;
   tsan)
@@ -125,7 +148,7 @@ case "${1:-}" in
     ./build/release/app/kickvale-client --resources "$PWD" "$@"
     ;;
   *)
-    echo "usage: $0 test|run|tsan|bench|fuzz [target|all] [seconds]" >&2
+    echo "usage: $0 test|run|tsan|bench|stress [N]|fuzz [target|all] [seconds]" >&2
     exit 2
     ;;
 esac

@@ -6,9 +6,9 @@
 #include "core/GlobalData.h"
 #include "core/PictureNames.h"
 #include "core/Server.h"
+#include "quorvel/base/NodeContainer.h"
 #include "quorvel/controls/ZelkWebImage.h"
 #include "quorvel/lists/ZelkItemData.h"
-#include "quorvel/scene/NodeContainer.h"
 #include "quorvel/util/FileManager.h"
 
 namespace ferv {

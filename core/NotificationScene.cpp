@@ -85,26 +85,6 @@ void NotificationScene::onNext(engine::Ref*) {}
 
 void NotificationScene::onTouch(engine::Ref*, unsigned) { setNoTouchTime(0.f); }
 
-void NotificationScene::onOperateResult(int, int, std::map<std::string, std::string>*) {}
-
-// ---- Per-frame step and replies -----------------------------------------------------
-
-void NotificationScene::onUpdate(float) {
-    if (!QuorvelLib::ZelkTutorial::s_enableTutorial) hideSkipHint();
-    engine::Node* bar = getControlByName("ingameInfo");
-    if (bar != nullptr && bar->isVisible()) refreshIngameInfo();
-    if (auto* touchArea = getControlByName<QuorvelLib::ZelkTranspartButton>("btnTouch"))
-        touchArea->registerWithTouchDispatcher();
-    if (!showingInfo_ && !infos_.empty()) showNext();
-}
-
-void NotificationScene::solveFinished(HttpResponce* record) { solveAchievementReply(record); }
-
-void NotificationScene::solveFailed(HttpResponce* record) {
-    MenuCommon::solveFailed(record);
-    achievementCallFailed(record);
-}
-
 // ---- Loading indicator ----------------------------------------------------------------
 
 void NotificationScene::showWebLoading() {

@@ -3,12 +3,16 @@
 // outlives screens: the loading indicator with a tip, a queue of toasts, the
 // in-match bar (club names, score, clock, skip and speed buttons), and it
 // holds the broadcast strings of the home screen's marquee. It runs the
-// achievement checks. It is a screen base itself, with its own requests and
-// messages, and the partner account service's result listener.
+// achievement checks and keeps the login alive: the server clock, the
+// heartbeat, the idle logout, the polls after a return from the background,
+// the login-host check. It is a screen base itself, with its own requests
+// and messages, and the partner account service's result listener.
 //
 // The display functions live in NotificationScene.cpp, the in-match bar in
-// NotificationSceneMatchBar.cpp and the achievement check in
-// NotificationSceneAchievements.cpp.
+// NotificationSceneMatchBar.cpp, the achievement check in
+// NotificationSceneAchievements.cpp, the upkeep of the login in
+// NotificationSceneUpkeep.cpp and the partner account events in
+// NotificationSceneAccounts.cpp.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +24,9 @@
 #include "broadcasting_types.h"
 #include "core/MenuCommon.h"
 #include "core/NotificationInfo.h"
+#include "core/Server.h"
 #include "platform/AccountOperateListener.h"
+#include "quorvel/net/HttpManager.h"
 #include "vipItem_types.h"
 
 namespace ferv {
@@ -48,6 +54,37 @@ public:
     static constexpr int kSpeedSteps = 4;
     // Speed rows that also unlock the skip button have more steps than this.
     static constexpr int kSkipSpeedThreshold = 4;
+
+    // The upkeep of the login. Each limit is passed only when strictly
+    // exceeded.
+    static constexpr float kHeartbeatSeconds = 180.f;
+    static constexpr float kIdleLimitSeconds = 600.f;
+    // The home screen asks for broadcasts once this much time has passed.
+    static constexpr float kBroadcastSeconds = 180.f;
+    // Written by the handling of result -98: the next frame ends the login.
+    static constexpr float kForcedLogoutIdleSeconds = 601.f;
+    static constexpr int kHeartbeatService = 1500;
+    static constexpr int kUserBaseService = 17;
+    static constexpr int kGiftListService = 1300;
+    static constexpr int kMonthCardService = 21000;
+    static constexpr int kCampStatusService = 22000;
+    static constexpr int kBroadcastService = 17000;
+    static constexpr int kVisitLogService = 80000;
+    static constexpr int kHelpService = 90000;
+    static constexpr int kTutorialFlagsService = 23001;
+    static constexpr int kQuestViewService = 24000;
+    static constexpr int kAccountUserListService = 3003;
+    // The client kept for the login server and the broadcasts.
+    static constexpr int kSideClient = 2;
+    static constexpr int32_t kHostCheckStep = -1;
+    // The idle dialog: title, message, its one button and its dialog id.
+    static constexpr int kIdleTitleText = 26;
+    static constexpr int kIdleMessageText = 27;
+    static constexpr int kIdleButton = 10;
+    static constexpr int kIdleDialogGuid = 0;
+    // The partner account's id while its users are asked for.
+    static constexpr const char* kAccountIdKey = "accountid";
+    static constexpr float kCreatePlayerFadeSeconds = 0.8f;
 
     // The overlay installed with the library's director; null before.
     static NotificationScene* current();
@@ -92,19 +129,33 @@ public:
     virtual void onSpeed(engine::Ref* sender);
     // Any touch anywhere: the user is there.
     virtual void onTouch(engine::Ref* sender, unsigned event);
-    // The partner account service's results; the overlay takes no action on
-    // them yet.
+    // The partner account service's results: a log-in there asks the login
+    // server for the account's users and logs the latest one in; a log-out
+    // there, or no user, returns to the intro screen.
     void onOperateResult(int operateType, int resultCode,
                          std::map<std::string, std::string>* info) override;
 
     // ---- Scene hooks -----------------------------------------------------------
     bool onInit() override;
     void registerCallBackFuncs() override;
-    // The per-frame step: the skip hint outside the tutorial, the in-match
-    // bar while it shows, the touch area, the next toast.
+    // The per-frame step: the skip hint outside the tutorial, the server
+    // clock, the stale user base, the in-match bar while it shows, the touch
+    // area, the next toast, the heartbeat and the idle count. Its times are
+    // the director's frame time, before the match speed scales it.
     void onUpdate(float dt) override;
+    // The first frame after a pause: the time away counts as idle time, then
+    // the status polls go out while logged in.
+    void onReturnRunning() override;
     void solveFinished(HttpResponce* record) override;
+    // solveCanceled of the screen base comes here too.
     void solveFailed(HttpResponce* record) override;
+    // Calls that hold no input lock (the background polls) get the same
+    // answer without the lock release, so a screen still waiting keeps its
+    // lock and the loading indicator.
+    void confirmWebResponceFail(const std::string& message, int result,
+                                HttpResponce* record) override;
+    // The idle dialog's answer, whatever the button: back to the intro screen.
+    void SolveConfirmDialogResult(int guid, int buttonCode, int param) override;
 
     // ---- Loading indicator -------------------------------------------------------
     // Shown while a screen waits for a locked call: spinning, with a random tip
@@ -170,14 +221,68 @@ public:
     // The ids the last evaluation found, ascending.
     const std::vector<int16_t>& getAchievementCandidates() const { return candidates_; }
 
-    // Opens the help page of that id. The help screens fill it in; until then
-    // it does nothing.
-    virtual void getHelp(int /*pageId*/, const std::string& /*pageName*/) {}
+    // ---- Upkeep of the login ---------------------------------------------------------
+    // The form post that keeps the login alive; its reply sets the server
+    // clock.
+    void heartBeat();
+    // The status polls: gifts, the month card, the camp competition.
+    void getGiftList();
+    void getMonthCardStatus();
+    void getCampMatchStatus();
+    // New broadcast strings, unless the marquee still shows the list it has
+    // (it asks again from its second string on).
+    void getBroadcastings();
+    // Probes the login host; a host that does not answer with the liveness
+    // text is replaced by the backup. getCheckHostDone() is true afterwards.
+    void checkHost();
+    // Opens the help page of that id once the server sent its text.
+    virtual void getHelp(int pageId, const std::string& pageName);
+    // Reports the tutorial flags; the reply is not read.
+    void tutorialFinished();
+    // Tells the server the user saw the quests of that type; the reply
+    // replaces the quest list.
+    void commitTaskState(int questType);
+    // Whether the idle dialog waits for another confirm dialog to close.
+    bool isIdleDialogPending() const { return idleDialogPending_; }
 
 protected:
     NotificationScene() = default;
 
 private:
+    // A call registered with this overlay, without the input lock.
+    template <class Request>
+    long long sendOverlayCall(int serviceId, int client, const Request& request) {
+        long long id = QuorvelLib::HttpManager::sharedHttpManager()->sendBinaryRequest(
+            serviceId, Server::sharedServer()->getUrl(serviceId), client, request, nullptr, false,
+            false);
+        registerHttpResponce(id);
+        return id;
+    }
+    // Whether the request holds one of this overlay's input locks.
+    bool holdsLock(long long id) const;
+    // The achievement bit of a positive result starts a check and goes.
+    int8_t withoutAchievementBit(int8_t result);
+    static bool loginFlowOnStack();
+    // The intro screen alone on the stack, not as on a first start.
+    static void returnToIntro(bool fromLogout);
+    // The idle answer: the intro screen and the partner service's logout.
+    void endLoginToIntro();
+    void openIdleDialog();
+    void switchToBackupLoginHost();
+    void failAccountLogin(const char* reason);
+    bool solveUpkeepReply(HttpResponce* record);
+    void onHeartbeatReply(HttpResponce* record);
+    void onUserBaseReply(HttpResponce* record);
+    void onGiftListReply(HttpResponce* record);
+    void onMonthCardReply(HttpResponce* record);
+    void onCampReply(HttpResponce* record);
+    void onBroadcastReply(HttpResponce* record);
+    void onHostCheckReply(HttpResponce* record);
+    void onHelpReply(HttpResponce* record);
+    void onQuestReply(HttpResponce* record);
+    void onAccountUserListReply(HttpResponce* record);
+    void upkeepCallFailed(HttpResponce* record);
+
     // The user's row of the VIP table; null when the level is past the table.
     const kickvale::structs::structVipItem* vipRow() const;
     void refreshIngameInfo();
@@ -211,11 +316,13 @@ private:
     bool UserCancelLogin_ = false;
 
     // Kept for the upkeep of the login: seconds since the last heartbeat,
-    // the wall-clock second of the last frame, and whether a user-base
-    // request is on its way.
+    // the monotonic time of the last frame (negative before the first), and
+    // the user-base request on its way (-1: none).
     float heartbeatTimer_ = 0.f;
-    int64_t lastFrameTime_ = 0;
-    bool userBaseRequested_ = false;
+    double lastFrameTime_ = -1.0;
+    long long userBaseRequest_ = -1;
+    // The idle limit passed while another confirm dialog was on top.
+    bool idleDialogPending_ = false;
 
     bool webLoadingShown_ = false;
     std::deque<NotificationInfo> infos_;

@@ -125,7 +125,7 @@ LayoutProperty parseProperty(const Value& p, const std::string& where) {
             break;
     }
     switch (prop.kind) {
-        case PropertyKind::Point:
+        case PropertyKind::Vec2:
             prop.vec = pair(v, what);
             break;
         case PropertyKind::Float:

@@ -17,7 +17,7 @@ struct KindName {
 const KindName kKindNames[] = {
     {PropertyKind::Position, "position"},
     {PropertyKind::Size, "size"},
-    {PropertyKind::Point, "point"},
+    {PropertyKind::Vec2, "point"},
     {PropertyKind::Scale, "scale"},
     {PropertyKind::Float, "float"},
     {PropertyKind::ScaledFloat, "scaledFloat"},
@@ -117,7 +117,7 @@ void NodeLoader::parseProperty(Node* node, Node* parent, const LayoutProperty& p
             onHandlePropTypeSize(node, parent, p.name, s, reader);
             break;
         }
-        case PropertyKind::Point:
+        case PropertyKind::Vec2:
             onHandlePropTypePoint(node, parent, p.name, p.vec, reader);
             break;
         case PropertyKind::Scale:
@@ -232,7 +232,7 @@ void NodeLoader::onHandlePropTypePoint(Node* node, Node*, const std::string& nam
     if (name == "anchorPoint")
         node->setAnchorPoint(point);
     else
-        unexpectedProperty(name, PropertyKind::Point, reader);
+        unexpectedProperty(name, PropertyKind::Vec2, reader);
 }
 
 void NodeLoader::onHandlePropTypeScale(Node* node, Node*, const std::string& name,

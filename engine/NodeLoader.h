@@ -21,7 +21,8 @@ class TimelineManager;
 enum class PropertyKind {
     Position,
     Size,
-    Point,
+    // "point": a plain point, neither a position nor a size.
+    Vec2,
     Scale,
     Float,
     ScaledFloat,

@@ -3,9 +3,9 @@
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "match/APlayer.h"
+#include "quorvel/base/NodeContainer.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/scene/NodeContainer.h"
 #include "quorvel/util/StringUtils.h"
 #include "screens/squad/MenuStorage.h"
 

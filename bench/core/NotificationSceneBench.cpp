@@ -6,7 +6,8 @@
 // allocations the main thread makes per frame once the frames have settled
 // (the target is none). Each is run with the headless draw recorder on, as
 // the tests run, and off: the recorder keeps texture keys and texts of every
-// draw call as strings, which a device does not. Then the evaluation of 50, 300 and 1,000 condition
+// draw call as strings, which a device does not. Logged in, the upkeep
+// runs its clocks each frame with nothing due. Then the evaluation of 50, 300 and 1,000 condition
 // scripts over an achievement tree beside the same source run as often
 // through the script engine directly.
 #include <atomic>
@@ -78,6 +79,7 @@ protected:
 void BM_OverlayFrame(benchmark::State& state) {
     const bool barShown = state.range(0) != 0;
     const bool recording = state.range(1) != 0;
+    const bool loggedIn = state.range(2) != 0;
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     QuorvelLib::Director::s_sceneStack.clear();
@@ -100,8 +102,47 @@ void BM_OverlayFrame(benchmark::State& state) {
         overlay->showIngameInfo();
         overlay->setTime(2710);
     }
+    // Logged in with nothing due: the user id stays 0, so no heartbeat
+    // goes out, and the idle count is put back outside the measured frame.
+    overlay->setHasLogin(loggedIn);
     director->getRecorder()->setEnabled(recording);
     // Settle: the scene switch, the first steps, the first drawings.
+    for (int i = 0; i < 10; ++i) director->mainLoop(1.f / 60.f);
+
+    unsigned long allocations = 0;
+    for (auto _ : state) {
+        const unsigned long before = g_allocations.load(std::memory_order_relaxed);
+        t_counting = true;
+        director->mainLoop(1.f / 60.f);
+        t_counting = false;
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        if (loggedIn) overlay->setNoTouchTime(0.f);
+    }
+    if (loggedIn && !overlay->getHasLogin()) state.SkipWithError("the login ended during the run");
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+
+    overlay->setHasLogin(false);
+    overlay->onExit();
+    director->getRecorder()->setEnabled(true);
+    director->reset();
+    QuorvelLib::Director::s_sceneStack.clear();
+    ferv::GlobalData::sharedGlobalData()->setGameResult(ks::GameResult());
+}
+
+BENCHMARK(BM_OverlayFrame)
+    ->ArgNames({"bar", "recorder", "login"})
+    ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}});
+
+// The same frame over the same screen with no overlay installed: what the
+// overlay's share of a frame is measured against.
+void BM_BareScreenFrame(benchmark::State& state) {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    QuorvelLib::Director::s_sceneStack.clear();
+    QuorvelLib::Director::setNotificationScene(nullptr);
+    QuorvelLib::Director::runWithScene(EmptyScreen::create());
+    director->getRecorder()->setEnabled(false);
     for (int i = 0; i < 10; ++i) director->mainLoop(1.f / 60.f);
 
     unsigned long allocations = 0;
@@ -114,15 +155,12 @@ void BM_OverlayFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-
-    overlay->onExit();
     director->getRecorder()->setEnabled(true);
     director->reset();
     QuorvelLib::Director::s_sceneStack.clear();
-    ferv::GlobalData::sharedGlobalData()->setGameResult(ks::GameResult());
 }
 
-BENCHMARK(BM_OverlayFrame)->ArgNames({"bar", "recorder"})->ArgsProduct({{0, 1}, {1, 0}});
+BENCHMARK(BM_BareScreenFrame);
 
 // Locked levels, ten to an achievement, each with the same condition.
 ks::AchievementSystem treeOf(int count) {

@@ -4,9 +4,6 @@
 //
 // The pending requests go to a loopback socket that listens but never
 // accepts, so they stay pending for as long as the benchmark runs.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <arpa/inet.h>
@@ -15,28 +12,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "bench/quorvel/AllocationCounter.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/Scene.h"
-
-namespace {
-
-std::atomic<unsigned long> g_allocations{0};
-thread_local bool t_counting = false;
-
-}  // namespace
-
-// Counts the allocations of the thread being measured; the memory itself
-// comes from malloc as usual.
-void* operator new(std::size_t size) {
-    if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -116,11 +97,9 @@ void BM_SceneFrameWithOverlay(benchmark::State& state) {
 
     unsigned long allocations = 0;
     for (auto _ : state) {
-        const unsigned long before = g_allocations.load(std::memory_order_relaxed);
-        t_counting = true;
+        AllocationCounter::start();
         director->mainLoop(1.f / 60.f);
-        t_counting = false;
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCounter::stop();
     }
     state.counters["pending"] = static_cast<double>(screen->getHttpResponceIds().size());
     state.counters["allocs_per_frame"] =

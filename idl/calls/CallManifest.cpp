@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "idl/calls/CallManifestRows.h"
+#include "idl/calls/CallRows.h"
 
 const char* CallEntry::hostFolder(CallHost host) {
     switch (host) {
@@ -22,9 +22,21 @@ std::string CallEntry::path() const { return std::string(hostFolder(host)) + pat
 const CallManifest& CallManifest::shared() {
     static const CallManifest manifest = [] {
         CallRows rows;
-        addCallRowsHosts(rows);
-        addCallRowsA(rows);
-        addCallRowsB(rows);
+        addNoMessageRows(rows);
+        addAccountRows(rows);
+        addClientStateRows(rows);
+        addProfileRows(rows);
+        addFriendsRows(rows);
+        addGuildRows(rows);
+        addSquadRows(rows);
+        addGrowthRows(rows);
+        addTrainingRoomsRows(rows);
+        addCampaignRows(rows);
+        addBettingRows(rows);
+        addCampRows(rows);
+        addLadderRows(rows);
+        addCupsRows(rows);
+        addShopRows(rows);
         return CallManifest(std::move(rows.services), std::move(rows.unlisted));
     }();
     return manifest;

@@ -23,9 +23,15 @@ public:
     // Every field with its value, for tests and test servers. It holds the
     // client info (token included), so it never goes to a log.
     virtual std::string describe() const = 0;
-    // Field-wise equality with a message of the same type; false otherwise.
-    virtual bool equals(const CallMessage& other) const = 0;
     virtual const std::type_info& type() const = 0;
+
+    // The same type and the same bytes on the wire: field by field, except
+    // that doubles compare by their bits (a NaN equals itself, -0 is not 0).
+    // Compared through the encoding so that the manifest's hundreds of
+    // message types do not each compile a deep field-wise comparison.
+    bool equals(const CallMessage& other) const {
+        return type() == other.type() && encode() == other.encode();
+    }
 
     // The record itself when it is a T, else nullptr.
     template <class T>
@@ -44,10 +50,6 @@ public:
         std::ostringstream out;
         value.printTo(out);
         return out.str();
-    }
-    bool equals(const CallMessage& other) const override {
-        const T* o = other.as<T>();
-        return o != nullptr && value == *o;
     }
     const std::type_info& type() const override { return typeid(T); }
 };

@@ -1,6 +1,6 @@
-#include <utility>
+#include "idl/calls/CallRows.h"
 
-#include "idl/calls/CallManifestRows.h"
+#include <utility>
 
 void CallRows::game(int32_t serviceId, const char* pathName, MessageCodec request,
                     MessageCodec response) {

@@ -97,25 +97,26 @@ bool Actor::onAssignMember(engine::Ref*, const std::string& memberName, engine::
     return true;
 }
 
-bool Actor::onAssignCustomProperty(engine::Ref*, const std::string& name,
+bool Actor::onAssignCustomProperty(engine::Ref*, const std::string& propertyName,
                                    const engine::LayoutValue& value) {
-    if (!name.empty() && name[0] == '@') {
+    if (!propertyName.empty() && propertyName[0] == '@') {
         engine::LayoutReader* reader = engine::LayoutReader::getCurrentReader();
-        scripts[name] = (reader ? reader->getRootPath() : std::string()) + "/" + value.asString();
+        scripts[propertyName] =
+            (reader ? reader->getRootPath() : std::string()) + "/" + value.asString();
         return true;
     }
     switch (value.getType()) {
         case engine::LayoutValue::Type::Integer:
-            customParams[name] = Variant::create(value.asInt());
+            customParams[propertyName] = Variant::create(value.asInt());
             break;
         case engine::LayoutValue::Type::Float:
-            customParams[name] = Variant::create(value.asFloat());
+            customParams[propertyName] = Variant::create(value.asFloat());
             break;
         case engine::LayoutValue::Type::Bool:
-            customParams[name] = Variant::create(value.asBool());
+            customParams[propertyName] = Variant::create(value.asBool());
             break;
         case engine::LayoutValue::Type::String:
-            customParams[name] = Variant::create(value.asString().c_str());
+            customParams[propertyName] = Variant::create(value.asString().c_str());
             break;
     }
     return true;
@@ -161,9 +162,9 @@ void Actor::setFlipY(bool flip) {
     if (flip) setScaleY(-std::fabs(getScaleY()));
 }
 
-int Actor::getSequenceId(const char* name) const {
-    if (!animationManager || !name) return -1;
-    return animationManager->getSequenceId(name);
+int Actor::getSequenceId(const char* sequenceName) const {
+    if (!animationManager || !sequenceName) return -1;
+    return animationManager->getSequenceId(sequenceName);
 }
 
 void Actor::clearAnimation() {

@@ -11,10 +11,10 @@
 #include "engine/LayoutInterfaces.h"
 #include "engine/Node.h"
 #include "engine/NodeLoader.h"
+#include "quorvel/base/AnimationPlayer.h"
+#include "quorvel/base/ControlHeader.h"
+#include "quorvel/base/NodeContainer.h"
 #include "quorvel/controls/AnimActParam.h"
-#include "quorvel/scene/AnimationPlayer.h"
-#include "quorvel/scene/ControlHeader.h"
-#include "quorvel/scene/NodeContainer.h"
 #include "quorvel/util/Variant.h"
 
 namespace QuorvelLib {
@@ -71,7 +71,7 @@ public:
     void setFlipX(bool flip);
     void setFlipY(bool flip);
 
-    int getSequenceId(const char* name) const;
+    int getSequenceId(const char* sequenceName) const;
     void clearAnimation();
     bool checkCollision(Actor* other) const;
     // Runs "@onAttacked" once when any attack box hits the other's boxes.

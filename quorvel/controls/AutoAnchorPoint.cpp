@@ -1,13 +1,13 @@
 #include "quorvel/controls/AutoAnchorPoint.h"
 
-#include "quorvel/scene/Director.h"
+#include "quorvel/base/ScreenMetrics.h"
 
 namespace QuorvelLib {
 
 engine::Vec2 AutoAnchorPoint::mapToWindow(const engine::Vec2& world) {
-    const float designW = Director::s_designWidth, designH = Director::s_designHeight;
-    const float deviceW = Director::s_deviceWidth, deviceH = Director::s_deviceHeight;
-    const float winW = Director::s_winWidth, winH = Director::s_winHeight;
+    const float designW = ScreenMetrics::s_designWidth, designH = ScreenMetrics::s_designHeight;
+    const float deviceW = ScreenMetrics::s_deviceWidth, deviceH = ScreenMetrics::s_deviceHeight;
+    const float winW = ScreenMetrics::s_winWidth, winH = ScreenMetrics::s_winHeight;
     // Without screen metrics (before the screen setup) a node keeps its place
     // instead of dividing by zero.
     if (deviceW <= 0.f || deviceH <= 0.f) return world;

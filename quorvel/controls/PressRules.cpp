@@ -3,8 +3,8 @@
 #include "engine/Director.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/TutorialState.h"
 #include "quorvel/controls/ZelkControl.h"
-#include "quorvel/scene/TutorialState.h"
 #include "quorvel/util/NodeGeometry.h"
 #include "quorvel/util/SoundUtils.h"
 

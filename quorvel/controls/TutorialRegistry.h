@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "quorvel/scene/TutorialState.h"
+#include "quorvel/base/TutorialState.h"
 
 namespace QuorvelLib {
 

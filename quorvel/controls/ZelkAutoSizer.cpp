@@ -1,8 +1,8 @@
 #include "quorvel/controls/ZelkAutoSizer.h"
 
+#include "quorvel/base/NodeContainer.h"
+#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/lists/ZelkItem.h"
-#include "quorvel/scene/Director.h"
-#include "quorvel/scene/NodeContainer.h"
 #include "quorvel/scene/Scene.h"
 
 namespace QuorvelLib {
@@ -26,16 +26,16 @@ void ZelkAutoSizer::onEnter() {
 void ZelkAutoSizer::sizer() {
     if (done) return;
     done = true;
-    const float deviceW = Director::s_deviceWidth, deviceH = Director::s_deviceHeight;
+    const float deviceW = ScreenMetrics::s_deviceWidth, deviceH = ScreenMetrics::s_deviceHeight;
     // Without screen metrics there is nothing to map to.
     if (deviceW <= 0.f || deviceH <= 0.f) return;
-    const float offX = (Director::s_designWidth - deviceW) * 0.5f;
-    const float offY = (Director::s_designHeight - deviceH) * 0.5f;
-    const float winOffX = (Director::s_designWidth - Director::s_winWidth) * 0.5f;
-    const float winOffY = (Director::s_designHeight - Director::s_winHeight) * 0.5f;
+    const float offX = (ScreenMetrics::s_designWidth - deviceW) * 0.5f;
+    const float offY = (ScreenMetrics::s_designHeight - deviceH) * 0.5f;
+    const float winOffX = (ScreenMetrics::s_designWidth - ScreenMetrics::s_winWidth) * 0.5f;
+    const float winOffY = (ScreenMetrics::s_designHeight - ScreenMetrics::s_winHeight) * 0.5f;
     auto map = [&](const engine::Vec2& p) {
-        return engine::Vec2(winOffX + Director::s_winWidth * (p.x - offX) / deviceW,
-                            winOffY + Director::s_winHeight * (p.y - offY) / deviceH);
+        return engine::Vec2(winOffX + ScreenMetrics::s_winWidth * (p.x - offX) / deviceW,
+                            winOffY + ScreenMetrics::s_winHeight * (p.y - offY) / deviceH);
     };
     const engine::Size own = getContentSize();
     const engine::Vec2 lowerLeft = map(convertToWorldSpace(engine::Vec2(0.f, 0.f)));

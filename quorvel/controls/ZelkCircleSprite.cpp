@@ -1,6 +1,6 @@
 #include "quorvel/controls/ZelkCircleSprite.h"
 
-#include "quorvel/scene/Director.h"
+#include "quorvel/base/ScreenMetrics.h"
 
 namespace QuorvelLib {
 
@@ -55,8 +55,8 @@ void ZelkCircleSprite::visit(engine::Recorder& recorder,
         engine::Sprite::visit(recorder, parentToWorld);
         return;
     }
-    const float designW = Director::s_designWidth;
-    const float designH = Director::s_designHeight;
+    const float designW = ScreenMetrics::s_designWidth;
+    const float designH = ScreenMetrics::s_designHeight;
     const int rows = static_cast<int>(designH / h) + 3;
     const int columns = static_cast<int>(designW / w) + 3;
     const engine::Vec2 position = getPosition();

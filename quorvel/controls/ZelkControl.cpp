@@ -5,7 +5,7 @@
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/TouchDispatcher.h"
-#include "quorvel/scene/Director.h"
+#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/util/Geometry.h"
 
 namespace QuorvelLib {
@@ -46,16 +46,17 @@ bool ZelkControl::onAssignCustomProperty(engine::Ref*, const std::string&,
     return true;
 }
 
-engine::MenuHandler ZelkControl::onResolveMenuSelector(engine::Ref*, const std::string& name) {
-    MenuSelector selector = getMenuEventHandle(name);
+engine::MenuHandler ZelkControl::onResolveMenuSelector(engine::Ref*,
+                                                       const std::string& handlerName) {
+    MenuSelector selector = getMenuEventHandle(handlerName);
     if (selector == nullptr) return {};
     engine::Ref* self = this;
     return [self, selector](engine::Ref* sender) { (self->*selector)(sender); };
 }
 
 engine::ControlHandler ZelkControl::onResolveControlSelector(engine::Ref*,
-                                                             const std::string& name) {
-    ControlSelector selector = getControlEventHandle(name);
+                                                             const std::string& handlerName) {
+    ControlSelector selector = getControlEventHandle(handlerName);
     if (selector == nullptr) return {};
     engine::Ref* self = this;
     return [self, selector](engine::Ref* sender, unsigned events) {
@@ -64,8 +65,8 @@ engine::ControlHandler ZelkControl::onResolveControlSelector(engine::Ref*,
 }
 
 engine::CallFuncHandler ZelkControl::onResolveCallFuncSelector(engine::Ref*,
-                                                               const std::string& name) {
-    CallFuncSelector selector = getCallFuncHandle(name);
+                                                               const std::string& handlerName) {
+    CallFuncSelector selector = getCallFuncHandle(handlerName);
     if (selector == nullptr) return {};
     engine::Ref* self = this;
     return [self, selector](engine::Node* node) { (self->*selector)(node); };
@@ -97,7 +98,7 @@ bool ZelkControl::isInUIRect(float left, float top, float right, float bottom) c
 }
 
 bool ZelkControl::isInScreen() const {
-    return isInUIRect(0, 0, Director::s_deviceWidth, Director::s_deviceHeight);
+    return isInUIRect(0, 0, ScreenMetrics::s_deviceWidth, ScreenMetrics::s_deviceHeight);
 }
 
 bool ZelkControl::isInClipper(const engine::Node* node) const {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/LayoutInterfaces.h"
+#include "quorvel/base/ControlHeader.h"
+#include "quorvel/base/EventCollection.h"
+#include "quorvel/base/Layer.h"
+#include "quorvel/base/NodeContainer.h"
 #include "quorvel/controls/Clipper.h"
 #include "quorvel/controls/SpriteProtocol.h"
-#include "quorvel/scene/ControlHeader.h"
-#include "quorvel/scene/EventCollection.h"
-#include "quorvel/scene/Layer.h"
-#include "quorvel/scene/NodeContainer.h"
 
 namespace QuorvelLib {
 

@@ -4,7 +4,7 @@
 
 #include "engine/LayoutInterfaces.h"
 #include "engine/Sprite.h"
-#include "quorvel/scene/ControlHeader.h"
+#include "quorvel/base/ControlHeader.h"
 
 namespace QuorvelLib {
 

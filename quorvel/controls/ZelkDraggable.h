@@ -7,8 +7,8 @@
 #include "engine/LayoutInterfaces.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "quorvel/scene/EventCollection.h"
-#include "quorvel/scene/NodeContainer.h"
+#include "quorvel/base/EventCollection.h"
+#include "quorvel/base/NodeContainer.h"
 
 namespace QuorvelLib {
 

@@ -5,8 +5,8 @@
 #include "engine/Director.h"
 #include "engine/ShaderCache.h"
 #include "engine/Texture2D.h"
+#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/controls/LabelTextureCache.h"
-#include "quorvel/scene/Director.h"
 
 namespace QuorvelLib {
 
@@ -68,11 +68,11 @@ void ZelkLabel::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
 
 bool ZelkLabel::onAssignMember(engine::Ref*, const std::string&, engine::Node*) { return false; }
 
-bool ZelkLabel::onAssignCustomProperty(engine::Ref* target, const std::string& name,
+bool ZelkLabel::onAssignCustomProperty(engine::Ref* target, const std::string& propertyName,
                                        const engine::LayoutValue&) {
     if (target != static_cast<engine::Ref*>(this)) return false;
-    return name == "StringID" || name == "EffectType" || name == "EffectColor" ||
-           name == "EffectOpacity";
+    return propertyName == "StringID" || propertyName == "EffectType" ||
+           propertyName == "EffectColor" || propertyName == "EffectOpacity";
 }
 
 namespace {
@@ -169,8 +169,9 @@ void ZelkLabel::visit(engine::Recorder& recorder, const engine::AffineTransform&
     // The frame at design height; before the screen setup has measured it, the
     // engine's window stands in so that labels are not all culled.
     const engine::Size& win = engine::Director::getInstance()->getWinSize();
-    const float w = Director::s_winFrameWidth > 0 ? Director::s_winFrameWidth : win.width;
-    const float h = Director::s_winFrameHeight > 0 ? Director::s_winFrameHeight : win.height;
+    const float w = ScreenMetrics::s_winFrameWidth > 0 ? ScreenMetrics::s_winFrameWidth : win.width;
+    const float h =
+        ScreenMetrics::s_winFrameHeight > 0 ? ScreenMetrics::s_winFrameHeight : win.height;
     const float mx = w / 5.0f, my = h / 5.0f;
     const engine::AffineTransform toWorld =
         engine::AffineTransform::concat(nodeToParentTransform(), parentToWorld);

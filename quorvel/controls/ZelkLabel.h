@@ -7,7 +7,7 @@
 
 #include "engine/LabelTTF.h"
 #include "engine/LayoutInterfaces.h"
-#include "quorvel/scene/ControlHeader.h"
+#include "quorvel/base/ControlHeader.h"
 
 namespace QuorvelLib {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/LayoutReader.h"
-#include "quorvel/scene/AnimationPlayer.h"
+#include "quorvel/base/AnimationPlayer.h"
 #include "quorvel/script/ScriptEngine.h"
 
 namespace QuorvelLib {

@@ -4,7 +4,7 @@
 
 #include "engine/Control.h"
 #include "engine/LayoutInterfaces.h"
-#include "quorvel/scene/ControlHeader.h"
+#include "quorvel/base/ControlHeader.h"
 
 namespace QuorvelLib {
 

@@ -90,8 +90,8 @@ void ZelkTutorial::onExit() {
     ZelkControl::onExit();
 }
 
-int ZelkTutorial::getTTParam(const std::string& name) const {
-    auto it = params.find(name);
+int ZelkTutorial::getTTParam(const std::string& paramName) const {
+    auto it = params.find(paramName);
     return it == params.end() ? -1 : it->second;
 }
 

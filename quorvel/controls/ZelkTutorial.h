@@ -57,8 +57,8 @@ public:
     void onExit() override;
     void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 
-    int getTTParam(const std::string& name) const;
-    void setTTParam(const std::string& name, int value) { params[name] = value; }
+    int getTTParam(const std::string& paramName) const;
+    void setTTParam(const std::string& paramName, int value) { params[paramName] = value; }
     void removeFromActiveList();
     void loadTutorial();
     void setAnchorPos();

@@ -8,6 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "quorvel/base/NodeContainer.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/LayoutMarkers.h"
 #include "quorvel/controls/ZelkBMLabel.h"
@@ -22,7 +23,6 @@
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/lists/ZelkPanel.h"
-#include "quorvel/scene/NodeContainer.h"
 #include "quorvel/util/Variant.h"
 
 namespace QuorvelLib {

@@ -108,9 +108,9 @@ void ZelkGroupList::refreshItems(const ItemGroupsPtr& newGroups, bool front) {
     mergeItems(rows, front, &headers);
 }
 
-bool ZelkGroupList::groupTarget(const char* name, float& target) const {
-    if (name == nullptr || ItemContainer == nullptr) return false;
-    auto it = groupTops.find(name);
+bool ZelkGroupList::groupTarget(const char* groupName, float& target) const {
+    if (groupName == nullptr || ItemContainer == nullptr) return false;
+    auto it = groupTops.find(groupName);
     if (it == groupTops.end()) return false;
     target = getContentSize().height - it->second;
     const float CH = ItemContainer->getHeight();
@@ -118,17 +118,17 @@ bool ZelkGroupList::groupTarget(const char* name, float& target) const {
     return true;
 }
 
-void ZelkGroupList::scroll2Group(const char* name) {
+void ZelkGroupList::scroll2Group(const char* groupName) {
     float target = 0.f;
-    if (!groupTarget(name, target)) return;
+    if (!groupTarget(groupName, target)) return;
     ItemContainer->stopAllActions();
     ItemContainer->runAction(
         engine::EaseSineOut::create(engine::MoveTo::create(0.3f, engine::Point(0.f, target))));
 }
 
-void ZelkGroupList::scroll2GroupNoAnim(const char* name) {
+void ZelkGroupList::scroll2GroupNoAnim(const char* groupName) {
     float target = 0.f;
-    if (!groupTarget(name, target)) return;
+    if (!groupTarget(groupName, target)) return;
     ItemContainer->stopAllActions();
     ItemContainer->setPositionY(target);
 }

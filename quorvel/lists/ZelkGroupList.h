@@ -48,15 +48,15 @@ public:
     // The stored groups stay the ones that lay the list out.
     void refreshItems(const ItemGroupsPtr& newGroups, bool front);
     // Brings a group's header to the top; nothing for a name never placed.
-    void scroll2Group(const char* name);
-    void scroll2GroupNoAnim(const char* name);
+    void scroll2Group(const char* groupName);
+    void scroll2GroupNoAnim(const char* groupName);
 
     // The header tops of the last layouts, by group name.
     const std::map<std::string, float>& getGroupTops() const { return groupTops; }
 
 protected:
     ZelkGroupList() = default;
-    bool groupTarget(const char* name, float& target) const;
+    bool groupTarget(const char* groupName, float& target) const;
 
     float GroupInterval = 0.f;
     float ItemInterval = 0.f;

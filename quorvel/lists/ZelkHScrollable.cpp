@@ -5,9 +5,9 @@
 
 #include "engine/ActionInterval.h"
 #include "engine/Touch.h"
+#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
-#include "quorvel/scene/Director.h"
 
 namespace QuorvelLib {
 
@@ -16,7 +16,7 @@ constexpr float kFullLeft = -2147483648.f;
 constexpr float kFullRight = 2147483648.f;
 }  // namespace
 
-ZelkHScrollable::ZelkHScrollable() { ShowRange = Director::s_deviceWidth; }
+ZelkHScrollable::ZelkHScrollable() { ShowRange = ScreenMetrics::s_deviceWidth; }
 
 void ZelkHScrollable::initAfterLoadingCCB() {
     ZelkScrollable::initAfterLoadingCCB();

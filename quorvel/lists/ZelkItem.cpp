@@ -59,9 +59,9 @@ ZelkItem* ZelkItem::create() {
 
 ZelkItem::~ZelkItem() {}
 
-void ZelkItem::setOpacity(uint8_t opacity) {
+void ZelkItem::setOpacity(uint8_t value) {
     for (const auto& entry : name2ControlMap)
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(entry.second)) sprite->setOpacity(opacity);
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(entry.second)) sprite->setOpacity(value);
 }
 
 void ZelkItem::loadCCB(const char* file, engine::LayoutSelectorResolver* resolver) {
@@ -95,8 +95,8 @@ void ZelkItem::bindItemContents(bool) {
     if (row == nullptr) return;
     if (VariantPtr once = row->getValue("#animation"))
         playActionWithTimes(std::string(once->getStringValue()), 1, false);
-    if (VariantPtr loop = row->getValue("#loopanimation"))
-        playActionWithTimes(std::string(loop->getStringValue()), -1, false);
+    if (VariantPtr loopAnimation = row->getValue("#loopanimation"))
+        playActionWithTimes(std::string(loopAnimation->getStringValue()), -1, false);
     NodeContentBinder::sharedNodeContentBinder()->doBind(this, row);
 }
 
@@ -120,9 +120,9 @@ ZelkItemData* ZelkItem::findParentZelkItemData(engine::Node* node) {
     return cell != nullptr ? cell->getLinkItemData() : nullptr;
 }
 
-NodeContainer* ZelkItem::getNodeContainerControl(const char* name) {
-    if (name == nullptr) return nullptr;
-    auto it = name2ControlMap.find(name);
+NodeContainer* ZelkItem::getNodeContainerControl(const char* controlName) {
+    if (controlName == nullptr) return nullptr;
+    auto it = name2ControlMap.find(controlName);
     if (it == name2ControlMap.end() || it->second == nullptr) return nullptr;
     auto* container = dynamic_cast<NodeContainer*>(it->second);
     if (container == nullptr) return nullptr;

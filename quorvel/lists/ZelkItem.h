@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/LayoutInterfaces.h"
+#include "quorvel/base/AnimationPlayer.h"
 #include "quorvel/controls/ZelkControl.h"
-#include "quorvel/scene/AnimationPlayer.h"
 
 namespace engine {
 class Sprite;
@@ -48,7 +48,7 @@ public:
 
     // The named control when it is itself a control container, given a copy
     // of this cell's names first so that they resolve inside it.
-    NodeContainer* getNodeContainerControl(const char* name);
+    NodeContainer* getNodeContainerControl(const char* controlName);
 
     // Loads "path[:width:height]" into sprite, keeping its anchor point; with
     // a width and height the sprite is scaled to that size.

@@ -1,8 +1,9 @@
 #include "quorvel/lists/ZelkItemData.h"
 
+#include "quorvel/base/EventCollection.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
-#include "quorvel/scene/EventCollection.h"
+#include "quorvel/util/Variant.h"
 
 namespace QuorvelLib {
 
@@ -59,6 +60,18 @@ void ZelkItemData::rebindItem(const char* oldFile) {
     }
     State = remembered;
     container->changeGUID(this, GUID);
+}
+
+// A value of the helpers' Variant type, defined here because it copies a
+// row.
+std::shared_ptr<Variant> Variant::create(const ZelkItemData& source) {
+    auto v = std::make_shared<Variant>();
+    // A fresh row with its defaults, then the caller's row assigned over it:
+    // the members are copied, the values of its map stay shared.
+    v->row = std::make_shared<ZelkItemData>();
+    *v->row = source;
+    v->type = TYPE_ITEM_DATA;
+    return v;
 }
 
 }  // namespace QuorvelLib

@@ -62,10 +62,10 @@ void ZelkScrollPicker::updateScale() {
         if (x0 > r || x0 + w < l) return false;
         cell->setScale(1.0f);
         const int d = static_cast<int>(std::fabs((x0 + (x0 + w)) / 2.f - mid));
-        int opacity =
+        int alpha =
             half > 0.f ? static_cast<int>(255.f - 125.f * static_cast<float>(d) / half) : 255;
-        opacity = std::max(0, std::min(255, opacity));
-        cell->setOpacity(static_cast<uint8_t>(opacity));
+        alpha = std::max(0, std::min(255, alpha));
+        cell->setOpacity(static_cast<uint8_t>(alpha));
         ItemContainer->reorderChild(cell, 1024 - std::abs(i - nearest));
         return true;
     };

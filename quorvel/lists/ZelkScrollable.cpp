@@ -11,9 +11,9 @@
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
-#include "quorvel/scene/Director.h"
 
 namespace QuorvelLib {
 
@@ -35,7 +35,7 @@ engine::Vec2 centreOf(const ZelkItemData& row, bool last) {
 }
 }  // namespace
 
-ZelkScrollable::ZelkScrollable() : ShowRange(Director::s_deviceHeight) {}
+ZelkScrollable::ZelkScrollable() : ShowRange(ScreenMetrics::s_deviceHeight) {}
 
 ZelkScrollable::~ZelkScrollable() = default;
 

@@ -7,18 +7,6 @@ namespace QuorvelLib {
 
 std::deque<Scene*> Director::s_sceneStack;
 bool Director::s_forceTransition = false;
-float Director::s_designWidth = 0.f;
-float Director::s_designHeight = 0.f;
-float Director::s_ccbFullWidth = 0.f;
-float Director::s_ccbFullHeight = 0.f;
-float Director::s_deviceWidth = 0.f;
-float Director::s_deviceHeight = 0.f;
-float Director::s_ccbStanderdWidth = 0.f;
-float Director::s_ccbStanderdHeight = 0.f;
-float Director::s_winWidth = 0.f;
-float Director::s_winHeight = 0.f;
-float Director::s_winFrameWidth = 0.f;
-float Director::s_winFrameHeight = 0.f;
 
 Scene* Director::getCurrentScene() { return s_sceneStack.empty() ? nullptr : s_sceneStack.back(); }
 

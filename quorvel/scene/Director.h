@@ -2,19 +2,21 @@
 // stack of screens beside the engine's, links each screen to the ones below
 // and above it, refuses stack changes while a scene change is still under way
 // (the transition guard), turns touch dispatch off at every change until the
-// next screen enters, installs the overlay scene and holds the screen metrics
-// that the screen setup fills in.
+// next screen enters, installs the overlay scene and holds, through
+// ScreenMetrics, the screen metrics that the screen setup fills in.
 #pragma once
 
 #include <deque>
 
 #include "engine/Director.h"
 #include "engine/TransitionScene.h"
+#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/scene/Scene.h"
 
 namespace QuorvelLib {
 
-class Director {
+// The screen metrics (s_designWidth...) come from ScreenMetrics.
+class Director : public ScreenMetrics {
 public:
     Director() = default;
     ~Director() = default;
@@ -72,20 +74,6 @@ public:
 
     static std::deque<Scene*> s_sceneStack;
     static bool s_forceTransition;
-
-    // Screen metrics, 0 until the screen setup fills them in.
-    static float s_designWidth;
-    static float s_designHeight;
-    static float s_ccbFullWidth;
-    static float s_ccbFullHeight;
-    static float s_deviceWidth;
-    static float s_deviceHeight;
-    static float s_ccbStanderdWidth;
-    static float s_ccbStanderdHeight;
-    static float s_winWidth;
-    static float s_winHeight;
-    static float s_winFrameWidth;
-    static float s_winFrameHeight;
 
 private:
     static engine::Director* engineDirector() { return engine::Director::getInstance(); }

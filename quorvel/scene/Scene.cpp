@@ -9,10 +9,10 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/TutorialState.h"
 #include "quorvel/controls/ZelkScriptTrigger.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/LayoutLoader.h"
-#include "quorvel/scene/TutorialState.h"
 #include "quorvel/util/SoundUtils.h"
 
 namespace QuorvelLib {

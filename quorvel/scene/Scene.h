@@ -16,11 +16,11 @@
 #include "engine/Scene.h"
 #include "engine/TextInputBox.h"
 #include "engine/Touch.h"
+#include "quorvel/base/AnimationPlayer.h"
+#include "quorvel/base/EventCollection.h"
+#include "quorvel/base/NodeContainer.h"
+#include "quorvel/base/Selectors.h"
 #include "quorvel/net/HttpSolver.h"
-#include "quorvel/scene/AnimationPlayer.h"
-#include "quorvel/scene/EventCollection.h"
-#include "quorvel/scene/NodeContainer.h"
-#include "quorvel/scene/Selectors.h"
 
 namespace engine {
 class RenderTexture;

@@ -30,8 +30,8 @@ public:
 
     void registerStateSolver(int state, int phase, Solver handler);
     template <class T>
-    void registerStateSolver(int state, int phase, void (T::*handler)()) {
-        registerStateSolver(state, phase, static_cast<Solver>(handler));
+    void registerStateSolver(int stateId, int phase, void (T::*handler)()) {
+        registerStateSolver(stateId, phase, static_cast<Solver>(handler));
     }
     void switchState(int newState, bool flag = true);
     void doStep(float dt);

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "quorvel/lists/ZelkItemData.h"
-
 namespace QuorvelLib {
 
 Variant::Variant() : word0(0), word1(0), type(TYPE_INT) {}
@@ -93,15 +91,8 @@ std::shared_ptr<Variant> Variant::create(const engine::BlendFunc& value) {
     return v;
 }
 
-std::shared_ptr<Variant> Variant::create(const ZelkItemData& source) {
-    auto v = std::make_shared<Variant>();
-    // A fresh row with its defaults, then the caller's row assigned over it:
-    // the members are copied, the values of its map stay shared.
-    v->row = std::make_shared<ZelkItemData>();
-    *v->row = source;
-    v->type = TYPE_ITEM_DATA;
-    return v;
-}
+// create(const ZelkItemData&) copies a row, so it is defined with the rows
+// (quorvel/lists/ZelkItemData.cpp): the helpers sit below the lists.
 
 std::shared_ptr<Variant> Variant::create(const ZelkItemDataList& rows) {
     auto v = std::make_shared<Variant>();

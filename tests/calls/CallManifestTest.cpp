@@ -179,6 +179,10 @@ TEST(CallManifest, TestServerDecodesARequestByServiceId) {
     std::unique_ptr<CallMessage> decoded = m.decodeResponse(
         1600, reinterpret_cast<const uint8_t*>(wire.data()), static_cast<int>(wire.size()));
     EXPECT_TRUE(decoded->equals(*reply));
+    // A changed field, or a message of another type, is not equal.
+    avatars->Result = 4;
+    EXPECT_FALSE(decoded->equals(*reply));
+    EXPECT_FALSE(decoded->equals(*m.makeResponse(17)));
 }
 
 TEST(CallManifest, UnknownServiceOrMissingMessageThrows) {

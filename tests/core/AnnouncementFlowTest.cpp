@@ -228,6 +228,8 @@ protected:
         user().__set_HardMoney(10);
         user().__set_SoftMoney(100);
         user().__set_Energy(3);
+        // Full, so the overlay has no stale user base to ask for.
+        user().__set_EnergyMax(3);
         ks::Goods kept;
         kept.__set_Id(5);
         kept.__set_Name("Boots");

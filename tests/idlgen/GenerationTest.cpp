@@ -1,5 +1,7 @@
 // The build's IDL step: enumerations with a fixed 32-bit underlying type,
-// a constants class for every file, and records that encode as Thrift binary.
+// a constants class for every file (thrift's own where the file declares
+// constants, an empty one from the build otherwise), and records that encode
+// as Thrift binary.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+#include "genconst_constants.h"
 #include "genprobe_constants.h"
 #include "genprobe_types.h"
 
@@ -46,9 +49,19 @@ TEST(IdlGeneration, EnumsHaveFixedInt32UnderlyingType) {
 }
 
 TEST(IdlGeneration, EveryFileHasAConstantsClass) {
-    const kickvale::genprobe::genprobeConstants& c = kickvale::genprobe::g_genprobe_constants;
-    (void)c;
-    SUCCEED();
+    // A file without constants gets an empty class and its global from the
+    // build's shared constants unit: it must link, and be nothing but a tag.
+    using Empty = kickvale::genprobe::genprobeConstants;
+    static_assert(std::is_class_v<Empty> && std::is_empty_v<Empty>);
+    static_assert(std::is_same_v<decltype(kickvale::genprobe::g_genprobe_constants), const Empty>);
+    const void* empty = &kickvale::genprobe::g_genprobe_constants;
+    // A file that declares constants keeps thrift's own class, with its values.
+    const kickvale::genconst::genconstConstants& declared =
+        kickvale::genconst::g_genconst_constants;
+    EXPECT_NE(empty, static_cast<const void*>(&declared));
+    EXPECT_EQ(declared.Answer, 42);
+    EXPECT_EQ(declared.Greeting, "hello");
+    EXPECT_EQ(kickvale::genconst::Holder().Value, 42);
 }
 
 TEST(IdlGeneration, DefaultsAndPresenceFlags) {

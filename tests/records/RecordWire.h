@@ -29,9 +29,11 @@ inline void append(Bytes& out, const Bytes& more) {
     out.insert(out.end(), more.begin(), more.end());
 }
 
+// Sized up front rather than grown byte by byte: GCC 12's optimiser then
+// reads the growth as a write past the buffer (-Wstringop-overflow).
 inline Bytes be(uint64_t v, int width) {
-    Bytes b;
-    for (int i = width - 1; i >= 0; --i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    Bytes b(static_cast<size_t>(width));
+    for (int i = 0; i < width; ++i) b[i] = static_cast<uint8_t>(v >> (8 * (width - 1 - i)));
     return b;
 }
 
@@ -44,7 +46,8 @@ inline Bytes vI64(int64_t v) { return be(static_cast<uint64_t>(v), 8); }
 inline Bytes vDoubleBits(uint64_t bits) { return be(bits, 8); }
 inline Bytes vStr(const std::string& s) {
     Bytes b = vI32(static_cast<int32_t>(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
+    b.resize(4 + s.size());
+    if (!s.empty()) std::memcpy(b.data() + 4, s.data(), s.size());
     return b;
 }
 // Container headers followed by the already encoded elements or entries.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -48,16 +49,19 @@ inline Bytes cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// Sized up front rather than grown byte by byte: GCC 12's optimiser then
+// reads the growth as a write past the buffer (-Wstringop-overflow).
 inline Bytes be(uint64_t v, int width) {
-    Bytes b;
-    for (int i = width - 1; i >= 0; --i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    Bytes b(static_cast<size_t>(width));
+    for (int i = 0; i < width; ++i) b[i] = static_cast<uint8_t>(v >> (8 * (width - 1 - i)));
     return b;
 }
 
 inline Bytes vI32(int32_t v) { return be(static_cast<uint32_t>(v), 4); }
 inline Bytes vStr(const std::string& s) {
     Bytes b = vI32(static_cast<int32_t>(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
+    b.resize(4 + s.size());
+    if (!s.empty()) std::memcpy(b.data() + 4, s.data(), s.size());
     return b;
 }
 

@@ -7,6 +7,7 @@
 #include "getUserBase_types.h"
 #include "getUserBriefBase_types.h"
 #include "getUserGameData_types.h"
+#include "idl/records/VisitLogLiveness.h"
 #include "tools/testserver/GameWorld.h"
 #include "userVisitLog_types.h"
 
@@ -82,8 +83,11 @@ void GameWorld::addStandardServices() {
             response.__set_ServerList(world.servers);
             response.__set_DefaultServerId(world.defaultServerId);
         });
+    // A working login server says so in the message.
     answer<tr::userVisitLog::Request, tr::userVisitLog::Response>(
-        80000, [](const auto&, auto&, WorldState&) {});
+        80000, [](const auto&, auto& response, WorldState&) {
+            response.__set_Message(tr::userVisitLog::kLivenessText);
+        });
 }
 
 }  // namespace testserver

@@ -4,12 +4,14 @@
 
 #include <httplib.h>
 
+#include "tools/testserver/ConnectionServer.h"
+
 namespace testserver {
 
 LoopbackServer::LoopbackServer() : LoopbackServer(Limits()) {}
 
 LoopbackServer::LoopbackServer(Limits limits)
-    : m_limits(limits), m_http(std::make_unique<httplib::Server>()) {
+    : m_limits(limits), m_http(std::make_unique<ConnectionServer>()) {
     m_http->set_keep_alive_timeout(limits.keepAliveSeconds);
     // Headers and body go out in separate writes; without this the body waits
     // for the client's delayed acknowledgement.
@@ -21,6 +23,8 @@ LoopbackServer::LoopbackServer(Limits limits)
 }
 
 LoopbackServer::~LoopbackServer() { stop(); }
+
+httplib::Server& LoopbackServer::http() { return *m_http; }
 
 std::string LoopbackServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
@@ -54,6 +58,7 @@ void LoopbackServer::watch() {
     m_stopping = true;
     lock.unlock();
     m_stopSignal.notify_all();
+    m_http->closeConnections();
     m_http->stop();
 }
 
@@ -64,6 +69,7 @@ void LoopbackServer::stop() {
     }
     m_stopSignal.notify_all();
     if (m_watchThread.joinable()) m_watchThread.join();
+    m_http->closeConnections();
     m_http->stop();
     if (m_serveThread.joinable()) m_serveThread.join();
 }

@@ -17,14 +17,16 @@ class Server;
 
 namespace testserver {
 
+class ConnectionServer;
+
 class LoopbackServer {
 public:
     struct Limits {
         std::chrono::milliseconds overall{std::chrono::seconds(240)};
         std::chrono::milliseconds idle{std::chrono::seconds(60)};
-        // How long an idle client connection is kept open. A stop waits for
-        // such connections, so tests keep it at 0 (a few milliseconds).
-        int keepAliveSeconds = 0;
+        // How long an idle client connection is kept open; a stop closes
+        // idle connections at once.
+        int keepAliveSeconds = 5;
     };
 
     LoopbackServer();
@@ -39,7 +41,7 @@ public:
     void stop();
 
 protected:
-    httplib::Server& http() { return *m_http; }
+    httplib::Server& http();
     // Binds and starts serving; call once the handlers are registered.
     // Throws std::runtime_error when no port can be bound.
     void start();
@@ -56,7 +58,7 @@ private:
     void watch();
 
     Limits m_limits;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<ConnectionServer> m_http;
     int m_port = -1;
     std::thread m_serveThread;
     std::thread m_watchThread;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ListsTestSupport.h"
+#include "quorvel/base/EventCollection.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
-#include "quorvel/scene/EventCollection.h"
 
 using namespace QuorvelLib;
 

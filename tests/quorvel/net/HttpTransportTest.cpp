@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false, HttpResponceStateFailed, ""},
         CallCase{"getRedirectToFileRefused", [] { return withRedirect("file:///etc/passwd"); }, 0,
                  false, HttpResponceStateFailed, ""}),
-    [](const ::testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CallCase>& row) { return std::string(row.param.name); });
 
 TEST(HttpTransport, RedirectLoopStopsAfterFiveHops) {
     GameServer server;

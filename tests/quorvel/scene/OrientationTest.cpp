@@ -79,6 +79,6 @@ const Row kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Templates, OrientationTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Row>& row) { return row.param.name; });
 
 }  // namespace

@@ -54,8 +54,8 @@ const CountRow kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Counts, PopWithCountTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<CountRow>& info) {
-                             return info.param.name;
+                         [](const ::testing::TestParamInfo<CountRow>& row) {
+                             return row.param.name;
                          });
 
 }  // namespace

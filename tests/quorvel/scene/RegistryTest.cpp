@@ -4,9 +4,9 @@
 #include "SceneTestSupport.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
-#include "quorvel/scene/ControlHeader.h"
-#include "quorvel/scene/EventCollection.h"
-#include "quorvel/scene/NodeContainer.h"
+#include "quorvel/base/ControlHeader.h"
+#include "quorvel/base/EventCollection.h"
+#include "quorvel/base/NodeContainer.h"
 
 using QuorvelLib::NodeContainer;
 using scenetest::ProbeScene;

@@ -240,8 +240,8 @@ const PopToFirstRow kPopToFirstRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Family, PopToFirstTest, ::testing::ValuesIn(kPopToFirstRows),
-                         [](const ::testing::TestParamInfo<PopToFirstRow>& info) {
-                             return info.param.name;
+                         [](const ::testing::TestParamInfo<PopToFirstRow>& row) {
+                             return row.param.name;
                          });
 
 TEST_F(SceneStackTest, PauseMarksTheOverlayAndTheTopScreen) {

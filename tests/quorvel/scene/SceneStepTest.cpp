@@ -9,8 +9,8 @@
 #include "NetSceneFixture.h"
 #include "engine/AudioEngine.h"
 #include "engine/TransitionScene.h"
+#include "quorvel/base/TutorialState.h"
 #include "quorvel/net/HttpManager.h"
-#include "quorvel/scene/TutorialState.h"
 #include "quorvel/util/SoundUtils.h"
 
 using QuorvelLib::Director;

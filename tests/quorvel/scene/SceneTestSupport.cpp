@@ -1,7 +1,7 @@
 #include "SceneTestSupport.h"
 
 #include "engine/AudioEngine.h"
-#include "quorvel/scene/TutorialState.h"
+#include "quorvel/base/TutorialState.h"
 #include "quorvel/util/SoundUtils.h"
 
 namespace scenetest {

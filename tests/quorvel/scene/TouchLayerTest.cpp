@@ -3,7 +3,7 @@
 
 #include "SceneTestSupport.h"
 #include "engine/TouchDispatcher.h"
-#include "quorvel/scene/Layer.h"
+#include "quorvel/base/Layer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quorvel/scene/EventCollection.h"
+#include "quorvel/base/EventCollection.h"
 
 namespace QuorvelLib {
 

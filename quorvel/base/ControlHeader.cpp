@@ -1,4 +1,4 @@
-#include "quorvel/scene/ControlHeader.h"
+#include "quorvel/base/ControlHeader.h"
 
 namespace QuorvelLib {
 

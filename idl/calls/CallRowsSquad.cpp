@@ -1,19 +1,19 @@
 // Rows of the formation, storage, card and collection calls.
-#include "copyPlayer_types.h"
-#include "disassemblyPlayers_types.h"
-#include "getIllustrated_types.h"
-#include "getTargetClub_types.h"
-#include "getUserGoods_types.h"
-#include "getUserPlayerState_types.h"
-#include "idl/calls/CallManifestRowsA.h"
-#include "increaseBag_types.h"
-#include "lockUnlockPlayer_types.h"
-#include "sellGoodsPlayers_types.h"
-#include "updateFormation_types.h"
-#include "useCommodity_types.h"
-#include "usePieces_types.h"
+#include "copyPlayer_codec.h"
+#include "disassemblyPlayers_codec.h"
+#include "getIllustrated_codec.h"
+#include "getTargetClub_codec.h"
+#include "getUserGoods_codec.h"
+#include "getUserPlayerState_codec.h"
+#include "idl/calls/CallRows.h"
+#include "increaseBag_codec.h"
+#include "lockUnlockPlayer_codec.h"
+#include "sellGoodsPlayers_codec.h"
+#include "updateFormation_codec.h"
+#include "useCommodity_codec.h"
+#include "usePieces_codec.h"
 
-void addCallRowsSquad(CallRows& rows) {
+void addSquadRows(CallRows& rows) {
     KV_GAME_CALL(rows, 21, getUserPlayerState);
     KV_GAME_CALL(rows, 32, getTargetClub);
     // Listed by the endpoint table; no screen sends it.

@@ -1,6 +1,10 @@
-// How the rows of the call manifest are written. Each group of calls adds
-// its rows in a file of its own (CallManifestRows_*.cpp), so groups never
-// edit the same file; CallManifest.cpp calls each group's function once.
+// How the rows of the call manifest are written. Each subject adds its rows
+// in a file of its own (CallRows<Subject>.cpp), so subjects never edit the
+// same file; CallManifest.cpp calls each subject's function once.
+//
+// A row names its messages' codecs, which the build generates beside each
+// call's records (F_codec.h declares them): a rows file includes only those
+// declarations and never compiles the records themselves.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +29,8 @@ public:
 };
 
 // The request or response of a call, named by the call's namespace.
-#define KV_CALL_REQUEST(call)                               \
-    MessageCodec::of<::kickvale::transport::call::Request>( \
-        #call, "kickvale::transport::" #call "::Request")
-#define KV_CALL_RESPONSE(call)                               \
-    MessageCodec::of<::kickvale::transport::call::Response>( \
-        #call, "kickvale::transport::" #call "::Response")
+#define KV_CALL_REQUEST(call) ::kickvale::transport::call::requestCodec()
+#define KV_CALL_RESPONSE(call) ::kickvale::transport::call::responseCodec()
 // The usual row: the script is named after the call and both messages are
 // the call's own.
 #define KV_GAME_CALL(rows, serviceId, call) \
@@ -39,10 +39,19 @@ public:
 #define KV_UNLISTED_CALL(rows, call) \
     (rows).unit(#call, KV_CALL_REQUEST(call), KV_CALL_RESPONSE(call))
 
-// Services without a call message and the login and account servers.
-void addCallRowsHosts(CallRows& rows);
-// Client state, profile and mail, friends, guild, squad calls.
-void addCallRowsA(CallRows& rows);
-// Growth, training room, campaign and match, camp and betting, ladder and
-// PvP, cup, shop and reward calls.
-void addCallRowsB(CallRows& rows);
+// The subjects, in the manifest's order.
+void addNoMessageRows(CallRows& rows);
+void addAccountRows(CallRows& rows);
+void addClientStateRows(CallRows& rows);
+void addProfileRows(CallRows& rows);
+void addFriendsRows(CallRows& rows);
+void addGuildRows(CallRows& rows);
+void addSquadRows(CallRows& rows);
+void addGrowthRows(CallRows& rows);
+void addTrainingRoomsRows(CallRows& rows);
+void addCampaignRows(CallRows& rows);
+void addBettingRows(CallRows& rows);
+void addCampRows(CallRows& rows);
+void addLadderRows(CallRows& rows);
+void addCupsRows(CallRows& rows);
+void addShopRows(CallRows& rows);

@@ -1,30 +1,27 @@
-// Rows of the services that carry no game-server call message: the debug
-// entry, game scripts the client never calls with a message, the heartbeat
-// form post, and the login-server and account-server scripts.
+// Rows of the login-server and account-server scripts. Their messages are
+// declared with the shared records.
 #include <utility>
 
-#include "idl/calls/CallManifestRows.h"
-
-// The login-server and account-server messages are records of their own.
-#include "autoLogin_types.h"
-#include "bindUser_types.h"
-#include "changePasswd_types.h"
-#include "checkMailVerify_types.h"
-#include "getAccountUserList_types.h"
-#include "getAvatarSymbol_types.h"
-#include "getServerList_types.h"
-#include "getShowGirlList_types.h"
-#include "getUDID_types.h"
-#include "getUpdatePacks_types.h"
-#include "login_types.h"
-#include "queryInvitationStatus_types.h"
-#include "quickStart_types.h"
-#include "regVRXUser_types.h"
-#include "resetPasswd_types.h"
-#include "setMail_types.h"
-#include "setToken_types.h"
-#include "userVisitLog_types.h"
-#include "verifyToken_types.h"
+#include "autoLogin_codec.h"
+#include "bindUser_codec.h"
+#include "changePasswd_codec.h"
+#include "checkMailVerify_codec.h"
+#include "getAccountUserList_codec.h"
+#include "getAvatarSymbol_codec.h"
+#include "getServerList_codec.h"
+#include "getShowGirlList_codec.h"
+#include "getUDID_codec.h"
+#include "getUpdatePacks_codec.h"
+#include "idl/calls/CallRows.h"
+#include "login_codec.h"
+#include "queryInvitationStatus_codec.h"
+#include "quickStart_codec.h"
+#include "regVRXUser_codec.h"
+#include "resetPasswd_codec.h"
+#include "setMail_codec.h"
+#include "setToken_codec.h"
+#include "userVisitLog_codec.h"
+#include "verifyToken_codec.h"
 
 namespace {
 
@@ -40,15 +37,7 @@ void account(CallRows& rows, int32_t serviceId, const char* pathName, MessageCod
 
 }  // namespace
 
-void addCallRowsHosts(CallRows& rows) {
-    // Never sent; a failed request to its URL is not reported to the user.
-    rows.gameWithoutMessage(-1, "debugUserGameData");
-    rows.gameWithoutMessage(23, "getAllUniform");
-    rows.gameWithoutMessage(45, "useGoods");
-    rows.gameWithoutMessage(48, "updateTasks");
-    // A form post of key=value pairs; the reply is the server time as text.
-    rows.gameWithoutMessage(1500, "heartBeat");
-
+void addAccountRows(CallRows& rows) {
     // Login server. 1606 is a GET without a body; 2900 is only handed to the
     // external account service as its session-verification address.
     rows.other(1606, CallHost::Login, "getAvatarSymbolNew", MessageCodec(),

@@ -1,19 +1,19 @@
 // Rows of the guild calls.
-#include "buyFormation_types.h"
-#include "confirmJoinGuild_types.h"
-#include "createGuild_types.h"
-#include "getGuildDetail_types.h"
-#include "getGuildList_types.h"
-#include "idl/calls/CallManifestRowsA.h"
-#include "joinGuild_types.h"
-#include "promoteGuildManager_types.h"
-#include "quitGuild_types.h"
-#include "recommendGuildPlayer_types.h"
-#include "setGuildTeamLeader_types.h"
-#include "updateGuildBase_types.h"
-#include "voteGuildFormation_types.h"
+#include "buyFormation_codec.h"
+#include "confirmJoinGuild_codec.h"
+#include "createGuild_codec.h"
+#include "getGuildDetail_codec.h"
+#include "getGuildList_codec.h"
+#include "idl/calls/CallRows.h"
+#include "joinGuild_codec.h"
+#include "promoteGuildManager_codec.h"
+#include "quitGuild_codec.h"
+#include "recommendGuildPlayer_codec.h"
+#include "setGuildTeamLeader_codec.h"
+#include "updateGuildBase_codec.h"
+#include "voteGuildFormation_codec.h"
 
-void addCallRowsGuild(CallRows& rows) {
+void addGuildRows(CallRows& rows) {
     KV_GAME_CALL(rows, 93, buyFormation);
     KV_GAME_CALL(rows, 800, getGuildDetail);
     KV_GAME_CALL(rows, 801, getGuildList);

@@ -1,4 +1,4 @@
-#include "quorvel/scene/Layer.h"
+#include "quorvel/base/Layer.h"
 
 #include "engine/Director.h"
 #include "engine/TouchDispatcher.h"

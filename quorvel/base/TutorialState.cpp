@@ -1,4 +1,4 @@
-#include "quorvel/scene/TutorialState.h"
+#include "quorvel/base/TutorialState.h"
 
 namespace QuorvelLib {
 

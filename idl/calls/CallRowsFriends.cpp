@@ -1,22 +1,22 @@
 // Rows of the friend and invitation calls.
-#include "boostFriend_types.h"
-#include "buySlot_types.h"
-#include "callHelp_types.h"
-#include "claimInvitationRewards_types.h"
-#include "deleteFriend_types.h"
-#include "getBoosters_types.h"
-#include "getFriendRequests_types.h"
-#include "getFriendsCallingHelp_types.h"
-#include "getFriends_types.h"
-#include "getUserBriefPlayers_types.h"
-#include "idl/calls/CallManifestRowsA.h"
-#include "inputInvitationCode_types.h"
-#include "recommendFriends_types.h"
-#include "requestFriend_types.h"
-#include "responceFriend_types.h"
-#include "searchFriends_types.h"
+#include "boostFriend_codec.h"
+#include "buySlot_codec.h"
+#include "callHelp_codec.h"
+#include "claimInvitationRewards_codec.h"
+#include "deleteFriend_codec.h"
+#include "getBoosters_codec.h"
+#include "getFriendRequests_codec.h"
+#include "getFriendsCallingHelp_codec.h"
+#include "getFriends_codec.h"
+#include "getUserBriefPlayers_codec.h"
+#include "idl/calls/CallRows.h"
+#include "inputInvitationCode_codec.h"
+#include "recommendFriends_codec.h"
+#include "requestFriend_codec.h"
+#include "responceFriend_codec.h"
+#include "searchFriends_codec.h"
 
-void addCallRowsFriends(CallRows& rows) {
+void addFriendsRows(CallRows& rows) {
     KV_GAME_CALL(rows, 300, searchFriends);
     KV_GAME_CALL(rows, 301, requestFriend);
     KV_GAME_CALL(rows, 302, responceFriend);

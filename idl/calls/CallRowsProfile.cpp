@@ -1,24 +1,24 @@
 // Rows of the profile, achievement, announcement, notice and mail calls.
-#include "actionAnnouncement_types.h"
-#include "getAchievementParams_types.h"
-#include "getAchievementReward_types.h"
-#include "getAnnouncements_types.h"
-#include "getAvatarSystem_types.h"
-#include "getMails_types.h"
-#include "getNoticeCount_types.h"
-#include "getSymbolSystem_types.h"
-#include "getUserBriefBase_types.h"
-#include "idl/calls/CallManifestRowsA.h"
-#include "randName_types.h"
-#include "readMail_types.h"
-#include "receiveAboutRewards_types.h"
-#include "receiveAnnouncementReward_types.h"
-#include "receiveMailReward_types.h"
-#include "setAvatar_types.h"
-#include "setName_types.h"
-#include "verifyAchievements_types.h"
+#include "actionAnnouncement_codec.h"
+#include "getAchievementParams_codec.h"
+#include "getAchievementReward_codec.h"
+#include "getAnnouncements_codec.h"
+#include "getAvatarSystem_codec.h"
+#include "getMails_codec.h"
+#include "getNoticeCount_codec.h"
+#include "getSymbolSystem_codec.h"
+#include "getUserBriefBase_codec.h"
+#include "idl/calls/CallRows.h"
+#include "randName_codec.h"
+#include "readMail_codec.h"
+#include "receiveAboutRewards_codec.h"
+#include "receiveAnnouncementReward_codec.h"
+#include "receiveMailReward_codec.h"
+#include "setAvatar_codec.h"
+#include "setName_codec.h"
+#include "verifyAchievements_codec.h"
 
-void addCallRowsProfile(CallRows& rows) {
+void addProfileRows(CallRows& rows) {
     KV_GAME_CALL(rows, 1000, verifyAchievements);
     KV_GAME_CALL(rows, 1001, getAchievementParams);
     KV_GAME_CALL(rows, 1002, getAchievementReward);

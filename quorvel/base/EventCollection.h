@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "quorvel/scene/Selectors.h"
+#include "quorvel/base/Selectors.h"
 
 namespace QuorvelLib {
 

@@ -1,19 +1,19 @@
 // Rows of the client-state calls.
-#include "getBroadcasting_types.h"
-#include "getGlobalVals_types.h"
-#include "getHelp_types.h"
-#include "getPlayersDic_types.h"
-#include "getTutorialFlags_types.h"
-#include "getUserBase_types.h"
-#include "getUserGameData_types.h"
-#include "getUserLoginInfo_types.h"
-#include "getUserProfileFromGUID_types.h"
-#include "getUserVals_types.h"
-#include "idl/calls/CallManifestRowsA.h"
-#include "setTutorialFlags_types.h"
-#include "userQuest_types.h"
+#include "getBroadcasting_codec.h"
+#include "getGlobalVals_codec.h"
+#include "getHelp_codec.h"
+#include "getPlayersDic_codec.h"
+#include "getTutorialFlags_codec.h"
+#include "getUserBase_codec.h"
+#include "getUserGameData_codec.h"
+#include "getUserLoginInfo_codec.h"
+#include "getUserProfileFromGUID_codec.h"
+#include "getUserVals_codec.h"
+#include "idl/calls/CallRows.h"
+#include "setTutorialFlags_codec.h"
+#include "userQuest_codec.h"
 
-void addCallRowsClientState(CallRows& rows) {
+void addClientStateRows(CallRows& rows) {
     KV_GAME_CALL(rows, 17, getUserBase);
     KV_GAME_CALL(rows, 20, getUserGameData);
     KV_GAME_CALL(rows, 24, getGlobalVals);

@@ -1,6 +1,6 @@
-#include "quorvel/scene/NodeContainer.h"
+#include "quorvel/base/NodeContainer.h"
 
-#include "quorvel/scene/ControlHeader.h"
+#include "quorvel/base/ControlHeader.h"
 
 namespace QuorvelLib {
 

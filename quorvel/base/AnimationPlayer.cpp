@@ -1,4 +1,4 @@
-#include "quorvel/scene/AnimationPlayer.h"
+#include "quorvel/base/AnimationPlayer.h"
 
 #include "engine/Director.h"
 #include "engine/Node.h"

@@ -1,0 +1,3 @@
+// The test harness is not part of any library.
+#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
