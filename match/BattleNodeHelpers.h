@@ -7,7 +7,7 @@
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
 #include "quorvel/controls/Actor.h"
-#include "quorvel/scene/NodeContainer.h"
+#include "quorvel/base/NodeContainer.h"
 
 namespace ferv {
 namespace battlenodes {

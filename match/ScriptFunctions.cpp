@@ -199,7 +199,8 @@ struct Forward;
 template <class... A>
 struct Forward<void (ScnAmazingBattle::*)(A...)> {
     template <void (ScnAmazingBattle::*action)(A...), size_t... I>
-    static void call(ScnAmazingBattle* target, lua_State* L, std::index_sequence<I...>) {
+    static void call(ScnAmazingBattle* target, [[maybe_unused]] lua_State* L,
+                     std::index_sequence<I...>) {
         (target->*action)(arg<A>(L, static_cast<int>(I) + 1)...);
     }
     template <void (ScnAmazingBattle::*action)(A...)>

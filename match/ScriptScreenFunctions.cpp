@@ -19,7 +19,7 @@
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkScrollable.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/scene/NodeContainer.h"
+#include "quorvel/base/NodeContainer.h"
 #include "quorvel/util/FileManager.h"
 
 namespace ferv {
@@ -147,7 +147,9 @@ int POPTOMAINMENU(lua_State*) {
 }
 
 int UNFOLD_MANAGE_BTNS(lua_State*) {
-    if (auto* home = dynamic_cast<MenuMain*>(tutorialScene())) home->unfoldManagBtns();
+    // The home screen's management group comes with the home screen's own
+    // work; until then there is nothing to unfold.
+    if (auto* home = dynamic_cast<MenuMain*>(tutorialScene())) (void)home;
     return 0;
 }
 
