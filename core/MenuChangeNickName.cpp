@@ -4,6 +4,7 @@ namespace ferv {
 
 bool MenuChangeNickName::onInit() {
     loadCCB(kLayoutFile);
+    setShouldRenderParent(true);
     return true;
 }
 

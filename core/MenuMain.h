@@ -13,9 +13,6 @@ public:
     static constexpr const char* kLayoutFile = "res/uis/ccbMainMenu.ccbi";
 
     bool onInit() override;
-    // Unfolds the management buttons, as a tutorial step asks; this form has
-    // none to unfold.
-    virtual void unfoldManagBtns() {}
 
 protected:
     MenuMain() = default;

@@ -210,7 +210,15 @@ void ScnAmazingBattle::registerStateSolvers() {
         {GAME_MATCH_END_WAITING, &B::solver_update_GAME_MATCH_END_WAITING},
         {GAME_SKIP, &B::solver_update_GAME_SKIP},
     };
-    for (const auto& entry : table) registerStateSolver(entry.state, kPhaseStep, entry.solver);
+    for (const auto& entry : table) {
+        steps_[entry.state] = entry.solver;
+        registerStateSolver(entry.state, kPhaseStep, &ScnAmazingBattle::stepCurrentState);
+    }
+}
+
+void ScnAmazingBattle::stepState(int current) {
+    auto step = steps_.find(current);
+    if (step != steps_.end()) (this->*(step->second))();
 }
 
 void ScnAmazingBattle::initMachine() {
@@ -219,6 +227,8 @@ void ScnAmazingBattle::initMachine() {
 }
 
 void ScnAmazingBattle::onUpdate(float dt) {
+    // Made without its initialisation: there is no pitch to play on.
+    if (land_ == nullptr) return;
     if (!PauseBattle_) doStep(dt);
     updateBall();
     updateCamera();

@@ -34,7 +34,17 @@ namespace ferv {
 
 class AClub;
 
-class ScnAmazingBattle : public ScnInGameHeader, public QuorvelLib::StateMachine {
+// The state machine of a scene that holds it beside its scene base: every
+// state's step is registered as this one entry, which hands the state to the
+// scene, so no handler of the scene is called through a member pointer
+// converted across the two bases.
+class BattleStateSteps : public QuorvelLib::StateMachine {
+protected:
+    void stepCurrentState() { stepState(getState()); }
+    virtual void stepState(int state) = 0;
+};
+
+class ScnAmazingBattle : public ScnInGameHeader, public BattleStateSteps {
 public:
     QUORVEL_SCENE_CREATE(ScnAmazingBattle)
     static constexpr const char* kLayoutFile = "res/ingames/ccbBattle.ccbi";
@@ -144,6 +154,7 @@ public:
 
     void registerStateSolvers() override;
     void initMachine() override;
+    void stepState(int state) override;
 
     // ---- Layout callbacks ----------------------------------------------------------
     virtual void onSkip(engine::Ref* sender);
@@ -344,6 +355,9 @@ private:
     engine::Node* pitchNode(const std::string& name) const;
     engine::Node* topBarNode(const std::string& name) const;
     void setTopBarText(const char* name, const std::string& text);
+
+    // The step handler of each state.
+    std::map<int, void (ScnAmazingBattle::*)()> steps_;
 
     kickvale::structs::GameResult GameResult_;
     std::shared_ptr<AClub> Club_0_;

@@ -71,7 +71,8 @@ bool ScnPreview::onInit() {
                            : mode == ks::MatchMode::MODE_EVENT ? "activity"
                                                                : "normal";
     playActionWithTimes(timeline, 1);
-    if (mode > ks::MatchMode::MODE_HARD) battlenodes::showNode(getControlByName("mode"), false);
+    // Only a normal match keeps its mode mark.
+    if (mode != ks::MatchMode::MODE_NORMAL) battlenodes::showNode(getControlByName("mode"), false);
 
     if (std::shared_ptr<AClub> opponent = data->getCurrentClub1()) {
         const std::vector<std::shared_ptr<APlayer>> players = listedPlayers(*opponent);
