@@ -4,7 +4,7 @@
 // of eleven and the ball) ordered and scaled, the clock and the buttons
 // written, at speed steps 0 and 3, with the heap allocations per frame once
 // the frames have settled (the target is none), beside the frame of an empty
-// screen. Then a round's six command lines run through the shared script
+// screen. Then a round's set-up, and its six command lines run through the shared script
 // engine beside a bare luaL_loadbuffer and lua_pcall of the same chunks, and
 // the decode of a 40-round match record beside Thrift's skip over its bytes.
 #include <atomic>
@@ -176,8 +176,8 @@ ks::GameResult matchOf(int rounds) {
 
 void useLines() {
     ks::CommandSeqSystem seqs;
-    // Line 0 keeps the round in its first line wait for as long as it runs.
-    seqs.Seqs["BENCH"] = {"stepNext(100000)"};
+    // Line 1 keeps the round in its wait for as long as the benchmark runs.
+    seqs.Seqs["BENCH"] = {"stepNext(0)", "catchBall('A0') stepNext(100000)"};
     seqs.Seqs["LINES"] = std::vector<std::string>(std::begin(kLines), std::end(kLines));
     ferv::GlobalData::sharedGlobalData()->setCommandSeqSystem(seqs);
 }
@@ -274,6 +274,29 @@ void BM_SixLinesThroughTheEngine(benchmark::State& state) {
     resetDirector();
 }
 BENCHMARK(BM_SixLinesThroughTheEngine);
+
+// The reset of the pitch and the set-up of the next round, with its line 0,
+// as the end of a round's close runs them.
+void BM_RoundSetUp(benchmark::State& state) {
+    B* battle = battleInARound(0);
+    if (battle == nullptr) {
+        state.SkipWithError("the battle did not reach its first round");
+        resetDirector();
+        return;
+    }
+    for (auto _ : state) {
+        battle->switchState(B::GAME_ROUND_CLOSE_WAITING);
+        battle->setRoundIndex(0);
+        battle->doStep(0.5f);
+        if (battle->getState() != B::GAME_LAND_TO_BATTLE) {
+            state.SkipWithError("the round was not set up");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    resetDirector();
+}
+BENCHMARK(BM_RoundSetUp);
 
 int noop(lua_State*) { return 0; }
 int yes(lua_State* L) {
