@@ -14,6 +14,7 @@
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
 #include "engine/Director.h"
+#include "engine/LabelTTF.h"
 #include "engine/Scheduler.h"
 #include "match/AClub.h"
 #include "match/PeScriptEngineInitor.h"
@@ -185,6 +186,12 @@ protected:
         QuorvelLib::Director::s_forceTransition = false;
         ferv::PeScriptEngineInitor::install();
         overlay = BareOverlay::make();
+        // The in-match score of the overlay, which the battle writes.
+        for (const char* name : {"0Score", "1Score"}) {
+            engine::LabelTTF* score = engine::LabelTTF::create();
+            overlay->addChild(score);
+            overlay->regeisterControl(name, score);
+        }
         QuorvelLib::Director::setNotificationScene(overlay);
         ferv::GlobalData* data = state();
         savedSeqs_ = data->getCommandSeqSystem();
@@ -275,6 +282,10 @@ protected:
 
     static float engineScale() {
         return engine::Director::getInstance()->getScheduler()->getTimeScale();
+    }
+    std::string overlayScore(const char* name) const {
+        auto* score = overlay->getControlByName<engine::LabelTTF>(name);
+        return score != nullptr ? score->getString() : "<none>";
     }
     static QuorvelLib::Scene* top() { return QuorvelLib::Director::getCurrentScene(); }
 

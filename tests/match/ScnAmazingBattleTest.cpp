@@ -211,6 +211,34 @@ TEST_F(ScnAmazingBattleTest, ARoundWithAttackClubOneIsTheRightsAttack) {
     EXPECT_NE(battle->getHeadCard("l0"), nullptr);
 }
 
+TEST_F(ScnAmazingBattleTest, PitchItemsScaleWithDepthAndTheRoundsCardsStandInFront) {
+    B* battle = start(match({roundOf("T1", 0, {12}, {22}, false)}));
+    ASSERT_NE(battle, nullptr);
+    // The keepers stand at y 500, between the top (900, 0.5) and the bottom (100, 1.5).
+    frames.step(2);
+    EXPECT_FLOAT_EQ(battle->getCard(11)->getScale(), 1.f);
+    EXPECT_FLOAT_EQ(battle->getCard(12)->getScale(), 1.25f);  // y 300
+    EXPECT_FLOAT_EQ(battle->getCard(14)->getScale(), 0.75f);  // y 700
+    ASSERT_TRUE(stepUntil(battle, B::GAME_LAND_TO_BATTLE));
+    const std::vector<QuorvelLib::Actor*>& items = battle->getPitchItems();
+    ASSERT_EQ(items.size(), 9u);  // eight cards and the ball
+    for (QuorvelLib::Actor* a : items) {
+        for (QuorvelLib::Actor* b : items) {
+            if (a == b) continue;
+            const bool aTagged = a->getTag() == B::kRoundTag;
+            const bool bTagged = b->getTag() == B::kRoundTag;
+            if (aTagged != bTagged) {
+                EXPECT_EQ(a->getLocalZOrder() < b->getLocalZOrder(), !aTagged);
+            } else if (a->getPositionY() != b->getPositionY()) {
+                EXPECT_EQ(a->getLocalZOrder() < b->getLocalZOrder(),
+                          a->getPositionY() > b->getPositionY());
+            } else if (b == battle->getBall()) {
+                EXPECT_LT(a->getLocalZOrder(), b->getLocalZOrder());
+            }
+        }
+    }
+}
+
 TEST_F(ScnAmazingBattleTest, CardSpotsOfExtraSlotsNameTheirMissingCentre) {
     struct Case {
         int code;
@@ -241,10 +269,12 @@ TEST_F(ScnAmazingBattleTest, AGoalCountsOnTheDisplaysAndTheTopBar) {
     EXPECT_EQ(battle->getScore0(), 1);
     EXPECT_EQ(battle->getScore1(), 0);
     EXPECT_EQ(label(battle->getTopBar(), "score0"), "1");
+    EXPECT_EQ(overlayScore("0Score"), "1");
     ASSERT_TRUE(stepUntil(battle, B::GAME_GOAL_WATING));
     frames.step(12);
     EXPECT_EQ(battle->getScore1(), 1);
     EXPECT_EQ(label(battle->getTopBar(), "score1"), "1");
+    EXPECT_EQ(overlayScore("1Score"), "1");
     // The lost attack closes its round at once.
     ASSERT_TRUE(stepUntil(battle, B::GAME_STEP_ACTION));
     frames.step();
@@ -386,6 +416,8 @@ TEST_F(ScnAmazingBattleTest, SkipInTheIntroductionShowsTheRecordsScoreAndPlaysNo
     EXPECT_EQ(battle->getState(), B::GAME_HANDED_ON);
     EXPECT_EQ(label(battle->getTopBar(), "score0"), "4");
     EXPECT_EQ(label(battle->getTopBar(), "score1"), "2");
+    EXPECT_EQ(overlayScore("0Score"), "4");
+    EXPECT_EQ(overlayScore("1Score"), "2");
     EXPECT_EQ(battle->getRoundIndex(), 0);
     EXPECT_EQ(battle->getCurrentRound(), nullptr);
     EXPECT_EQ(B::s_currentAmazingBattle, nullptr);
