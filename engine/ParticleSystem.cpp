@@ -2,6 +2,8 @@
 
 namespace engine {
 
+Node* ParticleSystem::s_globalParent = nullptr;
+
 ParticleSystem* ParticleSystem::create() {
     auto* system = new ParticleSystem();
     if (!system->init()) {

@@ -18,10 +18,18 @@ public:
     // Starts emitting again from the beginning.
     virtual void resetSystem() { active_ = true; }
 
+    // The node every emitter puts its particles under instead of its own
+    // parent, so they stay where they were emitted when the emitter moves
+    // with a scrolling scene; null for the emitter's own parent. Not owned:
+    // whoever sets it clears it before the node goes.
+    static void setGlobalParent(Node* parent) { s_globalParent = parent; }
+    static Node* getGlobalParent() { return s_globalParent; }
+
 protected:
     ParticleSystem() = default;
 
 private:
+    static Node* s_globalParent;
     bool active_ = true;
 };
 

@@ -1,14 +1,21 @@
 #include "match/PeScriptEngineInitor.h"
 
+#include "match/ScriptFunctions.h"
+
 namespace ferv {
 
-PeScriptEngineInitor* PeScriptEngineInitor::sharedPeScriptEngineInitor() {
-    static PeScriptEngineInitor* const instance = new PeScriptEngineInitor();
-    return instance;
+void PeScriptEngineInitor::extraInit(QuorvelLib::ScriptState* state) {
+    if (state == nullptr) return;
+    QuorvelLib::ScriptEngineInitor::extraInit(state);
+    for (const ScriptFunctionEntry& entry : scriptFunctions())
+        state->registerFunction(entry.name, entry.function);
 }
 
-void PeScriptEngineInitor::extraInit(QuorvelLib::ScriptState* state) {
-    QuorvelLib::ScriptEngineInitor::extraInit(state);
+PeScriptEngineInitor* PeScriptEngineInitor::shared() {
+    static PeScriptEngineInitor* initor = new PeScriptEngineInitor();
+    return initor;
 }
+
+void PeScriptEngineInitor::install() { QuorvelLib::ScriptEngine::setInitor(shared()); }
 
 }  // namespace ferv

@@ -16,6 +16,7 @@ APlayer* s_workingPlayer = nullptr;
 QuorvelLib::NodeContainer* s_currentResultAnimation = nullptr;
 APlayer* s_workingOppoPlayer = nullptr;
 bool s_hasWorkingActiveSkill = false;
+QuorvelLib::NodeContainer* s_resultAnimation = nullptr;
 
 ks::ActiveSkillInfo& workingActiveSkill() {
     static ks::ActiveSkillInfo skill;
@@ -70,6 +71,16 @@ const ks::ActiveSkillInfo* getWorkingActiveSkill() {
 void setActiveSkillFilter(const char* filter) { activeSkillFilter() = filter ? filter : ""; }
 
 const std::string& getActiveSkillFilter() { return activeSkillFilter(); }
+
+void setCurrentResultAnimation(QuorvelLib::NodeContainer* container) {
+    s_resultAnimation = container;
+}
+
+QuorvelLib::NodeContainer* getCurrentResultAnimation() { return s_resultAnimation; }
+
+void clearCurrentResultAnimation(QuorvelLib::NodeContainer* container) {
+    if (s_resultAnimation == container) s_resultAnimation = nullptr;
+}
 
 bool runFilterScript(const std::string& chunk) { return runForResult<bool>(chunk, false); }
 

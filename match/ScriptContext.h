@@ -1,7 +1,8 @@
 // What skill and tactic scripts read about the code that runs them: the
-// working player, the working opponent, the working active skill and the
-// active-skill filter. Set by the caller just before it runs a script; main
-// thread only. The script functions that read them come with the battle.
+// working player, the working opponent, the working active skill, the
+// active-skill filter and the result animation of the screen on show. Set by
+// the caller just before it runs a script; main thread only. The script
+// functions that read them are registered by PeScriptEngineInitor.
 #pragma once
 
 #include <string>
@@ -41,6 +42,14 @@ const kickvale::structs::ActiveSkillInfo* getWorkingActiveSkill();
 // empty at start.
 void setActiveSkillFilter(const char* filter);
 const std::string& getActiveSkillFilter();
+
+// The result animation whose particle systems scripts restart. Not owned:
+// the screen that set it takes it back with clearCurrentResultAnimation
+// before it goes, so no script reaches a container that has gone.
+void setCurrentResultAnimation(QuorvelLib::NodeContainer* container);
+QuorvelLib::NodeContainer* getCurrentResultAnimation();
+// Clears it when it is still that container.
+void clearCurrentResultAnimation(QuorvelLib::NodeContainer* container);
 
 // Runs a filter chunk on the shared script engine and answers the global
 // "result" it leaves, preset to false so that a chunk which fails or never

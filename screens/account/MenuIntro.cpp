@@ -146,7 +146,7 @@ void MenuIntro::loadInitialData() {
 
 void MenuIntro::installScriptsAndTutorial() {
     QuorvelLib::ScriptEngine::sharedScriptEngine();
-    QuorvelLib::ScriptEngine::setInitor(PeScriptEngineInitor::sharedPeScriptEngineInitor());
+    PeScriptEngineInitor::install();
     engine::TimelineManager::setScriptCallExecutor(&layoutScriptCalls());
     QuorvelLib::TutorialRegistry::s_tutorialDelegate =
         TutorialEventHandler::sharedTutorialEventHandler();

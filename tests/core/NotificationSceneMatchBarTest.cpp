@@ -85,9 +85,10 @@ protected:
     }
 };
 
-// A battle shell whose round the test sets.
+// A battle without its pitch (made but not initialised) whose round the
+// test sets.
 ferv::ScnAmazingBattle* battleAtRound(int round) {
-    ferv::ScnAmazingBattle* battle = ferv::ScnAmazingBattle::create();
+    ferv::ScnAmazingBattle* battle = ferv::ScnAmazingBattle::create_noinit();
     battle->setRoundIndex(round);
     return battle;
 }

@@ -3,6 +3,7 @@
 #include "CoreFixture.h"
 #include "engine/Recorder.h"
 #include "engine/Scheduler.h"
+#include "engine/TransitionFadeBL.h"
 #include "engine/TransitionScene.h"
 
 using namespace engine;
@@ -29,6 +30,8 @@ const std::vector<TypeCase>& transitionTypes() {
         {"plain", [](float d, Scene* s) -> Scene* { return TransitionScene::create(d, s); }},
         {"fade", [](float d, Scene* s) -> Scene* { return TransitionFade::create(d, s); }},
         {"fade up", [](float d, Scene* s) -> Scene* { return TransitionFadeUp::create(d, s); }},
+        {"tiled fade from the bottom left",
+         [](float d, Scene* s) -> Scene* { return TransitionFadeBL::create(d, s); }},
         {"flip x", [](float d, Scene* s) -> Scene* { return TransitionFlipX::create(d, s); }},
         {"zoom flip x",
          [](float d, Scene* s) -> Scene* { return TransitionZoomFlipX::create(d, s); }},

@@ -1,0 +1,601 @@
+// The battle's state handlers: the introduction, the round loop with its
+// command lines, the goal, the end of the match and the skip, and the steps
+// behind them (club cards, captain show, round close, reset and set-up,
+// coach panel, hand-on). Waits compare the time in the current state; a
+// switch takes effect on the next frame.
+#include <algorithm>
+#include <climits>
+
+#include "core/GlobalData.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "match/AClub.h"
+#include "match/BattleNodeHelpers.h"
+#include "match/ScnAmazingBattle.h"
+#include "match/ScnGameEnd.h"
+#include "match/ScnGameEndReplay.h"
+#include "match/ScnPenaltyKick.h"
+#include "quorvel/controls/Actor.h"
+#include "quorvel/controls/FadeRecursively.h"
+#include "quorvel/controls/ZelkLEDNumber.h"
+#include "quorvel/scene/Director.h"
+#include "quorvel/script/ScriptEngine.h"
+#include "quorvel/util/NodeEffects.h"
+#include "quorvel/util/NodeGeometry.h"
+#include "quorvel/util/SafeFormat.h"
+#include "quorvel/util/StringUtils.h"
+#include "quorvel/util/TextManager.h"
+#include "quorvel/util/Variant.h"
+#include "screens/squad/MenuUpdateSkill.h"
+
+namespace ferv {
+
+namespace {
+
+namespace ks = kickvale::structs;
+using namespace battlenodes;
+using QuorvelLib::Actor;
+
+// The global a command line's run leaves set, read back only after a run
+// without error: how the scene tells that a line failed.
+constexpr const char* kLineRanGlobal = "kvLineRan";
+// The lead skill's slot in the skill texts.
+constexpr int kLeadSkillSlot = 3;
+// The glyph the goal display shows between the two scores.
+constexpr int kScoreDashGlyph = 95;
+constexpr unsigned kGoalDigitSize = 29;
+constexpr float kCardDrop = 600.f;
+constexpr float kHeadSlide = 200.f;
+
+// The timeline plays once; the card's photo keeps its opacity, whatever the
+// timeline's first keyframe says.
+void playKeepingPhoto(Actor* card, const char* timeline) {
+    engine::Node* photo = card->getControlByName("photo");
+    const uint8_t opacity = photo != nullptr ? photo->getOpacity() : 255;
+    playOnce(card, timeline);
+    if (photo != nullptr) photo->setOpacity(opacity);
+}
+
+void setOpacityTree(engine::Node* node, uint8_t opacity) {
+    node->setOpacity(opacity);
+    for (engine::Node* child : node->getChildren()) setOpacityTree(child, opacity);
+}
+
+// Mirrors the texts of an actor shown for the right side.
+void mirrorTexts(Actor* actor) {
+    for (int i = 0; i < 10; ++i)
+        if (engine::Node* text = actor->getControlByName(QuorvelLib::string_format("FT%d", i)))
+            text->setScaleX(-text->getScaleX());
+}
+
+}  // namespace
+
+// ---- Introduction ------------------------------------------------------------------------
+
+void ScnAmazingBattle::solver_update_GAME_LEFT_FADEIN() {
+    placeClubCards(0);
+    playActionWithTimes("leftNameIn", 1);
+    switchState(GAME_LEFT_FADEIN_WAITING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_LEFT_FADEIN_WAITING() {
+    if (getStateTime() > 2.5f) switchState(GAME_LEADER_SKILL_0);
+}
+
+void ScnAmazingBattle::solver_update_GAME_LEADER_SKILL_0() {
+    switchState(showCaptain(0) ? GAME_LEADER_SKILL_0_WAITING : GAME_LAND_TO_RIGHT);
+}
+
+void ScnAmazingBattle::solver_update_GAME_LEADER_SKILL_0_WAITING() {
+    if (getStateTime() > 3.f) switchState(GAME_LAND_TO_RIGHT);
+}
+
+void ScnAmazingBattle::solver_update_GAME_LAND_TO_RIGHT() {
+    moveLand(LandView::Right, 1.f);
+    switchState(GAME_LAND_TO_RIGHT_WAITING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_LAND_TO_RIGHT_WAITING() {
+    if (getStateTime() > 1.f) switchState(GAME_RIGHT_FADEIN);
+}
+
+void ScnAmazingBattle::solver_update_GAME_RIGHT_FADEIN() {
+    placeClubCards(1);
+    playActionWithTimes("rightNameIn", 1);
+    switchState(GAME_RIGHT_FADEIN_WAITING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_RIGHT_FADEIN_WAITING() {
+    if (getStateTime() > 2.5f) switchState(GAME_LEADER_SKILL_1);
+}
+
+void ScnAmazingBattle::solver_update_GAME_LEADER_SKILL_1() {
+    switchState(showCaptain(1) ? GAME_LEADER_SKILL_1_WAITING : GAME_CENTER_LAND);
+}
+
+void ScnAmazingBattle::solver_update_GAME_LEADER_SKILL_1_WAITING() {
+    if (getStateTime() > 3.f) switchState(GAME_CENTER_LAND);
+}
+
+void ScnAmazingBattle::solver_update_GAME_CENTER_LAND() {
+    moveLand(LandView::Centre, 1.f);
+    switchState(GAME_CENTER_LAND_WAITING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_CENTER_LAND_WAITING() {
+    if (getStateTime() > 1.f) switchState(GAME_REF_START);
+}
+
+void ScnAmazingBattle::solver_update_GAME_REF_START() {
+    if (Actor* referee = oneShotActor(kRefereeFile, this)) {
+        engine::Node* holder = getControlByName("nodeRef");
+        (holder != nullptr ? holder : this)->addChild(referee);
+        playOnce(referee, "action");
+    }
+    playActionWithTimes("nameOut", 1);
+    switchState(GAME_REF_START_WAITING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_REF_START_WAITING() {
+    if (getStateTime() <= 2.f) return;
+    createBall();
+    RoundIndex_ = -1;
+    playOnce(topBar_, "fadein");
+    switchState(GAME_ROUND_CLOSE);
+}
+
+void ScnAmazingBattle::placeClubCards(int side) {
+    AClub& owner = club(side);
+    const ks::TeamFormation* formation = owner.getCurrentFormation();
+    if (formation == nullptr) return;
+    std::map<int, Actor*>& cards = sideCards(side);
+    for (const auto& [code, id64] : formation->TeamPositions.position2players) {
+        if (id64 <= 0 || id64 > INT32_MAX) continue;
+        const int id = static_cast<int>(id64);
+        // A card listed twice keeps its first spot.
+        if (!owner.getPlayer(id) || cards.count(id) != 0) continue;
+        engine::Node* spot = pitchNode(cardSpotName(side, code, *formation));
+        if (spot == nullptr) continue;
+        Actor* card = Actor::create();
+        if (card == nullptr) continue;
+        const engine::Vec2 home = QuorvelLib::positionOfNode(realLand_, spot);
+        realLand_->addChild(card);
+        card->setPosition(home);
+        card->setAnchorPoint(engine::Vec2(1.f, 0.f));
+        allCards_[id] = card;
+        cards[id] = card;
+        homes_[id] = home;
+        items_.push_back(card);
+        if (side == 1) {
+            if (engine::Node* face = card->getControlByName("root")) face->setScaleX(-1.f);
+            for (const char* name : {"property", "advance"})
+                if (engine::Node* node = card->getControlByName(name)) node->setScaleX(-1.f);
+            showNode(card->getControlByName("t0"), false);
+        } else {
+            showNode(card->getControlByName("t1"), false);
+        }
+    }
+    int k = 0;
+    for (const auto& entry : cards) {
+        Actor* card = entry.second;
+        card->stopAllActions();
+        if (engine::Node* drop = card->getControlByName("rootAnim")) {
+            drop->setPositionY(drop->getPositionY() + kCardDrop);
+            drop->setVisible(false);
+            drop->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(static_cast<float>(k) * 0.1f), engine::Show::create(),
+                 engine::Spawn::create({engine::EaseBounceOut::create(engine::MoveBy::create(
+                                            1.f, engine::Vec2(0.f, -kCardDrop))),
+                                        FadeInRecursively::create(0.5f)})}));
+        }
+        ++k;
+    }
+}
+
+bool ScnAmazingBattle::showCaptain(int side) {
+    std::shared_ptr<APlayer> captain = club(side).getCaptain();
+    if (!captain || captain->getLeadSkillInfo() == nullptr) return false;
+    std::map<int, Actor*>& cards = sideCards(side);
+    auto found = cards.find(captain->getInstantId());
+    if (found != cards.end()) {
+        found->second->stopActionByTag(kRoundTag);
+        engine::ActionInterval* jump =
+            engine::JumpBy::create(0.8f, engine::Vec2(0.f, 0.f), 60.f, 1);
+        jump->setTag(kRoundTag);
+        found->second->runAction(jump);
+    }
+    Actor* leader = oneShotActor(kLeaderFile, this);
+    engine::Node* anchor = getControlByName(side == 0 ? "c0" : "c1");
+    if (leader != nullptr) {
+        (anchor != nullptr ? anchor : this)->addChild(leader);
+        playOnce(leader, "action");
+        if (side == 1) mirrorTexts(leader);
+        MenuUpdateSkill::SkillInfo texts =
+            MenuUpdateSkill::getSkillInfo(captain->getPlayerData(), kLeadSkillSlot);
+        setText(leader, "FT1", texts["desc"]);
+        setText(leader, "FT0", texts["namelevel"]);
+    }
+    return true;
+}
+
+void ScnAmazingBattle::createBall() {
+    if (ball_ != nullptr) return;
+    ball_ = Actor::create(kBallFile, this);
+    if (ball_ == nullptr) return;
+    if (ball_->getChildrenCount() == 0)
+        engine::log("battle: the ball's layout %s cannot be read", kBallFile);
+    realLand_->addChild(ball_);
+    if (engine::Node* centre = pitchNode("landCenter"))
+        ball_->setPosition(QuorvelLib::positionOfNode(realLand_, centre));
+    allCards_[kBallId] = ball_;
+    items_.push_back(ball_);
+}
+
+// ---- The round loop ------------------------------------------------------------------------
+
+void ScnAmazingBattle::solver_update_GAME_ROUND_CLOSE() {
+    closeRound();
+    switchState(GAME_ROUND_CLOSE_WAITING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_ROUND_CLOSE_WAITING() {
+    if (getStateTime() < 0.5f) return;
+    resetCards();
+    RoundIndex_ = std::max(RoundIndex_ + 1, 0);
+    if (static_cast<size_t>(RoundIndex_) >= GameResult_.RoundRecords.size()) {
+        switchState(GAME_MATCH_END);
+        return;
+    }
+    setUpRound();
+    // Line 0 may have switched the state itself (or the round had no lines).
+    if (getState() == GAME_ROUND_CLOSE_WAITING) switchState(GAME_LAND_TO_BATTLE);
+}
+
+void ScnAmazingBattle::solver_update_GAME_LAND_TO_BATTLE() {
+    focusBall(0.5f);
+    switchState(GAME_LAND_TO_BATTLE_WAITING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_LAND_TO_BATTLE_WAITING() {
+    if (getStateTime() >= 0.5f) switchState(GAME_PLAYER_FADE_OUT);
+}
+
+void ScnAmazingBattle::solver_update_GAME_PLAYER_FADE_OUT() {
+    forEachCard([](int, Actor* card) { playKeepingPhoto(card, "show"); });
+    if (ball_ != nullptr) {
+        ball_->setTag(kRoundTag);
+        ball_->playAction("move");
+    }
+    showNode(realLand_, true);
+    switchState(GAME_PLAYER_FADE_OUT_WAITING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_PLAYER_FADE_OUT_WAITING() {
+    if (getStateTime() >= 1.2f) switchState(GAME_COACH_LUANRU);
+}
+
+void ScnAmazingBattle::solver_update_GAME_COACH_LUANRU() {
+    showCoach();
+    switchState(GAME_COACH_LUANRU_WAITING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_COACH_LUANRU_WAITING() {
+    if (getStateTime() >= 0.2f) switchState(GAME_STEP_ACTION);
+}
+
+void ScnAmazingBattle::solver_update_GAME_STEP_ACTION() {
+    if (nextLine_ >= 0 && static_cast<size_t>(nextLine_) < lines_.size()) {
+        // Switched first, so that a line's own switch wins and ends the round's lines.
+        switchState(GAME_STEP_ACTION_WAITING);
+        runLine(nextLine_);
+    } else {
+        switchState(GAME_ROUND_CLOSE);
+    }
+}
+
+void ScnAmazingBattle::solver_update_GAME_STEP_ACTION_WAITING() {
+    if (getStateTime() < StepWaitingTime_) return;
+    nextLine_ += 1;
+    StepWaitingTime_ = 0.f;
+    switchState(GAME_STEP_ACTION);
+}
+
+void ScnAmazingBattle::solver_update_GAME_GOAL() {
+    showGoal();
+    switchState(GAME_GOAL_WATING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_GOAL_WATING() {
+    if (getStateTime() >= 3.f) switchState(GAME_ROUND_CLOSE);
+}
+
+void ScnAmazingBattle::solver_update_GAME_ATTACKEND() { switchState(GAME_ATTACKEND_WAITING); }
+
+void ScnAmazingBattle::solver_update_GAME_ATTACKEND_WAITING() {
+    if (getStateTime() >= 2.f) switchState(GAME_ROUND_CLOSE);
+}
+
+void ScnAmazingBattle::closeRound() {
+    if (roundPanel_ == nullptr) {
+        roundPanel_ = Actor::create(kRoundPanelFile, this);
+        engine::Node* holder = getControlByName("nodeRoundInterval");
+        if (roundPanel_ != nullptr) (holder != nullptr ? holder : this)->addChild(roundPanel_);
+    }
+    showNode(coach_, false);
+    scaleNode(getControlByName("abilityNodeL"), 0.f);
+    scaleNode(getControlByName("abilityNodeR"), 0.f);
+    const int coming = RoundIndex_ + 2;
+    if (coming >= 1 && static_cast<size_t>(coming) <= GameResult_.RoundRecords.size()) {
+        if (roundPanel_ != nullptr) {
+            if (auto* number = roundPanel_->getControlByName<engine::Sprite>("roundNum"))
+                QuorvelLib::changeSpriteFile(
+                    number, QuorvelLib::string_format("%s/%d.png", kRoundNumberFolder, coming));
+            playOnce(roundPanel_, "action");
+        }
+        setTopBarText(
+            "round",
+            QuorvelLib::safe_format(
+                QuorvelLib::TextManager::sharedTextManager()->getText(kRoundNumberText), {coming}));
+    }
+    forEachCard([](int, Actor* card) {
+        if (card->getTag() != kRunTag) playKeepingPhoto(card, "hide");
+    });
+}
+
+void ScnAmazingBattle::resetCards() {
+    forEachCard([this](int id, Actor* card) {
+        auto home = homes_.find(id);
+        if (home != homes_.end()) card->setPosition(home->second);
+        loopTimeline(card, "idle");
+        setOpacityTree(card, 255);
+        if (engine::Node* legend = card->getControlByName("legendNode"))
+            legend->removeAllChildrenWithCleanup(true);
+        if (engine::Node* select = card->getControlByName("select")) {
+            select->setVisible(false);
+            select->setScale(1.f);
+        }
+        showNode(card->getControlByName("shadow"), true);
+        card->setVisible(true);
+    });
+    if (ball_ != nullptr) {
+        loopTimeline(ball_, "idle");
+        if (engine::Node* ballRoot = ball_->getControlByName("ballRoot"))
+            ballRoot->setPosition(engine::Vec2(0.f, 0.f));
+        if (engine::Node* centre = pitchNode("landCenter"))
+            ball_->setPosition(QuorvelLib::positionOfNode(realLand_, centre));
+    }
+    holder_ = nullptr;
+}
+
+void ScnAmazingBattle::setUpRound() {
+    pausedCards_.clear();
+    previousRound_ = currentRound_;
+    currentRound_ = RoundIndex_;
+    ks::RoundRecord& round = GameResult_.RoundRecords[static_cast<size_t>(currentRound_)];
+    // A player named in two neighbouring slots stays only in the higher one.
+    if (round.AttackPlayer1 == round.AttackPlayer0) round.AttackPlayer0 = -1;
+    if (round.AttackPlayer2 == round.AttackPlayer1) round.AttackPlayer1 = -1;
+
+    if (clockNode_ != nullptr) {
+        clockNode_->stopAllActions();
+        clockNode_->runAction(engine::EaseOut::create(
+            engine::MoveTo::create(1.f, engine::Vec2(static_cast<float>(round.Time), 0.f)), 2.f));
+    }
+    leftAttacks_ = round.AttackClub == 0;
+
+    GlobalData* data = GlobalData::sharedGlobalData();
+    const auto& tactics = data->getTacticsSystem().Tacticses;
+    auto tactic = tactics.find(round.TacticsID);
+    tacticName_ = tactic != tactics.end() ? tactic->second.Name : std::string();
+
+    if (engine::Node* panel = getControlByName("headpanel"))
+        panel->removeAllChildrenWithCleanup(true);
+    roundCards_.clear();
+    roundCardsById_.clear();
+    names_.clear();
+    headCards_.clear();
+    points_.clear();
+
+    const int attackSide = leftAttacks_ ? 0 : 1;
+    const struct {
+        const char* name;
+        int32_t id;
+        bool attacker;
+        int slot;
+    } slots[] = {
+        {"A2", round.AttackPlayer2, true, 2},  {"A1", round.AttackPlayer1, true, 1},
+        {"A0", round.AttackPlayer0, true, 0},  {"D2", round.DefendPlayer2, false, 2},
+        {"D1", round.DefendPlayer1, false, 1}, {"D0", round.DefendPlayer0, false, 0},
+    };
+    engine::Node* headPanel = getControlByName("headpanel");
+    for (const auto& slot : slots) {
+        if (slot.id <= 0) continue;
+        const int side = slot.attacker ? attackSide : 1 - attackSide;
+        std::map<int, Actor*>& cards = sideCards(side);
+        auto found = cards.find(slot.id);
+        // A slot without a pitch card takes no part in the round.
+        if (found == cards.end()) continue;
+        Actor* card = found->second;
+        roundCards_[slot.name] = card;
+        roundCardsById_[slot.id] = card;
+        card->unregisterControl("skillactor");
+        const std::string headName =
+            QuorvelLib::string_format("%c%d", side == 0 ? 'l' : 'r', slot.slot);
+        if (Actor* head = Actor::create()) {
+            engine::Node* place = getControlByName(headName);
+            if (headPanel != nullptr) {
+                headPanel->addChild(head);
+                if (place != nullptr)
+                    head->setPosition(QuorvelLib::positionOfNode(headPanel, place));
+            }
+            headCards_[headName] = head;
+        }
+        if (std::shared_ptr<APlayer> player = club(side).getPlayer(slot.id))
+            names_[slot.name] = player->getPlayerData().Name;
+    }
+
+    for (const auto& [name, head] : headCards_) {
+        const int slot = name[1] - '0';
+        const engine::Vec2 place = head->getPosition();
+        head->setPositionX(place.x + (name[0] == 'l' ? -kHeadSlide : kHeadSlide));
+        head->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(static_cast<float>(slot) * 0.2f),
+             engine::EaseBackOut::create(engine::MoveTo::create(0.25f, place))}));
+    }
+
+    bystanders_.clear();
+    for (const auto& [id, card] : sideCards(1 - attackSide)) {
+        card->setTag(kDefenderTag);
+        if (!isRoundCard(card)) bystanders_.push_back(card);
+    }
+
+    auto seq = data->getCommandSeqSystem().Seqs.find(round.TacticsID);
+    if (seq == data->getCommandSeqSystem().Seqs.end() || seq->second.empty()) {
+        // Nothing to play: the round closes.
+        if (tacticsWithoutLines_.insert(round.TacticsID).second)
+            engine::log("battle: tactic %s has no command lines; its rounds close at once",
+                        round.TacticsID.c_str());
+        lines_.clear();
+        nextLine_ = 0;
+        switchState(GAME_ROUND_CLOSE);
+        return;
+    }
+    lines_ = seq->second;
+    nextLine_ = 1;
+    runLine(0);
+
+    forEachCard([this](int, Actor* card) {
+        if (!isRoundCard(card) && card->getTag() != kFadeInTag) card->setVisible(false);
+    });
+    for (const auto& [name, card] : roundCards_) {
+        card->setTag(kRoundTag);
+        card->setPosition(getPoint(name + "P"));
+    }
+    if (ball_ != nullptr) {
+        ball_->setTag(kRoundTag);
+        ball_->playAction("move");
+    }
+    updateBall();
+    showNode(realLand_, false);
+}
+
+void ScnAmazingBattle::runLine(int index) {
+    const ks::RoundRecord* round = getCurrentRound();
+    QuorvelLib::ScriptValueMap input{{kLineRanGlobal, QuorvelLib::Variant::create(true)}};
+    QuorvelLib::ScriptValueMap output{{kLineRanGlobal, QuorvelLib::Variant::create(false)}};
+    QuorvelLib::ScriptEngine::sharedScriptEngine()->excute(
+        lines_[static_cast<size_t>(index)].c_str(), &input, &output);
+    const std::shared_ptr<QuorvelLib::Variant>& ran = output[kLineRanGlobal];
+    if (ran && ran->getBoolValue()) return;
+    const std::string tactic = round != nullptr ? round->TacticsID : std::string();
+    if (failedLines_.insert({tactic, index}).second)
+        engine::log("battle: line %d of tactic %s failed to load or run; it is skipped", index,
+                    tactic.c_str());
+}
+
+void ScnAmazingBattle::showCoach() {
+    if (coach_ == nullptr) coach_ = Actor::create(kCoachFile, this);
+    if (coach_ == nullptr) return;
+    coach_->setVisible(true);
+    setText(coach_, "tacticsName", tacticName_);
+    AClub& attacker = attackingClub();
+    const int32_t teamId = attacker.getTeamData().TeamID;
+    std::shared_ptr<APlayer> captain = attacker.getCaptain();
+    const std::string captainProfile = captain ? captain->getPlayerData().Profile : std::string();
+    GlobalData* data = GlobalData::sharedGlobalData();
+    const bool guild = data->getReplayGuild();
+    const GlobalData::NameMap& pictures = guild ? data->getId2Emblem() : data->getId2Profile();
+    auto picture = pictures.find(teamId);
+    const std::string name = picture != pictures.end() ? picture->second : captainProfile;
+    showNode(coach_->getControlByName(guild ? "avatar" : "emblem"), false);
+    showNode(coach_->getControlByName(guild ? "emblem" : "avatar"), true);
+    if (!name.empty()) {
+        if (guild)
+            data->setEmblem(name.c_str(), coach_, "");
+        else
+            data->setAvatar(name.c_str(), coach_, "");
+    }
+    engine::Node* anchor = getControlByName(leftAttacks_ ? "cl" : "cr");
+    if (anchor == nullptr) anchor = this;
+    if (coach_->getParent() != anchor) {
+        coach_->retain();
+        coach_->removeFromParentAndCleanup(false);
+        anchor->addChild(coach_);
+        coach_->release();
+        coach_->setPosition(engine::Vec2(0.f, 0.f));
+    }
+    playOnce(coach_, leftAttacks_ ? "left" : "right");
+}
+
+void ScnAmazingBattle::showGoal() {
+    for (QuorvelLib::ZelkLEDNumber*& digits : scoreDigits_) engine::releaseAndClear(digits);
+    Actor* goal = oneShotActor(kGoalFile, this);
+    if (goal == nullptr) return;
+    engine::Node* holder = getControlByName("goalNode");
+    (holder != nullptr ? holder : this)->addChild(goal);
+    const char* spots[] = {"score0", "score1", "-"};
+    for (int i = 0; i < 3; ++i) {
+        engine::Node* spot = goal->getControlByName(spots[i]);
+        if (spot == nullptr) continue;
+        QuorvelLib::ZelkLEDNumber* digits =
+            QuorvelLib::ZelkLEDNumber::create(kGoalDigitsImage, kGoalDigitSize);
+        if (digits == nullptr) continue;
+        spot->addChild(digits);
+        if (i == 2) {
+            digits->setNumber(kScoreDashGlyph, true);
+        } else {
+            digits->setNumber(i == 0 ? Score0_ : Score1_, true);
+            scoreDigits_[i] = digits;
+            digits->retain();
+        }
+    }
+    QuorvelLib::rotateNode(goal->getControlByName("light0"), -2.f);
+    playOnce(goal, "action");
+}
+
+// ---- End -----------------------------------------------------------------------------------
+
+void ScnAmazingBattle::solver_update_GAME_MATCH_END() {
+    moveLand(LandView::Centre, 0.f);
+    playOnce(topBar_, "fadeout");
+    resetSpeed();
+    switchState(GAME_MATCH_END_WAITING);
+}
+
+void ScnAmazingBattle::solver_update_GAME_MATCH_END_WAITING() {
+    if (getStateTime() >= 1.f) handOn();
+}
+
+void ScnAmazingBattle::solver_update_GAME_SKIP() {
+    playOnce(topBar_, "fadeout");
+    resetSpeed();
+    if (s_currentAmazingBattle == this) s_currentAmazingBattle = nullptr;
+    setTopBarText("score0", std::to_string(GameResult_.Score0));
+    setTopBarText("score1", std::to_string(GameResult_.Score1));
+    handOn();
+}
+
+void ScnAmazingBattle::handOn() {
+    if (s_currentAmazingBattle == this) s_currentAmazingBattle = nullptr;
+    switchState(GAME_HANDED_ON);
+    GlobalData* data = GlobalData::sharedGlobalData();
+    QuorvelLib::Scene* next = nullptr;
+    if (GameResult_.PenaltyScore0 == 0 && GameResult_.PenaltyScore1 == 0) {
+        if (data->getReplayMode()) {
+            next = ScnGameEndReplay::create();
+            data->setReplayMode(false);
+        } else {
+            next = ScnGameEnd::create();
+        }
+    } else {
+        next = ScnPenaltyKick::create();
+    }
+    engine::Director::getInstance()->setTouchEnabled(false);
+    if (next != nullptr) QuorvelLib::Director::pushScene(next);
+}
+
+}  // namespace ferv

@@ -1,0 +1,10 @@
+#include "match/ScnGameEndReplay.h"
+
+namespace ferv {
+
+bool ScnGameEndReplay::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv
