@@ -178,20 +178,20 @@ TEST_F(HttpManagerTest, LeastBusyChoiceSeesRealQueues) {
     // Client 1's worker is held by a slow call, so two more wait behind it.
     for (int i = 0; i < 3; ++i) server.script(17, Reply::bytes("slow").delayed(400));
     for (int i = 0; i < 3; ++i) manager.sendPostRequest("busy", server.urlFor(17), 1);
-    ASSERT_TRUE(nettest::waitFor([&] { return manager.getClient(1).getQueueSize() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return manager.getClient(1).getQueueSize() == 2; }));
     manager.sendPostRequest("any", server.urlFor(1500), 4);
     EXPECT_EQ(manager.getClient(1).getQueueSize(), 2);
     EXPECT_EQ(manager.getClient(2).getOutstandingCount(), 1);
 }
 
 TEST_F(HttpManagerTest, CancelOnTheDownloadClientDropsTheWaitingRequest) {
-    nettest::TempDir dir;
+    testsupport::TempDir dir;
     // The first call holds client 3's worker, so the second one waits.
     server.script(17, Reply::bytes("slow").delayed(300));
     long long running = manager.sendPostRequest("first", server.urlFor(17), 3);
     long long waiting =
-        manager.sendDownloadRequest("download x", server.urlFor(1606), dir.file("x"), 3);
-    ASSERT_TRUE(nettest::waitFor([&] { return manager.getClient(3).getQueueSize() == 1; }));
+        manager.sendDownloadRequest("download x", server.urlFor(1606), dir / "x", 3);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return manager.getClient(3).getQueueSize() == 1; }));
     manager.cancelRequest(waiting);
     EXPECT_FALSE(manager.peekResponce(waiting));
     EXPECT_FALSE(manager.checkExists("download x"));
@@ -257,7 +257,8 @@ TEST_F(HttpManagerTest, AClientDeliversOneResponsePerFrame) {
     std::vector<long long> ids;
     for (int i = 0; i < 3; ++i)
         ids.push_back(manager.sendPostRequest("burst", server.urlFor(1500), 2));
-    ASSERT_TRUE(nettest::waitFor([&] { return manager.getClient(2).getFinishedCount() == 3; }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return manager.getClient(2).getFinishedCount() == 3; }));
     for (size_t frame = 1; frame <= 3; ++frame) {
         manager.dispatchFrame();
         // One worker, so the replies come in the order of the sends.
