@@ -23,8 +23,8 @@ namespace tr = kickvale::transport;
 using apache::thrift::TException;
 using apache::thrift::protocol::TProtocolException;
 using apache::thrift::transport::TTransportException;
-using callstest::encode;
-using callstest::hex;
+using wire::encode;
+using wire::hex;
 
 namespace {
 

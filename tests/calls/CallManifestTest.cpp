@@ -161,7 +161,7 @@ TEST(CallManifest, TestServerDecodesARequestByServiceId) {
     tr::getUserBase::Request sent;
     sent.ClientInfo.Token = "tok";
     sent.UserId = 42;
-    std::vector<uint8_t> body = callstest::encode(sent);
+    std::vector<uint8_t> body = wire::encode(sent);
     const CallManifest& m = CallManifest::shared();
     std::unique_ptr<CallMessage> got =
         m.decodeRequest(17, body.data(), static_cast<int>(body.size()));

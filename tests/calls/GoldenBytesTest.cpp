@@ -24,9 +24,9 @@
 #include "userQuest_types.h"
 
 namespace tr = kickvale::transport;
-using callstest::encode;
-using callstest::hex;
 using callstest::kDefaultClientInfo;
+using wire::encode;
+using wire::hex;
 
 namespace {
 

@@ -24,8 +24,8 @@
 namespace tr = kickvale::transport;
 using apache::thrift::protocol::TProtocolException;
 using apache::thrift::transport::TTransportException;
-using callstest::encode;
-using callstest::hex;
+using wire::encode;
+using wire::hex;
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "voteGuildLeague_types.h"
 
 namespace tr = kickvale::transport;
-using callstest::hex;
+using wire::hex;
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include "wipeOut_types.h"
 
 namespace tr = kickvale::transport;
-using callstest::encode;
-using callstest::hex;
 using callstest::kDefaultClientInfo;
+using wire::encode;
+using wire::hex;
 
 namespace {
 

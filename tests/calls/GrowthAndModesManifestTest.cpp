@@ -20,7 +20,7 @@
 #include "userCamp_types.h"
 
 namespace tr = kickvale::transport;
-using callstest::encode;
+using wire::encode;
 
 namespace {
 

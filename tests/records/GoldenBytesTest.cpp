@@ -39,7 +39,7 @@
 #include "resetPasswd_types.h"
 #include "setMail_types.h"
 #include "setToken_types.h"
-#include "tests/records/WireBuilder.h"
+#include "support/ThriftWire.h"
 #include "userVisitLog_types.h"
 #include "verifyToken_types.h"
 
@@ -90,8 +90,8 @@ std::vector<GoldenRow> goldenRows() {
          hex("03 00 01 00  0B 00 02 00 00 00 00  00")},
         {"structClientInfo", fresh<ks::structClientInfo>(), kClientInfo},
         {"config", fresh<ks::config>(),
-         cat({boolean(10, true), boolean(20, true), i32(30, -1), map(50, T_I32, T_I32),
-              map(60, T_I32, T_I32), i32(70, 0), i64(80, 0), i64(90, 0), i64(100, 0), kStop})},
+         cat({boolean(10, true), boolean(20, true), i32(30, -1), map(50, kI32, kI32),
+              map(60, kI32, kI32), i32(70, 0), i64(80, 0), i64(90, 0), i64(100, 0), kStop})},
         {"PackageSpecial", fresh<ks::PackageSpecial>(),
          cat({str(10),
               str(20),
@@ -122,11 +122,11 @@ std::vector<GoldenRow> goldenRows() {
              c.Seqs["k"];
              return encode(c);
          },
-         cat({map(10, T_STRING, T_LIST, 1, cat({vStr("k"), {T_STRING}, vI32(0)})), kStop})},
+         cat({map(10, kString, kList, 1, cat({vStr("k"), {kString}, vI32(0)})), kStop})},
         {"ChatRequest", fresh<ks::ChatRequest>(),
          cat({i32(5, 0), rec(10, kClienInfo), str(20), i32(25, 0), i32(30, 0), str(40), str(41),
               str(42), str(43), i32(44, 0),
-              rec(50, cat({list(10, T_STRUCT), list(20, T_STRUCT), list(30, T_STRUCT), kStop})),
+              rec(50, cat({list(10, kStruct), list(20, kStruct), list(30, kStruct), kStop})),
               i64(100, 0), kStop})},
         // The Account file declares only GuidType; it is shown through a login's account type.
         {"LoginInfo with GT_PARTNER20",
@@ -138,7 +138,7 @@ std::vector<GoldenRow> goldenRows() {
          cat({i32(1, -1), i16(5, 0), byte(6, 0), str(10), i32(15, 0), str(20), str(30), str(40),
               i32(50, 0), i32(60, 100), kStop})},
         {"AccountSystem", fresh<kt::getAccountUserList::AccountSystem>(),
-         cat({map(10, T_STRING, T_STRUCT), rec(20, kLoginInfo), str(30), kStop})},
+         cat({map(10, kString, kStruct), rec(20, kLoginInfo), str(30), kStop})},
         {"getAccountUserList::Request", fresh<kt::getAccountUserList::Request>(),
          cat({i32(1, 0), str(5), i32(10, 0), str(15), boolean(20, false), rec(100, kClientInfo),
               kStop})},
@@ -147,7 +147,7 @@ std::vector<GoldenRow> goldenRows() {
         {"bindUser::Request", fresh<kt::bindUser::Request>(),
          cat({i32(1, 0), str(5), i32(10, 0), str(15), rec(100, kClientInfo), kStop})},
         {"getServerList::Response", fresh<kt::getServerList::Response>(),
-         cat({byte(1, 0), str(2), map(5, T_I16, T_STRUCT), i16(6, 0), kStop})},
+         cat({byte(1, 0), str(2), map(5, kI16, kStruct), i16(6, 0), kStop})},
         {"quickStart::Request", fresh<kt::quickStart::Request>(),
          cat({i16(1, 0), str(5), rec(100, kClientInfo), kStop})},
         {"getUDID::Response", fresh<kt::getUDID::Response>(),
@@ -165,7 +165,7 @@ std::vector<GoldenRow> goldenRows() {
         {"structPackInfo", fresh<kt::getUpdatePacks::structPackInfo>(),
          cat({i32(1, 0), str(5), i32(10, 0), i32(20, 0), boolean(30, false), str(40), kStop})},
         {"getAvatarSymbol::Response", fresh<kt::getAvatarSymbol::Response>(),
-         cat({byte(1, 0), str(2), map(5, T_I32, T_STRUCT), map(10, T_I32, T_STRUCT), kStop})},
+         cat({byte(1, 0), str(2), map(5, kI32, kStruct), map(10, kI32, kStruct), kStop})},
         {"setToken::Response", fresh<kt::setToken::Response>(), hex("03 00 01 00  00")},
         {"setToken::Request", fresh<kt::setToken::Request>(),
          cat({i32(5, 0), str(10), str(15), boolean(20, false), kStop})},
@@ -183,8 +183,7 @@ std::vector<GoldenRow> goldenRows() {
         {"StarAchievement", fresh<ks::StarAchievement>(),
          cat({i16(5, 0), byte(10, 0), str(20), str(30), str(40), i32(50, 0), i16(60, 0),
               boolean(70, false), boolean(80, false), kStop})},
-        {"AchievementSystem", fresh<ks::AchievementSystem>(),
-         cat({map(20, T_I16, T_STRUCT), kStop})},
+        {"AchievementSystem", fresh<ks::AchievementSystem>(), cat({map(20, kI16, kStruct), kStop})},
         {"Announcement", fresh<ks::Announcement>(),
          cat({i32(5, 0), str(10), boolean(20, false), boolean(21, false), str(30), i32(35, 0),
               i32(40, 0), kStop})},
@@ -199,12 +198,12 @@ std::vector<GoldenRow> goldenRows() {
               str(46),    i32(50, 0), str(51),     str(52, "10000"), byte(53, 0),
               i32(55, 0), i32(60, 0), str(65),     str(66),          kStop})},
         {"ChapterInfo", fresh<ks::ChapterInfo>(),
-         cat({i32(1, 0), str(2), str(3), list(4, T_STRUCT), list(10, T_STRUCT), list(11, T_STRUCT),
+         cat({i32(1, 0), str(2), str(3), list(4, kStruct), list(10, kStruct), list(11, kStruct),
               i32(15, 0), boolean(16, false), kStop})},
         {"ClubBase", fresh<ks::ClubBase>(),
          cat({byte(10, 0), i32(15, 0), i32(20, 0), i32(21, 0), i32(22, 0), i32(23, 0), i32(24, 0),
-              byte(25, 0), byte(26, 0), byte(27, 0), boolean(28, false), str(30),
-              list(40, T_STRUCT), kStop})},
+              byte(25, 0), byte(26, 0), byte(27, 0), boolean(28, false), str(30), list(40, kStruct),
+              kStop})},
         {"PosExtraWeights with attack 1.0",
          [] {
              ks::PosExtraWeights w;
@@ -218,10 +217,10 @@ std::vector<GoldenRow> goldenRows() {
         {"ShowGirlGift", fresh<kickvale::ShowGirl::ShowGirlGift>(),
          cat({i16(10, 0), i16(20, 0), str(30), str(170), kStop})},
         {"getShowGirlList::Response", fresh<kt::getShowGirlList::Response>(),
-         cat({byte(1, 0), str(2), list(5, T_STRUCT), list(6, T_STRUCT), kStop})},
+         cat({byte(1, 0), str(2), list(5, kStruct), list(6, kStruct), kStop})},
         {"queryInvitationStatus::Response", fresh<kt::queryInvitationStatus::Response>(),
          cat({byte(1, 0), str(2), rec(10, cat({i32(10, -1), str(20), i32(30, -1), kStop})),
-              list(20, T_STRUCT), list(30, T_I32), i16(40, 0), i16(50, 0), boolean(60, false),
+              list(20, kStruct), list(30, kI32), i16(40, 0), i16(50, 0), boolean(60, false),
               kStop})},
     };
 }

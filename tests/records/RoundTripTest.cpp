@@ -40,7 +40,7 @@
 #include "resetPasswd_types.h"
 #include "setMail_types.h"
 #include "setToken_types.h"
-#include "tests/records/WireBuilder.h"
+#include "support/ThriftWire.h"
 #include "userVisitLog_types.h"
 #include "verifyToken_types.h"
 

@@ -10,6 +10,7 @@
 #include "GameResult_constants.h"
 #include "GameResult_types.h"
 #include "Player_types.h"
+#include "SharedRecordDefaults.h"
 #include "SymbolSystem_constants.h"
 #include "SymbolSystem_types.h"
 #include "TeamFormation_types.h"
@@ -34,8 +35,6 @@
 #include "matchMode_types.h"
 #include "option_types.h"
 #include "paymentPlanBrief_types.h"
-#include "records/RecordWire.h"
-#include "records/SharedRecordDefaults.h"
 #include "reputationChangeItem_types.h"
 #include "rewardBrief_types.h"
 #include "reward_types.h"
@@ -43,6 +42,7 @@
 #include "shopItem_types.h"
 #include "skillLevelItem_types.h"
 #include "skillSystem_types.h"
+#include "support/ThriftWire.h"
 #include "tacticsSystem_types.h"
 #include "trainRoomItem_types.h"
 #include "userBriefInfo_types.h"
@@ -51,17 +51,10 @@
 #include "vipItem_types.h"
 #include "winningQuestion_types.h"
 
-using namespace recordwire;
+using namespace wire;
 namespace ks = kickvale::structs;
 
 namespace {
-
-template <class T>
-Bytes encode(const T& record) {
-    int length = 0;
-    auto bytes = Thriftserialize::serialize(&record, &length);
-    return Bytes(bytes.get(), bytes.get() + length);
-}
 
 template <class T>
 std::function<Bytes()> fresh() {
