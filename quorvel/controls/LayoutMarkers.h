@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 #include "engine/NodeLoader.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
@@ -72,14 +73,10 @@ protected:
 template <class T>
 class MarkerLoader : public engine::NodeLoader {
 public:
-    static MarkerLoader* loader() {
-        MarkerLoader* l = new MarkerLoader();
-        l->autorelease();
-        return l;
-    }
+    MarkerLoader() = default;
+    static MarkerLoader* loader() { return makeLoader<MarkerLoader>(); }
 
 protected:
-    MarkerLoader() = default;
     engine::Node* createNode(engine::Node*, engine::LayoutReader*) override { return T::create(); }
 };
 
@@ -92,13 +89,13 @@ typedef MarkerLoader<PartHolder> PartHolderLoader;
 // read and ignored.
 class VirtualActorLoader : public engine::NodeLoader {
 public:
+    VirtualActorLoader() = default;
     static VirtualActorLoader* loader();
     void parseProperty(engine::Node* node, engine::Node* parent,
                        const engine::LayoutProperty& property,
                        engine::LayoutReader* reader) override;
 
 protected:
-    VirtualActorLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
     void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name,
                                bool value, engine::LayoutReader* reader) override;

@@ -1,15 +1,12 @@
 #include "quorvel/controls/ZelkBMLabel.h"
 
+#include "quorvel/base/Create.h"
+
 namespace QuorvelLib {
 
 ZelkBMLabel* ZelkBMLabel::create() {
     auto* l = new ZelkBMLabel();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(l, l->init());
 }
 
 ZelkBMLabel* ZelkBMLabel::create(const std::string& text, const std::string& fntFile) {

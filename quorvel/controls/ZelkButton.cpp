@@ -4,18 +4,14 @@
 #include "engine/Director.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/PressRules.h"
 
 namespace QuorvelLib {
 
 ZelkButton* ZelkButton::create() {
     auto* b = new ZelkButton();
-    if (b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return finishCreate(b, b->init());
 }
 
 ZelkButton::~ZelkButton() = default;

@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkButtonLoaders.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/ZelkButton.h"
 #include "quorvel/controls/ZelkSimpleButton.h"
 #include "quorvel/controls/ZelkTranspartButton.h"
@@ -8,12 +9,6 @@
 namespace QuorvelLib {
 
 namespace {
-template <class L>
-L* makeLoader() {
-    auto* l = new L();
-    l->autorelease();
-    return l;
-}
 std::string textOf(int id) { return TextManager::sharedTextManager()->getText(id); }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/PressRules.h"
 #include "quorvel/controls/ZelkLabel.h"
 
@@ -14,12 +15,7 @@ namespace QuorvelLib {
 
 ZelkCheckBox* ZelkCheckBox::create() {
     auto* box = new ZelkCheckBox();
-    if (box->init()) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return finishCreate(box, box->init());
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkCheckBoxLoader.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/util/TextManager.h"
 
@@ -10,11 +11,7 @@ ZelkCheckBox* box(engine::Node* node) { return static_cast<ZelkCheckBox*>(node);
 std::string textOf(int id) { return TextManager::sharedTextManager()->getText(id); }
 }  // namespace
 
-ZelkCheckBoxLoader* ZelkCheckBoxLoader::loader() {
-    auto* l = new ZelkCheckBoxLoader();
-    l->autorelease();
-    return l;
-}
+ZelkCheckBoxLoader* ZelkCheckBoxLoader::loader() { return makeLoader<ZelkCheckBoxLoader>(); }
 
 engine::Node* ZelkCheckBoxLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return ZelkCheckBox::create();

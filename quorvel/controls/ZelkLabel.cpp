@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/ShaderCache.h"
 #include "engine/Texture2D.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/controls/LabelTextureCache.h"
 
@@ -12,12 +13,7 @@ namespace QuorvelLib {
 
 ZelkLabel* ZelkLabel::create() {
     auto* l = new ZelkLabel();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(l, l->init());
 }
 
 ZelkLabel::~ZelkLabel() {

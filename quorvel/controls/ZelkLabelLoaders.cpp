@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkLabelLoaders.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/ZelkBMLabel.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/util/TextManager.h"
@@ -7,12 +8,6 @@
 namespace QuorvelLib {
 
 namespace {
-template <class L>
-L* makeLoader() {
-    auto* l = new L();
-    l->autorelease();
-    return l;
-}
 std::string textOf(int id) { return TextManager::sharedTextManager()->getText(id); }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "quorvel/controls/ZelkMemo.h"
 
 #include "engine/Texture2D.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/util/TextManager.h"
@@ -9,12 +10,7 @@ namespace QuorvelLib {
 
 ZelkMemo* ZelkMemo::create() {
     auto* memo = new ZelkMemo();
-    if (memo->init()) {
-        memo->autorelease();
-        return memo;
-    }
-    delete memo;
-    return nullptr;
+    return finishCreate(memo, memo->init());
 }
 
 void ZelkMemo::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
@@ -58,11 +54,7 @@ MemoLineSprite* MemoLineSprite::createWithTexture(engine::Texture2D* texture) {
 
 // ---- Loader -----------------------------------------------------------------
 
-ZelkMemoLoader* ZelkMemoLoader::loader() {
-    auto* l = new ZelkMemoLoader();
-    l->autorelease();
-    return l;
-}
+ZelkMemoLoader* ZelkMemoLoader::loader() { return makeLoader<ZelkMemoLoader>(); }
 
 engine::Node* ZelkMemoLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return ZelkMemo::create();

@@ -3,17 +3,13 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
 ZelkProgressBar* ZelkProgressBar::create() {
     auto* bar = new ZelkProgressBar();
-    if (bar->init()) {
-        bar->autorelease();
-        return bar;
-    }
-    delete bar;
-    return nullptr;
+    return finishCreate(bar, bar->init());
 }
 
 ZelkProgressBar::~ZelkProgressBar() { engine::releaseAndClear(barTexture); }
@@ -109,9 +105,7 @@ LengthTo* LengthTo::reverse() const { return create(duration_, 0.f); }
 // ---- Loader -----------------------------------------------------------------
 
 ZelkProgressBarLoader* ZelkProgressBarLoader::loader() {
-    auto* loader = new ZelkProgressBarLoader();
-    loader->autorelease();
-    return loader;
+    return makeLoader<ZelkProgressBarLoader>();
 }
 
 engine::Node* ZelkProgressBarLoader::createNode(engine::Node*, engine::LayoutReader*) {

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
@@ -11,12 +12,7 @@ const char* const kUpdateKey = "ZelkScrollView.onUpdate";
 
 ZelkScrollView* ZelkScrollView::create() {
     auto* view = new ZelkScrollView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return finishCreate(view, view->init());
 }
 
 void ZelkScrollView::onUpdate(float) {}
@@ -78,11 +74,7 @@ void ZelkScrollView::onTouchEnded(engine::Touch*) {}
 
 void ZelkScrollView::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
 
-ZelkScrollViewLoader* ZelkScrollViewLoader::loader() {
-    auto* l = new ZelkScrollViewLoader();
-    l->autorelease();
-    return l;
-}
+ZelkScrollViewLoader* ZelkScrollViewLoader::loader() { return makeLoader<ZelkScrollViewLoader>(); }
 
 engine::Node* ZelkScrollViewLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return ZelkScrollView::create();

@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/PressRules.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/util/NodeGeometry.h"
@@ -22,12 +23,7 @@ constexpr double kHoldRepeatRestart = 0.6;
 
 ZelkSimpleButton* ZelkSimpleButton::create() {
     auto* b = new ZelkSimpleButton();
-    if (b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return finishCreate(b, b->init());
 }
 
 ZelkSimpleButton::~ZelkSimpleButton() = default;

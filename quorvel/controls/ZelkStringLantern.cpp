@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkStringLantern.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/ZelkLabel.h"
 
 namespace QuorvelLib {
@@ -12,12 +13,7 @@ constexpr float kStepPerFrame = 2.f;
 
 ZelkStringLantern* ZelkStringLantern::create() {
     auto* m = new ZelkStringLantern();
-    if (m->init()) {
-        m->autorelease();
-        return m;
-    }
-    delete m;
-    return nullptr;
+    return finishCreate(m, m->init());
 }
 
 ZelkStringLantern::~ZelkStringLantern() = default;
@@ -86,9 +82,7 @@ void ZelkStringLantern::updateLantern() {
 // ---- Loader -----------------------------------------------------------------
 
 ZelkStringLanternLoader* ZelkStringLanternLoader::loader() {
-    auto* l = new ZelkStringLanternLoader();
-    l->autorelease();
-    return l;
+    return makeLoader<ZelkStringLanternLoader>();
 }
 
 engine::Node* ZelkStringLanternLoader::createNode(engine::Node*, engine::LayoutReader*) {

@@ -1,19 +1,16 @@
 #include "quorvel/controls/ZelkTextEditBox.h"
 
 #include "engine/Scale9Sprite.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
 ZelkTextEditBox* ZelkTextEditBox::create() {
     auto* b = new ZelkTextEditBox();
-    if (b->init()) {
-        // A text field does not pulse when tapped; a layout may still ask for it.
-        b->setZoomOnTouchDown(false);
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    const bool initialised = b->init();
+    // A text field does not pulse when tapped; a layout may still ask for it.
+    if (initialised) b->setZoomOnTouchDown(false);
+    return finishCreate(b, initialised);
 }
 
 ZelkTextEditBox::~ZelkTextEditBox() = default;

@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkTextEditBoxLoader.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
 #include "quorvel/util/TextManager.h"
 
@@ -11,9 +12,7 @@ std::string textOf(int id) { return TextManager::sharedTextManager()->getText(id
 }  // namespace
 
 ZelkTextEditBoxLoader* ZelkTextEditBoxLoader::loader() {
-    auto* l = new ZelkTextEditBoxLoader();
-    l->autorelease();
-    return l;
+    return makeLoader<ZelkTextEditBoxLoader>();
 }
 
 engine::Node* ZelkTextEditBoxLoader::createNode(engine::Node*, engine::LayoutReader*) {

@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/PressRules.h"
 #include "quorvel/util/NodeGeometry.h"
 
@@ -11,12 +12,7 @@ namespace QuorvelLib {
 
 ZelkTranspartButton* ZelkTranspartButton::create() {
     auto* b = new ZelkTranspartButton();
-    if (b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return finishCreate(b, b->init());
 }
 
 ZelkTranspartButton::~ZelkTranspartButton() = default;

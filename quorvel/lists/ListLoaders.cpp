@@ -1,5 +1,6 @@
 #include "quorvel/lists/ListLoaders.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkGroupList.h"
 #include "quorvel/lists/ZelkHList.h"
@@ -10,12 +11,6 @@
 namespace QuorvelLib {
 
 namespace {
-template <class L>
-L* makeLoader() {
-    auto* l = new L();
-    l->autorelease();
-    return l;
-}
 bool isStyleProperty(const std::string& name) {
     return name == "color" || name == "opacity" || name == "blendFunc";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quorvel/base/Create.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 
@@ -9,12 +10,7 @@ namespace QuorvelLib {
 
 ZelkGrid* ZelkGrid::create() {
     auto* grid = new ZelkGrid();
-    if (grid->init()) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return finishCreate(grid, grid->init());
 }
 
 void ZelkGrid::clear() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ActionInterval.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 
@@ -23,12 +24,7 @@ void unlink(ZelkItem* cell) {
 
 ZelkLantern* ZelkLantern::create() {
     auto* lantern = new ZelkLantern();
-    if (lantern->init()) {
-        lantern->autorelease();
-        return lantern;
-    }
-    delete lantern;
-    return nullptr;
+    return finishCreate(lantern, lantern->init());
 }
 
 ZelkLantern::~ZelkLantern() { unlinkCells(); }
