@@ -89,4 +89,37 @@ void ZelkTranspartButton::setName(const std::string& value) {
     ControlHeader::setName(value);
 }
 
+ZelkTranspartButtonLoader* ZelkTranspartButtonLoader::loader() {
+    return makeLoader<ZelkTranspartButtonLoader>();
+}
+
+engine::Node* ZelkTranspartButtonLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkTranspartButton::create();
+}
+
+void ZelkTranspartButtonLoader::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent,
+                                                        const std::string& name, int value,
+                                                        engine::LayoutReader* reader) {
+    if (name == "touchPriority")
+        static_cast<ZelkTranspartButton*>(node)->setPrio(value);
+    else
+        ControlLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
+}
+
+void ZelkTranspartButtonLoader::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent,
+                                                      const std::string& name, bool value,
+                                                      engine::LayoutReader* reader) {
+    auto* b = static_cast<ZelkTranspartButton*>(node);
+    if (name == "eatTouch")
+        b->setEatTouch(value);
+    else if (name == "ResponceRightNow")
+        b->setResponceRightNow(value);
+    else if (name == "reverse")
+        b->setReverse(value);
+    else if (name == "autoplaysfx")
+        b->setAutoPlaySfx(value);
+    else
+        ControlLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
+}
+
 }  // namespace QuorvelLib

@@ -66,4 +66,9 @@ void ZelkGrid::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool asce
     flushItemsState();
 }
 
+ZelkGridLoader* ZelkGridLoader::loader() { return makeLoader<ZelkGridLoader>(); }
+engine::Node* ZelkGridLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkGrid::create();
+}
+
 }  // namespace QuorvelLib

@@ -129,4 +129,9 @@ void ZelkGroupList::scroll2GroupNoAnim(const char* groupName) {
     ItemContainer->setPositionY(target);
 }
 
+ZelkGroupListLoader* ZelkGroupListLoader::loader() { return makeLoader<ZelkGroupListLoader>(); }
+engine::Node* ZelkGroupListLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkGroupList::create();
+}
+
 }  // namespace QuorvelLib

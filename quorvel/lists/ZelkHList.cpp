@@ -57,4 +57,9 @@ void ZelkHList::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool asc
     flushItemsState();
 }
 
+ZelkHListLoader* ZelkHListLoader::loader() { return makeLoader<ZelkHListLoader>(); }
+engine::Node* ZelkHListLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkHList::create();
+}
+
 }  // namespace QuorvelLib

@@ -124,4 +124,9 @@ void ZelkLantern::updateLantern() {
     elapsed = 0.f;
 }
 
+ZelkLanternLoader* ZelkLanternLoader::loader() { return makeLoader<ZelkLanternLoader>(); }
+engine::Node* ZelkLanternLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkLantern::create();
+}
+
 }  // namespace QuorvelLib

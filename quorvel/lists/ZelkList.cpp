@@ -71,4 +71,9 @@ void ZelkList::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool asce
     flushItemsState();
 }
 
+ZelkListLoader* ZelkListLoader::loader() { return makeLoader<ZelkListLoader>(); }
+engine::Node* ZelkListLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkList::create();
+}
+
 }  // namespace QuorvelLib

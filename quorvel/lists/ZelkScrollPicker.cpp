@@ -125,4 +125,11 @@ void ZelkScrollPicker::foucusItem(int id) {
     onFocusChanged(nullptr);
 }
 
+ZelkScrollPickerLoader* ZelkScrollPickerLoader::loader() {
+    return makeLoader<ZelkScrollPickerLoader>();
+}
+engine::Node* ZelkScrollPickerLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkScrollPicker::create();
+}
+
 }  // namespace QuorvelLib

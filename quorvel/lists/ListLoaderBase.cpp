@@ -1,12 +1,7 @@
-#include "quorvel/lists/ListLoaders.h"
+#include "quorvel/lists/ListLoaderBase.h"
 
-#include "quorvel/base/Create.h"
-#include "quorvel/lists/ZelkGrid.h"
-#include "quorvel/lists/ZelkGroupList.h"
-#include "quorvel/lists/ZelkHList.h"
-#include "quorvel/lists/ZelkLantern.h"
-#include "quorvel/lists/ZelkList.h"
-#include "quorvel/lists/ZelkScrollPicker.h"
+#include "quorvel/controls/ZelkControl.h"
+#include "quorvel/lists/ZelkScrollable.h"
 
 namespace QuorvelLib {
 
@@ -73,38 +68,6 @@ void ListLoaderBase::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node*
                                                engine::LayoutReader* reader) {
     if (isStyleProperty(name)) return;
     engine::NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
-}
-
-ZelkListLoader* ZelkListLoader::loader() { return makeLoader<ZelkListLoader>(); }
-engine::Node* ZelkListLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkList::create();
-}
-
-ZelkGridLoader* ZelkGridLoader::loader() { return makeLoader<ZelkGridLoader>(); }
-engine::Node* ZelkGridLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkGrid::create();
-}
-
-ZelkGroupListLoader* ZelkGroupListLoader::loader() { return makeLoader<ZelkGroupListLoader>(); }
-engine::Node* ZelkGroupListLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkGroupList::create();
-}
-
-ZelkHListLoader* ZelkHListLoader::loader() { return makeLoader<ZelkHListLoader>(); }
-engine::Node* ZelkHListLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkHList::create();
-}
-
-ZelkScrollPickerLoader* ZelkScrollPickerLoader::loader() {
-    return makeLoader<ZelkScrollPickerLoader>();
-}
-engine::Node* ZelkScrollPickerLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkScrollPicker::create();
-}
-
-ZelkLanternLoader* ZelkLanternLoader::loader() { return makeLoader<ZelkLanternLoader>(); }
-engine::Node* ZelkLanternLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkLantern::create();
 }
 
 }  // namespace QuorvelLib
