@@ -290,20 +290,15 @@ engine::Node* ZelkCheckBoxLoader::createNode(engine::Node*, engine::LayoutReader
 void ZelkCheckBoxLoader::onHandlePropTypePoint(engine::Node* node, engine::Node* parent,
                                                const std::string& name, const engine::Vec2& point,
                                                engine::LayoutReader* reader) {
-    if (name == "labelAnchorPoint")
-        box(node)->setLabelAnchorPoint(point);
-    else if (name == "labelOffsetPoint")
-        box(node)->setLabelOffsetPoint(point);
-    else
+    if (!box(node)->readCaptionPoint(name, point))
         NodeLoader::onHandlePropTypePoint(node, parent, name, point, reader);
 }
 
 void ZelkCheckBoxLoader::onHandlePropTypeText(engine::Node* node, engine::Node* parent,
                                               const std::string& name, const std::string& value,
                                               engine::LayoutReader* reader) {
-    if (name == "string")
-        box(node)->setString(value);
-    else if (name == "selectString")
+    if (box(node)->readCaptionText(name, value)) return;
+    if (name == "selectString")
         box(node)->setSelectString(value);
     else
         NodeLoader::onHandlePropTypeText(node, parent, name, value, reader);
@@ -322,9 +317,7 @@ void ZelkCheckBoxLoader::onHandlePropTypeFontTTF(engine::Node* node, engine::Nod
                                                  const std::string& name,
                                                  const std::string& fontName,
                                                  engine::LayoutReader* reader) {
-    if (name == "fontName")
-        box(node)->setFontName(fontName);
-    else
+    if (!box(node)->readCaptionFont(name, fontName))
         NodeLoader::onHandlePropTypeFontTTF(node, parent, name, fontName, reader);
 }
 
@@ -332,13 +325,7 @@ void ZelkCheckBoxLoader::onHandlePropTypeColor3(engine::Node* node, engine::Node
                                                 const std::string& name,
                                                 const engine::Color3B& color,
                                                 engine::LayoutReader* reader) {
-    if (name == "labelColor")
-        box(node)->setLabelColor(color);
-    else if (name == "selectColor")
-        box(node)->setSelectColor(color);
-    else if (name == "strokeColor")
-        box(node)->setStrokeColor(color);
-    else
+    if (!box(node)->readCaptionColor(name, color))
         NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
@@ -354,9 +341,7 @@ void ZelkCheckBoxLoader::onHandlePropTypeInteger(engine::Node* node, engine::Nod
 void ZelkCheckBoxLoader::onHandlePropTypeScaledFloat(engine::Node* node, engine::Node* parent,
                                                      const std::string& name, float value,
                                                      engine::LayoutReader* reader) {
-    if (name == "fontSize")
-        box(node)->setFontSize(value);
-    else
+    if (!box(node)->readCaptionScaledFloat(name, value))
         NodeLoader::onHandlePropTypeScaledFloat(node, parent, name, value, reader);
 }
 
@@ -424,9 +409,8 @@ void ZelkCheckBoxLoader::onHandlePropTypeSpriteFrame(engine::Node* node, engine:
 void ZelkCheckBoxLoader::onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,
                                                         const std::string& name, int value,
                                                         engine::LayoutReader* reader) {
-    if (name == "stringID") {
-        if (value != -1) box(node)->setString(TextManager::sharedTextManager()->getText(value));
-    } else if (name == "selectStringID") {
+    if (box(node)->readCaptionTextId(name, value)) return;
+    if (name == "selectStringID") {
         if (value != -1)
             box(node)->setSelectString(TextManager::sharedTextManager()->getText(value));
     } else {

@@ -246,21 +246,14 @@ void ZelkSimpleButtonLoader::onHandlePropTypePoint(engine::Node* node, engine::N
                                                    const std::string& name,
                                                    const engine::Vec2& point,
                                                    engine::LayoutReader* reader) {
-    auto* b = static_cast<ZelkSimpleButton*>(node);
-    if (name == "labelAnchorPoint")
-        b->setLabelAnchorPoint(point);
-    else if (name == "labelOffsetPoint")
-        b->setLabelOffsetPoint(point);
-    else
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionPoint(name, point))
         MenuItemImageLoader::onHandlePropTypePoint(node, parent, name, point, reader);
 }
 
 void ZelkSimpleButtonLoader::onHandlePropTypeText(engine::Node* node, engine::Node* parent,
                                                   const std::string& name, const std::string& value,
                                                   engine::LayoutReader* reader) {
-    if (name == "string")
-        static_cast<ZelkSimpleButton*>(node)->setString(value);
-    else
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionText(name, value))
         MenuItemImageLoader::onHandlePropTypeText(node, parent, name, value, reader);
 }
 
@@ -268,9 +261,7 @@ void ZelkSimpleButtonLoader::onHandlePropTypeString(engine::Node* node, engine::
                                                     const std::string& name,
                                                     const std::string& value,
                                                     engine::LayoutReader* reader) {
-    if (name == "string")
-        static_cast<ZelkSimpleButton*>(node)->setString(value);
-    else
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionText(name, value))
         MenuItemImageLoader::onHandlePropTypeString(node, parent, name, value, reader);
 }
 
@@ -278,9 +269,7 @@ void ZelkSimpleButtonLoader::onHandlePropTypeFontTTF(engine::Node* node, engine:
                                                      const std::string& name,
                                                      const std::string& fontName,
                                                      engine::LayoutReader* reader) {
-    if (name == "fontName")
-        static_cast<ZelkSimpleButton*>(node)->setFontName(fontName);
-    else
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionFont(name, fontName))
         MenuItemImageLoader::onHandlePropTypeFontTTF(node, parent, name, fontName, reader);
 }
 
@@ -288,14 +277,7 @@ void ZelkSimpleButtonLoader::onHandlePropTypeColor3(engine::Node* node, engine::
                                                     const std::string& name,
                                                     const engine::Color3B& color,
                                                     engine::LayoutReader* reader) {
-    auto* b = static_cast<ZelkSimpleButton*>(node);
-    if (name == "labelColor")
-        b->setLabelColor(color);
-    else if (name == "selectColor")
-        b->setSelectColor(color);
-    else if (name == "strokeColor")
-        b->setStrokeColor(color);
-    else
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionColor(name, color))
         MenuItemImageLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
@@ -312,20 +294,14 @@ void ZelkSimpleButtonLoader::onHandlePropTypeIntegerLabeled(engine::Node* node,
                                                             engine::Node* parent,
                                                             const std::string& name, int value,
                                                             engine::LayoutReader* reader) {
-    if (name != "stringID")
-        return MenuItemImageLoader::onHandlePropTypeIntegerLabeled(node, parent, name, value,
-                                                                   reader);
-    if (value != -1)
-        static_cast<ZelkSimpleButton*>(node)->setString(
-            TextManager::sharedTextManager()->getText(value));
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionTextId(name, value))
+        MenuItemImageLoader::onHandlePropTypeIntegerLabeled(node, parent, name, value, reader);
 }
 
 void ZelkSimpleButtonLoader::onHandlePropTypeScaledFloat(engine::Node* node, engine::Node* parent,
                                                          const std::string& name, float value,
                                                          engine::LayoutReader* reader) {
-    if (name == "fontSize")
-        static_cast<ZelkSimpleButton*>(node)->setFontSize(value);
-    else
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionScaledFloat(name, value))
         MenuItemImageLoader::onHandlePropTypeScaledFloat(node, parent, name, value, reader);
 }
 
