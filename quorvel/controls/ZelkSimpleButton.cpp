@@ -11,7 +11,6 @@
 #include "quorvel/controls/PressRules.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/util/NodeGeometry.h"
-#include "quorvel/util/TextManager.h"
 
 namespace QuorvelLib {
 
