@@ -2,6 +2,7 @@
 
 #include "engine/Texture2D.h"
 #include "quorvel/base/Create.h"
+#include "quorvel/controls/SpriteLook.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/util/TextManager.h"
@@ -125,7 +126,7 @@ void ZelkMemoLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* pare
                                           const std::string& name, uint8_t value,
                                           engine::LayoutReader* reader) {
     auto* memo = static_cast<ZelkMemo*>(node);
-    if (name == "opacity") return memo->SpriteProtocol::setOpacity(value);
+    if (readLookOpacity(memo, name, value)) return;
     if (name == "effectOpacity") return memo->setEffectOpacity(value);
     engine::LayerLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
@@ -141,8 +142,7 @@ void ZelkMemoLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node*
                                                const std::string& name,
                                                const engine::BlendFunc& blendFunc,
                                                engine::LayoutReader* reader) {
-    if (name == "blendFunc")
-        return static_cast<ZelkMemo*>(node)->SpriteProtocol::setBlendFunc(blendFunc);
+    if (readLookBlendFunc(static_cast<ZelkMemo*>(node), name, blendFunc)) return;
     engine::LayerLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 

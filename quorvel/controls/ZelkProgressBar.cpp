@@ -4,6 +4,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 #include "quorvel/base/Create.h"
+#include "quorvel/controls/SpriteLook.h"
 
 namespace QuorvelLib {
 
@@ -154,8 +155,7 @@ void ZelkProgressBarLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine
                                                       const std::string& name,
                                                       const engine::BlendFunc& blendFunc,
                                                       engine::LayoutReader* reader) {
-    if (name == "blendFunc")
-        return static_cast<ZelkProgressBar*>(node)->SpriteProtocol::setBlendFunc(blendFunc);
+    if (readLookBlendFunc(static_cast<ZelkProgressBar*>(node), name, blendFunc)) return;
     engine::LayerLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 

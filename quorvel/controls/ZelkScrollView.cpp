@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/TouchDispatcher.h"
 #include "quorvel/base/Create.h"
+#include "quorvel/controls/SpriteLook.h"
 
 namespace QuorvelLib {
 
@@ -93,14 +94,14 @@ void ZelkScrollViewLoader::onHandlePropTypeColor3(engine::Node* node, engine::No
                                                   const std::string& name,
                                                   const engine::Color3B& color,
                                                   engine::LayoutReader* reader) {
-    if (name != "color")
+    if (!isLookColor(name))
         engine::NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
 void ZelkScrollViewLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent,
                                                 const std::string& name, uint8_t value,
                                                 engine::LayoutReader* reader) {
-    if (name != "opacity")
+    if (!isLookOpacity(name))
         engine::NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 
@@ -108,7 +109,7 @@ void ZelkScrollViewLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine:
                                                      const std::string& name,
                                                      const engine::BlendFunc& blendFunc,
                                                      engine::LayoutReader* reader) {
-    if (name != "blendFunc")
+    if (!isLookBlendFunc(name))
         engine::NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 

@@ -1,15 +1,10 @@
 #include "quorvel/lists/ListLoaderBase.h"
 
+#include "quorvel/controls/SpriteLook.h"
 #include "quorvel/controls/ZelkControl.h"
 #include "quorvel/lists/ZelkScrollable.h"
 
 namespace QuorvelLib {
-
-namespace {
-bool isStyleProperty(const std::string& name) {
-    return name == "color" || name == "opacity" || name == "blendFunc";
-}
-}  // namespace
 
 void ListLoaderBase::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent,
                                              const std::string& name, int value,
@@ -44,21 +39,21 @@ void ListLoaderBase::onHandlePropTypeCheck(engine::Node* node, engine::Node* par
 void ListLoaderBase::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent,
                                             const std::string& name, const engine::Color3B& color,
                                             engine::LayoutReader* reader) {
-    if (isStyleProperty(name)) return;
+    if (isLookProperty(name)) return;
     engine::NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
 void ListLoaderBase::onHandlePropTypeColor4(engine::Node* node, engine::Node* parent,
                                             const std::string& name, const engine::Color4B& color,
                                             engine::LayoutReader* reader) {
-    if (isStyleProperty(name)) return;
+    if (isLookProperty(name)) return;
     engine::NodeLoader::onHandlePropTypeColor4(node, parent, name, color, reader);
 }
 
 void ListLoaderBase::onHandlePropTypeByte(engine::Node* node, engine::Node* parent,
                                           const std::string& name, uint8_t value,
                                           engine::LayoutReader* reader) {
-    if (isStyleProperty(name)) return;
+    if (isLookProperty(name)) return;
     engine::NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 
@@ -66,7 +61,7 @@ void ListLoaderBase::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node*
                                                const std::string& name,
                                                const engine::BlendFunc& blendFunc,
                                                engine::LayoutReader* reader) {
-    if (isStyleProperty(name)) return;
+    if (isLookProperty(name)) return;
     engine::NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 
