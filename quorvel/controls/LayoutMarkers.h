@@ -12,12 +12,7 @@ namespace QuorvelLib {
 // Makes a marker node through two-phase creation.
 template <class T>
 T* createMarker(T* node) {
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init());
 }
 
 class CollisionBox : public engine::Node {

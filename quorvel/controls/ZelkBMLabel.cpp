@@ -12,12 +12,7 @@ ZelkBMLabel* ZelkBMLabel::create() {
 
 ZelkBMLabel* ZelkBMLabel::create(const std::string& text, const std::string& fntFile) {
     auto* l = new ZelkBMLabel();
-    if (l->initWithString(text, fntFile, 0.f, engine::TextHAlignment::LEFT)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(l, l->initWithString(text, fntFile, 0.f, engine::TextHAlignment::LEFT));
 }
 
 void ZelkBMLabel::updateLabel() {

@@ -45,12 +45,7 @@ void ZelkMemo::setString(const std::string& value) {
 
 MemoLineSprite* MemoLineSprite::createWithTexture(engine::Texture2D* texture) {
     auto* sprite = new MemoLineSprite();
-    if (texture != nullptr && sprite->initWithTexture(texture)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return finishCreate(sprite, texture != nullptr && sprite->initWithTexture(texture));
 }
 
 // ---- Loader -----------------------------------------------------------------

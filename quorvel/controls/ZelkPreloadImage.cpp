@@ -60,12 +60,7 @@ ZelkPreloadImageLoader* ZelkPreloadImageLoader::loader() {
 
 engine::Node* ZelkPreloadImageLoader::createNode(engine::Node*, engine::LayoutReader*) {
     auto* node = new ZelkPreloadImage();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init());
 }
 
 void ZelkPreloadImageLoader::parseProperty(engine::Node* node, engine::Node* parent,
