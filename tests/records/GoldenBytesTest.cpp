@@ -81,6 +81,7 @@
 #include "winningQuestion_types.h"
 
 using namespace wire;
+namespace defaults = recordtest::defaults;
 namespace ks = kickvale::structs;
 namespace kt = kickvale::transport;
 
