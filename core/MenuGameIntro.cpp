@@ -11,7 +11,7 @@
 namespace ferv {
 
 MenuGameIntro::~MenuGameIntro() {
-    if (getCurrentResultAnimation() == this) setCurrentResultAnimation(nullptr);
+    clearCurrentResultAnimation(this);
 }
 
 bool MenuGameIntro::onInit() {

@@ -30,7 +30,7 @@ void showNode(QuorvelLib::NodeContainer* screen, const char* name, bool visible)
 }  // namespace
 
 MenuLevelUp::~MenuLevelUp() {
-    if (getCurrentResultAnimation() == this) setCurrentResultAnimation(nullptr);
+    clearCurrentResultAnimation(this);
 }
 
 bool MenuLevelUp::onInit() {

@@ -13,7 +13,6 @@ namespace {
 namespace ks = kickvale::structs;
 
 APlayer* s_workingPlayer = nullptr;
-QuorvelLib::NodeContainer* s_currentResultAnimation = nullptr;
 APlayer* s_workingOppoPlayer = nullptr;
 bool s_hasWorkingActiveSkill = false;
 QuorvelLib::NodeContainer* s_resultAnimation = nullptr;
@@ -44,12 +43,6 @@ T runForResult(const std::string& chunk, T preset) {
 }
 
 }  // namespace
-
-void setCurrentResultAnimation(QuorvelLib::NodeContainer* container) {
-    s_currentResultAnimation = container;
-}
-
-QuorvelLib::NodeContainer* getCurrentResultAnimation() { return s_currentResultAnimation; }
 
 void setWorkingPlayer(APlayer* player) { s_workingPlayer = player; }
 

@@ -17,12 +17,6 @@ namespace ferv {
 
 class APlayer;
 
-// The layout whose particle systems the result-particle script function
-// starts: set by each screen that builds a result animation. Not owned; the
-// screen clears it, or the next screen replaces it, before the layout goes.
-void setCurrentResultAnimation(QuorvelLib::NodeContainer* container);
-QuorvelLib::NodeContainer* getCurrentResultAnimation();
-
 // Not owned. The caller clears it, or puts the previous one back, before the
 // player goes away.
 void setWorkingPlayer(APlayer* player);

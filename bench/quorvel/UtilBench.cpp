@@ -17,8 +17,8 @@
 #include "idl/records/Thriftserialize.h"
 #include "quorvel/util/Archive.h"
 #include "quorvel/util/TextManager.h"
-#include "quorvel/util/UtilTestSupport.h"
-#include "quorvel/util/ZipFixture.h"
+#include "support/TempDir.h"
+#include "support/ZipFixture.h"
 
 namespace {
 
@@ -27,14 +27,14 @@ const size_t kEntrySize = 10 * 1000;  // 20 MB in all
 
 // Made once per process: the pack, its bytes and a text table file.
 struct Fixture {
-    utiltest::TempDir dir;
+    testsupport::TempDir dir;
     std::string pack;
     std::string packBytes;
     std::string table;
 
     Fixture() {
         pack = dir / "pack.zip";
-        utiltest::ZipEntries entries;
+        testsupport::ZipEntries entries;
         entries.reserve(kEntries);
         unsigned seed = 1;
         for (int i = 0; i < kEntries; ++i) {
@@ -48,8 +48,8 @@ struct Fixture {
                 "res/d" + std::to_string(i % 20) + "/f" + std::to_string(i) + ".bin",
                 std::move(data));
         }
-        utiltest::makeZip(pack, entries, 1);
-        packBytes = utiltest::readFile(pack);
+        testsupport::makeZip(pack, entries, 1);
+        packBytes = testsupport::readText(pack);
 
         QuorvelLib::Texts texts;
         texts.m_lang2Id["CN"] = 0;
@@ -62,8 +62,8 @@ struct Fixture {
         int length = 0;
         auto bytes = Thriftserialize::serialize(&texts, &length);
         table = dir / "text.dat";
-        utiltest::writeFile(table, std::string(reinterpret_cast<const char*>(bytes.get()),
-                                               static_cast<size_t>(length)));
+        testsupport::writeText(table, std::string(reinterpret_cast<const char*>(bytes.get()),
+                                                  static_cast<size_t>(length)));
     }
 };
 
@@ -136,7 +136,7 @@ void BM_UnzipPack(benchmark::State& state) {
     double plainMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        utiltest::writeFile(copy, f.packBytes);  // unZip deletes the archive it extracted
+        testsupport::writeText(copy, f.packBytes);  // unZip deletes the archive it extracted
         bool ok = false;
         plainMs += millisecondsOf([&] { return minizipToFolder(f.pack, plain); }, ok);
         if (!ok) state.SkipWithError("minizip extraction failed");

@@ -2,17 +2,13 @@
 
 #include "engine/Director.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
 Layer* Layer::create() {
     auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(layer, layer->init());
 }
 
 engine::Vec2 Layer::viewPoint2Local(const engine::Vec2& viewPoint) {

@@ -6,6 +6,7 @@
 #include "engine/LayoutReader.h"
 #include "engine/NodeLoaderLibrary.h"
 #include "engine/TimelineManager.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/LayoutMarkers.h"
 #include "quorvel/controls/ZelkScriptTrigger.h"
 #include "quorvel/script/ScriptEngine.h"
@@ -30,10 +31,8 @@ void markBox(engine::Node* box, const engine::Color4B& colour) {
 }  // namespace
 
 Actor* Actor::create() {
-    Actor* actor = new Actor();
-    actor->autorelease();
-    if (!actor->engine::Node::init()) return nullptr;
-    return actor;
+    auto* actor = new Actor();
+    return finishCreate(actor, actor->engine::Node::init());
 }
 
 Actor* Actor::create(const char* layoutFile, engine::LayoutSelectorResolver* resolver) {
@@ -216,11 +215,7 @@ std::string layoutFileWithBinaryExtension(const std::string& file) {
     return file.substr(0, dot) + ".ccbi";
 }
 
-ActorLoader* ActorLoader::loader() {
-    ActorLoader* l = new ActorLoader();
-    l->autorelease();
-    return l;
-}
+ActorLoader* ActorLoader::loader() { return makeLoader<ActorLoader>(); }
 
 engine::Node* ActorLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return Actor::create();

@@ -105,13 +105,13 @@ private:
 // and "flipY" (check).
 class ActorLoader : public engine::NodeLoader {
 public:
+    ActorLoader() = default;
     static ActorLoader* loader();
     void parseProperty(engine::Node* node, engine::Node* parent,
                        const engine::LayoutProperty& property,
                        engine::LayoutReader* reader) override;
 
 protected:
-    ActorLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
     void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name,
                                bool value, engine::LayoutReader* reader) override;

@@ -1,17 +1,14 @@
 #include "quorvel/controls/AnimActParam.h"
 
+#include "quorvel/base/Create.h"
+
 namespace QuorvelLib {
 
 AnimActParam::AnimActParam() : customParams(std::make_shared<AnimActParamMap>()) {}
 
 AnimActParam* AnimActParam::create() {
-    AnimActParam* node = new AnimActParam();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    auto* node = new AnimActParam();
+    return finishCreate(node, node->init());
 }
 
 void AnimActParam::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
@@ -27,11 +24,7 @@ bool AnimActParam::onAssignCustomProperty(engine::Ref*, const std::string& name,
     return true;
 }
 
-AnimActParamLoader* AnimActParamLoader::loader() {
-    AnimActParamLoader* loader = new AnimActParamLoader();
-    loader->autorelease();
-    return loader;
-}
+AnimActParamLoader* AnimActParamLoader::loader() { return makeLoader<AnimActParamLoader>(); }
 
 engine::Node* AnimActParamLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return AnimActParam::create();

@@ -38,10 +38,10 @@ private:
 
 class AnimActParamLoader : public engine::NodeLoader {
 public:
+    AnimActParamLoader() = default;
     static AnimActParamLoader* loader();
 
 protected:
-    AnimActParamLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 

@@ -1,5 +1,6 @@
 #include "quorvel/controls/AutoAnchorPoint.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/base/ScreenMetrics.h"
 
 namespace QuorvelLib {
@@ -30,9 +31,7 @@ void AutoAnchorPoint::onEnter() {
 }
 
 AutoAnchorPointLoader* AutoAnchorPointLoader::loader() {
-    auto* l = new AutoAnchorPointLoader();
-    l->autorelease();
-    return l;
+    return makeLoader<AutoAnchorPointLoader>();
 }
 
 engine::Node* AutoAnchorPointLoader::createNode(engine::Node*, engine::LayoutReader*) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "quorvel/base/Create.h"
+
 namespace QuorvelLib {
 
 void VirtualActor::setFlipX(bool flip) {
@@ -16,11 +18,7 @@ void VirtualActor::setFlipY(bool flip) {
     if (flip) setScaleY(-std::fabs(getScaleY()));
 }
 
-VirtualActorLoader* VirtualActorLoader::loader() {
-    VirtualActorLoader* l = new VirtualActorLoader();
-    l->autorelease();
-    return l;
-}
+VirtualActorLoader* VirtualActorLoader::loader() { return makeLoader<VirtualActorLoader>(); }
 
 engine::Node* VirtualActorLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return VirtualActor::create();

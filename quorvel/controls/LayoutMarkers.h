@@ -5,18 +5,14 @@
 
 #include "engine/Node.h"
 #include "engine/NodeLoader.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
 // Makes a marker node through two-phase creation.
 template <class T>
 T* createMarker(T* node) {
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init());
 }
 
 class CollisionBox : public engine::Node {
@@ -72,14 +68,10 @@ protected:
 template <class T>
 class MarkerLoader : public engine::NodeLoader {
 public:
-    static MarkerLoader* loader() {
-        MarkerLoader* l = new MarkerLoader();
-        l->autorelease();
-        return l;
-    }
+    MarkerLoader() = default;
+    static MarkerLoader* loader() { return makeLoader<MarkerLoader>(); }
 
 protected:
-    MarkerLoader() = default;
     engine::Node* createNode(engine::Node*, engine::LayoutReader*) override { return T::create(); }
 };
 
@@ -92,13 +84,13 @@ typedef MarkerLoader<PartHolder> PartHolderLoader;
 // read and ignored.
 class VirtualActorLoader : public engine::NodeLoader {
 public:
+    VirtualActorLoader() = default;
     static VirtualActorLoader* loader();
     void parseProperty(engine::Node* node, engine::Node* parent,
                        const engine::LayoutProperty& property,
                        engine::LayoutReader* reader) override;
 
 protected:
-    VirtualActorLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
     void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name,
                                bool value, engine::LayoutReader* reader) override;

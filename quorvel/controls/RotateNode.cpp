@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ActionInterval.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
@@ -21,11 +22,7 @@ void RotateNode::doRotation() {
     runAction(forever);
 }
 
-RotateNodeLoader* RotateNodeLoader::loader() {
-    auto* l = new RotateNodeLoader();
-    l->autorelease();
-    return l;
-}
+RotateNodeLoader* RotateNodeLoader::loader() { return makeLoader<RotateNodeLoader>(); }
 
 engine::Node* RotateNodeLoader::createNode(engine::Node*, engine::LayoutReader*) {
     auto* node = new RotateNode();

@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkAutoSizer.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/base/NodeContainer.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -66,11 +67,7 @@ void ZelkAutoSizer::dosizer(engine::Node* node) {
     for (engine::Node* child : children) dosizer(child);
 }
 
-ZelkAutoSizerLoader* ZelkAutoSizerLoader::loader() {
-    auto* l = new ZelkAutoSizerLoader();
-    l->autorelease();
-    return l;
-}
+ZelkAutoSizerLoader* ZelkAutoSizerLoader::loader() { return makeLoader<ZelkAutoSizerLoader>(); }
 
 engine::Node* ZelkAutoSizerLoader::createNode(engine::Node*, engine::LayoutReader*) {
     auto* node = new ZelkAutoSizer();

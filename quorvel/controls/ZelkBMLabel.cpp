@@ -1,25 +1,18 @@
 #include "quorvel/controls/ZelkBMLabel.h"
 
+#include "quorvel/base/Create.h"
+#include "quorvel/util/TextManager.h"
+
 namespace QuorvelLib {
 
 ZelkBMLabel* ZelkBMLabel::create() {
     auto* l = new ZelkBMLabel();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(l, l->init());
 }
 
 ZelkBMLabel* ZelkBMLabel::create(const std::string& text, const std::string& fntFile) {
     auto* l = new ZelkBMLabel();
-    if (l->initWithString(text, fntFile, 0.f, engine::TextHAlignment::LEFT)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(l, l->initWithString(text, fntFile, 0.f, engine::TextHAlignment::LEFT));
 }
 
 void ZelkBMLabel::updateLabel() {
@@ -30,6 +23,33 @@ void ZelkBMLabel::updateLabel() {
     setScaleX(width > static_cast<float>(limitScaleWidth)
                   ? static_cast<float>(limitScaleWidth) / width
                   : 1.0f);
+}
+
+ZelkBMLabelLoader* ZelkBMLabelLoader::loader() { return makeLoader<ZelkBMLabelLoader>(); }
+
+engine::Node* ZelkBMLabelLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkBMLabel::create();
+}
+
+void ZelkBMLabelLoader::onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,
+                                                       const std::string& name, int value,
+                                                       engine::LayoutReader* reader) {
+    if (name == "stringID") {
+        if (value != -1)
+            static_cast<ZelkBMLabel*>(node)->setString(
+                TextManager::sharedTextManager()->getText(value));
+    } else if (name != "alignment") {
+        LabelBMFontLoader::onHandlePropTypeIntegerLabeled(node, parent, name, value, reader);
+    }
+}
+
+void ZelkBMLabelLoader::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent,
+                                                const std::string& name, int value,
+                                                engine::LayoutReader* reader) {
+    if (name == "limitScaleWidth")
+        static_cast<ZelkBMLabel*>(node)->setLimitScaleWidth(value);
+    else
+        LabelBMFontLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
 }
 
 }  // namespace QuorvelLib

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/LabelBMFont.h"
+#include "engine/NodeLoaders.h"
 
 namespace QuorvelLib {
 
@@ -23,6 +24,22 @@ protected:
 
 private:
     int32_t limitScaleWidth = 0;
+};
+
+// "stringID", "alignment" (integerLabeled; the alignment is ignored),
+// "limitScaleWidth" (integer).
+class ZelkBMLabelLoader : public engine::LabelBMFontLoader {
+public:
+    static ZelkBMLabelLoader* loader();
+    ZelkBMLabelLoader() = default;
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+    void onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,
+                                        const std::string& name, int value,
+                                        engine::LayoutReader* reader) override;
+    void onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name,
+                                 int value, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

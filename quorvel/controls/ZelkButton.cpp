@@ -4,18 +4,15 @@
 #include "engine/Director.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/PressRules.h"
+#include "quorvel/util/TextManager.h"
 
 namespace QuorvelLib {
 
 ZelkButton* ZelkButton::create() {
     auto* b = new ZelkButton();
-    if (b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return finishCreate(b, b->init());
 }
 
 ZelkButton::~ZelkButton() = default;
@@ -75,6 +72,53 @@ void ZelkButton::onTouchEnded(engine::Touch* touch) {
         sendActionsForControlEvents(isTouchInside(touch) ? TOUCH_UP_INSIDE : TOUCH_UP_OUTSIDE);
     setPushed(false);
     setHighlighted(false);
+}
+
+ZelkButtonLoader* ZelkButtonLoader::loader() { return makeLoader<ZelkButtonLoader>(); }
+
+engine::Node* ZelkButtonLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkButton::create();
+}
+
+void ZelkButtonLoader::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent,
+                                               const std::string& name, int value,
+                                               engine::LayoutReader* reader) {
+    if (name == "touchPriority")
+        static_cast<ZelkButton*>(node)->setPrio(value);
+    else
+        ControlButtonLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
+}
+
+void ZelkButtonLoader::onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,
+                                                      const std::string& name, int value,
+                                                      engine::LayoutReader* reader) {
+    if (name != "stringID")
+        return ControlButtonLoader::onHandlePropTypeIntegerLabeled(node, parent, name, value,
+                                                                   reader);
+    if (value >= 0)
+        static_cast<ZelkButton*>(node)->setTitleForState(
+            TextManager::sharedTextManager()->getText(value), engine::Control::NORMAL);
+}
+
+void ZelkButtonLoader::onHandlePropTypeFloat(engine::Node* node, engine::Node* parent,
+                                             const std::string& name, float value,
+                                             engine::LayoutReader* reader) {
+    auto* b = static_cast<ZelkButton*>(node);
+    if (name == "touchScale")
+        b->setTouchScale(value);
+    else if (name == "touchScaleY")
+        b->setTouchScaleY(value);
+    else
+        ControlButtonLoader::onHandlePropTypeFloat(node, parent, name, value, reader);
+}
+
+void ZelkButtonLoader::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent,
+                                             const std::string& name, bool value,
+                                             engine::LayoutReader* reader) {
+    if (name == "eatTouch")
+        static_cast<ZelkButton*>(node)->setEatTouch(value);
+    else
+        ControlButtonLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
 }
 
 }  // namespace QuorvelLib

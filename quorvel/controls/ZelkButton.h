@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/ControlButton.h"
+#include "engine/ControlLoaders.h"
 #include "engine/LayoutInterfaces.h"
 
 namespace QuorvelLib {
@@ -47,6 +48,26 @@ private:
     float touchScale = 1.0f;
     float touchScaleY = 0.0f;
     float moved = 0.0f;
+};
+
+// "touchPriority" (integer), "stringID" (integerLabeled: the normal title),
+// "touchScale", "touchScaleY" (float), "eatTouch" (check).
+class ZelkButtonLoader : public engine::ControlButtonLoader {
+public:
+    static ZelkButtonLoader* loader();
+    ZelkButtonLoader() = default;
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+    void onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name,
+                                 int value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,
+                                        const std::string& name, int value,
+                                        engine::LayoutReader* reader) override;
+    void onHandlePropTypeFloat(engine::Node* node, engine::Node* parent, const std::string& name,
+                               float value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name,
+                               bool value, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

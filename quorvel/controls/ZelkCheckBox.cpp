@@ -7,19 +7,16 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/PressRules.h"
 #include "quorvel/controls/ZelkLabel.h"
+#include "quorvel/util/TextManager.h"
 
 namespace QuorvelLib {
 
 ZelkCheckBox* ZelkCheckBox::create() {
     auto* box = new ZelkCheckBox();
-    if (box->init()) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return finishCreate(box, box->init());
 }
 
 namespace {
@@ -278,6 +275,147 @@ void ZelkCheckBox::updateGroup() {
         parent->reorderChild(this, 1);
     }
     setPosition(homePosition + groupOffset);
+}
+
+namespace {
+ZelkCheckBox* box(engine::Node* node) { return static_cast<ZelkCheckBox*>(node); }
+}  // namespace
+
+ZelkCheckBoxLoader* ZelkCheckBoxLoader::loader() { return makeLoader<ZelkCheckBoxLoader>(); }
+
+engine::Node* ZelkCheckBoxLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkCheckBox::create();
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypePoint(engine::Node* node, engine::Node* parent,
+                                               const std::string& name, const engine::Vec2& point,
+                                               engine::LayoutReader* reader) {
+    if (!box(node)->readCaptionPoint(name, point))
+        NodeLoader::onHandlePropTypePoint(node, parent, name, point, reader);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeText(engine::Node* node, engine::Node* parent,
+                                              const std::string& name, const std::string& value,
+                                              engine::LayoutReader* reader) {
+    if (box(node)->readCaptionText(name, value)) return;
+    if (name == "selectString")
+        box(node)->setSelectString(value);
+    else
+        NodeLoader::onHandlePropTypeText(node, parent, name, value, reader);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeString(engine::Node* node, engine::Node* parent,
+                                                const std::string& name, const std::string& value,
+                                                engine::LayoutReader* reader) {
+    if (name == "string" || name == "selectString")
+        onHandlePropTypeText(node, parent, name, value, reader);
+    else
+        NodeLoader::onHandlePropTypeString(node, parent, name, value, reader);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeFontTTF(engine::Node* node, engine::Node* parent,
+                                                 const std::string& name,
+                                                 const std::string& fontName,
+                                                 engine::LayoutReader* reader) {
+    if (!box(node)->readCaptionFont(name, fontName))
+        NodeLoader::onHandlePropTypeFontTTF(node, parent, name, fontName, reader);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent,
+                                                const std::string& name,
+                                                const engine::Color3B& color,
+                                                engine::LayoutReader* reader) {
+    if (!box(node)->readCaptionColor(name, color))
+        NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent,
+                                                 const std::string& name, int value,
+                                                 engine::LayoutReader* reader) {
+    if (name == "touchPriority")
+        box(node)->setPrio(value);
+    else
+        NodeLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeScaledFloat(engine::Node* node, engine::Node* parent,
+                                                     const std::string& name, float value,
+                                                     engine::LayoutReader* reader) {
+    if (!box(node)->readCaptionScaledFloat(name, value))
+        NodeLoader::onHandlePropTypeScaledFloat(node, parent, name, value, reader);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent,
+                                              const std::string& name, uint8_t value,
+                                              engine::LayoutReader* reader) {
+    if (name == "strokeOpacity")
+        box(node)->setOpacity(value);
+    else
+        NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeFloat(engine::Node* node, engine::Node* parent,
+                                               const std::string& name, float value,
+                                               engine::LayoutReader* reader) {
+    if (name == "touchScale")
+        box(node)->setTouchScale(value);
+    else if (name == "touchScaleY")
+        box(node)->setTouchScaleY(value);
+    else
+        NodeLoader::onHandlePropTypeFloat(node, parent, name, value, reader);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeBlock(engine::Node* node, engine::Node* parent,
+                                               const std::string& name,
+                                               const engine::BlockData& block,
+                                               engine::LayoutReader* reader) {
+    if (name != "block")
+        return NodeLoader::onHandlePropTypeBlock(node, parent, name, block, reader);
+    if (block.target && block.handler) box(node)->setTargetCallback(block.handler);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent,
+                                               const std::string& name, bool value,
+                                               engine::LayoutReader* reader) {
+    ZelkCheckBox* b = box(node);
+    if (name == "eatTouch")
+        b->setEatTouch(value);
+    else if (name == "zoomOnClick")
+        b->setZoomOnClick(value);
+    else if (name == "checked")
+        b->setCheckedNoEvent(value);
+    else if (name == "Grouped") {
+        b->setGrouped(value);
+        b->setIsRadioButton(value);
+    } else
+        NodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeSpriteFrame(engine::Node* node, engine::Node* parent,
+                                                     const std::string& name,
+                                                     engine::SpriteFrame* frame,
+                                                     engine::LayoutReader* reader) {
+    if (name == "normalSpriteFrame") {
+        if (frame) box(node)->setNormalSpriteFrame(frame);
+    } else if (name == "selectedSpriteFrame") {
+        if (frame) box(node)->setSelectedSpriteFrame(frame);
+    } else if (name == "disabledSpriteFrame") {
+        if (frame) box(node)->setDisabledSpriteFrame(frame);
+    } else {
+        NodeLoader::onHandlePropTypeSpriteFrame(node, parent, name, frame, reader);
+    }
+}
+
+void ZelkCheckBoxLoader::onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,
+                                                        const std::string& name, int value,
+                                                        engine::LayoutReader* reader) {
+    if (box(node)->readCaptionTextId(name, value)) return;
+    if (name == "selectStringID") {
+        if (value != -1)
+            box(node)->setSelectString(TextManager::sharedTextManager()->getText(value));
+    } else {
+        NodeLoader::onHandlePropTypeIntegerLabeled(node, parent, name, value, reader);
+    }
 }
 
 }  // namespace QuorvelLib

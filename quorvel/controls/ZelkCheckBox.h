@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/NodeLoader.h"
+#include "quorvel/controls/CaptionStyle.h"
 #include "quorvel/controls/ZelkControl.h"
 
 namespace engine {
@@ -17,7 +19,7 @@ namespace QuorvelLib {
 
 class ZelkLabel;
 
-class ZelkCheckBox : public ZelkControl {
+class ZelkCheckBox : public ZelkControl, public CaptionStyle {
 public:
     // Fired through the box's own registry, the box as sender: first, then kEventChanged.
     static constexpr int kEventClicked = 10240;
@@ -64,28 +66,6 @@ public:
     virtual void setTouchScale(float value) { touchScale = value; }
     virtual float getTouchScaleY() const { return touchScaleY; }
     virtual void setTouchScaleY(float value) { touchScaleY = value; }
-    virtual const std::string& getFontName() const { return fontName; }
-    virtual void setFontName(const std::string& value) { fontName = value; }
-    virtual float getFontSize() const { return fontSize; }
-    virtual void setFontSize(float value) { fontSize = value; }
-    virtual const engine::Color3B& getLabelColor() const { return labelColor; }
-    virtual void setLabelColor(const engine::Color3B& value) { labelColor = value; }
-    virtual const engine::Color3B& getSelectColor() const { return selectColor; }
-    virtual void setSelectColor(const engine::Color3B& value) { selectColor = value; }
-    virtual const engine::Color3B& getStrokeColor() const { return strokeColor; }
-    virtual void setStrokeColor(const engine::Color3B& value) { strokeColor = value; }
-    virtual int32_t getStrokeOpacity() const { return strokeOpacity; }
-    virtual void setStrokeOpacity(int32_t value) { strokeOpacity = value; }
-    virtual float getStrokeSize() const { return strokeSize; }
-    virtual void setStrokeSize(float value) { strokeSize = value; }
-    virtual int32_t getStringID() const { return stringID; }
-    virtual void setStringID(int32_t value) { stringID = value; }
-    virtual const std::string& getString() const { return string; }
-    virtual void setString(const std::string& value) { string = value; }
-    virtual const engine::Vec2& getLabelAnchorPoint() const { return labelAnchorPoint; }
-    virtual void setLabelAnchorPoint(const engine::Vec2& value) { labelAnchorPoint = value; }
-    virtual const engine::Vec2& getLabelOffsetPoint() const { return labelOffsetPoint; }
-    virtual void setLabelOffsetPoint(const engine::Vec2& value) { labelOffsetPoint = value; }
     virtual const std::string& getSelectString() const { return selectString; }
     virtual void setSelectString(const std::string& value) { selectString = value; }
     virtual int32_t getSelectStringID() const { return selectStringID; }
@@ -140,17 +120,6 @@ private:
     bool autoPlaySfx = true;
     float touchScale = 1.0f;
     float touchScaleY = 0.0f;
-    std::string fontName;
-    float fontSize = 32.0f;
-    engine::Color3B labelColor{255, 255, 255};
-    engine::Color3B selectColor{255, 255, 255};
-    engine::Color3B strokeColor{0, 0, 0};
-    int32_t strokeOpacity = 255;
-    float strokeSize = 4.0f;
-    int32_t stringID = -1;
-    std::string string;
-    engine::Vec2 labelAnchorPoint{0.5f, 0.5f};
-    engine::Vec2 labelOffsetPoint{0.5f, 0.5f};
     std::string selectString;
     int32_t selectStringID = -1;
     bool beganInside = false;
@@ -162,6 +131,55 @@ private:
     engine::Node* imageHolder = nullptr;
     // Holds a layout callback bound to event 0.
     engine::Ref* callbackHolder = nullptr;
+};
+
+// "labelAnchorPoint", "labelOffsetPoint" (point), "string", "selectString"
+// (text), "fontName" (font), "labelColor", "selectColor", "strokeColor"
+// (color3), "touchPriority" (integer), "fontSize" (scaledFloat),
+// "strokeOpacity" (byte: the images' opacity), "touchScale", "touchScaleY"
+// (float), "block" (event 0), "eatTouch", "zoomOnClick", "checked",
+// "Grouped" (check), "normalSpriteFrame", "selectedSpriteFrame",
+// "disabledSpriteFrame" (spriteFrame), "stringID", "selectStringID"
+// (integerLabeled).
+class ZelkCheckBoxLoader : public engine::NodeLoader {
+public:
+    static ZelkCheckBoxLoader* loader();
+    ZelkCheckBoxLoader() = default;
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+    void onHandlePropTypePoint(engine::Node* node, engine::Node* parent, const std::string& name,
+                               const engine::Vec2& point, engine::LayoutReader* reader) override;
+    void onHandlePropTypeText(engine::Node* node, engine::Node* parent, const std::string& name,
+                              const std::string& value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeString(engine::Node* node, engine::Node* parent, const std::string& name,
+                                const std::string& value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeFontTTF(engine::Node* node, engine::Node* parent, const std::string& name,
+                                 const std::string& fontName,
+                                 engine::LayoutReader* reader) override;
+    void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const std::string& name,
+                                const engine::Color3B& color,
+                                engine::LayoutReader* reader) override;
+    void onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name,
+                                 int value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeScaledFloat(engine::Node* node, engine::Node* parent,
+                                     const std::string& name, float value,
+                                     engine::LayoutReader* reader) override;
+    void onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const std::string& name,
+                              uint8_t value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeFloat(engine::Node* node, engine::Node* parent, const std::string& name,
+                               float value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeBlock(engine::Node* node, engine::Node* parent, const std::string& name,
+                               const engine::BlockData& block,
+                               engine::LayoutReader* reader) override;
+    void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name,
+                               bool value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeSpriteFrame(engine::Node* node, engine::Node* parent,
+                                     const std::string& name, engine::SpriteFrame* frame,
+                                     engine::LayoutReader* reader) override;
+    void onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,
+                                        const std::string& name, int value,
+                                        engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkCircleSprite.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/base/ScreenMetrics.h"
 
 namespace QuorvelLib {
@@ -17,12 +18,7 @@ float wrap(float offset, float step, float extent) {
 
 ZelkCircleSprite* ZelkCircleSprite::create() {
     auto* sprite = new ZelkCircleSprite();
-    if (sprite->init()) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return finishCreate(sprite, sprite->init());
 }
 
 void ZelkCircleSprite::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
@@ -76,9 +72,7 @@ void ZelkCircleSprite::visit(engine::Recorder& recorder,
 }
 
 ZelkCircleSpriteLoader* ZelkCircleSpriteLoader::loader() {
-    auto* l = new ZelkCircleSpriteLoader();
-    l->autorelease();
-    return l;
+    return makeLoader<ZelkCircleSpriteLoader>();
 }
 
 engine::Node* ZelkCircleSpriteLoader::createNode(engine::Node*, engine::LayoutReader*) {

@@ -1,17 +1,13 @@
 #include "quorvel/controls/ZelkDockable.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/ZelkDraggable.h"
 
 namespace QuorvelLib {
 
 ZelkDockable* ZelkDockable::create() {
-    ZelkDockable* dock = new ZelkDockable();
-    if (!dock->init()) {
-        delete dock;
-        return nullptr;
-    }
-    dock->autorelease();
-    return dock;
+    auto* dock = new ZelkDockable();
+    return finishCreate(dock, dock->init());
 }
 
 ZelkDockable::~ZelkDockable() {
@@ -30,11 +26,7 @@ void ZelkDockable::setName(const std::string& value) {
 
 namespace QuorvelLib {
 
-ZelkDockableLoader* ZelkDockableLoader::loader() {
-    ZelkDockableLoader* loader = new ZelkDockableLoader();
-    loader->autorelease();
-    return loader;
-}
+ZelkDockableLoader* ZelkDockableLoader::loader() { return makeLoader<ZelkDockableLoader>(); }
 
 engine::Node* ZelkDockableLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return ZelkDockable::create();

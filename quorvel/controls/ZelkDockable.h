@@ -42,10 +42,10 @@ namespace QuorvelLib {
 // "ZelkDockable": the engine's sprite properties, none of its own.
 class ZelkDockableLoader : public engine::SpriteLoader {
 public:
+    ZelkDockableLoader() = default;
     static ZelkDockableLoader* loader();
 
 protected:
-    ZelkDockableLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/ZelkDockable.h"
 #include "quorvel/util/NodeGeometry.h"
 
@@ -21,13 +22,8 @@ engine::Vec2 worldPositionOf(const engine::Node* node) {
 }  // namespace
 
 ZelkDraggable* ZelkDraggable::create() {
-    ZelkDraggable* card = new ZelkDraggable();
-    if (!card->init()) {
-        delete card;
-        return nullptr;
-    }
-    card->autorelease();
-    return card;
+    auto* card = new ZelkDraggable();
+    return finishCreate(card, card->init());
 }
 
 ZelkDraggable::~ZelkDraggable() {
@@ -162,11 +158,7 @@ void ZelkDraggable::dockIn(ZelkDockable* dock, bool instant) {
 
 namespace QuorvelLib {
 
-ZelkDraggableLoader* ZelkDraggableLoader::loader() {
-    ZelkDraggableLoader* loader = new ZelkDraggableLoader();
-    loader->autorelease();
-    return loader;
-}
+ZelkDraggableLoader* ZelkDraggableLoader::loader() { return makeLoader<ZelkDraggableLoader>(); }
 
 engine::Node* ZelkDraggableLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return ZelkDraggable::create();

@@ -83,10 +83,10 @@ namespace QuorvelLib {
 // "ZelkDraggable": the engine's sprite properties, none of its own.
 class ZelkDraggableLoader : public engine::SpriteLoader {
 public:
+    ZelkDraggableLoader() = default;
     static ZelkDraggableLoader* loader();
 
 protected:
-    ZelkDraggableLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
@@ -638,12 +639,8 @@ const unsigned char ZelkLEDNumber::LedDotArray[11 * kRows * kColumns] = {
 
 ZelkLEDNumber* ZelkLEDNumber::create(const std::string& imageFile, unsigned capacity) {
     auto* led = new ZelkLEDNumber();
-    if (!led->initWithFile(imageFile, capacity)) {
-        delete led;
-        return nullptr;
-    }
+    if (!finishCreate(led, led->initWithFile(imageFile, capacity))) return nullptr;
     led->initLeds(imageFile);
-    led->autorelease();
     led->setNumber(led->number, true);
     return led;
 }

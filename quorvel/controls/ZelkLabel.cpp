@@ -5,19 +5,16 @@
 #include "engine/Director.h"
 #include "engine/ShaderCache.h"
 #include "engine/Texture2D.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/controls/LabelTextureCache.h"
+#include "quorvel/util/TextManager.h"
 
 namespace QuorvelLib {
 
 ZelkLabel* ZelkLabel::create() {
     auto* l = new ZelkLabel();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(l, l->init());
 }
 
 ZelkLabel::~ZelkLabel() {
@@ -186,6 +183,57 @@ void ZelkLabel::visit(engine::Recorder& recorder, const engine::AffineTransform&
 void ZelkLabel::setName(const std::string& value) {
     engine::Node::setName(value);
     ControlHeader::setName(value);
+}
+
+ZelkLabelLoader* ZelkLabelLoader::loader() { return makeLoader<ZelkLabelLoader>(); }
+
+engine::Node* ZelkLabelLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    ZelkLabel* label = ZelkLabel::create();
+    // The layout's setters would each render; the label renders once when read.
+    if (label) label->setInCCBLoading(true);
+    return label;
+}
+
+void ZelkLabelLoader::onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,
+                                                     const std::string& name, int value,
+                                                     engine::LayoutReader* reader) {
+    auto* label = static_cast<ZelkLabel*>(node);
+    if (name == "effectType")
+        label->setEffectType(value);
+    else if (name == "stringID") {
+        if (value != -1) label->setString(TextManager::sharedTextManager()->getText(value));
+    } else
+        LabelTTFLoader::onHandlePropTypeIntegerLabeled(node, parent, name, value, reader);
+}
+
+void ZelkLabelLoader::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent,
+                                             const std::string& name, const engine::Color3B& color,
+                                             engine::LayoutReader* reader) {
+    auto* label = static_cast<ZelkLabel*>(node);
+    if (name == "effectColor")
+        label->setEffectColor(color);
+    else if (name == "color")
+        label->setFontFillColor(color, false);
+    else
+        LabelTTFLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+}
+
+void ZelkLabelLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent,
+                                           const std::string& name, uint8_t value,
+                                           engine::LayoutReader* reader) {
+    if (name == "effectOpacity")
+        static_cast<ZelkLabel*>(node)->setEffectOpacity(static_cast<float>(value));
+    else
+        LabelTTFLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+}
+
+void ZelkLabelLoader::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent,
+                                              const std::string& name, int value,
+                                              engine::LayoutReader* reader) {
+    if (name == "limitScaleWidth")
+        static_cast<ZelkLabel*>(node)->setLimitScaleWidth(value);
+    else
+        LabelTTFLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
 }
 
 }  // namespace QuorvelLib

@@ -2,16 +2,13 @@
 
 #include <cstdio>
 
+#include "quorvel/base/Create.h"
+
 namespace QuorvelLib {
 
 ZelkMap* ZelkMap::create() {
-    ZelkMap* map = new ZelkMap();
-    if (!map->init()) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    auto* map = new ZelkMap();
+    return finishCreate(map, map->init());
 }
 
 void ZelkMap::setMapFile(const char* file) {
@@ -21,11 +18,7 @@ void ZelkMap::setMapFile(const char* file) {
     mapFile = name;
 }
 
-ZelkMapLoader* ZelkMapLoader::loader() {
-    ZelkMapLoader* l = new ZelkMapLoader();
-    l->autorelease();
-    return l;
-}
+ZelkMapLoader* ZelkMapLoader::loader() { return makeLoader<ZelkMapLoader>(); }
 
 engine::Node* ZelkMapLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return ZelkMap::create();

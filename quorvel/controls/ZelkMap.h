@@ -26,10 +26,10 @@ private:
 // "ZelkMap": "TileMap" (font file kind) names the TMX file.
 class ZelkMapLoader : public engine::NodeLoader {
 public:
+    ZelkMapLoader() = default;
     static ZelkMapLoader* loader();
 
 protected:
-    ZelkMapLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
     void onHandlePropTypeFntFile(engine::Node* node, engine::Node* parent, const std::string& name,
                                  const std::string& path, engine::LayoutReader* reader) override;

@@ -1,6 +1,8 @@
 #include "quorvel/controls/ZelkMemo.h"
 
 #include "engine/Texture2D.h"
+#include "quorvel/base/Create.h"
+#include "quorvel/controls/SpriteLook.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/util/TextManager.h"
@@ -9,12 +11,7 @@ namespace QuorvelLib {
 
 ZelkMemo* ZelkMemo::create() {
     auto* memo = new ZelkMemo();
-    if (memo->init()) {
-        memo->autorelease();
-        return memo;
-    }
-    delete memo;
-    return nullptr;
+    return finishCreate(memo, memo->init());
 }
 
 void ZelkMemo::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
@@ -48,21 +45,12 @@ void ZelkMemo::setString(const std::string& value) {
 
 MemoLineSprite* MemoLineSprite::createWithTexture(engine::Texture2D* texture) {
     auto* sprite = new MemoLineSprite();
-    if (texture != nullptr && sprite->initWithTexture(texture)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return finishCreate(sprite, texture != nullptr && sprite->initWithTexture(texture));
 }
 
 // ---- Loader -----------------------------------------------------------------
 
-ZelkMemoLoader* ZelkMemoLoader::loader() {
-    auto* l = new ZelkMemoLoader();
-    l->autorelease();
-    return l;
-}
+ZelkMemoLoader* ZelkMemoLoader::loader() { return makeLoader<ZelkMemoLoader>(); }
 
 engine::Node* ZelkMemoLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return ZelkMemo::create();
@@ -133,7 +121,7 @@ void ZelkMemoLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* pare
                                           const std::string& name, uint8_t value,
                                           engine::LayoutReader* reader) {
     auto* memo = static_cast<ZelkMemo*>(node);
-    if (name == "opacity") return memo->SpriteProtocol::setOpacity(value);
+    if (readLookOpacity(memo, name, value)) return;
     if (name == "effectOpacity") return memo->setEffectOpacity(value);
     engine::LayerLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
@@ -149,8 +137,7 @@ void ZelkMemoLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node*
                                                const std::string& name,
                                                const engine::BlendFunc& blendFunc,
                                                engine::LayoutReader* reader) {
-    if (name == "blendFunc")
-        return static_cast<ZelkMemo*>(node)->SpriteProtocol::setBlendFunc(blendFunc);
+    if (readLookBlendFunc(static_cast<ZelkMemo*>(node), name, blendFunc)) return;
     engine::LayerLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 

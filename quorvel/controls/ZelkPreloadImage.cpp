@@ -5,6 +5,7 @@
 #include "engine/LayoutDocument.h"
 #include "engine/LayoutReader.h"
 #include "engine/TextureCache.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
@@ -54,19 +55,12 @@ void ZelkPreloadImage::resetPreloadcount() {
 void ZelkPreloadImage::onNodeLoaded(engine::Node*, engine::NodeLoader*) {}
 
 ZelkPreloadImageLoader* ZelkPreloadImageLoader::loader() {
-    auto* l = new ZelkPreloadImageLoader();
-    l->autorelease();
-    return l;
+    return makeLoader<ZelkPreloadImageLoader>();
 }
 
 engine::Node* ZelkPreloadImageLoader::createNode(engine::Node*, engine::LayoutReader*) {
     auto* node = new ZelkPreloadImage();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init());
 }
 
 void ZelkPreloadImageLoader::parseProperty(engine::Node* node, engine::Node* parent,

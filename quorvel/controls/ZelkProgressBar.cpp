@@ -3,17 +3,14 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
+#include "quorvel/base/Create.h"
+#include "quorvel/controls/SpriteLook.h"
 
 namespace QuorvelLib {
 
 ZelkProgressBar* ZelkProgressBar::create() {
     auto* bar = new ZelkProgressBar();
-    if (bar->init()) {
-        bar->autorelease();
-        return bar;
-    }
-    delete bar;
-    return nullptr;
+    return finishCreate(bar, bar->init());
 }
 
 ZelkProgressBar::~ZelkProgressBar() { engine::releaseAndClear(barTexture); }
@@ -109,9 +106,7 @@ LengthTo* LengthTo::reverse() const { return create(duration_, 0.f); }
 // ---- Loader -----------------------------------------------------------------
 
 ZelkProgressBarLoader* ZelkProgressBarLoader::loader() {
-    auto* loader = new ZelkProgressBarLoader();
-    loader->autorelease();
-    return loader;
+    return makeLoader<ZelkProgressBarLoader>();
 }
 
 engine::Node* ZelkProgressBarLoader::createNode(engine::Node*, engine::LayoutReader*) {
@@ -160,8 +155,7 @@ void ZelkProgressBarLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine
                                                       const std::string& name,
                                                       const engine::BlendFunc& blendFunc,
                                                       engine::LayoutReader* reader) {
-    if (name == "blendFunc")
-        return static_cast<ZelkProgressBar*>(node)->SpriteProtocol::setBlendFunc(blendFunc);
+    if (readLookBlendFunc(static_cast<ZelkProgressBar*>(node), name, blendFunc)) return;
     engine::LayerLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 

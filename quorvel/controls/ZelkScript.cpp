@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkScript.h"
 
+#include "quorvel/base/Create.h"
 #include "quorvel/script/ScriptEngine.h"
 
 namespace QuorvelLib {
@@ -22,11 +23,7 @@ void ZelkScript::setRotationX(float degrees) {
 
 void ZelkScript::setRotationY(float degrees) { engine::Node::setRotation(degrees); }
 
-ZelkScriptLoader* ZelkScriptLoader::loader() {
-    ZelkScriptLoader* loader = new ZelkScriptLoader();
-    loader->autorelease();
-    return loader;
-}
+ZelkScriptLoader* ZelkScriptLoader::loader() { return makeLoader<ZelkScriptLoader>(); }
 
 engine::Node* ZelkScriptLoader::createNode(engine::Node*, engine::LayoutReader*) {
     ZelkScript* node = new ZelkScript();

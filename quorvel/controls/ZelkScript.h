@@ -32,10 +32,10 @@ private:
 // "ZelkScript": "script" (text).
 class ZelkScriptLoader : public engine::NodeLoader {
 public:
+    ZelkScriptLoader() = default;
     static ZelkScriptLoader* loader();
 
 protected:
-    ZelkScriptLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
     void onHandlePropTypeText(engine::Node* node, engine::Node* parent, const std::string& name,
                               const std::string& value, engine::LayoutReader* reader) override;

@@ -4,6 +4,7 @@
 
 #include "engine/LayoutReader.h"
 #include "quorvel/base/AnimationPlayer.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/script/ScriptEngine.h"
 
 namespace QuorvelLib {
@@ -25,13 +26,8 @@ std::string readerRootFolder() {
 }  // namespace
 
 ZelkScriptTrigger* ZelkScriptTrigger::create() {
-    ZelkScriptTrigger* node = new ZelkScriptTrigger();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    auto* node = new ZelkScriptTrigger();
+    return finishCreate(node, node->init());
 }
 
 bool ZelkScriptTrigger::onAssignMember(engine::Ref*, const std::string&, engine::Node*) {
@@ -98,9 +94,7 @@ void ZelkScriptTrigger::runFrames(int from, int to) {
 }
 
 ZelkScriptTriggerLoader* ZelkScriptTriggerLoader::loader() {
-    ZelkScriptTriggerLoader* loader = new ZelkScriptTriggerLoader();
-    loader->autorelease();
-    return loader;
+    return makeLoader<ZelkScriptTriggerLoader>();
 }
 
 engine::Node* ZelkScriptTriggerLoader::createNode(engine::Node*, engine::LayoutReader*) {

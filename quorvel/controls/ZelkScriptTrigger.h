@@ -46,10 +46,10 @@ private:
 
 class ZelkScriptTriggerLoader : public engine::NodeLoader {
 public:
+    ZelkScriptTriggerLoader() = default;
     static ZelkScriptTriggerLoader* loader();
 
 protected:
-    ZelkScriptTriggerLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 

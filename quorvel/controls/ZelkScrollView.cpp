@@ -2,6 +2,8 @@
 
 #include "engine/Director.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
+#include "quorvel/controls/SpriteLook.h"
 
 namespace QuorvelLib {
 
@@ -11,12 +13,7 @@ const char* const kUpdateKey = "ZelkScrollView.onUpdate";
 
 ZelkScrollView* ZelkScrollView::create() {
     auto* view = new ZelkScrollView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return finishCreate(view, view->init());
 }
 
 void ZelkScrollView::onUpdate(float) {}
@@ -78,11 +75,7 @@ void ZelkScrollView::onTouchEnded(engine::Touch*) {}
 
 void ZelkScrollView::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
 
-ZelkScrollViewLoader* ZelkScrollViewLoader::loader() {
-    auto* l = new ZelkScrollViewLoader();
-    l->autorelease();
-    return l;
-}
+ZelkScrollViewLoader* ZelkScrollViewLoader::loader() { return makeLoader<ZelkScrollViewLoader>(); }
 
 engine::Node* ZelkScrollViewLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return ZelkScrollView::create();
@@ -101,14 +94,14 @@ void ZelkScrollViewLoader::onHandlePropTypeColor3(engine::Node* node, engine::No
                                                   const std::string& name,
                                                   const engine::Color3B& color,
                                                   engine::LayoutReader* reader) {
-    if (name != "color")
+    if (!isLookColor(name))
         engine::NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
 void ZelkScrollViewLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent,
                                                 const std::string& name, uint8_t value,
                                                 engine::LayoutReader* reader) {
-    if (name != "opacity")
+    if (!isLookOpacity(name))
         engine::NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 
@@ -116,7 +109,7 @@ void ZelkScrollViewLoader::onHandlePropTypeBlendFunc(engine::Node* node, engine:
                                                      const std::string& name,
                                                      const engine::BlendFunc& blendFunc,
                                                      engine::LayoutReader* reader) {
-    if (name != "blendFunc")
+    if (!isLookBlendFunc(name))
         engine::NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 

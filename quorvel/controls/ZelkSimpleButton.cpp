@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/PressRules.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/util/NodeGeometry.h"
@@ -22,12 +23,7 @@ constexpr double kHoldRepeatRestart = 0.6;
 
 ZelkSimpleButton* ZelkSimpleButton::create() {
     auto* b = new ZelkSimpleButton();
-    if (b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return finishCreate(b, b->init());
 }
 
 ZelkSimpleButton::~ZelkSimpleButton() = default;
@@ -235,6 +231,126 @@ void ZelkSimpleButton::updateLabelString() {
     captionLabel->setPosition(
         engine::Vec2(size.width * labelOffsetPoint.x, size.height * labelOffsetPoint.y));
     captionLabel->setAnchorPoint(labelAnchorPoint);
+}
+
+ZelkSimpleButtonLoader* ZelkSimpleButtonLoader::loader() {
+    return makeLoader<ZelkSimpleButtonLoader>();
+}
+
+engine::Node* ZelkSimpleButtonLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkSimpleButton::create();
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypePoint(engine::Node* node, engine::Node* parent,
+                                                   const std::string& name,
+                                                   const engine::Vec2& point,
+                                                   engine::LayoutReader* reader) {
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionPoint(name, point))
+        MenuItemImageLoader::onHandlePropTypePoint(node, parent, name, point, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeText(engine::Node* node, engine::Node* parent,
+                                                  const std::string& name, const std::string& value,
+                                                  engine::LayoutReader* reader) {
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionText(name, value))
+        MenuItemImageLoader::onHandlePropTypeText(node, parent, name, value, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeString(engine::Node* node, engine::Node* parent,
+                                                    const std::string& name,
+                                                    const std::string& value,
+                                                    engine::LayoutReader* reader) {
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionText(name, value))
+        MenuItemImageLoader::onHandlePropTypeString(node, parent, name, value, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeFontTTF(engine::Node* node, engine::Node* parent,
+                                                     const std::string& name,
+                                                     const std::string& fontName,
+                                                     engine::LayoutReader* reader) {
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionFont(name, fontName))
+        MenuItemImageLoader::onHandlePropTypeFontTTF(node, parent, name, fontName, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent,
+                                                    const std::string& name,
+                                                    const engine::Color3B& color,
+                                                    engine::LayoutReader* reader) {
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionColor(name, color))
+        MenuItemImageLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent,
+                                                     const std::string& name, int value,
+                                                     engine::LayoutReader* reader) {
+    if (name == "touchPriority")
+        static_cast<ZelkSimpleButton*>(node)->setPrio(value);
+    else
+        MenuItemImageLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeIntegerLabeled(engine::Node* node,
+                                                            engine::Node* parent,
+                                                            const std::string& name, int value,
+                                                            engine::LayoutReader* reader) {
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionTextId(name, value))
+        MenuItemImageLoader::onHandlePropTypeIntegerLabeled(node, parent, name, value, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeScaledFloat(engine::Node* node, engine::Node* parent,
+                                                         const std::string& name, float value,
+                                                         engine::LayoutReader* reader) {
+    if (!static_cast<ZelkSimpleButton*>(node)->readCaptionScaledFloat(name, value))
+        MenuItemImageLoader::onHandlePropTypeScaledFloat(node, parent, name, value, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent,
+                                                  const std::string& name, uint8_t value,
+                                                  engine::LayoutReader* reader) {
+    if (name == "strokeOpacity")
+        static_cast<ZelkSimpleButton*>(node)->setOpacity(value);
+    else
+        MenuItemImageLoader::onHandlePropTypeByte(node, parent, name, value, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeFloat(engine::Node* node, engine::Node* parent,
+                                                   const std::string& name, float value,
+                                                   engine::LayoutReader* reader) {
+    auto* b = static_cast<ZelkSimpleButton*>(node);
+    if (name == "touchScale")
+        b->setTouchScale(value);
+    else if (name == "touchScaleY")
+        b->setTouchScaleY(value);
+    else if (name == "strokeSize")
+        b->setStrokeSize(value);
+    else
+        MenuItemImageLoader::onHandlePropTypeFloat(node, parent, name, value, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent,
+                                                   const std::string& name, bool value,
+                                                   engine::LayoutReader* reader) {
+    auto* b = static_cast<ZelkSimpleButton*>(node);
+    if (name == "eatTouch")
+        b->setEatTouch(value);
+    else if (name == "ResponceRightNow")
+        b->setResponceRightNow(value);
+    else if (name == "zoomOnClick")
+        b->setZoomOnClick(value);
+    else if (name == "accurateTouch")
+        b->setUseSpriteShapeTouch(value);
+    else if (name == "autoplaysfx")
+        b->setAutoPlaySfx(value);
+    else
+        MenuItemImageLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
+}
+
+void ZelkSimpleButtonLoader::onHandlePropTypeBlock(engine::Node* node, engine::Node* parent,
+                                                   const std::string& name,
+                                                   const engine::BlockData& block,
+                                                   engine::LayoutReader* reader) {
+    if (block.selector == "onBack") static_cast<ZelkSimpleButton*>(node)->setIsBackButton(true);
+    MenuItemImageLoader::onHandlePropTypeBlock(node, parent, name, block, reader);
 }
 
 }  // namespace QuorvelLib

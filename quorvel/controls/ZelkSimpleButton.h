@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ControlLoaders.h"
 #include "engine/LayoutInterfaces.h"
 #include "engine/MenuItem.h"
 #include "engine/Touch.h"
+#include "quorvel/controls/CaptionStyle.h"
 #include "quorvel/controls/ZelkSpriteShapeTouchDelegate.h"
 
 namespace QuorvelLib {
@@ -19,7 +21,8 @@ class ZelkLabel;
 class ZelkSimpleButton : public engine::MenuItemImage,
                          public engine::LayoutNodeLoadedListener,
                          public engine::TouchDelegate,
-                         public ZelkSpriteShapeTouchDelegate {
+                         public ZelkSpriteShapeTouchDelegate,
+                         public CaptionStyle {
 public:
     static ZelkSimpleButton* create();
     ~ZelkSimpleButton() override;
@@ -40,28 +43,6 @@ public:
     virtual void setAutoPlaySfx(bool value) { autoPlaySfx = value; }
     virtual bool getIsBackButton() const { return isBackButton; }
     virtual void setIsBackButton(bool value) { isBackButton = value; }
-    virtual const std::string& getFontName() const { return fontName; }
-    virtual void setFontName(const std::string& value) { fontName = value; }
-    virtual float getFontSize() const { return fontSize; }
-    virtual void setFontSize(float value) { fontSize = value; }
-    virtual const engine::Color3B& getLabelColor() const { return labelColor; }
-    virtual void setLabelColor(const engine::Color3B& value) { labelColor = value; }
-    virtual const engine::Color3B& getSelectColor() const { return selectColor; }
-    virtual void setSelectColor(const engine::Color3B& value) { selectColor = value; }
-    virtual const engine::Color3B& getStrokeColor() const { return strokeColor; }
-    virtual void setStrokeColor(const engine::Color3B& value) { strokeColor = value; }
-    virtual int32_t getStrokeOpacity() const { return strokeOpacity; }
-    virtual void setStrokeOpacity(int32_t value) { strokeOpacity = value; }
-    virtual float getStrokeSize() const { return strokeSize; }
-    virtual void setStrokeSize(float value) { strokeSize = value; }
-    virtual int32_t getStringID() const { return stringID; }
-    virtual void setStringID(int32_t value) { stringID = value; }
-    virtual const std::string& getString() const { return string; }
-    virtual void setString(const std::string& value) { string = value; }
-    virtual const engine::Vec2& getLabelAnchorPoint() const { return labelAnchorPoint; }
-    virtual void setLabelAnchorPoint(const engine::Vec2& value) { labelAnchorPoint = value; }
-    virtual const engine::Vec2& getLabelOffsetPoint() const { return labelOffsetPoint; }
-    virtual void setLabelOffsetPoint(const engine::Vec2& value) { labelOffsetPoint = value; }
     // The normal image when it is a sprite: its picture gives the shape of the
     // pixel-exact hit test.
     engine::Sprite* regShapeSprite() override;
@@ -109,17 +90,6 @@ private:
     float touchScaleY = 0.0f;
     bool autoPlaySfx = true;
     bool isBackButton = false;
-    std::string fontName;
-    float fontSize = 32.0f;
-    engine::Color3B labelColor{255, 255, 255};
-    engine::Color3B selectColor{255, 255, 255};
-    engine::Color3B strokeColor{0, 0, 0};
-    int32_t strokeOpacity = 255;
-    float strokeSize = 4.0f;
-    int32_t stringID = -1;
-    std::string string;
-    engine::Vec2 labelAnchorPoint{0.5f, 0.5f};
-    engine::Vec2 labelOffsetPoint{0.5f, 0.5f};
     bool pressed = false;
     float moved = 0.0f;
     double holdTime = 0.0;
@@ -127,6 +97,51 @@ private:
     engine::Node* zoomHolder = nullptr;
     std::vector<std::string> stateCaptions;
     int32_t state = 0;
+};
+
+// "labelAnchorPoint", "labelOffsetPoint" (point), "string" (text), "fontName"
+// (font), "labelColor", "selectColor", "strokeColor" (color3),
+// "touchPriority" (integer), "stringID" (integerLabeled), "fontSize"
+// (scaledFloat), "strokeOpacity" (byte: the button's opacity), "touchScale",
+// "touchScaleY", "strokeSize" (float), "eatTouch", "ResponceRightNow",
+// "zoomOnClick", "accurateTouch", "autoplaysfx" (check); a "block" naming
+// "onBack" marks a back button.
+class ZelkSimpleButtonLoader : public engine::MenuItemImageLoader {
+public:
+    static ZelkSimpleButtonLoader* loader();
+    ZelkSimpleButtonLoader() = default;
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+    void onHandlePropTypePoint(engine::Node* node, engine::Node* parent, const std::string& name,
+                               const engine::Vec2& point, engine::LayoutReader* reader) override;
+    void onHandlePropTypeText(engine::Node* node, engine::Node* parent, const std::string& name,
+                              const std::string& value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeString(engine::Node* node, engine::Node* parent, const std::string& name,
+                                const std::string& value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeFontTTF(engine::Node* node, engine::Node* parent, const std::string& name,
+                                 const std::string& fontName,
+                                 engine::LayoutReader* reader) override;
+    void onHandlePropTypeColor3(engine::Node* node, engine::Node* parent, const std::string& name,
+                                const engine::Color3B& color,
+                                engine::LayoutReader* reader) override;
+    void onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name,
+                                 int value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,
+                                        const std::string& name, int value,
+                                        engine::LayoutReader* reader) override;
+    void onHandlePropTypeScaledFloat(engine::Node* node, engine::Node* parent,
+                                     const std::string& name, float value,
+                                     engine::LayoutReader* reader) override;
+    void onHandlePropTypeByte(engine::Node* node, engine::Node* parent, const std::string& name,
+                              uint8_t value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeFloat(engine::Node* node, engine::Node* parent, const std::string& name,
+                               float value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name,
+                               bool value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeBlock(engine::Node* node, engine::Node* parent, const std::string& name,
+                               const engine::BlockData& block,
+                               engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

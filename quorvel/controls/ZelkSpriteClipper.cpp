@@ -2,17 +2,13 @@
 
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
 ZelkSpriteClipper* ZelkSpriteClipper::create() {
     auto* clipper = new ZelkSpriteClipper();
-    if (!clipper->init()) {
-        delete clipper;
-        return nullptr;
-    }
-    clipper->autorelease();
-    return clipper;
+    return finishCreate(clipper, clipper->init());
 }
 
 ZelkSpriteClipper::~ZelkSpriteClipper() { engine::releaseAndClear(stencilFrame); }
@@ -35,9 +31,7 @@ void ZelkSpriteClipper::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
 }
 
 ZelkSpriteClipperLoader* ZelkSpriteClipperLoader::loader() {
-    auto* l = new ZelkSpriteClipperLoader();
-    l->autorelease();
-    return l;
+    return makeLoader<ZelkSpriteClipperLoader>();
 }
 
 engine::Node* ZelkSpriteClipperLoader::createNode(engine::Node*, engine::LayoutReader*) {

@@ -1,5 +1,7 @@
 #include "quorvel/controls/ZelkStringLantern.h"
 
+#include "quorvel/base/Create.h"
+#include "quorvel/controls/SpriteLook.h"
 #include "quorvel/controls/ZelkLabel.h"
 
 namespace QuorvelLib {
@@ -12,12 +14,7 @@ constexpr float kStepPerFrame = 2.f;
 
 ZelkStringLantern* ZelkStringLantern::create() {
     auto* m = new ZelkStringLantern();
-    if (m->init()) {
-        m->autorelease();
-        return m;
-    }
-    delete m;
-    return nullptr;
+    return finishCreate(m, m->init());
 }
 
 ZelkStringLantern::~ZelkStringLantern() = default;
@@ -86,9 +83,7 @@ void ZelkStringLantern::updateLantern() {
 // ---- Loader -----------------------------------------------------------------
 
 ZelkStringLanternLoader* ZelkStringLanternLoader::loader() {
-    auto* l = new ZelkStringLanternLoader();
-    l->autorelease();
-    return l;
+    return makeLoader<ZelkStringLanternLoader>();
 }
 
 engine::Node* ZelkStringLanternLoader::createNode(engine::Node*, engine::LayoutReader*) {
@@ -128,8 +123,7 @@ void ZelkStringLanternLoader::onHandlePropTypeBlendFunc(engine::Node* node, engi
                                                         const std::string& name,
                                                         const engine::BlendFunc& blendFunc,
                                                         engine::LayoutReader* reader) {
-    if (name == "blendFunc")
-        return static_cast<ZelkStringLantern*>(node)->SpriteProtocol::setBlendFunc(blendFunc);
+    if (readLookBlendFunc(static_cast<ZelkStringLantern*>(node), name, blendFunc)) return;
     engine::NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
 }
 
@@ -137,16 +131,14 @@ void ZelkStringLanternLoader::onHandlePropTypeColor3(engine::Node* node, engine:
                                                      const std::string& name,
                                                      const engine::Color3B& color,
                                                      engine::LayoutReader* reader) {
-    if (name == "color")
-        return static_cast<ZelkStringLantern*>(node)->SpriteProtocol::setColor(color);
+    if (readLookColor(static_cast<ZelkStringLantern*>(node), name, color)) return;
     engine::NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
 void ZelkStringLanternLoader::onHandlePropTypeByte(engine::Node* node, engine::Node* parent,
                                                    const std::string& name, uint8_t value,
                                                    engine::LayoutReader* reader) {
-    if (name == "opacity")
-        return static_cast<ZelkStringLantern*>(node)->SpriteProtocol::setOpacity(value);
+    if (readLookOpacity(static_cast<ZelkStringLantern*>(node), name, value)) return;
     engine::NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/PressRules.h"
 #include "quorvel/util/NodeGeometry.h"
 
@@ -11,12 +12,7 @@ namespace QuorvelLib {
 
 ZelkTranspartButton* ZelkTranspartButton::create() {
     auto* b = new ZelkTranspartButton();
-    if (b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return finishCreate(b, b->init());
 }
 
 ZelkTranspartButton::~ZelkTranspartButton() = default;
@@ -91,6 +87,39 @@ void ZelkTranspartButton::onTouchCancelled(engine::Touch* touch) { onTouchEnded(
 void ZelkTranspartButton::setName(const std::string& value) {
     engine::Node::setName(value);
     ControlHeader::setName(value);
+}
+
+ZelkTranspartButtonLoader* ZelkTranspartButtonLoader::loader() {
+    return makeLoader<ZelkTranspartButtonLoader>();
+}
+
+engine::Node* ZelkTranspartButtonLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkTranspartButton::create();
+}
+
+void ZelkTranspartButtonLoader::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent,
+                                                        const std::string& name, int value,
+                                                        engine::LayoutReader* reader) {
+    if (name == "touchPriority")
+        static_cast<ZelkTranspartButton*>(node)->setPrio(value);
+    else
+        ControlLoader::onHandlePropTypeInteger(node, parent, name, value, reader);
+}
+
+void ZelkTranspartButtonLoader::onHandlePropTypeCheck(engine::Node* node, engine::Node* parent,
+                                                      const std::string& name, bool value,
+                                                      engine::LayoutReader* reader) {
+    auto* b = static_cast<ZelkTranspartButton*>(node);
+    if (name == "eatTouch")
+        b->setEatTouch(value);
+    else if (name == "ResponceRightNow")
+        b->setResponceRightNow(value);
+    else if (name == "reverse")
+        b->setReverse(value);
+    else if (name == "autoplaysfx")
+        b->setAutoPlaySfx(value);
+    else
+        ControlLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
 }
 
 }  // namespace QuorvelLib

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Control.h"
+#include "engine/ControlLoaders.h"
 #include "engine/LayoutInterfaces.h"
 #include "quorvel/base/ControlHeader.h"
 
@@ -56,6 +57,21 @@ private:
     bool autoPlaySfx = true;
     bool pressed = false;
     float moved = 0.0f;
+};
+
+// "touchPriority" (integer), "eatTouch", "ResponceRightNow", "reverse",
+// "autoplaysfx" (check).
+class ZelkTranspartButtonLoader : public engine::ControlLoader {
+public:
+    static ZelkTranspartButtonLoader* loader();
+    ZelkTranspartButtonLoader() = default;
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
+    void onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name,
+                                 int value, engine::LayoutReader* reader) override;
+    void onHandlePropTypeCheck(engine::Node* node, engine::Node* parent, const std::string& name,
+                               bool value, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -101,13 +101,13 @@ private:
 // a path, not read now); other layout files are ignored.
 class ZelkTutorialLoader : public engine::NodeLoader {
 public:
+    ZelkTutorialLoader() = default;
     static ZelkTutorialLoader* loader();
     void parseProperty(engine::Node* node, engine::Node* parent,
                        const engine::LayoutProperty& property,
                        engine::LayoutReader* reader) override;
 
 protected:
-    ZelkTutorialLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
     void onHandlePropTypeInteger(engine::Node* node, engine::Node* parent, const std::string& name,
                                  int value, engine::LayoutReader* reader) override;

@@ -8,6 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkTutorialDelegate.h"
 #include "quorvel/util/TextManager.h"
@@ -32,13 +33,8 @@ void setLabelText(engine::Node* node, const std::string& text) {
 }  // namespace
 
 ZelkTutorialDialog* ZelkTutorialDialog::create() {
-    ZelkTutorialDialog* dialog = new ZelkTutorialDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    auto* dialog = new ZelkTutorialDialog();
+    return finishCreate(dialog, dialog->init());
 }
 
 void ZelkTutorialDialog::registerCallBackFuncs() {
@@ -88,9 +84,7 @@ void ZelkTutorialDialog::loadTutorialEx() {
 }
 
 ZelkTutorialDialogLoader* ZelkTutorialDialogLoader::loader() {
-    ZelkTutorialDialogLoader* l = new ZelkTutorialDialogLoader();
-    l->autorelease();
-    return l;
+    return makeLoader<ZelkTutorialDialogLoader>();
 }
 
 engine::Node* ZelkTutorialDialogLoader::createNode(engine::Node*, engine::LayoutReader*) {

@@ -45,10 +45,10 @@ private:
 // message and the name from the text table, -1 leaving them alone.
 class ZelkTutorialDialogLoader : public ZelkTutorialLoader {
 public:
+    ZelkTutorialDialogLoader() = default;
     static ZelkTutorialDialogLoader* loader();
 
 protected:
-    ZelkTutorialDialogLoader() = default;
     engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
     bool applyText(engine::Node* node, const std::string& name, const std::string& value) override;
     void onHandlePropTypeIntegerLabeled(engine::Node* node, engine::Node* parent,

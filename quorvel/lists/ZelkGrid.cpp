@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quorvel/base/Create.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 
@@ -9,12 +10,7 @@ namespace QuorvelLib {
 
 ZelkGrid* ZelkGrid::create() {
     auto* grid = new ZelkGrid();
-    if (grid->init()) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return finishCreate(grid, grid->init());
 }
 
 void ZelkGrid::clear() {
@@ -68,6 +64,11 @@ void ZelkGrid::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool asce
     if (ItemContainer == nullptr) return;
     addRowsAsAdding(rows, sort, ascending);
     flushItemsState();
+}
+
+ZelkGridLoader* ZelkGridLoader::loader() { return makeLoader<ZelkGridLoader>(); }
+engine::Node* ZelkGridLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkGrid::create();
 }
 
 }  // namespace QuorvelLib

@@ -3,6 +3,7 @@
 // and rows are centred in their columns.
 #include <vector>
 
+#include "quorvel/lists/ListLoaderBase.h"
 #include "quorvel/lists/ZelkVScrollable.h"
 
 namespace QuorvelLib {
@@ -26,6 +27,14 @@ protected:
 
     float RowInterval = 0.f;
     int ColsCount = 3;
+};
+
+class ZelkGridLoader : public ListLoaderBase {
+public:
+    static ZelkGridLoader* loader();
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -5,6 +5,7 @@
 
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 
@@ -12,12 +13,7 @@ namespace QuorvelLib {
 
 ZelkGroupList* ZelkGroupList::create() {
     auto* list = new ZelkGroupList();
-    if (list->init()) {
-        list->autorelease();
-        return list;
-    }
-    delete list;
-    return nullptr;
+    return finishCreate(list, list->init());
 }
 
 void ZelkGroupList::clear() {
@@ -131,6 +127,11 @@ void ZelkGroupList::scroll2GroupNoAnim(const char* groupName) {
     if (!groupTarget(groupName, target)) return;
     ItemContainer->stopAllActions();
     ItemContainer->setPositionY(target);
+}
+
+ZelkGroupListLoader* ZelkGroupListLoader::loader() { return makeLoader<ZelkGroupListLoader>(); }
+engine::Node* ZelkGroupListLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkGroupList::create();
 }
 
 }  // namespace QuorvelLib

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvel/lists/ListLoaderBase.h"
 #include "quorvel/lists/ZelkVScrollable.h"
 
 namespace QuorvelLib {
@@ -62,6 +63,14 @@ protected:
     float ItemInterval = 0.f;
     ItemGroupsPtr groups = std::make_shared<std::vector<ItemGroupPtr>>();
     std::map<std::string, float> groupTops;
+};
+
+class ZelkGroupListLoader : public ListLoaderBase {
+public:
+    static ZelkGroupListLoader* loader();
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quorvel/base/Create.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 
@@ -9,12 +10,7 @@ namespace QuorvelLib {
 
 ZelkHList* ZelkHList::create() {
     auto* list = new ZelkHList();
-    if (list->init()) {
-        list->autorelease();
-        return list;
-    }
-    delete list;
-    return nullptr;
+    return finishCreate(list, list->init());
 }
 
 void ZelkHList::clear(bool keepCells) {
@@ -59,6 +55,11 @@ void ZelkHList::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool asc
     ItemContainer->setPosition(engine::Vec2(0.f, 0.f));
     addRowsAsAdding(rows, sort, ascending);
     flushItemsState();
+}
+
+ZelkHListLoader* ZelkHListLoader::loader() { return makeLoader<ZelkHListLoader>(); }
+engine::Node* ZelkHListLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkHList::create();
 }
 
 }  // namespace QuorvelLib

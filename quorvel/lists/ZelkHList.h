@@ -3,6 +3,7 @@
 // vertically centred, with a fixed gap between neighbours.
 #include <vector>
 
+#include "quorvel/lists/ListLoaderBase.h"
 #include "quorvel/lists/ZelkHScrollable.h"
 
 namespace QuorvelLib {
@@ -25,6 +26,15 @@ protected:
     ZelkHList() = default;
 
     float ItemInterval = 0.f;
+};
+
+class ZelkHListLoader : public ListLoaderBase {
+public:
+    static ZelkHListLoader* loader();
+    ZelkHListLoader() { takesEatTouch = true; }
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

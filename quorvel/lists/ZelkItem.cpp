@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/PressRules.h"
 #include "quorvel/lists/NodeContentBinder.h"
 #include "quorvel/lists/ZelkItemData.h"
@@ -49,12 +50,7 @@ std::vector<std::string> splitSpec(const std::string& spec) {
 ZelkItem* ZelkItem::create() {
     (void)s_gateInstalled;
     auto* cell = new ZelkItem();
-    if (cell->init()) {
-        cell->autorelease();
-        return cell;
-    }
-    delete cell;
-    return nullptr;
+    return finishCreate(cell, cell->init());
 }
 
 ZelkItem::~ZelkItem() {}

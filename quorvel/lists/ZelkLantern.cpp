@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ActionInterval.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 
@@ -23,12 +24,7 @@ void unlink(ZelkItem* cell) {
 
 ZelkLantern* ZelkLantern::create() {
     auto* lantern = new ZelkLantern();
-    if (lantern->init()) {
-        lantern->autorelease();
-        return lantern;
-    }
-    delete lantern;
-    return nullptr;
+    return finishCreate(lantern, lantern->init());
 }
 
 ZelkLantern::~ZelkLantern() { unlinkCells(); }
@@ -126,6 +122,11 @@ void ZelkLantern::updateLantern() {
     }
     currentIndex = (currentIndex + 1) % n;
     elapsed = 0.f;
+}
+
+ZelkLanternLoader* ZelkLanternLoader::loader() { return makeLoader<ZelkLanternLoader>(); }
+engine::Node* ZelkLanternLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkLantern::create();
 }
 
 }  // namespace QuorvelLib

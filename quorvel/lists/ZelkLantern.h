@@ -5,6 +5,7 @@
 // in, and expects all its rows to share one layout file.
 #include <vector>
 
+#include "quorvel/lists/ListLoaderBase.h"
 #include "quorvel/lists/ZelkPanel.h"
 
 namespace QuorvelLib {
@@ -44,6 +45,15 @@ protected:
     ZelkItem* currentCell = nullptr;
     ZelkItem* nextCell = nullptr;
     float elapsed = 0.f;
+};
+
+class ZelkLanternLoader : public ListLoaderBase {
+public:
+    static ZelkLanternLoader* loader();
+    ZelkLanternLoader() { takesTouchPrio = false; }
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quorvel/base/Create.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 
@@ -9,12 +10,7 @@ namespace QuorvelLib {
 
 ZelkList* ZelkList::create() {
     auto* list = new ZelkList();
-    if (list->init()) {
-        list->autorelease();
-        return list;
-    }
-    delete list;
-    return nullptr;
+    return finishCreate(list, list->init());
 }
 
 void ZelkList::clear() {
@@ -73,6 +69,11 @@ void ZelkList::addItems(std::vector<ZelkItemDataPtr>& rows, bool sort, bool asce
     if (ItemContainer == nullptr) return;
     addRowsAsAdding(rows, sort, ascending);
     flushItemsState();
+}
+
+ZelkListLoader* ZelkListLoader::loader() { return makeLoader<ZelkListLoader>(); }
+engine::Node* ZelkListLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkList::create();
 }
 
 }  // namespace QuorvelLib

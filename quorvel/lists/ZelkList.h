@@ -3,6 +3,7 @@
 // between them; a row may be measured with its content bound.
 #include <vector>
 
+#include "quorvel/lists/ListLoaderBase.h"
 #include "quorvel/lists/ZelkVScrollable.h"
 
 namespace QuorvelLib {
@@ -28,6 +29,14 @@ protected:
     engine::Size measure(ZelkItemData* row);
 
     float ItemInterval = 0.f;
+};
+
+class ZelkListLoader : public ListLoaderBase {
+public:
+    static ZelkListLoader* loader();
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -5,6 +5,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Sprite.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 
@@ -12,12 +13,7 @@ namespace QuorvelLib {
 
 ZelkPanel* ZelkPanel::create() {
     auto* panel = new ZelkPanel();
-    if (panel->init()) {
-        panel->autorelease();
-        return panel;
-    }
-    delete panel;
-    return nullptr;
+    return finishCreate(panel, panel->init());
 }
 
 void ZelkPanel::onNodeLoaded(engine::Node*, engine::NodeLoader*) { initAfterLoadingCCB(); }

@@ -8,6 +8,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Touch.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 
@@ -15,12 +16,7 @@ namespace QuorvelLib {
 
 ZelkScrollPicker* ZelkScrollPicker::create() {
     auto* picker = new ZelkScrollPicker();
-    if (picker->init()) {
-        picker->autorelease();
-        return picker;
-    }
-    delete picker;
-    return nullptr;
+    return finishCreate(picker, picker->init());
 }
 
 ZelkScrollPicker::ZelkScrollPicker() { animationAddType = 2; }
@@ -127,6 +123,13 @@ void ZelkScrollPicker::foucusItem(int id) {
     _updateState();
     focusItem = row->getLinkItem();
     onFocusChanged(nullptr);
+}
+
+ZelkScrollPickerLoader* ZelkScrollPickerLoader::loader() {
+    return makeLoader<ZelkScrollPickerLoader>();
+}
+engine::Node* ZelkScrollPickerLoader::createNode(engine::Node*, engine::LayoutReader*) {
+    return ZelkScrollPicker::create();
 }
 
 }  // namespace QuorvelLib

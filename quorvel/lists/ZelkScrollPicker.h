@@ -2,6 +2,7 @@
 // A horizontal list that always comes to rest with one row centred, shows
 // rows more transparent the farther they are from the middle and reports the
 // centred row as its focus (event 128).
+#include "quorvel/lists/ListLoaderBase.h"
 #include "quorvel/lists/ZelkHList.h"
 
 namespace QuorvelLib {
@@ -37,6 +38,15 @@ protected:
     int nearestToCentre(float& centre) const;
 
     ZelkItem* focusItem = nullptr;
+};
+
+class ZelkScrollPickerLoader : public ListLoaderBase {
+public:
+    static ZelkScrollPickerLoader* loader();
+    ZelkScrollPickerLoader() { takesTouchPrio = false; }
+
+protected:
+    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -3,17 +3,13 @@
 #include <cmath>
 
 #include "engine/Node.h"
+#include "quorvel/base/Create.h"
 
 namespace QuorvelLib {
 
 ActionRoundBy* ActionRoundBy::create(float duration, const engine::Vec2& centre, float radius) {
     auto* a = new ActionRoundBy();
-    if (!a->initWithDuration(duration, centre, radius)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return finishCreate(a, a->initWithDuration(duration, centre, radius));
 }
 
 bool ActionRoundBy::initWithDuration(float duration, const engine::Vec2& c, float r) {

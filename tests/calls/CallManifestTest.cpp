@@ -1,6 +1,10 @@
 // The call manifest: every listed message round-trips, ids are unique, the
-// hosts hold the services the endpoint table expects, and every IDL unit of
-// the calls folder is reachable from it.
+// hosts hold the services the endpoint table expects, every IDL unit of the
+// calls folder is reachable from it, and the services whose messages are not
+// simply their own (shared and borrowed types, a call without a reply record,
+// scripts without a message, units without an id) are listed as they are.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -13,14 +17,19 @@
 #include "CallsTestSupport.h"
 #include "callHelp_types.h"
 #include "getAvatarSystem_types.h"
+#include "getCampLeaderBoard_types.h"
+#include "getTasks_types.h"
 #include "getTutorialFlags_types.h"
 #include "getUserBase_types.h"
 #include "idl/calls/CallManifest.h"
+#include "receiveOnlineRewards_types.h"
 #include "receiveTaskRewards_types.h"
+#include "searchOpConfirm_types.h"
 #include "setTutorialFlags_types.h"
 #include "userCamp_types.h"
 
 namespace tr = kickvale::transport;
+using wire::encode;
 
 namespace {
 
@@ -55,6 +64,21 @@ std::set<std::string> unitFilesInCallsFolder() {
     closedir(d);
     return names;
 }
+
+struct RowCase {
+    int32_t serviceId;
+    // Null where the row only checks the message types.
+    const char* path;
+    std::function<bool(const MessageCodec&)> request;
+    std::function<bool(const MessageCodec&)> response;
+};
+
+template <class T>
+std::function<bool(const MessageCodec&)> isA() {
+    return [](const MessageCodec& c) { return c.present() && c.is<T>(); };
+}
+
+bool absent(const MessageCodec& c) { return !c.present(); }
 
 }  // namespace
 
@@ -121,47 +145,49 @@ TEST(CallManifest, PathsFollowTheHostFolders) {
     EXPECT_EQ(CallManifest::shared().find(6), nullptr);
 }
 
-TEST(CallManifest, ServicesThatBorrowAMessageUseItsTypes) {
-    struct BorrowCase {
-        int32_t id;
-        bool requestOk;
-        bool responseOk;
-    };
-    const CallManifest& m = CallManifest::shared();
-    auto at = [&m](int32_t id) -> const CallEntry& {
-        static const CallEntry none;
-        const CallEntry* e = m.find(id);
-        return e != nullptr ? *e : none;
-    };
-    const std::vector<BorrowCase> cases = {
-        {305, at(305).request.is<tr::callHelp::Request>(),
-         at(305).response.is<tr::callHelp::Response>()},
-        {306, at(306).request.is<tr::callHelp::Request>(),
-         at(306).response.is<tr::callHelp::Response>()},
-        {22001, at(22001).request.is<tr::userCamp::Request>(),
-         at(22001).response.is<tr::userCamp::Response>()},
-        {22002, at(22002).request.is<tr::userCamp::Request>(), at(22002).response.present()},
-        {1306, at(1306).request.present(),
-         at(1306).response.is<tr::receiveTaskRewards::Response>()},
+TEST(CallManifest, SharedAndBorrowedMessagesPerService) {
+    const std::vector<RowCase> cases = {
+        {305, nullptr, isA<tr::callHelp::Request>(), isA<tr::callHelp::Response>()},
+        {306, nullptr, isA<tr::callHelp::Request>(), isA<tr::callHelp::Response>()},
         // The tutorial pair's messages are named by namespace, not by file.
-        {23000, at(23000).request.is<tr::getTutorialFlags::Request>(),
-         at(23000).response.is<tr::getTutorialFlags::Response>()},
-        {23001, at(23001).request.is<tr::setTutorialFlags::Request>(),
-         at(23001).response.is<tr::setTutorialFlags::Response>()},
+        {23000, nullptr, isA<tr::getTutorialFlags::Request>(),
+         isA<tr::getTutorialFlags::Response>()},
+        {23001, nullptr, isA<tr::setTutorialFlags::Request>(),
+         isA<tr::setTutorialFlags::Response>()},
+        {22001, "/ferv/userCamp.php", isA<tr::userCamp::Request>(), isA<tr::userCamp::Response>()},
+        // The leaderboard is asked with a plain camp query.
+        {22002, "/ferv/getCampLeaderBoard.php", isA<tr::userCamp::Request>(),
+         isA<tr::getCampLeaderBoard::Response>()},
+        // Decoded with the task-reward reply.
+        {1306, "/ferv/receiveOnlineRewards.php", isA<tr::receiveOnlineRewards::Request>(),
+         isA<tr::receiveTaskRewards::Response>()},
+        {47, "/ferv/getTasks.php", isA<tr::getTasks::Request>(), isA<tr::getTasks::Response>()},
+        {1300, "/ferv/getTasks.php", isA<tr::getTasks::Request>(), isA<tr::getTasks::Response>()},
+        {101, "/ferv/searchOpConfirm.php", isA<tr::searchOpConfirm::Request>(), absent},
+        {7003, "/ferv/setTrainroomPlayer.php", absent, absent},
+        {42, "/ferv/matchBegin.php", absent, absent},
+        {44, "/ferv/matchEnd.php", absent, absent},
+        {507, "/ferv/setChampionFormation.php", absent, absent},
     };
-    for (const BorrowCase& c : cases) {
-        SCOPED_TRACE("service " + std::to_string(c.id));
-        EXPECT_TRUE(c.requestOk);
-        EXPECT_TRUE(c.responseOk);
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.serviceId);
+        const CallEntry* e = CallManifest::shared().find(c.serviceId);
+        ASSERT_NE(e, nullptr);
+        if (c.path != nullptr) {
+            EXPECT_EQ(e->path(), c.path);
+        }
+        EXPECT_TRUE(c.request(e->request)) << e->request.typeName;
+        EXPECT_TRUE(c.response(e->response)) << e->response.typeName;
     }
-    EXPECT_EQ(at(23000).request.typeName, "kickvale::transport::getTutorialFlags::Request");
+    EXPECT_EQ(CallManifest::shared().find(23000)->request.typeName,
+              "kickvale::transport::getTutorialFlags::Request");
 }
 
 TEST(CallManifest, TestServerDecodesARequestByServiceId) {
     tr::getUserBase::Request sent;
     sent.ClientInfo.Token = "tok";
     sent.UserId = 42;
-    std::vector<uint8_t> body = callstest::encode(sent);
+    std::vector<uint8_t> body = wire::encode(sent);
     const CallManifest& m = CallManifest::shared();
     std::unique_ptr<CallMessage> got =
         m.decodeRequest(17, body.data(), static_cast<int>(body.size()));
@@ -191,4 +217,53 @@ TEST(CallManifest, UnknownServiceOrMissingMessageThrows) {
     EXPECT_THROW(m.decodeRequest(6, &stop, 1), std::out_of_range);
     EXPECT_THROW(m.makeResponse(1500), std::out_of_range);
     EXPECT_THROW(m.decodeResponse(-1, &stop, 1), std::out_of_range);
+}
+
+TEST(CallManifest, UnitsWithoutAServiceAreListed) {
+    std::set<std::string> units;
+    for (const CallUnit& u : CallManifest::shared().unitsWithoutService()) units.insert(u.name);
+    EXPECT_EQ(units.count("preRankUp"), 1u);
+    EXPECT_EQ(units.count("getRank"), 1u);
+}
+
+TEST(CallManifest, NoReplyRecordForTheOpponentConfirmation) {
+    const uint8_t stop = 0;
+    EXPECT_THROW(CallManifest::shared().makeResponse(101), std::out_of_range);
+    EXPECT_THROW(CallManifest::shared().decodeResponse(101, &stop, 1), std::out_of_range);
+    EXPECT_THROW(CallManifest::shared().makeResponse(7003), std::out_of_range);
+}
+
+TEST(CallManifest, OnlineRewardReplyReadsAsATaskRewardReply) {
+    tr::receiveOnlineRewards::Response sent;
+    sent.Result = 0;
+    sent.Reward.HardMoney = 50;
+    sent.Reward.Energy = 4;
+    const std::vector<uint8_t> body = encode(sent);
+    std::unique_ptr<CallMessage> got =
+        CallManifest::shared().decodeResponse(1306, body.data(), static_cast<int>(body.size()));
+    const auto* reply = got->as<tr::receiveTaskRewards::Response>();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->Rewards, sent.Reward);
+    EXPECT_TRUE(reply->__isset.Rewards);
+}
+
+TEST(CallManifest, LeaderboardServerSkipsTheCampQueryField) {
+    // What the client sends to 22002: a camp query whose field 10 is a record.
+    tr::userCamp::Request query;
+    query.UserId = 9;
+    const std::vector<uint8_t> body = encode(query);
+
+    // A test server reads it with the manifest's request type, as sent.
+    std::unique_ptr<CallMessage> asSent =
+        CallManifest::shared().decodeRequest(22002, body.data(), static_cast<int>(body.size()));
+    ASSERT_NE(asSent->as<tr::userCamp::Request>(), nullptr);
+    EXPECT_EQ(*asSent->as<tr::userCamp::Request>(), query);
+
+    // Read as the leaderboard's own request, field 10 has the wrong wire type
+    // for OnlySelf and is skipped; the envelope still arrives.
+    tr::getCampLeaderBoard::Request own;
+    Thriftserialize::deserialize(&own, body.data(), static_cast<int>(body.size()));
+    EXPECT_EQ(own.UserId, 9);
+    EXPECT_FALSE(own.OnlySelf);
+    EXPECT_FALSE(own.__isset.OnlySelf);
 }

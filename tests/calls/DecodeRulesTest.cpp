@@ -16,8 +16,8 @@
 #include "verifyAchievements_types.h"
 
 namespace tr = kickvale::transport;
-using callstest::encode;
-using callstest::hex;
+using wire::encode;
+using wire::hex;
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "core/AnnouncementPack.h"
 #include "core/RecordFiles.h"
-#include "core/ScreenBaseFixture.h"
 #include "getAnnouncements_types.h"
 #include "quorvel/util/FileManager.h"
-#include "quorvel/util/ZipFixture.h"
 #include "quorvel/util/Zipper.h"
 #include "screens/shop/MenuRewardPreview.h"
 #include "support/LogCapture.h"
+#include "support/ZipFixture.h"
+#include "tests/core/ScreenBaseFixture.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ namespace tr = kickvale::transport;
 class AnnouncementFlowTest : public screenbase::ScreenBaseFixture {
 protected:
     // The bytes of a zip archive made with minizip's writer.
-    std::string zipBytes(const utiltest::ZipEntries& entries) {
+    std::string zipBytes(const testsupport::ZipEntries& entries) {
         const std::string path = resources.path() + "pack-" + std::to_string(++zips_) + ".zip";
-        EXPECT_TRUE(utiltest::makeZip(path, entries));
+        EXPECT_TRUE(testsupport::makeZip(path, entries));
         const std::vector<unsigned char> bytes = testsupport::readFile(path);
         fs::remove(path);
         return std::string(bytes.begin(), bytes.end());
@@ -119,7 +119,7 @@ struct HostilePack {
     const char* name;
     const char* ccbPath;
     // Entries of a real archive; none: the bytes below.
-    utiltest::ZipEntries entries;
+    testsupport::ZipEntries entries;
     std::string bytes;
     // A cap on what one extraction may write; 0 keeps the default.
     uint64_t sizeLimit;

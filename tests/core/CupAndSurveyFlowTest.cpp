@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ScreenBaseFixture.h"
 #include "engine/TransitionScene.h"
 #include "getChampionshipStateTime_types.h"
 #include "getChampionships_types.h"
@@ -17,6 +16,7 @@
 #include "screens/modes/MenuGuildChampionshipFlow.h"
 #include "screens/shop/MenuQuestion.h"
 #include "screens/social/MenuUnion.h"
+#include "tests/core/ScreenBaseFixture.h"
 
 namespace {
 

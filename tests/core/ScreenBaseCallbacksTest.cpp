@@ -8,7 +8,6 @@
 
 #include "actionAnnouncement_types.h"
 #include "core/MenuGameMode.h"
-#include "core/ScreenBaseFixture.h"
 #include "getChampionships_types.h"
 #include "getGuildDetail_types.h"
 #include "getWinningQuestions_types.h"
@@ -17,6 +16,7 @@
 #include "screens/shop/MenuGachaNew.h"
 #include "screens/shop/MenuShopDiamond.h"
 #include "screens/squad/MenuStorageExpansion.h"
+#include "tests/core/ScreenBaseFixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ScreenBaseFixture.h"
 #include "engine/LabelBMFont.h"
 #include "quorvel/controls/Actor.h"
 #include "screens/shop/MenuShopDiamond.h"
+#include "tests/core/ScreenBaseFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Shared pieces of the engine-core tests: a fixture that resets the Director
-// around each test, and nodes that log their lifecycle callbacks.
+// around each test, and nodes that record their lifecycle callbacks.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "support/CallbackRecorder.h"
 
 namespace coretest {
 
@@ -25,23 +26,12 @@ protected:
     }
 };
 
-struct EventLog {
-    std::vector<std::string> events;
-    void add(const std::string& e) { events.push_back(e); }
-    std::string joined() const {
-        std::string out;
-        for (const auto& e : events) out += (out.empty() ? "" : " ") + e;
-        return out;
-    }
-    void clear() { events.clear(); }
-};
-
 // Each hook is logged before the base runs it, so a parent comes before its
 // children.
 template <class Base>
 class Logging : public Base {
 public:
-    static Logging* create(const std::string& label, EventLog* log) {
+    static Logging* create(const std::string& label, testsupport::CallbackRecorder* log) {
         auto* n = new Logging();
         n->init();
         n->label_ = label;
@@ -51,29 +41,29 @@ public:
         return n;
     }
     void onEnter() override {
-        log_->add(label_ + ".enter");
+        log_->record(label_ + ".enter");
         Base::onEnter();
     }
     void onEnterTransitionDidFinish() override {
-        log_->add(label_ + ".enterDone");
+        log_->record(label_ + ".enterDone");
         Base::onEnterTransitionDidFinish();
     }
     void onExitTransitionDidStart() override {
-        log_->add(label_ + ".exitStart");
+        log_->record(label_ + ".exitStart");
         Base::onExitTransitionDidStart();
     }
     void onExit() override {
-        log_->add(label_ + ".exit");
+        log_->record(label_ + ".exit");
         Base::onExit();
     }
     void cleanup() override {
-        log_->add(label_ + ".cleanup");
+        log_->record(label_ + ".cleanup");
         Base::cleanup();
     }
 
 private:
     std::string label_;
-    EventLog* log_ = nullptr;
+    testsupport::CallbackRecorder* log_ = nullptr;
 };
 
 using LoggingNode = Logging<engine::Node>;

@@ -12,15 +12,15 @@
 #include "engine/TransitionScene.h"
 
 using namespace engine;
-using coretest::EventLog;
 using coretest::LoggingScene;
+using testsupport::CallbackRecorder;
 
 namespace {
 
 class DirectorTest : public coretest::CoreTest {
 protected:
     LoggingScene* scene(const char* name) { return LoggingScene::create(name, &log); }
-    EventLog log;
+    CallbackRecorder log;
 };
 
 // A second scene type for the type tests.

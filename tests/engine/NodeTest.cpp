@@ -12,8 +12,8 @@
 #include "engine/Touch.h"
 
 using namespace engine;
-using coretest::EventLog;
 using coretest::LoggingNode;
+using testsupport::CallbackRecorder;
 
 namespace {
 
@@ -120,7 +120,7 @@ TEST_F(NodeTest, AddingANodeThatHasAParentIsRefused) {
 }
 
 TEST_F(NodeTest, LifecycleHooksFollowTheRunningParent) {
-    EventLog log;
+    CallbackRecorder log;
     Scene* scene = Scene::create();
     director()->runWithScene(scene);
     frame();

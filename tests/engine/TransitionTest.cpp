@@ -7,15 +7,15 @@
 #include "engine/TransitionScene.h"
 
 using namespace engine;
-using coretest::EventLog;
 using coretest::LoggingScene;
+using testsupport::CallbackRecorder;
 
 namespace {
 
 class TransitionTest : public coretest::CoreTest {
 protected:
     LoggingScene* scene(const char* name) { return LoggingScene::create(name, &log); }
-    EventLog log;
+    CallbackRecorder log;
 };
 
 using Maker = std::function<Scene*(float, Scene*)>;

@@ -10,7 +10,7 @@
 #include "GameResult_types.h"
 #include "achievement_types.h"
 #include "announcement_types.h"
-#include "tests/records/WireBuilder.h"
+#include "support/ThriftWire.h"
 
 using namespace wire;
 using apache::thrift::protocol::TProtocolException;
@@ -20,7 +20,7 @@ namespace {
 
 // A list<i16> field 10 of `count` elements, every element present.
 Bytes shortList(int32_t count) {
-    Bytes b = cat({hdr(T_LIST, 10), {T_I16}, vI32(count)});
+    Bytes b = cat({hdr(kList, 10), {kI16}, vI32(count)});
     b.reserve(b.size() + static_cast<size_t>(count) * 2 + 1);
     for (int32_t i = 0; i < count; ++i) {
         b.push_back(static_cast<uint8_t>(i >> 8));
@@ -32,7 +32,7 @@ Bytes shortList(int32_t count) {
 
 // A map<i32, i32> field 5 of `count` entries, every entry present.
 Bytes intMap(int32_t count) {
-    Bytes b = cat({hdr(T_MAP, 5), {T_I32, T_I32}, vI32(count)});
+    Bytes b = cat({hdr(kMap, 5), {kI32, kI32}, vI32(count)});
     for (int32_t i = 0; i < count; ++i) {
         const Bytes v = vI32(i);
         b.insert(b.end(), v.begin(), v.end());
@@ -45,7 +45,7 @@ Bytes intMap(int32_t count) {
 // A GameResult whose round records are `count` empty records: one stop byte
 // each on the wire, a few hundred bytes each in memory.
 Bytes emptyRounds(int32_t count) {
-    Bytes b = cat({hdr(T_LIST, 1), {T_STRUCT}, vI32(count)});
+    Bytes b = cat({hdr(kList, 1), {kStruct}, vI32(count)});
     b.insert(b.end(), static_cast<size_t>(count), 0);
     b.push_back(0);
     return b;

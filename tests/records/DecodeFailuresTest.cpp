@@ -10,7 +10,7 @@
 #include "achievement_types.h"
 #include "announcement_types.h"
 #include "booster_types.h"
-#include "tests/records/WireBuilder.h"
+#include "support/ThriftWire.h"
 
 using namespace wire;
 using apache::thrift::protocol::TProtocolException;
@@ -41,7 +41,7 @@ std::function<void(const Bytes&)> as() {
 // depth records nested inside one another under unknown ids.
 Bytes nested(int depth) {
     Bytes b;
-    for (int i = 0; i < depth; ++i) b = cat({b, hdr(T_STRUCT, 99)});
+    for (int i = 0; i < depth; ++i) b = cat({b, hdr(kStruct, 99)});
     for (int i = 0; i <= depth; ++i) b.push_back(0);
     return b;
 }

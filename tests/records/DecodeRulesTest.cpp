@@ -17,19 +17,13 @@
 #include "getServerList_types.h"
 #include "packageSpecial_types.h"
 #include "queryInvitationStatus_types.h"
-#include "tests/records/WireBuilder.h"
+#include "support/ThriftWire.h"
 
 using namespace wire;
 namespace ks = kickvale::structs;
 namespace kt = kickvale::transport;
 
 namespace {
-
-// Decodes bytes into a record that already holds values.
-template <class T>
-void decodeInto(T* record, const Bytes& bytes) {
-    Thriftserialize::deserialize(record, bytes.data(), static_cast<int>(bytes.size()));
-}
 
 ks::Booster startBooster() {
     ks::Booster b;
@@ -59,7 +53,7 @@ TEST(DecodeRules, FieldsByIdAndType) {
          -1, "x", true, "p"},
         {"unknown record and list skipped",
          cat({rec(98, cat({i32(1, 1), str(2, "zz"), kStop})),
-              list(97, T_STRING, 2, cat({vStr("a"), vStr("b")})), str(16, "x"), kStop}),
+              list(97, kString, 2, cat({vStr("a"), vStr("b")})), str(16, "x"), kStop}),
          7, false, -1, "x", true, "p"},
         {"known id with another wire type skipped", cat({str(10, "zz"), str(16, "x"), kStop}), 7,
          false, -1, "x", true, "p"},
@@ -107,17 +101,17 @@ TEST(DecodeRules, MapsAndBooleans) {
     auto entry = [](int32_t k, int32_t v) { return cat({vI32(k), vI32(v)}); };
     const std::vector<MapRow> rows = {
         {"map twice holds only the later contents",
-         cat({map(5, T_I32, T_I32, 1, entry(1, 1)), map(5, T_I32, T_I32, 1, entry(2, 2)), kStop}),
+         cat({map(5, kI32, kI32, 1, entry(1, 1)), map(5, kI32, kI32, 1, entry(2, 2)), kStop}),
          {{2, 2}},
          false},
         {"repeated scalar key is replaced",
-         cat({map(5, T_I32, T_I32, 2, cat({entry(3, 1), entry(3, 2)})), kStop}),
+         cat({map(5, kI32, kI32, 2, cat({entry(3, 1), entry(3, 2)})), kStop}),
          {{3, 2}},
          false},
-        {"count 0 clears", cat({map(5, T_I32, T_I32, 0), kStop}), {}, false},
+        {"count 0 clears", cat({map(5, kI32, kI32, 0), kStop}), {}, false},
         {"absent map keeps its entries", cat({boolean(10, true), kStop}), {{9, 9}}, true},
-        {"bool byte 5 reads true", cat({hdr(T_BOOL, 10), {0x05}, kStop}), {{9, 9}}, true},
-        {"bool byte 0 reads false", cat({hdr(T_BOOL, 10), {0x00}, kStop}), {{9, 9}}, false},
+        {"bool byte 5 reads true", cat({hdr(kBool, 10), {0x05}, kStop}), {{9, 9}}, true},
+        {"bool byte 0 reads false", cat({hdr(kBool, 10), {0x00}, kStop}), {{9, 9}}, false},
     };
     for (const MapRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -137,9 +131,9 @@ TEST(DecodeRules, ListTwiceHoldsOnlyTheLaterContents) {
         for (int16_t x : v) b = cat({b, be(static_cast<uint16_t>(x), 2)});
         return b;
     };
-    decodeInto(&u, cat({list(10, T_I16, 2, elems({1, 2})), list(10, T_I16, 1, elems({3})), kStop}));
+    decodeInto(&u, cat({list(10, kI16, 2, elems({1, 2})), list(10, kI16, 1, elems({3})), kStop}));
     EXPECT_EQ(u.UnlockedAchievementIds, (std::vector<int16_t>{3}));
-    decodeInto(&u, cat({list(10, T_I16, 0), kStop}));
+    decodeInto(&u, cat({list(10, kI16, 0), kStop}));
     EXPECT_TRUE(u.UnlockedAchievementIds.empty());
 }
 
@@ -147,8 +141,8 @@ TEST(DecodeRules, RepeatedMapKeyMergesIntoTheFirstEntrysRecord) {
     kt::getAccountUserList::AccountSystem s;
     const Bytes first = cat({str(5, "g"), str(15, "t1"), kStop});
     const Bytes second = cat({str(15, "t2"), str(50, "nick"), kStop});
-    decodeInto(&s, cat({map(10, T_STRING, T_STRUCT, 2, cat({vStr("k"), first, vStr("k"), second})),
-                        kStop}));
+    decodeInto(
+        &s, cat({map(10, kString, kStruct, 2, cat({vStr("k"), first, vStr("k"), second})), kStop}));
     ASSERT_EQ(s.Accounts.size(), 1u);
     const auto& a = s.Accounts.at("k");
     EXPECT_EQ(a.GUID, "g");  // kept from the first occurrence
@@ -169,9 +163,9 @@ TEST(DecodeRules, ListElementsStartFromTheirDefaults) {
     // Reply without field 10: the inviter keeps its -1 ids; each invited user
     // keeps -1 where its bytes lack the field.
     kt::queryInvitationStatus::Response r;
-    decodeInto(
-        &r, cat({byte(1, 0), list(20, T_STRUCT, 2, cat({str(20, "a"), kStop, i32(10, 5), kStop})),
-                 kStop}));
+    decodeInto(&r,
+               cat({byte(1, 0), list(20, kStruct, 2, cat({str(20, "a"), kStop, i32(10, 5), kStop})),
+                    kStop}));
     EXPECT_EQ(r.Inviter.Id, -1);
     EXPECT_EQ(r.Inviter.AvatarId, -1);
     ASSERT_EQ(r.Invited.size(), 2u);
@@ -186,8 +180,8 @@ TEST(DecodeRules, UnnamedEnumValueRoundTrips) {
     // 1000 names no SymbolType; the field keeps it and writes it back.
     const Bytes symbol =
         cat({i32(10, 4), str(20), i32(30, 0), i32(40, 1000), boolean(50, false), kStop});
-    const Bytes bytes = cat({byte(1, 0), str(2), map(5, T_I32, T_STRUCT),
-                             map(10, T_I32, T_STRUCT, 1, cat({vI32(4), symbol})), kStop});
+    const Bytes bytes = cat({byte(1, 0), str(2), map(5, kI32, kStruct),
+                             map(10, kI32, kStruct, 1, cat({vI32(4), symbol})), kStop});
     auto r = decode<kt::getAvatarSymbol::Response>(bytes);
     ASSERT_EQ(r.Symbols.count(4), 1u);
     EXPECT_EQ(static_cast<int32_t>(r.Symbols[4].SType), 1000);

@@ -26,7 +26,7 @@
 #include "resetPasswd_types.h"
 #include "setMail_types.h"
 #include "setToken_types.h"
-#include "tests/records/WireBuilder.h"
+#include "support/ThriftWire.h"
 #include "userVisitLog_types.h"
 #include "verifyToken_types.h"
 
@@ -136,7 +136,7 @@ TEST(Envelopes, ClientInfoAndUserIdPlacesPerServer) {
             EXPECT_EQ(countOfType(fields, apache::thrift::protocol::T_STRUCT), 1);
             // The record at that id is the client info as filled.
             const Bytes info = encode(filledInfo());
-            const Bytes header = hdr(T_STRUCT, static_cast<int16_t>(r.clientInfoId));
+            const Bytes header = hdr(kStruct, static_cast<int16_t>(r.clientInfoId));
             const Bytes expected = cat({header, info});
             EXPECT_NE(std::search(bytes.begin(), bytes.end(), expected.begin(), expected.end()),
                       bytes.end());

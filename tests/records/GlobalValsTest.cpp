@@ -7,37 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordTestUtil.h"
 #include "globalVals_types.h"
 #include "idl/records/Thriftserialize.h"
-#include "records/RecordWire.h"
 
-using namespace recordwire;
+using namespace recordtest;
 using kickvale::structs::structGlobalVals;
 
 namespace {
-
-template <class T>
-Bytes encode(const T& record) {
-    int length = 0;
-    auto bytes = Thriftserialize::serialize(&record, &length);
-    return Bytes(bytes.get(), bytes.get() + length);
-}
-
-bool contains(const Bytes& haystack, const Bytes& needle) {
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
-           haystack.end();
-}
 
 size_t offsetOf(const Bytes& haystack, const std::string& text) {
     return static_cast<size_t>(
         std::search(haystack.begin(), haystack.end(), text.begin(), text.end()) - haystack.begin());
 }
-
-struct FlagCase {
-    const char* field;
-    bool actual;
-    bool expected;
-};
 
 std::vector<FlagCase> globalValsFlags(const structGlobalVals& g) {
     return {

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "GameResult_types.h"
-#include "records/RecordTestUtil.h"
-#include "records/SharedRecordDefaults.h"
+#include "RecordTestUtil.h"
+#include "SharedRecordDefaults.h"
 
 using namespace recordtest;
-using namespace recordwire;
+using namespace wire;
 namespace ks = kickvale::structs;
 
 namespace {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "Player_types.h"
-#include "records/RecordTestUtil.h"
+#include "RecordTestUtil.h"
 
 using namespace recordtest;
-using namespace recordwire;
+using namespace wire;
 using kickvale::structs::Player;
 using kickvale::structs::Skill;
 

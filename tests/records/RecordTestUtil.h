@@ -1,5 +1,5 @@
-// Small helpers shared by the record tests: encode through the codec,
-// decode byte fixtures, and check presence-flag tables.
+// Small helpers shared by the record tests: the codec round trip and the
+// byte builders of support/ThriftWire.h, a byte search, and presence-flag tables.
 #pragma once
 
 #include <algorithm>
@@ -8,30 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "idl/records/Thriftserialize.h"
-#include "records/RecordWire.h"
+#include "support/ThriftWire.h"
 
 namespace recordtest {
 
-using recordwire::Bytes;
-
-template <class T>
-Bytes encode(const T& record) {
-    int length = 0;
-    auto bytes = Thriftserialize::serialize(&record, &length);
-    return Bytes(bytes.get(), bytes.get() + length);
-}
-
-template <class T>
-void decodeInto(T* record, const Bytes& bytes) {
-    Thriftserialize::deserialize(record, bytes.data(), static_cast<int>(bytes.size()));
-}
-
-template <class T>
-T decode(const Bytes& bytes) {
-    T record;
-    decodeInto(&record, bytes);
-    return record;
-}
+using namespace wire;
 
 inline bool contains(const Bytes& haystack, const Bytes& needle) {
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=

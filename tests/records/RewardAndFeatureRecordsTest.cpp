@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordTestUtil.h"
+#include "SharedRecordDefaults.h"
 #include "advanceItem_types.h"
 #include "broadcasting_types.h"
 #include "cardPriceExp_types.h"
@@ -13,8 +15,6 @@
 #include "goods_types.h"
 #include "guild_types.h"
 #include "mail_types.h"
-#include "records/RecordTestUtil.h"
-#include "records/SharedRecordDefaults.h"
 #include "rewardBrief_types.h"
 #include "reward_types.h"
 #include "skillSystem_types.h"
@@ -23,7 +23,7 @@
 #include "winningQuestion_types.h"
 
 using namespace recordtest;
-using namespace recordwire;
+using namespace wire;
 namespace ks = kickvale::structs;
 
 namespace {

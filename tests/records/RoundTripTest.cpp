@@ -1,8 +1,11 @@
-// Encoding then decoding any record gives an equal record. The varied
-// values come from a visitor that walks a record's own encoded form and
-// rewrites every value it meets with a new one of the same wire type.
+// Encoding then decoding any record gives an equal record, also when decoded
+// over a record holding other values. The varied values come from a visitor
+// that walks a record's own encoded form and rewrites every value it meets
+// with a new one of the same wire type, extremes included. A record added to
+// the IDL needs only a row in RecordTypes: its fields are found on the wire.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -10,13 +13,23 @@
 
 #include "AvatarSystem_types.h"
 #include "Chapter_types.h"
+#include "GameResult_types.h"
+#include "Player_types.h"
 #include "ShowGirl_types.h"
+#include "SymbolSystem_types.h"
+#include "TeamFormation_types.h"
 #include "achievement_types.h"
+#include "advanceItem_types.h"
 #include "animationFlowSystem_types.h"
 #include "announcement_types.h"
 #include "autoLogin_types.h"
 #include "bindUser_types.h"
 #include "booster_types.h"
+#include "broadcasting_types.h"
+#include "campInfo_types.h"
+#include "campUserInfo_types.h"
+#include "cardPackage_types.h"
+#include "cardPriceExp_types.h"
 #include "championship_types.h"
 #include "changePasswd_types.h"
 #include "chatMessage_types.h"
@@ -26,23 +39,45 @@
 #include "config_types.h"
 #include "formationSystem_types.h"
 #include "gachaItem_types.h"
+#include "gamblingBundle_types.h"
+#include "gambling_types.h"
 #include "getAccountUserList_types.h"
 #include "getAvatarSymbol_types.h"
 #include "getServerList_types.h"
 #include "getShowGirlList_types.h"
 #include "getUDID_types.h"
 #include "getUpdatePacks_types.h"
+#include "globalVals_types.h"
+#include "goods_types.h"
+#include "guild_types.h"
 #include "login_types.h"
+#include "mail_types.h"
+#include "option_types.h"
 #include "packageSpecial_types.h"
+#include "paymentPlanBrief_types.h"
 #include "queryInvitationStatus_types.h"
 #include "quickStart_types.h"
 #include "regVRXUser_types.h"
+#include "reputationChangeItem_types.h"
 #include "resetPasswd_types.h"
+#include "rewardBrief_types.h"
+#include "reward_types.h"
 #include "setMail_types.h"
 #include "setToken_types.h"
-#include "tests/records/WireBuilder.h"
+#include "shieldItem_types.h"
+#include "shopItem_types.h"
+#include "skillLevelItem_types.h"
+#include "skillSystem_types.h"
+#include "support/ThriftWire.h"
+#include "tacticsSystem_types.h"
+#include "trainRoomItem_types.h"
+#include "userBriefInfo_types.h"
 #include "userVisitLog_types.h"
+#include "userbase_types.h"
+#include "userteam_types.h"
 #include "verifyToken_types.h"
+#include "vipItem_types.h"
+#include "winningQuestion_types.h"
 
 using namespace wire;
 using apache::thrift::protocol::TBinaryProtocol;
@@ -96,6 +131,45 @@ private:
 
     int count() { return static_cast<int>(rng_() % 4); }
 
+    // Integers and doubles at their extremes now and then, not only
+    // ordinary values: 0, the lowest, the highest, -1; for doubles also a
+    // negative fraction, a huge value and the smallest denormal.
+    template <class I>
+    I integer() {
+        switch (rng_() % 6) {
+            case 0:
+                return 0;
+            case 1:
+                return std::numeric_limits<I>::min();
+            case 2:
+                return std::numeric_limits<I>::max();
+            case 3:
+                return static_cast<I>(-1);
+            default:
+                return static_cast<I>((uint64_t(rng_()) << 32) | rng_());
+        }
+    }
+    double real() {
+        switch (rng_() % 7) {
+            case 0:
+                return 0.0;
+            case 1:
+                return -0.5;
+            case 2:
+                return 1e300;
+            case 3:
+                return std::numeric_limits<double>::denorm_min();
+            default: {
+                double d;
+                do {
+                    uint64_t bits = (uint64_t(rng_()) << 32) | rng_();
+                    std::memcpy(&d, &bits, sizeof d);
+                } while (std::isnan(d));
+                return d;
+            }
+        }
+    }
+
     // Writes a new value of the type; reads and drops the old one when in is given.
     void value(TProtocol* in, TProtocol& out, TType type) {
         switch (type) {
@@ -127,26 +201,20 @@ private:
                 out.writeBool(rng_() % 2 == 1);
                 break;
             case tp::T_BYTE:
-                out.writeByte(static_cast<int8_t>(rng_()));
+                out.writeByte(integer<int8_t>());
                 break;
             case tp::T_I16:
-                out.writeI16(static_cast<int16_t>(rng_()));
+                out.writeI16(integer<int16_t>());
                 break;
             case tp::T_I32:
-                out.writeI32(static_cast<int32_t>(rng_()));
+                out.writeI32(integer<int32_t>());
                 break;
             case tp::T_I64:
-                out.writeI64(static_cast<int64_t>((uint64_t(rng_()) << 32) | rng_()));
+                out.writeI64(integer<int64_t>());
                 break;
-            case tp::T_DOUBLE: {
-                double d;
-                do {
-                    uint64_t bits = (uint64_t(rng_()) << 32) | rng_();
-                    std::memcpy(&d, &bits, sizeof d);
-                } while (std::isnan(d));
-                out.writeDouble(d);
+            case tp::T_DOUBLE:
+                out.writeDouble(real());
                 break;
-            }
             case tp::T_STRING: {
                 std::string s(rng_() % 7, '\0');
                 for (char& c : s) c = static_cast<char>(rng_());
@@ -214,7 +282,7 @@ template <class T>
 T varied(uint32_t seed) {
     Varier v(seed);
     T r;
-    for (int pass = 0; pass < 4; ++pass) r = decode<T>(v.vary(encode(r)));
+    for (int pass = 0; pass < 6; ++pass) r = decode<T>(v.vary(encode(r)));
     return r;
 }
 
@@ -246,7 +314,17 @@ using RecordTypes = ::testing::Types<
     ks::structGachaItem, kickvale::ShowGirl::ShowGirl, kickvale::ShowGirl::ShowGirlGift,
     kt::getShowGirlList::Request, kt::getShowGirlList::Response,
     kt::queryInvitationStatus::UserIdentity, kt::queryInvitationStatus::Request,
-    kt::queryInvitationStatus::Response>;
+    kt::queryInvitationStatus::Response, ks::Player, ks::Goods, ks::structGoodsList, ks::Userteam,
+    ks::Userbase, ks::UserBriefInfo, ks::structRewardBrief, ks::structRewards, ks::SkillSystem,
+    ks::TacticsSystem, ferv::SymbolSystem, ks::skillLevelCost, ks::structVipItem, ks::gridCardPrice,
+    ks::gridCardExpSupply, ks::gridCardSoftMoneyNeed, ks::gridCardExpNeed, ks::ShieldItem,
+    ks::structCardPackage, ks::structAdvanceItem, ks::ShopItem, ks::structPaymentPlanBrief,
+    ks::structTrainRoomLevel, ks::structTrainRoomItem, ks::GamblingMatch, ks::UserGamblingMatchInfo,
+    kickvale::gamblingBundle::GamblingBundle, kickvale::campUserInfo::structCampUserInfo,
+    kickvale::campInfo::structCampInfo, ks::OptString, ks::OptI32, ks::OptI16, ks::OptByte,
+    ks::OptBool, ks::OptDouble, ks::structRCItem, ks::ABroadcasting, ks::structSheet, ks::AMail,
+    ks::structGuildDetail, ks::GameResult, ks::UserActionResult, ks::structOnlineRewards,
+    ks::structGlobalVals>;
 TYPED_TEST_SUITE(RoundTrip, RecordTypes);
 
 TYPED_TEST(RoundTrip, VariedRecordsSurviveEncodeAndDecode) {
@@ -258,7 +336,13 @@ TYPED_TEST(RoundTrip, VariedRecordsSurviveEncodeAndDecode) {
         const Bytes bytes = encode(r);
         const TypeParam back = decode<TypeParam>(bytes);
         EXPECT_TRUE(back == r);
+        EXPECT_FALSE(back != r);
         EXPECT_EQ(encode(back), bytes);
+        // Decoding into a record that holds other values replaces every
+        // field, containers included, since every field is on the wire.
+        TypeParam target = varied<TypeParam>(seed + 1000);
+        decodeInto(&target, bytes);
+        EXPECT_TRUE(target == r);
         // Copies and swaps carry every field.
         TypeParam copy(r);
         EXPECT_TRUE(copy == r);

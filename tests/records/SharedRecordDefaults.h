@@ -2,9 +2,9 @@
 // records embed, taken field by field from their IDL tables.
 #pragma once
 
-#include "records/RecordWire.h"
+#include "RecordTestUtil.h"
 
-namespace recordwire {
+namespace recordtest {
 namespace defaults {
 
 inline Bytes player() {
@@ -362,4 +362,4 @@ inline Bytes globalVals() {
 }
 
 }  // namespace defaults
-}  // namespace recordwire
+}  // namespace recordtest

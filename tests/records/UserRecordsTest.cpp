@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordTestUtil.h"
+#include "SharedRecordDefaults.h"
 #include "TeamFormation_types.h"
-#include "records/RecordTestUtil.h"
-#include "records/SharedRecordDefaults.h"
 #include "userBriefInfo_types.h"
 #include "userbase_types.h"
 #include "userteam_types.h"
 
 using namespace recordtest;
-using namespace recordwire;
+using namespace wire;
 namespace ks = kickvale::structs;
 
 namespace {

@@ -1,3 +1,4 @@
+// The one recorder of callbacks, hooks and events for every test.
 #pragma once
 
 #include <functional>
@@ -43,6 +44,12 @@ public:
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const Call& c : calls_) out.push_back(c.name);
+        return out;
+    }
+    // The names in order, one blank between them: "A.exit B.enter".
+    std::string joined() const {
+        std::string out;
+        for (const Call& c : calls_) out += (out.empty() ? "" : " ") + c.name;
         return out;
     }
     // The arguments of the last call of that name; empty when never called.

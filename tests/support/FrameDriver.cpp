@@ -49,4 +49,15 @@ bool FrameDriver::waitForWithThreads(const std::function<bool()>& predicate, int
     return false;
 }
 
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+               const std::function<void()>& between, std::chrono::milliseconds pause) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        if (between) between();
+        std::this_thread::sleep_for(pause);
+    }
+    return true;
+}
+
 }  // namespace testsupport

@@ -1,5 +1,7 @@
+// Frame stepping for tests, and the polling loop for waits on other threads.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include "engine/Clock.h"
@@ -45,5 +47,14 @@ private:
     unsigned long frames_ = 0;
     double elapsed_ = 0.0;
 };
+
+// Checks the predicate, then runs `between` (a frame, a manager's dispatch)
+// and sleeps `pause` until it holds; false when it still does not hold once
+// `limit` has passed. For waits on worker threads and loopback servers that
+// are not counted in frames.
+bool waitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(10),
+               const std::function<void()>& between = {},
+               std::chrono::milliseconds pause = std::chrono::milliseconds(2));
 
 }  // namespace testsupport

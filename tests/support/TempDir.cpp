@@ -56,4 +56,23 @@ std::vector<unsigned char> readFile(const std::string& path) {
                                       std::istreambuf_iterator<char>());
 }
 
+void writeText(const std::string& path, const std::string& bytes) {
+    writeFile(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
+
+std::string readText(const std::string& path) {
+    std::vector<unsigned char> bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(fs::path(path), ec));
+}
+
+bool isDir(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(fs::path(path), ec);
+}
+
 }  // namespace testsupport

@@ -7,7 +7,7 @@
 #include "engine/LabelTTF.h"
 #include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/scene/MenuNumberSelector.h"
-#include "quorvel/scene/SceneTestSupport.h"
+#include "tests/quorvel/scene/SceneTestSupport.h"
 
 using ferv::MenuNumberSelector;
 using QuorvelLib::Director;

@@ -206,7 +206,7 @@ TEST_F(HttpManagerTest, LeastBusyChoiceSeesRealQueues) {
     std::vector<long long> ids;
     for (int i = 0; i < 3; ++i)
         ids.push_back(manager.sendPostRequest("busy", server.urlFor(17), 1));
-    ASSERT_TRUE(nettest::waitFor([&] { return manager.getClient(1).getQueueSize() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return manager.getClient(1).getQueueSize() == 2; }));
     // The queue itself lists the two waiting ones, oldest first.
     std::vector<long long> queued;
     for (HttpTransferRequest* request : manager.getClient(1).getQueue())
@@ -218,13 +218,13 @@ TEST_F(HttpManagerTest, LeastBusyChoiceSeesRealQueues) {
 }
 
 TEST_F(HttpManagerTest, CancelOnTheDownloadClientDropsTheWaitingRequest) {
-    nettest::TempDir dir;
+    testsupport::TempDir dir;
     // The first call holds client 3's worker, so the second one waits.
     server.script(17, Reply::bytes("slow").delayed(300));
     long long running = manager.sendPostRequest("first", server.urlFor(17), 3);
     long long waiting =
-        manager.sendDownloadRequest("download x", server.urlFor(1606), dir.file("x"), 3);
-    ASSERT_TRUE(nettest::waitFor([&] { return manager.getClient(3).getQueueSize() == 1; }));
+        manager.sendDownloadRequest("download x", server.urlFor(1606), dir / "x", 3);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return manager.getClient(3).getQueueSize() == 1; }));
     manager.cancelRequest(waiting);
     EXPECT_FALSE(manager.peekResponce(waiting));
     EXPECT_FALSE(manager.checkExists("download x"));
@@ -290,7 +290,8 @@ TEST_F(HttpManagerTest, AClientDeliversOneResponsePerFrame) {
     std::vector<long long> ids;
     for (int i = 0; i < 3; ++i)
         ids.push_back(manager.sendPostRequest("burst", server.urlFor(1500), 2));
-    ASSERT_TRUE(nettest::waitFor([&] { return manager.getClient(2).getFinishedCount() == 3; }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return manager.getClient(2).getFinishedCount() == 3; }));
     for (size_t frame = 1; frame <= 3; ++frame) {
         manager.dispatchFrame();
         // One worker, so the replies come in the order of the sends.

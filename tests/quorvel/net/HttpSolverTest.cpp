@@ -68,7 +68,7 @@ protected:
                name;
     }
     bool finishedWaiting(int client, int count) {
-        return nettest::waitFor(
+        return testsupport::waitUntil(
             [&] { return manager->getClient(client).getFinishedCount() >= count; });
     }
 };
@@ -136,7 +136,7 @@ TEST_F(HttpSolverTest, FailureReachesSolveFailed) {
 
 TEST_F(HttpSolverTest, DestroyedSolverGetsNoHookAndLeavesNothingBehind) {
     size_t before = manager->getResponceCount();
-    nettest::TempDir dir;
+    testsupport::TempDir dir;
     server.script(17, Reply::bytes("late").delayed(200));
     RecordingSolver* solver = new RecordingSolver();
     std::vector<std::string> keys = {key("in flight"), key("queued call"), key("queued download")};
@@ -144,7 +144,7 @@ TEST_F(HttpSolverTest, DestroyedSolverGetsNoHookAndLeavesNothingBehind) {
     solver->registerHttpResponce(
         manager->sendPostRequest(keys[1], server.urlFor(1500), 0, nullptr, nullptr, true));
     solver->registerHttpResponce(
-        manager->sendDownloadRequest(keys[2], server.urlFor(1606), dir.file("f"), 3));
+        manager->sendDownloadRequest(keys[2], server.urlFor(1606), dir / "f", 3));
     delete solver;
     ASSERT_TRUE(nettest::pumpFrames([&] { return manager->getClient(0).isDispatchPaused(); }));
     ASSERT_TRUE(nettest::pumpFrames([&] { return manager->getClient(3).isDispatchPaused(); }));
@@ -156,13 +156,13 @@ TEST_F(HttpSolverTest, DestroyedSolverGetsNoHookAndLeavesNothingBehind) {
 }
 
 TEST_F(HttpSolverTest, CanceledDownloadNeverReachesAHook) {
-    nettest::TempDir dir;
+    testsupport::TempDir dir;
     RecordingSolver solver;
     // A slow call holds client 3's worker, so the download waits behind it.
     server.script(17, Reply::bytes("slow").delayed(200));
     solver.registerHttpResponce(manager->sendPostRequest(key("slow"), server.urlFor(17), 3));
     long long download =
-        manager->sendDownloadRequest(key("download"), server.urlFor(1606), dir.file("d"), 3);
+        manager->sendDownloadRequest(key("download"), server.urlFor(1606), dir / "d", 3);
     solver.registerHttpResponce(download);
     manager->cancelRequest(download);
     ASSERT_TRUE(nettest::pumpFrames([&] {
@@ -171,7 +171,7 @@ TEST_F(HttpSolverTest, CanceledDownloadNeverReachesAHook) {
     }));
     ASSERT_EQ(solver.events.size(), 1u);
     EXPECT_EQ(solver.events[0].nameKey, key("slow"));
-    EXPECT_FALSE(nettest::fileExists(dir.file("d.tmp")));
+    EXPECT_FALSE(testsupport::exists(dir / "d.tmp"));
 }
 
 TEST_F(HttpSolverTest, HookMayDestroyItsOwnSolver) {

@@ -112,9 +112,9 @@ TEST(HttpTransport, RedirectLoopStopsAfterFiveHops) {
 }
 
 TEST(HttpTransport, OnlyHttpAndHttpsUrlsAreFetched) {
-    nettest::TempDir dir;
-    const std::string secret = dir.file("secret.txt");
-    nettest::writeFile(secret, "not for the network");
+    testsupport::TempDir dir;
+    const std::string secret = dir / "secret.txt";
+    testsupport::writeText(secret, "not for the network");
     HttpManager manager;
     const std::string urls[] = {"file://" + secret, "ftp://127.0.0.1:1/x", "dict://127.0.0.1:1/x"};
     for (const std::string& url : urls) {
@@ -129,12 +129,12 @@ TEST(HttpTransport, OnlyHttpAndHttpsUrlsAreFetched) {
             EXPECT_EQ(record->getstate(), HttpResponceStateFailed);
             EXPECT_TRUE(record->getBody().empty());
         }
-        long long id = manager.sendDownloadRequest("scheme download", url, dir.file("copy.txt"), 3);
+        long long id = manager.sendDownloadRequest("scheme download", url, dir / "copy.txt", 3);
         std::shared_ptr<HttpResponce> record = manager.peekResponce(id);
         ASSERT_TRUE(nettest::pumpManager(
             manager, [&] { return record->getstate() != HttpResponceStatePending; }));
         EXPECT_EQ(record->getstate(), HttpResponceStateFailed);
-        EXPECT_FALSE(nettest::fileExists(dir.file("copy.txt")));
+        EXPECT_FALSE(testsupport::exists(dir / "copy.txt"));
     }
 }
 
@@ -147,7 +147,7 @@ protected:
     void SetUp() override {
         content = DownloadServer::patternBytes(kFileSize);
         server.addFile("/pack.zip", content);
-        local = dir.file("pack.zip");
+        local = dir / "pack.zip";
         temp = local + ".tmp";
     }
 
@@ -162,45 +162,45 @@ protected:
 
     DownloadServer server;
     HttpManager manager;
-    nettest::TempDir dir;
+    testsupport::TempDir dir;
     std::string content;
     std::string local;
     std::string temp;
 };
 
 TEST_F(DownloadTest, FreshDownloadLandsAtTheLocalPath) {
-    nettest::writeFile(local, "old file");
+    testsupport::writeText(local, "old file");
     auto record = download();
     EXPECT_EQ(record->getstate(), HttpResponceStateFinished);
-    EXPECT_EQ(nettest::readFile(local), content);
-    EXPECT_FALSE(nettest::fileExists(temp));
+    EXPECT_EQ(testsupport::readText(local), content);
+    EXPECT_FALSE(testsupport::exists(temp));
     EXPECT_FLOAT_EQ(record->getProgressPercent(), 100.0f);
     ASSERT_EQ(server.transfers().size(), 1u);
     EXPECT_EQ(server.transfers()[0].range, "");
 }
 
 TEST_F(DownloadTest, CompletePartialFileNeedsNoTransfer) {
-    nettest::writeFile(temp, content);
+    testsupport::writeText(temp, content);
     auto record = download();
     EXPECT_EQ(record->getstate(), HttpResponceStateFinished);
-    EXPECT_EQ(nettest::readFile(local), content);
-    EXPECT_FALSE(nettest::fileExists(temp));
+    EXPECT_EQ(testsupport::readText(local), content);
+    EXPECT_FALSE(testsupport::exists(temp));
     EXPECT_TRUE(server.transfers().empty());
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].method, "HEAD");
 }
 
 TEST_F(DownloadTest, PartialLargerThanRemoteStartsAgain) {
-    nettest::writeFile(temp, std::string(kFileSize + 1000, 'z'));
+    testsupport::writeText(temp, std::string(kFileSize + 1000, 'z'));
     auto record = download();
     EXPECT_EQ(record->getstate(), HttpResponceStateFinished);
-    EXPECT_EQ(nettest::readFile(local), content);
+    EXPECT_EQ(testsupport::readText(local), content);
     ASSERT_EQ(server.transfers().size(), 1u);
     EXPECT_EQ(server.transfers()[0].range, "");
 }
 
 TEST_F(DownloadTest, ResumesFromThePartialFileWithProgress) {
-    nettest::writeFile(temp, content.substr(0, 1000));
+    testsupport::writeText(temp, content.substr(0, 1000));
     DownloadBehaviour slow;
     slow.trickleBytes = 500;
     slow.trickleDelayMs = 20;
@@ -214,7 +214,7 @@ TEST_F(DownloadTest, ResumesFromThePartialFileWithProgress) {
         return record->getstate() != HttpResponceStatePending;
     }));
     EXPECT_EQ(record->getstate(), HttpResponceStateFinished);
-    EXPECT_EQ(nettest::readFile(local), content);
+    EXPECT_EQ(testsupport::readText(local), content);
     ASSERT_EQ(server.transfers().size(), 1u);
     EXPECT_EQ(server.transfers()[0].range, "bytes=1000-");
     // Progress counts the bytes already held: it never reads below 20 once the
@@ -230,14 +230,14 @@ TEST_F(DownloadTest, ResumesFromThePartialFileWithProgress) {
 }
 
 TEST_F(DownloadTest, NotFoundDeletesThePartialFile) {
-    nettest::writeFile(temp, content.substr(0, 1000));
+    testsupport::writeText(temp, content.substr(0, 1000));
     DownloadBehaviour missing;
     missing.notFound = true;
     server.setBehaviour("/pack.zip", missing);
     auto record = download();
     EXPECT_EQ(record->getstate(), HttpResponceStateFailed);
-    EXPECT_FALSE(nettest::fileExists(temp));
-    EXPECT_FALSE(nettest::fileExists(local));
+    EXPECT_FALSE(testsupport::exists(temp));
+    EXPECT_FALSE(testsupport::exists(local));
 }
 
 TEST_F(DownloadTest, CutWithoutLengthKeepsThePartialAndTheNextTryResumes) {
@@ -247,12 +247,12 @@ TEST_F(DownloadTest, CutWithoutLengthKeepsThePartialAndTheNextTryResumes) {
     server.setBehaviour("/pack.zip", cut);
     auto first = download();
     EXPECT_EQ(first->getstate(), HttpResponceStateFailed);
-    EXPECT_EQ(nettest::readFile(temp), content.substr(0, 2000));
+    EXPECT_EQ(testsupport::readText(temp), content.substr(0, 2000));
 
     server.setBehaviour("/pack.zip", DownloadBehaviour());
     auto second = download();
     EXPECT_EQ(second->getstate(), HttpResponceStateFinished);
-    EXPECT_EQ(nettest::readFile(local), content);
+    EXPECT_EQ(testsupport::readText(local), content);
     ASSERT_EQ(server.transfers().size(), 2u);
     EXPECT_EQ(server.transfers()[1].range, "bytes=2000-");
 }
@@ -263,30 +263,30 @@ TEST_F(DownloadTest, CutAfterTheLengthWasAnnouncedDropsThePartial) {
     server.setBehaviour("/pack.zip", cut);
     auto record = download();
     EXPECT_EQ(record->getstate(), HttpResponceStateFailed);
-    EXPECT_FALSE(nettest::fileExists(temp));
+    EXPECT_FALSE(testsupport::exists(temp));
 }
 
 TEST_F(DownloadTest, WholeFileAnswerToARangeReplacesThePartial) {
     // Bytes that are not the file's: appending to them would corrupt it.
-    nettest::writeFile(temp, std::string(1000, 'q'));
+    testsupport::writeText(temp, std::string(1000, 'q'));
     DownloadBehaviour noRanges;
     noRanges.ignoreRange = true;
     server.setBehaviour("/pack.zip", noRanges);
     auto record = download();
     EXPECT_EQ(record->getstate(), HttpResponceStateFinished);
-    EXPECT_EQ(nettest::readFile(local), content);
+    EXPECT_EQ(testsupport::readText(local), content);
     ASSERT_EQ(server.transfers().size(), 1u);
     EXPECT_EQ(server.transfers()[0].range, "bytes=1000-");
 }
 
 TEST_F(DownloadTest, ConnectFailureKeepsThePartialFile) {
-    nettest::writeFile(temp, content.substr(0, 1000));
+    testsupport::writeText(temp, content.substr(0, 1000));
     long long id = manager.sendDownloadRequest("download pack", nettest::deadUrl(), local, 3);
     std::shared_ptr<HttpResponce> record = manager.peekResponce(id);
     ASSERT_TRUE(nettest::pumpManager(
         manager, [&] { return record->getstate() != HttpResponceStatePending; }));
     EXPECT_EQ(record->getstate(), HttpResponceStateFailed);
-    EXPECT_EQ(nettest::readFile(temp), content.substr(0, 1000));
+    EXPECT_EQ(testsupport::readText(temp), content.substr(0, 1000));
 }
 
 TEST_F(DownloadTest, ServerWithoutLengthsStillCompletes) {
@@ -296,7 +296,7 @@ TEST_F(DownloadTest, ServerWithoutLengthsStillCompletes) {
     server.setBehaviour("/pack.zip", noLength);
     auto record = download();
     EXPECT_EQ(record->getstate(), HttpResponceStateFinished);
-    EXPECT_EQ(nettest::readFile(local), content);
+    EXPECT_EQ(testsupport::readText(local), content);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ Delivered runOn(HttpWorkerClient& client, int type, const std::string& url,
     });
     EXPECT_TRUE(client.send(request));
     request->release();
-    EXPECT_TRUE(nettest::waitFor([&] {
+    EXPECT_TRUE(testsupport::waitUntil([&] {
         client.dispatchStep();
         return delivered.done;
     }));
@@ -131,14 +131,14 @@ class DownloadCapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.addFile("/pack.zip", testserver::DownloadServer::patternBytes(5000));
-        local = dir.file("pack.zip");
+        local = dir / "pack.zip";
     }
     std::shared_ptr<HttpResponce> record() {
         return std::make_shared<HttpResponce>(false, local, "download", server.urlFor("/pack.zip"));
     }
 
     testserver::DownloadServer server;
-    nettest::TempDir dir;
+    testsupport::TempDir dir;
     std::string local;
 };
 
@@ -167,8 +167,8 @@ TEST_F(DownloadCapTest, AnEndlessBodyStopsAtTheSizeTheDownloadExpects) {
             runOn(client, HttpTransferRequest::kTypeDownload, server.urlFor("/pack.zip"), download);
         EXPECT_FALSE(delivered.succeeded);
         EXPECT_NE(delivered.error.find(c.error), std::string::npos) << delivered.error;
-        EXPECT_FALSE(nettest::fileExists(local));
-        EXPECT_FALSE(nettest::fileExists(download->getDownloadTempFile()));
+        EXPECT_FALSE(testsupport::exists(local));
+        EXPECT_FALSE(testsupport::exists(download->getDownloadTempFile()));
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(DownloadCapTest, ALengthThatTheBodyKeepsCompletes) {
     const Delivered delivered =
         runOn(client, HttpTransferRequest::kTypeDownload, server.urlFor("/pack.zip"), record());
     EXPECT_TRUE(delivered.succeeded) << delivered.error;
-    EXPECT_EQ(nettest::readFile(local), testserver::DownloadServer::patternBytes(5000));
+    EXPECT_EQ(testsupport::readText(local), testserver::DownloadServer::patternBytes(5000));
 }
 
 }  // namespace

@@ -74,13 +74,13 @@ private:
 }  // namespace
 
 TEST(TlsVerification, SelfSignedServerIsRefused) {
-    nettest::TempDir dir;
-    const std::string cert = dir.file("cert.pem");
-    const std::string key = dir.file("key.pem");
+    testsupport::TempDir dir;
+    const std::string cert = dir / "cert.pem";
+    const std::string key = dir / "key.pem";
     ASSERT_TRUE(writeSelfSigned(cert, key));
     SelfSignedServer server(cert, key);
     ASSERT_TRUE(server.valid());
-    ASSERT_TRUE(nettest::waitFor([&] {
+    ASSERT_TRUE(testsupport::waitUntil([&] {
         httplib::SSLClient probe("127.0.0.1", server.port());
         probe.enable_server_certificate_verification(false);
         auto res = probe.Get("/ping");

@@ -6,6 +6,7 @@
 
 #include "SceneTestSupport.h"
 #include "quorvel/net/HttpManager.h"
+#include "support/FrameDriver.h"
 #include "tools/testserver/GameServer.h"
 
 namespace scenetest {
@@ -29,13 +30,11 @@ protected:
     }
     // Waits (up to 10 s) until client has finished count transfers in all.
     bool finishedOn(int client, int count) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (QuorvelLib::HttpManager::sharedHttpManager()->getClient(client).getFinishedCount() <
-               count) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return testsupport::waitUntil([client, count] {
+            return QuorvelLib::HttpManager::sharedHttpManager()
+                       ->getClient(client)
+                       .getFinishedCount() >= count;
+        });
     }
     // Frames with the shared manager stepping ahead of the screens.
     void frame(int n = 1) {

@@ -3,21 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include "UtilTestSupport.h"
 #include "quorvel/util/Compression.h"
 #include "quorvel/util/Crypto.h"
 #include "quorvel/util/DeviceId.h"
 #include "quorvel/util/Digest.h"
 #include "quorvel/util/JsonUtils.h"
+#include "support/TempDir.h"
 
 using namespace QuorvelLib;
-using utiltest::TempDir;
+using testsupport::TempDir;
 
 TEST(Digest, Md5) {
     EXPECT_EQ(getMd5(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(getMd5("abc"), "900150983cd24fb0d6963f7d28e17f72");
     TempDir dir;
-    utiltest::writeFile(dir / "f", "abc");
+    testsupport::writeText(dir / "f", "abc");
     EXPECT_EQ(getFileMd5((dir / "f").c_str()), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(getFileMd5((dir / "missing").c_str()), "");
 }
@@ -64,7 +64,7 @@ TEST(Digest, KeylessTags) {
     }
     EXPECT_FALSE(checkStringDefaultMd5IsValid(std::string(31, '0')));
     TempDir dir;
-    utiltest::writeFile(dir / "t", appendStringDefaultMd5("data"));
+    testsupport::writeText(dir / "t", appendStringDefaultMd5("data"));
     EXPECT_TRUE(checkFileDefaultMd5IsValid((dir / "t").c_str()));
 }
 

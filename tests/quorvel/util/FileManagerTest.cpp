@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include "TextSystem_types.h"
-#include "UtilTestSupport.h"
 #include "engine/FileUtils.h"
 #include "quorvel/util/FileManager.h"
+#include "support/TempDir.h"
 
 using namespace QuorvelLib;
-using utiltest::TempDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(FileManagerTest, FolderGettersCreateTheirFolders) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.got, c.want);
         EXPECT_EQ(c.got.back(), '/');
-        EXPECT_TRUE(utiltest::isDir(c.got)) << c.got;
+        EXPECT_TRUE(testsupport::isDir(c.got)) << c.got;
     }
 }
 
@@ -89,13 +89,13 @@ TEST_F(FileManagerTest, MakeDirKeepsWorkingDirectoryAndReportsFailure) {
     char before[4096];
     ASSERT_NE(getcwd(before, sizeof before), nullptr);
     EXPECT_TRUE(FileManager::makeDir(dir / "x/y/z"));
-    EXPECT_TRUE(utiltest::isDir(dir / "x/y/z"));
+    EXPECT_TRUE(testsupport::isDir(dir / "x/y/z"));
     EXPECT_TRUE(FileManager::makeDir(dir / "x/y/z"));
     char after[4096];
     ASSERT_NE(getcwd(after, sizeof after), nullptr);
     EXPECT_STREQ(before, after);
     // A file in the way: failure is reported, the process goes on.
-    utiltest::writeFile(dir / "file", "x");
+    testsupport::writeText(dir / "file", "x");
     EXPECT_FALSE(FileManager::makeDir(dir / "file/sub"));
     EXPECT_FALSE(FileManager::makeDir(""));
 }
@@ -104,7 +104,7 @@ TEST_F(FileManagerTest, ReadAndWrite) {
     const std::string p = dir / "data.bin";
     const std::string bytes("ab\0cd", 5);
     ASSERT_TRUE(FileManager::saveFileWithString(p, bytes.data(), bytes.size()));
-    EXPECT_EQ(utiltest::readFile(p), bytes);
+    EXPECT_EQ(testsupport::readText(p), bytes);
     EXPECT_EQ(FileManager::getFileAsString(p), "ab");  // ends at the zero byte
     int size = -1;
     unsigned char* raw = FileManager::getFileAsBinary(p, &size);
@@ -123,7 +123,7 @@ TEST_F(FileManagerTest, ReadAndWrite) {
     EXPECT_EQ(FileManager::getFileAsString(empty), "");
     // Length 0 means the zero-terminated length; the file is private.
     ASSERT_TRUE(FileManager::saveFileWithString(p, "hello", 0));
-    EXPECT_EQ(utiltest::readFile(p), "hello");
+    EXPECT_EQ(testsupport::readText(p), "hello");
     struct stat st;
     ASSERT_EQ(stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -132,18 +132,18 @@ TEST_F(FileManagerTest, ReadAndWrite) {
 
 TEST_F(FileManagerTest, OperationsAnswerWhatHappened) {
     const std::string a = dir / "a.txt";
-    utiltest::writeFile(a, std::string(3000, 'q'));
+    testsupport::writeText(a, std::string(3000, 'q'));
     EXPECT_TRUE(FileManager::copyFile(a, dir / "b.txt"));
-    EXPECT_EQ(utiltest::readFile(dir / "b.txt"), std::string(3000, 'q'));
+    EXPECT_EQ(testsupport::readText(dir / "b.txt"), std::string(3000, 'q'));
     EXPECT_FALSE(FileManager::copyFile(dir / "missing", dir / "c.txt"));
     EXPECT_FALSE(FileManager::copyFile(a, dir / "nofolder/c.txt"));
 
     EXPECT_TRUE(FileManager::moveFile(dir / "b.txt", dir / "m.txt"));
-    EXPECT_FALSE(utiltest::exists(dir / "b.txt"));
+    EXPECT_FALSE(testsupport::exists(dir / "b.txt"));
     EXPECT_FALSE(FileManager::moveFile(dir / "b.txt", dir / "n.txt"));
 
     EXPECT_TRUE(FileManager::renameFile(dir / "m.txt", "other/r.txt"));
-    EXPECT_TRUE(utiltest::exists(dir / "r.txt"));
+    EXPECT_TRUE(testsupport::exists(dir / "r.txt"));
     EXPECT_FALSE(FileManager::renameFile(dir / "m.txt", "s.txt"));
 
     EXPECT_TRUE(FileManager::deleteFile(dir / "r.txt"));
@@ -164,11 +164,11 @@ TEST_F(FileManagerTest, RecordFiles) {
     // A missing folder: nothing is written, the folder is not made.
     EXPECT_FALSE(FileManager::serializeToFile(&t, dir / "nosave/config", &length));
     EXPECT_EQ(length, -1);
-    EXPECT_FALSE(utiltest::exists(dir / "nosave"));
+    EXPECT_FALSE(testsupport::exists(dir / "nosave"));
 
     ASSERT_TRUE(FileManager::serializeToFile(&t, dir / "config", &length));
     EXPECT_GT(length, 0);
-    EXPECT_EQ(static_cast<int>(utiltest::readFile(dir / "config").size()), length);
+    EXPECT_EQ(static_cast<int>(testsupport::readText(dir / "config").size()), length);
 
     Texts back;
     FileManager::deserializeFromFile(&back, dir / "config");
@@ -180,8 +180,8 @@ TEST_F(FileManagerTest, RecordFiles) {
     EXPECT_EQ(kept, t);
 
     // A damaged file raises the decoding error.
-    std::string bytes = utiltest::readFile(dir / "config");
-    utiltest::writeFile(dir / "broken", bytes.substr(0, bytes.size() / 2));
+    std::string bytes = testsupport::readText(dir / "config");
+    testsupport::writeText(dir / "broken", bytes.substr(0, bytes.size() / 2));
     Texts damaged;
     EXPECT_ANY_THROW(FileManager::deserializeFromFile(&damaged, dir / "broken"));
 
@@ -216,8 +216,8 @@ TEST_F(FileManagerTest, SaveReplacesTheOldFileWhole) {
 
 TEST_F(FileManagerTest, SearchPathsResolveRelativeNames) {
     ASSERT_TRUE(FileManager::makeDir(dir / "res/texts"));
-    utiltest::writeFile(dir / "res/texts/a.txt", "A");
-    engine::FileUtils::getInstance()->setSearchPaths({dir.path() + "/"});
+    testsupport::writeText(dir / "res/texts/a.txt", "A");
+    engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
     EXPECT_TRUE(FileManager::isFileExist("res/texts/a.txt"));
     EXPECT_EQ(FileManager::getFullPath("res/texts/a.txt"), dir / "res/texts/a.txt");
     EXPECT_EQ(FileManager::getFullPath("res/none.txt"), "res/none.txt");

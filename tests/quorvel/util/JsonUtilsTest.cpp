@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "UtilTestSupport.h"
 #include "quorvel/util/JsonUtils.h"
 #include "quorvel/util/ZelkJsonNode.h"
+#include "support/TempDir.h"
 
 using namespace QuorvelLib;
-using utiltest::TempDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST(JsonUtils, Writes) {
 TEST(JsonUtils, FilesAndDictionaries) {
     TempDir dir;
     const std::string path = dir / "cfg.json";
-    utiltest::writeFile(path, R"({"login":"http://a","login":"http://b","n":3})");
+    testsupport::writeText(path, R"({"login":"http://a","login":"http://b","n":3})");
     auto cfg = JsonUtils::loadConfigFile(path);
     EXPECT_EQ((*cfg)["login"], "http://b");  // the later member wins
     EXPECT_EQ((*cfg)["n"], "3");
@@ -121,22 +121,22 @@ TEST(JsonUtils, FilesAndDictionaries) {
     EXPECT_TRUE(ZelkJsonNode::loadStringsListFronFile(dir / "missing.json")->empty());
     EXPECT_EQ(ZelkJsonNode::loadJsonFromFile(dir / "missing.json")->getNode(), nullptr);
 
-    utiltest::writeFile(dir / "bad.json", R"({"a":)");
+    testsupport::writeText(dir / "bad.json", R"({"a":)");
     EXPECT_EQ(JsonUtils::loadFromFile(dir / "bad.json"), nullptr);
     EXPECT_TRUE(JsonUtils::loadConfigFile(dir / "bad.json")->empty());
 
     std::map<std::string, std::string> values{{"b", "2"}, {"a", "1"}};
     ASSERT_TRUE(JsonUtils::saveConfigFile(dir / "out.json", values));
-    EXPECT_EQ(utiltest::readFile(dir / "out.json"), R"({"a":"1","b":"2"})");
+    EXPECT_EQ(testsupport::readText(dir / "out.json"), R"({"a":"1","b":"2"})");
     ASSERT_TRUE(ZelkJsonNode::saveDicsListToFile(values, dir / "out2.json"));
     EXPECT_EQ(*ZelkJsonNode::loadDicsListFromFile(dir / "out2.json"), values);
 
-    utiltest::writeFile(dir / "list.json", R"(["x", 2, true])");
+    testsupport::writeText(dir / "list.json", R"(["x", 2, true])");
     EXPECT_EQ(*ZelkJsonNode::loadStringsListFronFile(dir / "list.json"),
               (std::vector<std::string>{"x", "2", "true"}));
     auto doc = ZelkJsonNode::loadJsonFromFile(dir / "list.json");
     ASSERT_TRUE(doc->saveToFile(dir / "list2.json"));
-    EXPECT_EQ(utiltest::readFile(dir / "list2.json"), R"(["x",2,true])");
+    EXPECT_EQ(testsupport::readText(dir / "list2.json"), R"(["x",2,true])");
 }
 
 TEST(JsonUtils, HostileDocumentsAreRefused) {

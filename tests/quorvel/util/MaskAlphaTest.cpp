@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "UtilTestSupport.h"
 #include "engine/Image.h"
 #include "engine/TextureCache.h"
+#include "support/TempDir.h"
 
-using utiltest::TempDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST(MaskAlpha, ContainerLengthsCheckedAgainstTheFile) {
     int i = 0;
     for (const std::string& bytes : cases) {
         const std::string pic = dir / ("p" + std::to_string(i++) + ".png");
-        utiltest::writeFile(pic + "bin", bytes);
+        testsupport::writeText(pic + "bin", bytes);
         engine::Image out;
         EXPECT_FALSE(engine::TextureCache::loadImage(pic, out)) << i;
         EXPECT_FALSE(out.isValid());

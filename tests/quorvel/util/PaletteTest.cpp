@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "UtilTestSupport.h"
 #include "quorvel/util/Palette.h"
+#include "support/TempDir.h"
 
 using namespace QuorvelLib;
-using utiltest::TempDir;
+using testsupport::TempDir;
 
 TEST(Palette, LoadsNamedColours) {
     TempDir dir;
-    utiltest::writeFile(dir / "a.json", R"({"red":"255,0,0,255","odd":"300,1,2,3","short":"1,2"})");
-    utiltest::writeFile(dir / "b.json", R"({"blue":"0,0,255,128"})");
+    testsupport::writeText(dir / "a.json",
+                           R"({"red":"255,0,0,255","odd":"300,1,2,3","short":"1,2"})");
+    testsupport::writeText(dir / "b.json", R"({"blue":"0,0,255,128"})");
     Palette p;
     p.loadFromFile(dir / "a.json");
     EXPECT_EQ(p.getColor4B("red"), engine::Color4B(255, 0, 0, 255));

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "UtilTestSupport.h"
 #include "idl/records/Thriftserialize.h"
 #include "quorvel/util/TextManager.h"
+#include "support/TempDir.h"
 
 using namespace QuorvelLib;
-using utiltest::TempDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -24,8 +24,8 @@ Texts table() {
 std::string writeTable(const TempDir& dir, const Texts& t) {
     int length = 0;
     auto bytes = Thriftserialize::serialize(&t, &length);
-    utiltest::writeFile(dir / "text.dat",
-                        std::string(reinterpret_cast<const char*>(bytes.get()), length));
+    testsupport::writeText(dir / "text.dat",
+                           std::string(reinterpret_cast<const char*>(bytes.get()), length));
     return dir / "text.dat";
 }
 
@@ -38,7 +38,8 @@ TEST(TextManager, NoTableGivesLanguageNotLoaded) {
     EXPECT_EQ(tm.getTextByName("FIVE"), "NDID : FIVE");
     TempDir dir;
     EXPECT_FALSE(tm.loadTexts(dir / "missing.dat"));
-    utiltest::writeFile(dir / "broken.dat", std::string("\x0d\x00\x01\x08\x0c\x7f\xff\xff\xff", 9));
+    testsupport::writeText(dir / "broken.dat",
+                           std::string("\x0d\x00\x01\x08\x0c\x7f\xff\xff\xff", 9));
     EXPECT_FALSE(tm.loadTexts(dir / "broken.dat"));
     EXPECT_EQ(tm.getText(5), "LANGUAGE NOT LOADED");
 }

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "UtilTestSupport.h"
-#include "ZipFixture.h"
 #include "quorvel/util/Archive.h"
 #include "quorvel/util/Zipper.h"
+#include "support/TempDir.h"
+#include "support/ZipFixture.h"
 
 using namespace QuorvelLib;
-using utiltest::TempDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -32,60 +32,60 @@ std::string binary(size_t n) {
 
 TEST(Zipper, NormalPackExtractsByteForByte) {
     TempDir dir;
-    const utiltest::ZipEntries entries = {
+    const testsupport::ZipEntries entries = {
         {"res/", ""},
         {"res/fix.script", "print('fixed')"},
         {"res/img/a.png", binary(70000)},
         {"datas\\sub.txt", "back slash"},
         {"empty.txt", ""},
     };
-    ASSERT_TRUE(utiltest::makeZip(dir / "pack.zip", entries));
+    ASSERT_TRUE(testsupport::makeZip(dir / "pack.zip", entries));
     ASSERT_TRUE(unZip((dir / "pack.zip").c_str(), (dir / "out").c_str()));
-    EXPECT_EQ(utiltest::readFile(dir / "out/res/fix.script"), "print('fixed')");
-    EXPECT_EQ(utiltest::readFile(dir / "out/res/img/a.png"), binary(70000));
-    EXPECT_EQ(utiltest::readFile(dir / "out/datas/sub.txt"), "back slash");
-    EXPECT_TRUE(utiltest::exists(dir / "out/empty.txt"));
-    EXPECT_FALSE(utiltest::exists(dir / "pack.zip"));  // deleted after success
-    EXPECT_EQ(countEntries(dir.path()), 1);            // no staging folder left
+    EXPECT_EQ(testsupport::readText(dir / "out/res/fix.script"), "print('fixed')");
+    EXPECT_EQ(testsupport::readText(dir / "out/res/img/a.png"), binary(70000));
+    EXPECT_EQ(testsupport::readText(dir / "out/datas/sub.txt"), "back slash");
+    EXPECT_TRUE(testsupport::exists(dir / "out/empty.txt"));
+    EXPECT_FALSE(testsupport::exists(dir / "pack.zip"));  // deleted after success
+    EXPECT_EQ(countEntries(dir.path()), 1);               // no staging folder left
 }
 
 TEST(Zipper, LaterPacksReplaceFiles) {
     TempDir dir;
-    ASSERT_TRUE(utiltest::makeZip(dir / "1.zip", {{"a.txt", "old"}, {"b.txt", "keep"}}));
-    ASSERT_TRUE(utiltest::makeZip(dir / "2.zip", {{"a.txt", "new"}}));
+    ASSERT_TRUE(testsupport::makeZip(dir / "1.zip", {{"a.txt", "old"}, {"b.txt", "keep"}}));
+    ASSERT_TRUE(testsupport::makeZip(dir / "2.zip", {{"a.txt", "new"}}));
     ASSERT_TRUE(unZip((dir / "1.zip").c_str(), (dir / "out").c_str()));
     ASSERT_TRUE(unZip((dir / "2.zip").c_str(), (dir / "out").c_str()));
-    EXPECT_EQ(utiltest::readFile(dir / "out/a.txt"), "new");
-    EXPECT_EQ(utiltest::readFile(dir / "out/b.txt"), "keep");
+    EXPECT_EQ(testsupport::readText(dir / "out/a.txt"), "new");
+    EXPECT_EQ(testsupport::readText(dir / "out/b.txt"), "keep");
 
     // Without the overwrite flag an existing file is left alone.
-    ASSERT_TRUE(utiltest::makeZip(dir / "3.zip", {{"a.txt", "third"}, {"c.txt", "C"}}));
+    ASSERT_TRUE(testsupport::makeZip(dir / "3.zip", {{"a.txt", "third"}, {"c.txt", "C"}}));
     Zipper z;
     ASSERT_TRUE(z.UnzipOpenFile(dir / "3.zip"));
     EXPECT_TRUE(z.UnzipFileTo(dir / "out", false));
     EXPECT_TRUE(z.UnzipCloseFile());
-    EXPECT_EQ(utiltest::readFile(dir / "out/a.txt"), "new");
-    EXPECT_EQ(utiltest::readFile(dir / "out/c.txt"), "C");
+    EXPECT_EQ(testsupport::readText(dir / "out/a.txt"), "new");
+    EXPECT_EQ(testsupport::readText(dir / "out/c.txt"), "C");
 }
 
 TEST(Zipper, HostileEntriesWriteNothingOutside) {
     TempDir dir;
     const std::string absName = "/tmp/kv-zip-abs-" + std::to_string(getpid());
-    const utiltest::ZipEntries entries = {
+    const testsupport::ZipEntries entries = {
         {"../x", "escape"},  {absName, "absolute"},     {"a/../../b", "escape"},
         {"..\\y", "escape"}, {"C:\\evil.txt", "drive"}, {"c:/evil2.txt", "drive"},
         {"good.txt", "ok"},
     };
-    ASSERT_TRUE(utiltest::makeZip(dir / "bad.zip", entries));
+    ASSERT_TRUE(testsupport::makeZip(dir / "bad.zip", entries));
     ASSERT_TRUE(unZip((dir / "bad.zip").c_str(), (dir / "out/target").c_str()));
-    EXPECT_EQ(utiltest::readFile(dir / "out/target/good.txt"), "ok");
+    EXPECT_EQ(testsupport::readText(dir / "out/target/good.txt"), "ok");
     EXPECT_EQ(countEntries(dir / "out/target"), 1);
     EXPECT_EQ(countEntries(dir / "out"), 1);
-    EXPECT_FALSE(utiltest::exists(dir / "out/x"));
-    EXPECT_FALSE(utiltest::exists(dir / "out/b"));
-    EXPECT_FALSE(utiltest::exists(dir / "b"));
-    EXPECT_FALSE(utiltest::exists(dir / "out/y"));
-    EXPECT_FALSE(utiltest::exists(absName));
+    EXPECT_FALSE(testsupport::exists(dir / "out/x"));
+    EXPECT_FALSE(testsupport::exists(dir / "out/b"));
+    EXPECT_FALSE(testsupport::exists(dir / "b"));
+    EXPECT_FALSE(testsupport::exists(dir / "out/y"));
+    EXPECT_FALSE(testsupport::exists(absName));
 }
 
 TEST(Zipper, EntryNames) {
@@ -112,20 +112,20 @@ TEST(Zipper, FoldersArriveWholeAndAnEmptyTargetKeepsItsPermissions) {
     TempDir dir;
     ASSERT_EQ(::mkdir((dir / "out").c_str(), 0700), 0);
     ASSERT_EQ(::chmod((dir / "out").c_str(), 0750), 0);
-    ASSERT_TRUE(utiltest::makeZip(dir / "1.zip", {{"a/b.txt", "B"}, {"c.txt", "C"}}));
+    ASSERT_TRUE(testsupport::makeZip(dir / "1.zip", {{"a/b.txt", "B"}, {"c.txt", "C"}}));
     ASSERT_TRUE(unZip((dir / "1.zip").c_str(), (dir / "out").c_str()));
-    EXPECT_EQ(utiltest::readFile(dir / "out/a/b.txt"), "B");
-    EXPECT_EQ(utiltest::readFile(dir / "out/c.txt"), "C");
+    EXPECT_EQ(testsupport::readText(dir / "out/a/b.txt"), "B");
+    EXPECT_EQ(testsupport::readText(dir / "out/c.txt"), "C");
     struct stat st;
     ASSERT_EQ(::stat((dir / "out").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
 
     // Into a target with files: a new folder and files beside the old ones.
-    ASSERT_TRUE(utiltest::makeZip(dir / "2.zip", {{"a/d.txt", "D"}, {"e/f/g.txt", "G"}}));
+    ASSERT_TRUE(testsupport::makeZip(dir / "2.zip", {{"a/d.txt", "D"}, {"e/f/g.txt", "G"}}));
     ASSERT_TRUE(unZip((dir / "2.zip").c_str(), (dir / "out").c_str()));
-    EXPECT_EQ(utiltest::readFile(dir / "out/a/b.txt"), "B");
-    EXPECT_EQ(utiltest::readFile(dir / "out/a/d.txt"), "D");
-    EXPECT_EQ(utiltest::readFile(dir / "out/e/f/g.txt"), "G");
+    EXPECT_EQ(testsupport::readText(dir / "out/a/b.txt"), "B");
+    EXPECT_EQ(testsupport::readText(dir / "out/a/d.txt"), "D");
+    EXPECT_EQ(testsupport::readText(dir / "out/e/f/g.txt"), "G");
     EXPECT_EQ(countEntries(dir / "out"), 3);
     EXPECT_EQ(countEntries(dir.path()), 1);  // no staging folder left
 }
@@ -133,51 +133,51 @@ TEST(Zipper, FoldersArriveWholeAndAnEmptyTargetKeepsItsPermissions) {
 TEST(Zipper, TruncatedArchiveFailsAndIsKept) {
     TempDir dir;
     ASSERT_TRUE(
-        utiltest::makeZip(dir / "full.zip", {{"a.txt", binary(5000)}, {"b.txt", binary(5000)}}));
-    std::string bytes = utiltest::readFile(dir / "full.zip");
+        testsupport::makeZip(dir / "full.zip", {{"a.txt", binary(5000)}, {"b.txt", binary(5000)}}));
+    std::string bytes = testsupport::readText(dir / "full.zip");
     ASSERT_EQ(mkdir((dir / "out").c_str(), 0775), 0);
-    utiltest::writeFile(dir / "out/a.txt", "previous");
+    testsupport::writeText(dir / "out/a.txt", "previous");
     for (size_t cut : {bytes.size() / 2, bytes.size() - 10, size_t(30)}) {
-        utiltest::writeFile(dir / "cut.zip", bytes.substr(0, cut));
+        testsupport::writeText(dir / "cut.zip", bytes.substr(0, cut));
         EXPECT_FALSE(unZip((dir / "cut.zip").c_str(), (dir / "out").c_str())) << cut;
-        EXPECT_TRUE(utiltest::exists(dir / "cut.zip"));
-        EXPECT_EQ(utiltest::readFile(dir / "out/a.txt"), "previous");
-        EXPECT_FALSE(utiltest::exists(dir / "out/b.txt"));
+        EXPECT_TRUE(testsupport::exists(dir / "cut.zip"));
+        EXPECT_EQ(testsupport::readText(dir / "out/a.txt"), "previous");
+        EXPECT_FALSE(testsupport::exists(dir / "out/b.txt"));
     }
     // A damaged entry (its data changed, the directory intact) fails the CRC.
     std::string damaged = bytes;
     damaged[60] = static_cast<char>(damaged[60] ^ 0x55);
-    utiltest::writeFile(dir / "crc.zip", damaged);
+    testsupport::writeText(dir / "crc.zip", damaged);
     EXPECT_FALSE(unZip((dir / "crc.zip").c_str(), (dir / "out").c_str()));
-    EXPECT_TRUE(utiltest::exists(dir / "crc.zip"));
-    EXPECT_EQ(utiltest::readFile(dir / "out/a.txt"), "previous");
+    EXPECT_TRUE(testsupport::exists(dir / "crc.zip"));
+    EXPECT_EQ(testsupport::readText(dir / "out/a.txt"), "previous");
     // Not an archive at all.
-    utiltest::writeFile(dir / "text.zip", "hello");
+    testsupport::writeText(dir / "text.zip", "hello");
     EXPECT_FALSE(unZip((dir / "text.zip").c_str(), (dir / "out").c_str()));
-    EXPECT_TRUE(utiltest::exists(dir / "text.zip"));
+    EXPECT_TRUE(testsupport::exists(dir / "text.zip"));
     EXPECT_EQ(countEntries(dir.path()), 5);  // the archives and out, no staging left
 }
 
 TEST(Zipper, SizeCap) {
     TempDir dir;
-    ASSERT_TRUE(utiltest::makeZip(dir / "big.zip",
-                                  {{"small.txt", "s"}, {"big.bin", std::string(4096 * 3, 'z')}}));
+    ASSERT_TRUE(testsupport::makeZip(
+        dir / "big.zip", {{"small.txt", "s"}, {"big.bin", std::string(4096 * 3, 'z')}}));
     const uint64_t old = Zipper::getSizeLimit();
     Zipper::setSizeLimit(5000);
     EXPECT_FALSE(unZip((dir / "big.zip").c_str(), (dir / "out").c_str()));
     Zipper::setSizeLimit(old);
-    EXPECT_FALSE(utiltest::exists(dir / "out/small.txt"));
-    EXPECT_TRUE(utiltest::exists(dir / "big.zip"));
+    EXPECT_FALSE(testsupport::exists(dir / "out/small.txt"));
+    EXPECT_TRUE(testsupport::exists(dir / "big.zip"));
     EXPECT_TRUE(unZip((dir / "big.zip").c_str(), (dir / "out").c_str()));
-    EXPECT_EQ(utiltest::readFile(dir / "out/big.bin").size(), 4096u * 3);
+    EXPECT_EQ(testsupport::readText(dir / "out/big.bin").size(), 4096u * 3);
 }
 
 TEST(Zipper, FromBytes) {
     TempDir dir;
-    ASSERT_TRUE(utiltest::makeZip(dir / "ann.zip", {{"announcements/1/a.png", "png"}}));
-    std::string bytes = utiltest::readFile(dir / "ann.zip");
+    ASSERT_TRUE(testsupport::makeZip(dir / "ann.zip", {{"announcements/1/a.png", "png"}}));
+    std::string bytes = testsupport::readText(dir / "ann.zip");
     ASSERT_TRUE(unZip(bytes.data(), static_cast<int>(bytes.size()), (dir / "cache").c_str()));
-    EXPECT_EQ(utiltest::readFile(dir / "cache/announcements/1/a.png"), "png");
+    EXPECT_EQ(testsupport::readText(dir / "cache/announcements/1/a.png"), "png");
     EXPECT_EQ(countEntries(dir / "cache"), 1);  // the temporary archive is gone
     EXPECT_FALSE(unZip("garbage", 7, (dir / "cache").c_str()));
     EXPECT_EQ(countEntries(dir / "cache"), 1);
@@ -189,7 +189,7 @@ TEST(Zipper, OpenAndClose) {
     EXPECT_FALSE(z.UnzipOpenFile("/nonexistent/archive.zip"));
     EXPECT_FALSE(z.UnzipFileTo("/tmp", true));
     TempDir dir;
-    ASSERT_TRUE(utiltest::makeZip(dir / "p.zip", {{"a", "1"}}));
+    ASSERT_TRUE(testsupport::makeZip(dir / "p.zip", {{"a", "1"}}));
     EXPECT_TRUE(z.UnzipOpenFile(dir / "p.zip", "secret"));
     EXPECT_TRUE(z.UnzipCloseFile());
 }

@@ -10,13 +10,13 @@
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
-#include "match/SharedStateFixture.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkWebImage.h"
 #include "quorvel/util/FileManager.h"
 #include "screens/squad/MenuStorage.h"
 #include "support/ImageFixtures.h"
 #include "support/LogCapture.h"
+#include "tests/match/SharedStateFixture.h"
 
 namespace {
 

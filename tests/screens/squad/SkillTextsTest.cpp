@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "match/SharedStateFixture.h"
 #include "screens/squad/MenuUpdateSkill.h"
 #include "screens/squad/MenuUpdateSkillConfirm.h"
+#include "tests/match/SharedStateFixture.h"
 
 namespace {
 

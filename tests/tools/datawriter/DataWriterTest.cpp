@@ -26,12 +26,7 @@ T decoded(const std::string& bytes) {
     return record;
 }
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readText;
 
 // The packaged files come from the readable source beside the writer.
 TEST(DataWriterTest, PackageSourceMakesTheServerConfigurationAndPackageSettings) {

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/FrameDriver.h"
 #include "tools/testserver/DownloadServer.h"
 #include "tools/testserver/GameServer.h"
 
@@ -97,11 +98,8 @@ TEST(LoopbackServers, StopOnTheirOwnWhenIdle) {
     limits.idle = std::chrono::milliseconds(100);
     GameServer server(limits);
     EXPECT_TRUE(server.isRunning());
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (server.isRunning() && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_FALSE(server.isRunning());
+    EXPECT_TRUE(testsupport::waitUntil([&server] { return !server.isRunning(); },
+                                       std::chrono::seconds(5), {}, std::chrono::milliseconds(10)));
 }
 
 TEST(LoopbackServers, GameServerRecordsARequestThatDoesNotDecode) {

@@ -1,9 +1,12 @@
-#pragma once
-// Layout loaders of the list controls. Each handles "touchPrio" (integer),
+// The base of the list controls' layout loaders (each beside its list). Each handles "touchPrio" (integer),
 // "withClip" and "eatTouch" (checks) as its control takes them (a control
 // that does not take "touchPrio" or "eatTouch" reads past it), accepts the
 // colour, byte and blend-function properties without effect, and hands the
 // rest to the node loader.
+#pragma once
+
+#include <string>
+
 #include "engine/NodeLoader.h"
 
 namespace QuorvelLib {
@@ -32,57 +35,6 @@ protected:
     // Which of the shared properties this control takes itself.
     bool takesTouchPrio = true;
     bool takesEatTouch = false;
-};
-
-class ZelkListLoader : public ListLoaderBase {
-public:
-    static ZelkListLoader* loader();
-
-protected:
-    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
-};
-
-class ZelkGridLoader : public ListLoaderBase {
-public:
-    static ZelkGridLoader* loader();
-
-protected:
-    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
-};
-
-class ZelkGroupListLoader : public ListLoaderBase {
-public:
-    static ZelkGroupListLoader* loader();
-
-protected:
-    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
-};
-
-class ZelkHListLoader : public ListLoaderBase {
-public:
-    static ZelkHListLoader* loader();
-    ZelkHListLoader() { takesEatTouch = true; }
-
-protected:
-    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
-};
-
-class ZelkScrollPickerLoader : public ListLoaderBase {
-public:
-    static ZelkScrollPickerLoader* loader();
-    ZelkScrollPickerLoader() { takesTouchPrio = false; }
-
-protected:
-    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
-};
-
-class ZelkLanternLoader : public ListLoaderBase {
-public:
-    static ZelkLanternLoader* loader();
-    ZelkLanternLoader() { takesTouchPrio = false; }
-
-protected:
-    engine::Node* createNode(engine::Node* parent, engine::LayoutReader* reader) override;
 };
 
 }  // namespace QuorvelLib

@@ -1,12 +1,13 @@
-#pragma once
 // Writes small zip archives for the tests with minizip's writer.
+#pragma once
+
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <zip.h>
 
-namespace utiltest {
+namespace testsupport {
 
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 
@@ -32,4 +33,4 @@ inline bool makeZip(const std::string& path, const ZipEntries& entries,
     return ok;
 }
 
-}  // namespace utiltest
+}  // namespace testsupport

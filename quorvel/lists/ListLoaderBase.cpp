@@ -1,25 +1,10 @@
-#include "quorvel/lists/ListLoaders.h"
+#include "quorvel/lists/ListLoaderBase.h"
 
-#include "quorvel/lists/ZelkGrid.h"
-#include "quorvel/lists/ZelkGroupList.h"
-#include "quorvel/lists/ZelkHList.h"
-#include "quorvel/lists/ZelkLantern.h"
-#include "quorvel/lists/ZelkList.h"
-#include "quorvel/lists/ZelkScrollPicker.h"
+#include "quorvel/controls/SpriteLook.h"
+#include "quorvel/controls/ZelkControl.h"
+#include "quorvel/lists/ZelkScrollable.h"
 
 namespace QuorvelLib {
-
-namespace {
-template <class L>
-L* makeLoader() {
-    auto* l = new L();
-    l->autorelease();
-    return l;
-}
-bool isStyleProperty(const std::string& name) {
-    return name == "color" || name == "opacity" || name == "blendFunc";
-}
-}  // namespace
 
 void ListLoaderBase::onHandlePropTypeInteger(engine::Node* node, engine::Node* parent,
                                              const std::string& name, int value,
@@ -54,21 +39,21 @@ void ListLoaderBase::onHandlePropTypeCheck(engine::Node* node, engine::Node* par
 void ListLoaderBase::onHandlePropTypeColor3(engine::Node* node, engine::Node* parent,
                                             const std::string& name, const engine::Color3B& color,
                                             engine::LayoutReader* reader) {
-    if (isStyleProperty(name)) return;
+    if (isLookProperty(name)) return;
     engine::NodeLoader::onHandlePropTypeColor3(node, parent, name, color, reader);
 }
 
 void ListLoaderBase::onHandlePropTypeColor4(engine::Node* node, engine::Node* parent,
                                             const std::string& name, const engine::Color4B& color,
                                             engine::LayoutReader* reader) {
-    if (isStyleProperty(name)) return;
+    if (isLookProperty(name)) return;
     engine::NodeLoader::onHandlePropTypeColor4(node, parent, name, color, reader);
 }
 
 void ListLoaderBase::onHandlePropTypeByte(engine::Node* node, engine::Node* parent,
                                           const std::string& name, uint8_t value,
                                           engine::LayoutReader* reader) {
-    if (isStyleProperty(name)) return;
+    if (isLookProperty(name)) return;
     engine::NodeLoader::onHandlePropTypeByte(node, parent, name, value, reader);
 }
 
@@ -76,40 +61,8 @@ void ListLoaderBase::onHandlePropTypeBlendFunc(engine::Node* node, engine::Node*
                                                const std::string& name,
                                                const engine::BlendFunc& blendFunc,
                                                engine::LayoutReader* reader) {
-    if (isStyleProperty(name)) return;
+    if (isLookProperty(name)) return;
     engine::NodeLoader::onHandlePropTypeBlendFunc(node, parent, name, blendFunc, reader);
-}
-
-ZelkListLoader* ZelkListLoader::loader() { return makeLoader<ZelkListLoader>(); }
-engine::Node* ZelkListLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkList::create();
-}
-
-ZelkGridLoader* ZelkGridLoader::loader() { return makeLoader<ZelkGridLoader>(); }
-engine::Node* ZelkGridLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkGrid::create();
-}
-
-ZelkGroupListLoader* ZelkGroupListLoader::loader() { return makeLoader<ZelkGroupListLoader>(); }
-engine::Node* ZelkGroupListLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkGroupList::create();
-}
-
-ZelkHListLoader* ZelkHListLoader::loader() { return makeLoader<ZelkHListLoader>(); }
-engine::Node* ZelkHListLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkHList::create();
-}
-
-ZelkScrollPickerLoader* ZelkScrollPickerLoader::loader() {
-    return makeLoader<ZelkScrollPickerLoader>();
-}
-engine::Node* ZelkScrollPickerLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkScrollPicker::create();
-}
-
-ZelkLanternLoader* ZelkLanternLoader::loader() { return makeLoader<ZelkLanternLoader>(); }
-engine::Node* ZelkLanternLoader::createNode(engine::Node*, engine::LayoutReader*) {
-    return ZelkLantern::create();
 }
 
 }  // namespace QuorvelLib
