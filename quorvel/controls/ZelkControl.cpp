@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/util/Geometry.h"
 
@@ -16,12 +17,7 @@ std::string ZelkControl::s_backButtonClickSfx;
 
 ZelkControl* ZelkControl::create() {
     auto* c = new ZelkControl();
-    if (c->init()) {
-        c->autorelease();
-        return c;
-    }
-    delete c;
-    return nullptr;
+    return finishCreate(c, c->init());
 }
 
 bool ZelkControl::init() {

@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/LayoutReader.h"
 #include "engine/Scheduler.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkScript.h"
 #include "quorvel/controls/ZelkTutorialDelegate.h"
@@ -69,13 +70,8 @@ bool playsNothing(Actor* actor) {
 }  // namespace
 
 ZelkTutorial* ZelkTutorial::create() {
-    ZelkTutorial* step = new ZelkTutorial();
-    if (!step->init()) {
-        delete step;
-        return nullptr;
-    }
-    step->autorelease();
-    return step;
+    auto* step = new ZelkTutorial();
+    return finishCreate(step, step->init());
 }
 
 ZelkTutorial::~ZelkTutorial() {
@@ -318,11 +314,7 @@ void ZelkTutorial::checkOpenTutorials() {
 
 // ---- Loader -------------------------------------------------------------
 
-ZelkTutorialLoader* ZelkTutorialLoader::loader() {
-    ZelkTutorialLoader* l = new ZelkTutorialLoader();
-    l->autorelease();
-    return l;
-}
+ZelkTutorialLoader* ZelkTutorialLoader::loader() { return makeLoader<ZelkTutorialLoader>(); }
 
 engine::Node* ZelkTutorialLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return ZelkTutorial::create();

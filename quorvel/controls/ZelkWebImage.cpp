@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/TextureCache.h"
+#include "quorvel/base/Create.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/util/FileManager.h"
@@ -63,12 +64,7 @@ bool pictureExists(const std::string& path) {
 
 ZelkWebImage* ZelkWebImage::create() {
     auto* image = new ZelkWebImage();
-    if (image->init()) {
-        image->autorelease();
-        return image;
-    }
-    delete image;
-    return nullptr;
+    return finishCreate(image, image->init());
 }
 
 ZelkWebImage::~ZelkWebImage() { engine::releaseAndClear(defaultSpriteFrame); }
@@ -364,11 +360,7 @@ void ZelkWebImage::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
 
 // ---- Loader -------------------------------------------------------------------
 
-ZelkWebImageLoader* ZelkWebImageLoader::loader() {
-    auto* l = new ZelkWebImageLoader();
-    l->autorelease();
-    return l;
-}
+ZelkWebImageLoader* ZelkWebImageLoader::loader() { return makeLoader<ZelkWebImageLoader>(); }
 
 engine::Node* ZelkWebImageLoader::createNode(engine::Node*, engine::LayoutReader*) {
     return ZelkWebImage::create();
