@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FragmentBackground.h"
 #include "core/GlobalData.h"
 #include "core/PictureNames.h"
 #include "core/Saturate.h"
@@ -57,25 +58,6 @@ void putPicture(ZelkItemData* row, const char* prefix, const std::string& contro
     if (!sources.localFile.empty())
         put(row, key(prefix, (control + ".LocalFilePath").c_str()), sources.localFile);
     if (!sources.url.empty()) put(row, key(prefix, (control + ".Url").c_str()), sources.url);
-}
-
-// The fragment background by goods rank and drop flag.
-int fragmentBackground(const ks::Goods& goods) {
-    switch (goods.Rank) {
-        case 0:
-        case 1:
-            return goods.DropOut >= 1 ? 2 : 1;
-        case 2:
-            return 3;
-        case 5:
-            return 4;
-        case 7:
-            return goods.DropOut > 0 ? 5 : 3;
-        case 9:
-            return 6;
-        default:
-            return 1;
-    }
 }
 
 std::shared_ptr<ZelkItemData> newRow(const char* layout) {

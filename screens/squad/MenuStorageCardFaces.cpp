@@ -2,6 +2,7 @@
 // stars and the sell price.
 #include <string>
 
+#include "core/FragmentBackground.h"
 #include "core/GlobalData.h"
 #include "core/PictureNames.h"
 #include "core/Server.h"
@@ -121,25 +122,6 @@ void resolveLargePicture(ZelkWebImage* big, ZelkWebImage* normal, const std::str
 
 void refresh(ZelkWebImage* image) {
     if (image) image->updateContent();
-}
-
-int fragmentBackground(const ks::Goods& goods) {
-    const bool player = goods.DropOut > 0;
-    switch (goods.Rank) {
-        case 0:
-        case 1:
-            return player ? 2 : 1;
-        case 2:
-            return 3;
-        case 5:
-            return 4;
-        case 7:
-            return player ? 5 : 3;
-        case 9:
-            return 6;
-        default:
-            return 1;
-    }
 }
 
 void setFragmentBackground(Actor* card, const ks::Goods& goods) {
