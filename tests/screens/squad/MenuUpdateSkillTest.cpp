@@ -224,6 +224,15 @@ TEST_F(MenuUpdateSkillTest, MissingLockDefinitionsCountAsZero) {
     EXPECT_EQ(globals().SkillRankDic.size(), 5u);
 }
 
+TEST_F(MenuUpdateSkillTest, ASlotWithoutAnUnlockRankIsClosed) {
+    globals().SkillRankDic.erase(3);
+    open();
+    EXPECT_EQ(label("skillName3"), "T487");
+    EXPECT_FALSE(shown("btnUpdate3"));
+    EXPECT_FALSE(skills->isSlotOpen(3));
+    EXPECT_TRUE(skills->isSlotOpen(4));
+}
+
 TEST_F(MenuUpdateSkillTest, ShortOfDiamondsSendsNoReset) {
     user().__set_HardMoney(9);
     open();
