@@ -2,212 +2,451 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
-#include <memory>
 #include <vector>
 
+#include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
+#include "core/Saturate.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/TransitionScene.h"
+#include "quorvel/controls/Actor.h"
+#include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/StringUtils.h"
-#include "screens/squad/SkillValueText.h"
+#include "screens/squad/MenuStorage.h"
+#include "screens/squad/MenuUpdateSkillConfirm.h"
+#include "screens/squad/SquadControls.h"
+#include "skillReset_types.h"
 
 namespace ferv {
 
 namespace {
 
 namespace ks = kickvale::structs;
+namespace tr = kickvale::transport;
 
-constexpr int kSlotCount = 5;
+constexpr int kClosedSlotText = 487;
+constexpr int kResetWithLockersText = 488;
+constexpr int kResetText = 489;
+constexpr int kResetTitleText = 490;
+constexpr int kNeverOpensText = 347;
+constexpr int kOpensLaterText = 348;
+constexpr float kHiddenDescX = -20480.f;
+constexpr const char* kRefreshKey = "refreshSkills";
 
-// What a skill text is built from.
-struct Template {
-    std::string text;
-    std::string params;
-    float v = 0;
-    float p = 0;
-    bool isLua = false;
-};
+void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
-int signedByteId(int id) { return static_cast<int8_t>(static_cast<uint8_t>(id & 0xff)); }
-
-// The value at a level index; past the end the last one, before the start
-// the first, 0 for an empty list.
-float valueAt(const std::vector<double>& values, int index) {
-    if (values.empty()) return 0.f;
-    if (index < 0) index = 0;
-    if (static_cast<size_t>(index) >= values.size()) index = static_cast<int>(values.size()) - 1;
-    return static_cast<float>(values[static_cast<size_t>(index)]);
+void show(engine::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
 }
 
-template <class Info>
-const Info* findSkill(const std::map<int16_t, Info>& skills, int id) {
-    if (id < std::numeric_limits<int16_t>::min() || id > std::numeric_limits<int16_t>::max())
-        return nullptr;
-    auto found = skills.find(static_cast<int16_t>(id));
-    return found == skills.end() ? nullptr : &found->second;
+void hideAtOrigin(engine::Node* node) {
+    if (!node) return;
+    node->setVisible(false);
+    node->setPosition(0.f, 0.f);
 }
 
-Template templateOf(int kind, int skillId, int levelIndex) {
-    Template t;
-    const ks::SkillSystem& catalogue = GlobalData::sharedGlobalData()->getSkillSystem();
-    if (kind == 0 || kind == 3 || kind == 4) {
-        if (const ks::PassiveSkillInfo* skill = findSkill(catalogue.PassiveSkills, skillId)) {
-            t.text = skill->Description;
-            t.params = skill->EffectScript;
-            t.v = valueAt(skill->EffectValus, levelIndex);
-            t.isLua = skill->IsLua;
-        }
-    } else if (kind == 1 || kind == 2) {
-        if (const ks::ActiveSkillInfo* skill = findSkill(catalogue.ActiveSkills, skillId)) {
-            t.text = skill->Description;
-            t.params = skill->EffectScript;
-            t.v = valueAt(skill->EffectValus, levelIndex);
-            t.p = valueAt(skill->ProbabilityValues, levelIndex);
-            t.isLua = skill->IsLua;
-        }
-    }
-    return t;
+// An entry of the global values' lock definitions; 0 when absent.
+int lockDef(const std::map<std::string, int32_t>& defs, const char* key) {
+    auto found = defs.find(key);
+    return found == defs.end() ? 0 : found->second;
 }
 
-// The slot's entry of the card's skill lists; null when the list is short.
-const ks::Skill* slotEntry(const ks::Player& player, int slot) {
-    const std::vector<ks::Skill>* list = nullptr;
-    size_t index = 0;
-    switch (slot) {
-        case 0:
-            list = &player.MaxPassiveSkills;
-            break;
-        case 1:
-            list = &player.MaxActiveSkills;
-            break;
-        case 2:
-            list = &player.MaxActiveSkills;
-            index = 1;
-            break;
-        case 3:
-            list = &player.MaxLeadSkills;
-            break;
-        case 4:
-            list = &player.MaxLegendSkills;
-            break;
-        default:
-            return nullptr;
-    }
-    return index < list->size() ? &(*list)[index] : nullptr;
+std::string infoValue(const MenuUpdateSkill::SkillInfo& info, const char* key) {
+    auto found = info.find(key);
+    return found == info.end() ? std::string() : found->second;
 }
 
-// Name, description and rank of the slot's catalogue entry; false when the
-// catalogue lacks it.
-bool describe(int slot, int id, std::string* name, std::string* description, int* rank) {
-    const ks::SkillSystem& catalogue = GlobalData::sharedGlobalData()->getSkillSystem();
-    if (slot == 1 || slot == 2) {
-        const ks::ActiveSkillInfo* skill = findSkill(catalogue.ActiveSkills, id);
-        if (!skill) return false;
-        *name = skill->Name;
-        *description = skill->Description;
-        *rank = skill->Rank;
-        return true;
-    }
-    const ks::PassiveSkillInfo* skill = findSkill(catalogue.PassiveSkills, id);
-    if (!skill) return false;
-    *name = skill->Name;
-    *description = skill->Description;
-    *rank = skill->Rank;
+// A decimal of the slot info, or fallback when it is missing.
+int infoNumber(const MenuUpdateSkill::SkillInfo& info, const char* key, int fallback) {
+    auto found = info.find(key);
+    if (found == info.end() || found->second.empty()) return fallback;
+    return static_cast<int>(std::strtol(found->second.c_str(), nullptr, 10));
+}
+
+// The slot's minimum card rank; false when the global values give none.
+bool unlockRank(int slot, int* rank) {
+    const auto& ranks = GlobalData::sharedGlobalData()->getGlobalVals().SkillRankDic;
+    auto found = ranks.find(static_cast<int16_t>(slot));
+    if (found == ranks.end()) return false;
+    *rank = found->second;
     return true;
 }
 
 }  // namespace
 
+// ---- Opening and the frame ------------------------------------------------------------
+
 bool MenuUpdateSkill::onInit() {
     loadCCB(kLayoutFile);
+    locked_.fill(false);
+    open_.fill(false);
+    setShouldRenderParent(false);
+    switchState(TypeStateUpdate);
+    if (engine::Node* desc = getControlByName("actDesc")) desc->setVisible(false);
+    squad::setLabelText(this, "name", GlobalData::sharedGlobalData()->getCurPlayer().Name);
+    showSkillSoul();
     return true;
 }
 
+void MenuUpdateSkill::onEnterExt() {
+    MenuCommon::onEnterExt();
+    // Entering switches touch input on; a reset sent as the confirmation
+    // closed keeps it off until its reply.
+    if (getWebLockCount() > 0) setTouch(false);
+}
+
+void MenuUpdateSkill::onUpdate(float) { showSkillSoul(); }
+
+void MenuUpdateSkill::showSkillSoul() {
+    squad::setLabelText(this, "skillSoul",
+                        std::to_string(GlobalData::sharedGlobalData()->getUserbase().SkillDrug));
+}
+
 void MenuUpdateSkill::registerCallBackFuncs() {
+    MenuCommon::registerCallBackFuncs();
     registerMenuEventHandle("onBack", &MenuUpdateSkill::onBack);
+    registerMenuEventHandle("onUpdate", static_cast<void (MenuUpdateSkill::*)(engine::Ref*)>(
+                                            &MenuUpdateSkill::onUpdate));
+    registerMenuEventHandle("onRefresh", &MenuUpdateSkill::onRefresh);
+    registerMenuEventHandle("onConfirmRefresh", &MenuUpdateSkill::onConfirmRefresh);
+    registerMenuEventHandle("onSkillUpdate", &MenuUpdateSkill::onSkillUpdate);
+    registerMenuEventHandle("onLock", &MenuUpdateSkill::onLock);
+    registerMenuEventHandle("onUnlock", &MenuUpdateSkill::onUnlock);
+    registerControlEventHandle("onSkill", &MenuUpdateSkill::onSkill);
+    registerControlEventHandle("onHide", &MenuUpdateSkill::onHide);
 }
 
-void MenuUpdateSkill::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::popScene();
+int MenuUpdateSkill::slotOf(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node || !validSlot(node->getTag())) return -1;
+    return node->getTag();
 }
 
-MenuUpdateSkill::SkillInfo MenuUpdateSkill::getSkillInfo(ks::Player& player, int slot) {
-    SkillInfo info;
-    const auto& unlockRanks = GlobalData::sharedGlobalData()->getGlobalVals().SkillRankDic;
-    auto unlock =
-        slot < std::numeric_limits<int16_t>::min() || slot > std::numeric_limits<int16_t>::max()
-            ? unlockRanks.end()
-            : unlockRanks.find(static_cast<int16_t>(slot));
-    // A slot without an unlock rank is never offered as open.
-    if (unlock == unlockRanks.end() || player.Rank < unlock->second) {
-        info["locked"] = "true";
-        return info;
+std::string MenuUpdateSkill::slotControl(const char* format, int slot) {
+    return QuorvelLib::string_format(format, slot);
+}
+
+// ---- Views and slots ------------------------------------------------------------------
+
+void MenuUpdateSkill::switchState(TypeState view) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        for (const char* button : {"btnUpdate%d", "btnLock%d", "btnMax%d", "btnUnlock%d"})
+            hideAtOrigin(getControlByName(slotControl(button, slot)));
+        show(getControlByName(slotControl("locker%d", slot)), false);
     }
-    info["locked"] = "false";
-    if (slot < 0 || slot >= kSlotCount) return info;
-    const ks::Skill* entry = slotEntry(player, slot);
-    if (!entry) return info;
-
-    const int id = signedByteId(entry->Id);
-    info["id"] = QuorvelLib::i2string(id);
-    std::string name;
-    std::string description;
-    int rank = 0;
-    if (!describe(slot, id, &name, &description, &rank)) return info;
-
-    info["level"] = QuorvelLib::i2string(entry->Level);
-    info["desc"] = getSkillEffectString(player, slot, id, entry->Level, nullptr);
-    info["oridesc"] = description;
-    info["name"] = name;
-    info["namelevel"] = name + QuorvelLib::string_format(" Lv.%d", entry->Level + 1);
-    info["rank"] = QuorvelLib::i2string(rank);
-    return info;
+    if (view == TypeStateUpdate) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            show(getControlByName(slotControl("btnUpdate%d", slot)), true);
+        squad::setVisible(this, "updateNode", true);
+        squad::setVisible(this, "resetNode", false);
+    } else {
+        squad::setVisible(this, "updateNode", false);
+        if (engine::Node* reset = getControlByName("resetNode")) {
+            reset->setVisible(true);
+            reset->setPosition(0.f, 0.f);
+        }
+        updateLockerState();
+    }
+    setUpdateState(view);
+    refreshSkills();
+    checkButtonEnabled();
+    if (view == TypeStateReset)
+        for (int slot = 0; slot < kSlotCount; ++slot) checkButtonState(slot, 0);
 }
 
-std::string MenuUpdateSkill::getSkillEffectString(ks::Player&, int kind, int skillId,
-                                                  int levelIndex, EffectValues* values) {
-    const Template t = templateOf(kind, skillId, levelIndex);
-    std::string text = QuorvelLib::replace(t.text, "|", "\n");
+void MenuUpdateSkill::refreshSkills() {
+    ks::Player& player = GlobalData::sharedGlobalData()->getCurPlayer();
+    // Slots in ascending order; one the global values give no unlock rank
+    // for is as closed as one the card's rank has not reached.
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        int minimum = 0;
+        engine::Node* label = getControlByName(slotControl("skillName%d", slot));
+        if (!unlockRank(slot, &minimum) || player.Rank < minimum) {
+            squad::setLabelText(label, squad::textOf(kClosedSlotText));
+            for (const char* button : {"btnUpdate%d", "btnLock%d", "btnMax%d", "btnUnlock%d"})
+                show(getControlByName(slotControl(button, slot)), false);
+            open_[slot] = false;
+            continue;
+        }
+        const SkillInfo info = getSkillInfo(player, slot);
+        open_[slot] = true;
+        checkButtonState(slot, infoNumber(info, "level", 0));
+        if (auto* zelk = dynamic_cast<QuorvelLib::ZelkLabel*>(label))
+            GlobalData::sharedGlobalData()->setSkillCOlor(zelk, infoNumber(info, "rank", -1));
+        squad::setLabelText(label, infoValue(info, "namelevel"));
+    }
+}
 
-    // In the order the placeholders are filled in below.
-    struct Slot {
-        char key;
-        float value;
-    } slots[] = {{'a', t.v}, {'d', t.v}, {'c', t.v}, {'k', t.v}, {'b', t.v}, {'r', t.v}};
-    if (!t.isLua) {
-        std::shared_ptr<std::vector<std::string>> pieces = QuorvelLib::split(t.params.c_str(), ',');
-        for (const std::string& raw : *pieces) {
-            const std::string piece = QuorvelLib::Trim(raw);
-            const std::string::size_type colon = piece.find(':');
-            // A piece without a multiplier names nothing.
-            if (colon == std::string::npos) continue;
-            const std::string key = QuorvelLib::Trim(piece.substr(0, colon));
-            if (key.size() != 1) continue;
-            const float multiplier =
-                static_cast<float>(std::strtod(piece.c_str() + colon + 1, nullptr));
-            for (Slot& s : slots)
-                if (s.key == key[0]) s.value = multiplier * t.v;
+void MenuUpdateSkill::checkButtonState(int slot, int levelIndex) {
+    if (!validSlot(slot)) return;
+    if (UpdateState_ == TypeStateUpdate && levelIndex > kTopLevelIndex) {
+        show(getControlByName(slotControl("btnUpdate%d", slot)), false);
+        show(getControlByName(slotControl("btnMax%d", slot)), true);
+    }
+    if (UpdateState_ != TypeStateReset) return;
+    int openCount = 0;
+    int lockedCount = 0;
+    for (int s = 0; s < kSlotCount; ++s) {
+        openCount += open_[s] ? 1 : 0;
+        lockedCount += locked_[s] ? 1 : 0;
+    }
+    // At least one open slot is always left to redraw.
+    if (lockedCount >= openCount - 1 && open_[slot] && !locked_[slot])
+        show(getControlByName(slotControl("btnLock%d", slot)), false);
+}
+
+void MenuUpdateSkill::checkButtonEnabled() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (open_[slot]) continue;
+        for (const char* name :
+             {"btnUpdate%d", "btnLock%d", "btnMax%d", "btnUnlock%d", "locker%d"}) {
+            engine::Node* node = getControlByName(slotControl(name, slot));
+            if (node && node->isVisible()) node->setVisible(false);
         }
     }
-
-    if (values) {
-        for (const Slot& s : slots) (*values)[s.key] = s.value;
-        (*values)['v'] = t.v;
-        (*values)['p'] = t.p;
-    }
-    // Values are written as numbers into the text; the template itself is
-    // never used as a format.
-    for (const Slot& s : slots)
-        text = QuorvelLib::replace(text, std::string("$") + s.key, skillValueText(s.value));
-    text = QuorvelLib::replace(text, "$v", skillValueText(t.v));
-    text = QuorvelLib::replace(text, "$p", skillProbabilityText(t.p));
-    return text;
 }
 
-std::string MenuUpdateSkill::getNameWithLevel(const char* name, int level) {
-    return QuorvelLib::string_format("%s Lv.%d", name ? name : "", level);
+void MenuUpdateSkill::updateLockerState() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        show(getControlByName(slotControl("locker%d", slot)), locked_[slot]);
+        if (engine::Node* lock = getControlByName(slotControl("btnLock%d", slot))) {
+            lock->setVisible(!locked_[slot]);
+            lock->setPosition(0.f, 0.f);
+        }
+        if (engine::Node* unlock = getControlByName(slotControl("btnUnlock%d", slot))) {
+            unlock->setVisible(locked_[slot]);
+            unlock->setPosition(0.f, 0.f);
+        }
+    }
+    checkButtonEnabled();
+}
+
+// ---- Reset ----------------------------------------------------------------------------
+
+void MenuUpdateSkill::onSkillUpdate(engine::Ref*) { switchState(TypeStateUpdate); }
+
+void MenuUpdateSkill::onRefresh(engine::Ref*) {
+    switchState(TypeStateReset);
+    updateResetCost();
+}
+
+void MenuUpdateSkill::onLock(engine::Ref* sender) {
+    const int slot = slotOf(sender);
+    if (slot < 0) return;
+    locked_[slot] = true;
+    updateLockerState();
+    updateResetCost();
+    for (int s = 0; s < kSlotCount; ++s) checkButtonState(s, 0);
+}
+
+void MenuUpdateSkill::onUnlock(engine::Ref* sender) {
+    const int slot = slotOf(sender);
+    if (slot < 0) return;
+    locked_[slot] = false;
+    updateLockerState();
+    updateResetCost();
+    for (int s = 0; s < kSlotCount; ++s) checkButtonState(s, 0);
+}
+
+void MenuUpdateSkill::updateResetCost() {
+    GlobalData* data = GlobalData::sharedGlobalData();
+    const auto& defs = data->getGlobalVals().SkillLockDef;
+    const int64_t base = lockDef(defs, "HardCostBase");
+    const int64_t rate = lockDef(defs, "HardCostRate");
+    const int64_t perSlot = lockDef(defs, "SkillLockerCost");
+    const int64_t owned = data->getUserbase().SkillLocker;
+
+    // Lockers pay for locked slots in slot order; each slot they no longer
+    // cover multiplies the diamond price once more.
+    int64_t sum = 0;
+    int64_t used = 0;
+    int paidInDiamonds = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!locked_[slot]) continue;
+        sum += perSlot;
+        if (sum > owned)
+            ++paidInDiamonds;
+        else
+            used = sum;
+    }
+    int64_t cost = base;
+    for (int i = 0; i < paidInDiamonds; ++i) cost = clampTo<int32_t>(cost * rate);
+
+    setRefreshUseLockerCount(clampTo<int32_t>(used));
+    setRefreshUseHardCount(clampTo<int32_t>(cost));
+    squad::setLabelText(this, "resetCost", std::to_string(RefreshUseHardCount_));
+    squad::setLabelText(
+        this, "lockerCount",
+        QuorvelLib::string_format("%d/%d", RefreshUseLockerCount_, static_cast<int>(owned)));
+}
+
+void MenuUpdateSkill::onConfirmRefresh(engine::Ref* sender) {
+    if (!checkIsDiamondEnough(dynamic_cast<engine::Node*>(sender), RefreshUseHardCount_, true))
+        return;
+    const std::string message =
+        RefreshUseLockerCount_ > 0
+            ? squad::formatText(kResetWithLockersText, RefreshUseHardCount_, RefreshUseLockerCount_)
+            : squad::formatText(kResetText, RefreshUseHardCount_);
+    const std::string title = squad::textOf(kResetTitleText);
+    ConfirmDialog::confirm(title.c_str(), message.c_str(), ConfirmDialog::kClose, kResetButton,
+                           this, kResetDialogGuid, 0);
+}
+
+void MenuUpdateSkill::SolveConfirmDialogResult(int guid, int buttonCode, int param) {
+    if (guid != kResetDialogGuid || buttonCode != kResetButton) {
+        MenuCommon::SolveConfirmDialogResult(guid, buttonCode, param);
+        return;
+    }
+    setTouch(false);
+    QuorvelLib::Director::popScene();
+    sendReset();
+}
+
+void MenuUpdateSkill::sendReset() {
+    tr::skillReset::Request request;
+    fillEnvelope(request);
+    request.__set_TargetPlayerId(GlobalData::sharedGlobalData()->getCurPlayer().PlayerId);
+    std::vector<int8_t> slots;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (locked_[slot]) slots.push_back(static_cast<int8_t>(slot));
+    request.__set_LockedSkillIdList(slots);
+    sendStandardCall(kSkillReset, request);
+}
+
+void MenuUpdateSkill::solveFinished(HttpResponce* record) {
+    if (isReplyOf(record, kSkillReset)) {
+        onSkillsReset(record);
+        return;
+    }
+    MenuCommon::solveFinished(record);
+}
+
+void MenuUpdateSkill::onSkillsReset(HttpResponce* record) {
+    tr::skillReset::Response reply;
+    if (!readReply(record, reply)) return;
+    if (reply.Result != 0) return;
+    GlobalData* data = GlobalData::sharedGlobalData();
+    data->setPlayerStates(reply.PlayersState);
+    data->getUserTeam().Players[reply.PlayerWithNewSkills.PlayerId] = reply.PlayerWithNewSkills;
+    data->setCurPlayer(reply.PlayerWithNewSkills);
+    scheduleOnce([this](float) { refreshSkills(); }, kRefreshDelay, kRefreshKey);
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (open_[slot] && !locked_[slot]) playSlotEffect(slot);
+    ks::Userbase& user = data->getUserbase();
+    addSaturated(user.SkillLocker, -static_cast<int64_t>(RefreshUseLockerCount_));
+    addSaturated(user.HardMoney, -static_cast<int64_t>(RefreshUseHardCount_));
+    updateResetCost();
+}
+
+void MenuUpdateSkill::playSlotEffect(int slot) {
+    engine::Node* node = getControlByName(slotControl("parEffect%d", slot));
+    if (!node) return;
+    node->setVisible(true);
+    if (auto* particles = dynamic_cast<engine::ParticleSystem*>(node)) particles->resetSystem();
+}
+
+// ---- Level-up -------------------------------------------------------------------------
+
+void MenuUpdateSkill::onUpdate(engine::Ref* sender) {
+    const int slot = slotOf(sender);
+    if (slot < 0) return;
+    const SkillInfo info = getSkillInfo(GlobalData::sharedGlobalData()->getCurPlayer(), slot);
+    if (info.find("id") == info.end()) {
+        engine::log("skills: slot %d holds no skill, nothing to level up", slot);
+        return;
+    }
+    MenuUpdateSkillConfirm* confirm = MenuUpdateSkillConfirm::create_noinit();
+    if (!confirm) return;
+    confirm->setSkillType(slot);
+    confirm->setSkillId(infoNumber(info, "id", 0));
+    confirm->setSkillLevel(infoNumber(info, "level", 0));
+    confirm->setSkillName(infoValue(info, "name"));
+    confirm->setDelegate(this);
+    if (!confirm->doinit()) return;
+    setTouch(false);
+    QuorvelLib::Director::pushScene(confirm);
+}
+
+void MenuUpdateSkill::updateSkill(engine::Node*, int slot) {
+    scheduleOnce([this](float) { refreshSkills(); }, kRefreshDelay, kRefreshKey);
+    if (!validSlot(slot)) return;
+    if (engine::Node* skill = getControlByName(slotControl("skill%d", slot))) {
+        skill->setScale(0.f);
+        skill->runAction(engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, 1.f)));
+    }
+    playSlotEffect(slot);
+    showSkillSoul();
+}
+
+// ---- Description pop-up ---------------------------------------------------------------
+
+void MenuUpdateSkill::onSkill(engine::Ref* sender, unsigned) {
+    const int slot = slotOf(sender);
+    auto* desc = getControlByName<QuorvelLib::Actor>("actDesc");
+    if (slot < 0 || !desc) return;
+    ks::Player& player = GlobalData::sharedGlobalData()->getCurPlayer();
+    const SkillInfo info = getSkillInfo(player, slot);
+    squad::setLabelText(desc, "string", infoValue(info, "desc"));
+    desc->setVisible(true);
+    if (infoValue(info, "locked") == "true") {
+        desc->playActionWithTimes("rank", 1);
+        int minimum = 0;
+        // A slot without an unlock rank can never open.
+        const bool known = unlockRank(slot, &minimum);
+        if (known)
+            MenuStorage::setCardRank(this, desc->getControlByName("rank"), minimum, 0, false,
+                                     false);
+        const bool never = !known || player.RankMax < minimum;
+        squad::setLabelText(desc, "upto", squad::textOf(never ? kNeverOpensText : kOpensLaterText));
+    } else {
+        desc->playActionWithTimes("Default Timeline", 1);
+    }
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (engine::Node* tips = desc->getControlByName("tips")) {
+        engine::Node* parent = node->getParent();
+        tips->setPosition(parent ? parent->convertToWorldSpace(node->getPosition())
+                                 : node->getPosition());
+    }
+    desc->setPosition(0.f, 0.f);
+}
+
+void MenuUpdateSkill::onHide(engine::Ref*, unsigned) {
+    engine::Node* desc = getControlByName("actDesc");
+    if (!desc) return;
+    desc->setVisible(false);
+    desc->setPosition(kHiddenDescX, 0.f);
+}
+
+// ---- Back -----------------------------------------------------------------------------
+
+void MenuUpdateSkill::onBack(engine::Ref*) {
+    GlobalData* data = GlobalData::sharedGlobalData();
+    const ks::Player& player = data->getCurPlayer();
+    // Level-ups were made on the current player; the squad takes them here.
+    // A card the squad does not hold is not added to it.
+    auto& players = data->getUserTeam().Players;
+    auto held = players.find(player.PlayerId);
+    if (held != players.end()) held->second = player;
+    setTouch(false);
+    popWithFlip();
+}
+
+void MenuUpdateSkill::popWithFlip() {
+    using QuorvelLib::Director;
+    if (!Director::passesGuard() || Director::getSceneStack().size() < 2) return;
+    Director::_popSceneInStack();
+    engine::Director::getInstance()->popToFirstSceneWithTransition(
+        [this](engine::Scene* scene) { return scene != this; },
+        [](float seconds, engine::Scene* below) -> engine::Scene* {
+            return engine::TransitionZoomFlipX::create(seconds, below);
+        },
+        kBackFlipSeconds);
+    Director::showSceneStack();
 }
 
 }  // namespace ferv
