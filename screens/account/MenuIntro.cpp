@@ -30,6 +30,7 @@
 #include "screens/account/MenuAccountEnter.h"
 #include "screens/account/MenuCreateNewPlayer.h"
 #include "screens/account/MenuLoginFlow.h"
+#include "screens/account/UpdatePackage.h"
 
 namespace ferv {
 
@@ -41,6 +42,7 @@ constexpr int kUdidService = 3004;
 constexpr int kAvatarService = 1606;
 constexpr int kServerListService = 3000;
 constexpr int kAccountUserListService = 3003;
+constexpr int kUpdatePacksService = 5000;
 constexpr int kAchievementBit = 0x40;
 // Seconds without a touch past the idle limit: the overlay ends the login.
 constexpr float kEndLoginIdleTime = 601.f;
@@ -178,6 +180,8 @@ void MenuIntro::registerStateSolvers() {
     registerStateSolver(ILF_GET_SERVER_LIST, step, &MenuIntro::solver_update_ILF_GET_SERVER_LIST);
     registerStateSolver(ILF_GET_HOTFIXPACKAGE, step,
                         &MenuIntro::solver_update_ILF_GET_HOTFIXPACKAGE);
+    registerStateSolver(ILF_GET_UPDATEPACK, step, &MenuIntro::solver_update_ILF_GET_UPDATEPACK);
+    registerStateSolver(ILF_DO_UPDATEPACK, step, &MenuIntro::solver_update_ILF_DO_UPDATEPACK);
     registerStateSolver(ILF_DO_UPDATEPACK_WAITING, step,
                         &MenuIntro::solver_update_ILF_DO_UPDATEPACK_WAITING);
     registerStateSolver(ILF_VRX_LOGIN, step, &MenuIntro::solver_update_ILF_VRX_LOGIN);
@@ -189,7 +193,8 @@ void MenuIntro::registerStateSolvers() {
                         &MenuIntro::solver_update_ILF_WAITING_3RD_PREPARE_WAITING);
     for (int waiting :
          {ILF_GET_UDID_WAITING, ILF_LOADAVATAR_WAITING, ILF_GET_SERVER_LIST_WAITING,
-          ILF_VRX_LOGIN_WAITING, ILF_3RD_LOGIN_WAITING, ILF_3RD_DO_LOGIN_WAITING, ILF_JUST_WAITING})
+          ILF_GET_HOTFIXPACKAGE_WAITING, ILF_GET_UPDATEPACK_WAITING, ILF_VRX_LOGIN_WAITING,
+          ILF_3RD_LOGIN_WAITING, ILF_3RD_DO_LOGIN_WAITING, ILF_JUST_WAITING})
         registerStateSolver(waiting, step, &MenuIntro::solver_update_ILF_NOTHING);
 }
 
@@ -259,15 +264,6 @@ void MenuIntro::solver_update_ILF_GET_SERVER_LIST() {
     request.__set_ClientInfo(makeClientInfo());
     sendStandardCall(kServerListService, request);
     switchState(ILF_GET_SERVER_LIST_WAITING);
-}
-
-// The hot-fix package and the update packs are not checked yet: the machine
-// goes straight to the end of those steps.
-void MenuIntro::solver_update_ILF_GET_HOTFIXPACKAGE() { switchState(ILF_DO_UPDATEPACK_WAITING); }
-
-void MenuIntro::solver_update_ILF_DO_UPDATEPACK_WAITING() {
-    s_initialDataLoaded = true;
-    switchState(routeState());
 }
 
 void MenuIntro::solver_update_ILF_VRX_LOGIN() {
@@ -437,6 +433,10 @@ void MenuIntro::solveFinished(HttpResponce* record) {
         onServerListReply(record);
     } else if (isReplyOf(record, kAccountUserListService)) {
         onAccountUserListReply(record);
+    } else if (isReplyOf(record, kUpdatePacksService)) {
+        onUpdatePacksReply(record);
+    } else if (isHotFixDownload(record)) {
+        onHotFixDownloaded();
     }
 }
 
@@ -527,8 +527,10 @@ void MenuIntro::confirmWebResponceFail(const std::string& message, int result, H
     ConfirmDialog::confirm("", message.c_str(), kRetryButton, this, kRetryDialogGuid, 0);
 }
 
-void MenuIntro::solveFailed(HttpResponce*) {
+void MenuIntro::solveFailed(HttpResponce* record) {
     hideWebHint();
+    // A broken hot-fix download starts from nothing when it is offered again.
+    if (isHotFixDownload(record)) UpdatePackage::discard(hotFixPath());
     const std::string text =
         QuorvelLib::TextManager::sharedTextManager()->getText(kNetworkFailText);
     ConfirmDialog::confirm("", text.c_str(), kRetryButton, this, kRetryDialogGuid, 0);

@@ -40,6 +40,10 @@ public:
     static constexpr int kRetryButton = 10;
     static constexpr int kNetworkFailText = 1453;
     static constexpr float kFadeSeconds = 0.8f;
+    // The intro hands over to the login no sooner than this after it entered.
+    static constexpr float kUpdateHoldSeconds = 2.0f;
+    static constexpr const char* kHotFixKey = "hotfix";
+    static constexpr const char* kHotFixNameKey = "hotfixname";
 
     enum IntroState : int {
         ILF_IDLE = 0,
@@ -112,8 +116,16 @@ private:
     void solver_update_ILF_GET_UDID();
     void solver_update_ILF_LOADAVATAR();
     void solver_update_ILF_GET_SERVER_LIST();
+    // The hot-fix package and the update packs (MenuIntroUpdates.cpp).
     void solver_update_ILF_GET_HOTFIXPACKAGE();
+    void solver_update_ILF_GET_UPDATEPACK();
+    void solver_update_ILF_DO_UPDATEPACK();
     void solver_update_ILF_DO_UPDATEPACK_WAITING();
+    void sendUpdatePackQuery(bool hotFix);
+    void onUpdatePacksReply(HttpResponce* record);
+    bool isHotFixDownload(HttpResponce* record);
+    void onHotFixDownloaded();
+    static std::string hotFixPath();
     void solver_update_ILF_VRX_LOGIN();
     void solver_update_ILF_3RD_LOGIN();
     void solver_update_ILF_3RD_DO_LOGIN();
@@ -141,6 +153,9 @@ private:
     bool fromLogout_ = false;
     int32_t newestUserId_ = -1;
     int32_t newestLoginTime_ = 0;
+    // The offered hot-fix package, kept for its check and for HotFixTime.
+    int32_t hotFixSize_ = 0;
+    int32_t hotFixTime_ = 0;
 };
 
 }  // namespace ferv

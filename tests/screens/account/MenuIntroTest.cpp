@@ -34,6 +34,7 @@
 #include "support/GameWorldFixture.h"
 #include "support/LogCapture.h"
 #include "tools/testserver/IntroServices.h"
+#include "tools/testserver/UpdatePackServices.h"
 #include "tools/testserver/UpkeepServices.h"
 #include "userVisitLog_types.h"
 
@@ -227,6 +228,7 @@ protected:
 
     testserver::IntroServices introServices{world};
     testserver::UpkeepServices upkeep{world};
+    testserver::UpdatePackServices updatePacks{world};
     platform::FakeAccountPlugin* partner = nullptr;
     IntroProbe* intro = nullptr;
 };
@@ -246,8 +248,8 @@ TEST_F(MenuIntroTest, FirstRunWalksTheBootStepsAndStartsTheLoginFlow) {
     EXPECT_EQ(intro->states, (std::vector<int>{0, 10, 11, 15, 16, 20, 21, 30, 31, 40, 71, 80, 81}));
     EXPECT_TRUE(MenuIntro::s_initialDataLoaded);
     drain();
-    EXPECT_EQ(introCalls(),
-              (std::vector<std::string>{"80000:-1", "3004", "1606", "3000", "80000:410"}));
+    EXPECT_EQ(introCalls(), (std::vector<std::string>{"80000:-1", "3004", "1606", "3000", "5000",
+                                                      "5000", "80000:410"}));
     ASSERT_EQ(world.requests<tr::getServerList::Request>(3000).size(), 1u);
     EXPECT_EQ(world.requests<tr::getServerList::Request>(3000)[0].UserId, GameWorld::kUserId);
     ASSERT_EQ(world.requests<tr::getUDID::Request>(3004).size(), 1u);

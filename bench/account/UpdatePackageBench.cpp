@@ -1,0 +1,119 @@
+// Checking and unpacking a signed 20 MB update pack on the main thread,
+// beside a bare minizip extraction and a bare EVP digest of the same bytes.
+// The "stall ms" counter is the longest single check-and-unpack call.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <ftw.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unzip.h>
+
+#include "engine/FileUtils.h"
+#include "screens/account/UpdatePackage.h"
+#include "support/PackSigner.h"
+#include "support/TempDir.h"
+#include "support/ZipFixture.h"
+
+namespace {
+
+const int kEntries = 200;
+const size_t kEntrySize = 100 * 1000;  // 20 MB in all
+
+struct Fixture {
+    testsupport::TempDir dir;
+    testsupport::PackSigner signer;
+    std::string zipPath;
+    std::string package;
+
+    Fixture() {
+        engine::FileUtils::getInstance()->setWritablePath(dir.path() + "writable/");
+        ferv::UpdatePackage::setTrustedKeyForTesting(signer.publicKey());
+        testsupport::ZipEntries entries;
+        unsigned seed = 1;
+        for (int i = 0; i < kEntries; ++i) {
+            std::string data(kEntrySize, '\0');
+            for (size_t j = 0; j < data.size(); ++j) {
+                seed = seed * 1103515245u + 12345u;
+                data[j] = (j & 64) ? static_cast<char>(seed >> 24) : static_cast<char>('a' + j % 7);
+            }
+            entries.emplace_back("res/d" + std::to_string(i % 20) + "/f" + std::to_string(i),
+                                 std::move(data));
+        }
+        zipPath = dir / "pack.zip";
+        testsupport::makeZip(zipPath, entries, 1);
+        package = signer.sign(testsupport::readText(zipPath));
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return std::remove(path);
+}
+
+void removeTree(const std::string& path) {
+    nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void BM_CheckAndUnpackSignedPack(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string path = ferv::UpdatePackage::datasFolder() + "/9.zip";
+    double longest = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        testsupport::writeText(path, f.package);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = ferv::UpdatePackage::installArchive(
+            path, static_cast<int32_t>(f.package.size()), nullptr);
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+        if (!ok) state.SkipWithError("the pack did not install");
+        state.PauseTiming();
+        removeTree(ferv::UpdatePackage::datasFolder() + "/res");
+        state.ResumeTiming();
+    }
+    state.counters["stall ms"] = longest;
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.package.size()));
+}
+BENCHMARK(BM_CheckAndUnpackSignedPack)->Unit(benchmark::kMillisecond);
+
+void BM_BareMinizipInflate(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::vector<char> buffer(65536);
+    for (auto _ : state) {
+        unzFile zf = unzOpen64(f.zipPath.c_str());
+        for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK; rc = unzGoToNextFile(zf)) {
+            unzOpenCurrentFile(zf);
+            while (unzReadCurrentFile(zf, buffer.data(), static_cast<unsigned>(buffer.size())) >
+                   0) {}
+            unzCloseCurrentFile(zf);
+        }
+        unzClose(zf);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.package.size()));
+}
+BENCHMARK(BM_BareMinizipInflate)->Unit(benchmark::kMillisecond);
+
+void BM_BareEvpDigest(benchmark::State& state) {
+    Fixture& f = fixture();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    for (auto _ : state) {
+        EVP_Digest(f.package.data(), f.package.size(), digest, &length, EVP_sha512(), nullptr);
+        benchmark::DoNotOptimize(digest);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.package.size()));
+}
+BENCHMARK(BM_BareEvpDigest)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The intro's hot-fix package and update-pack steps: the two update-pack
+// queries, the download and install of a hot-fix package, the decision to
+// open the update screen, and the hold before the login routing.
+#include <algorithm>
+
+#include "core/GlobalData.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "getUpdatePacks_types.h"
+#include "quorvel/net/HttpManager.h"
+#include "quorvel/net/HttpResponce.h"
+#include "quorvel/scene/Director.h"
+#include "screens/account/MenuAppUpdate.h"
+#include "screens/account/MenuIntro.h"
+#include "screens/account/UpdatePackage.h"
+
+namespace ferv {
+
+namespace up = kickvale::transport::getUpdatePacks;
+
+namespace {
+
+constexpr int kUpdatePacksService = 5000;
+constexpr int kDownloadClient = 3;
+
+}  // namespace
+
+std::string MenuIntro::hotFixPath() { return UpdatePackage::datasFolder() + "/hfp.zip"; }
+
+void MenuIntro::sendUpdatePackQuery(bool hotFix) {
+    up::Request request;
+    request.__set_Platform(hotFix ? up::PlatformType::PT_HOTFIXPACKAGE
+                                  : up::PlatformType::PT_ANDROID);
+    request.__set_UserId(-1);
+    request.__set_ClientPackId(0);
+    request.__set_HotFix(hotFix);
+    request.__set_LastHotFixTime(hotFix ? GlobalData::sharedGlobalData()->getConfig().HotFixTime
+                                        : 0);
+    request.__set_ClientInfo(makeClientInfo());
+    getIntValues()[kHotFixKey] = hotFix ? 1 : 0;
+    sendStandardCall(kUpdatePacksService, request);
+}
+
+void MenuIntro::solver_update_ILF_GET_HOTFIXPACKAGE() {
+    sendUpdatePackQuery(true);
+    switchState(ILF_GET_HOTFIXPACKAGE_WAITING);
+}
+
+void MenuIntro::solver_update_ILF_GET_UPDATEPACK() {
+    sendUpdatePackQuery(false);
+    switchState(ILF_GET_UPDATEPACK_WAITING);
+}
+
+void MenuIntro::onUpdatePacksReply(HttpResponce* record) {
+    up::Response reply;
+    if (!readReply(record, reply)) return;
+    GlobalData* data = GlobalData::sharedGlobalData();
+    if (getIntValues()[kHotFixKey] != 1) {
+        data->setIsVersionUpdate(reply.IsVersionUpdate);
+        data->setUpdatePacks(reply.Packs);
+        switchState(ILF_DO_UPDATEPACK);
+        return;
+    }
+    if (reply.Packs.size() != 1) {
+        switchState(ILF_GET_UPDATEPACK);
+        return;
+    }
+    const up::structPackInfo& pack = reply.Packs.front();
+    // HotFixTime is saved only once the package is installed, so a failed
+    // or forged download never marks the package as taken.
+    hotFixSize_ = pack.packSize;
+    hotFixTime_ = pack.Time;
+    const std::string path = hotFixPath();
+    const std::string nameKey = "download " + path;
+    getStringValues()[kHotFixNameKey] = nameKey;
+    const long long id = QuorvelLib::HttpManager::sharedHttpManager()->sendDownloadRequest(
+        nameKey, pack.packUrl, path, kDownloadClient, nullptr, nullptr, true);
+    registerHttpResponce(id);
+    switchState(ILF_GET_HOTFIXPACKAGE_WAITING);
+}
+
+bool MenuIntro::isHotFixDownload(HttpResponce* record) {
+    if (record == nullptr) return false;
+    auto found = getStringValues().find(kHotFixNameKey);
+    return found != getStringValues().end() && record->getNameKey() == found->second;
+}
+
+void MenuIntro::onHotFixDownloaded() {
+    bool fixScript = false;
+    if (UpdatePackage::installArchive(hotFixPath(), hotFixSize_, &fixScript)) {
+        GlobalData* data = GlobalData::sharedGlobalData();
+        data->getConfig().__set_HotFixTime(hotFixTime_);
+        data->saveConfig();
+        if (fixScript) UpdatePackage::runFixScript();
+    } else {
+        engine::log("intro: the hot-fix package was not installed; the update packs come next");
+    }
+    switchState(ILF_GET_UPDATEPACK);
+}
+
+void MenuIntro::solver_update_ILF_DO_UPDATEPACK() {
+    GlobalData* data = GlobalData::sharedGlobalData();
+    const std::vector<up::structPackInfo>& packs = data->getUpdatePacks();
+    bool due = false;
+    if (data->getIsVersionUpdate()) {
+        due = !packs.empty();
+    } else {
+        int32_t newest = -1;
+        for (const up::structPackInfo& pack : packs) newest = std::max(newest, pack.PackId);
+        due = data->getConfig().CurrentUpdatePackId < newest;
+    }
+    switchState(ILF_DO_UPDATEPACK_WAITING);
+    if (!due) return;
+    engine::Director::getInstance()->setTouchEnabled(false);
+    if (MenuAppUpdate* screen = MenuAppUpdate::create()) QuorvelLib::Director::pushScene(screen);
+}
+
+void MenuIntro::solver_update_ILF_DO_UPDATEPACK_WAITING() {
+    s_initialDataLoaded = true;
+    if (getRunningTime() <= kUpdateHoldSeconds) return;
+    switchState(routeState());
+}
+
+}  // namespace ferv

@@ -1,0 +1,242 @@
+// The check and the install of downloaded packages: the signature trailer
+// and the announced size, hostile archives written with minizip, and the
+// file extension a pack's URL gives it.
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "quorvel/util/Zipper.h"
+#include "screens/account/UpdatePackage.h"
+#include "support/EngineFixture.h"
+#include "support/PackSigner.h"
+#include "support/TempDir.h"
+#include "support/ZipFixture.h"
+
+namespace {
+
+using ferv::UpdatePackage;
+namespace fs = std::filesystem;
+
+// An archive entry written with the fields minizip's simple writer leaves
+// out: a Unix mode (for links) or a stored body with a CRC of our choice.
+struct RawEntry {
+    std::string name;
+    std::string body;
+    bool link = false;
+    bool wrongCrc = false;
+};
+
+std::string zipWithRawEntries(const std::string& path, const std::vector<RawEntry>& entries) {
+    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    for (const RawEntry& e : entries) {
+        zip_fileinfo info = {};
+        if (e.link) info.external_fa = 0120777ul << 16;
+        const int raw = e.wrongCrc ? 1 : 0;
+        zipOpenNewFileInZip4_64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                e.wrongCrc ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION, raw, -MAX_WBITS,
+                                DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20, 0, 0);
+        zipWriteInFileInZip(zf, e.body.data(), static_cast<unsigned>(e.body.size()));
+        if (e.wrongCrc)
+            zipCloseFileInZipRaw(zf, e.body.size(), 0x12345678ul);
+        else
+            zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+    return testsupport::readText(path);
+}
+
+class UpdatePackageTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        UpdatePackage::setTrustedKeyForTesting(signer.publicKey());
+        datas = UpdatePackage::datasFolder();
+        root = fs::path(datas).parent_path().parent_path().string();
+    }
+    void TearDown() override {
+        UpdatePackage::setTrustedKeyForTesting("");
+        QuorvelLib::Zipper::setSizeLimit(savedLimit);
+        EngineFixture::TearDown();
+    }
+
+    std::string zipOf(const testsupport::ZipEntries& entries) {
+        const std::string path = scratch / "made.zip";
+        testsupport::makeZip(path, entries);
+        std::string bytes = testsupport::readText(path);
+        fs::remove(path);
+        return bytes;
+    }
+    // Writes the package as a finished download in "datas", with a partial
+    // file beside it; answers its path.
+    std::string download(const std::string& bytes, const std::string& name = "7.zip") {
+        const std::string path = datas + "/" + name;
+        testsupport::writeText(path, bytes);
+        testsupport::writeText(path + ".tmp", "partial");
+        return path;
+    }
+    // Every file below the writable folder with its content.
+    std::set<std::string> tree() const {
+        std::set<std::string> out;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const std::string name = entry.path().string();
+            out.insert(entry.is_regular_file() ? name + "=" + testsupport::readText(name) : name);
+        }
+        return out;
+    }
+
+    testsupport::PackSigner signer;
+    testsupport::TempDir scratch;
+    std::string datas;
+    std::string root;
+    uint64_t savedLimit = QuorvelLib::Zipper::getSizeLimit();
+};
+
+TEST_F(UpdatePackageTest, SignedPackageUnpacksIntoDatasAndTellsWhetherItCarriedTheScript) {
+    for (bool withScript : {true, false}) {
+        SCOPED_TRACE(withScript);
+        testsupport::ZipEntries entries = {{"res/data.txt", "new data"}};
+        if (withScript) entries.push_back({"res/fix.script", "x = 1"});
+        const std::string package = signer.sign(zipOf(entries));
+        const std::string path = download(package);
+        bool script = !withScript;
+        ASSERT_TRUE(
+            UpdatePackage::installArchive(path, static_cast<int32_t>(package.size()), &script));
+        EXPECT_EQ(script, withScript);
+        EXPECT_EQ(testsupport::readText(datas + "/res/data.txt"), "new data");
+        EXPECT_FALSE(testsupport::exists(path)) << "the archive goes once unpacked";
+        fs::remove_all(datas + "/res");
+    }
+}
+
+TEST_F(UpdatePackageTest, PackageThatFailsItsCheckIsDeletedWithItsPartialFileAndNothingIsUnpacked) {
+    const std::string body = zipOf({{"res/data.txt", "forged"}});
+    const std::string good = signer.sign(body);
+    testsupport::PackSigner stranger;
+    std::string flipped = good;
+    flipped[10] = static_cast<char>(flipped[10] ^ 0x01);
+    std::string badMagic = good;
+    badMagic[body.size()] = 'X';
+    const std::string html = "<html><body>502 Bad Gateway</body></html>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long long size;
+    } cases[] = {
+        {"longer than announced", good, static_cast<long long>(good.size()) - 1},
+        {"shorter than announced", good, static_cast<long long>(good.size()) + 1},
+        {"signed by another key", stranger.sign(body), static_cast<long long>(good.size())},
+        {"changed after signing", flipped, static_cast<long long>(good.size())},
+        {"damaged trailer", badMagic, static_cast<long long>(good.size())},
+        {"no trailer at all", body, static_cast<long long>(body.size())},
+        {"an html page", html, static_cast<long long>(html.size())},
+        {"nothing", "", 0},
+        {"size zero announced", good, 0},
+        {"negative size announced", good, -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = download(c.bytes);
+        bool script = true;
+        EXPECT_FALSE(UpdatePackage::installArchive(path, static_cast<int32_t>(c.size), &script));
+        EXPECT_FALSE(script);
+        EXPECT_FALSE(testsupport::exists(path));
+        EXPECT_FALSE(testsupport::exists(path + ".tmp"));
+        EXPECT_FALSE(testsupport::exists(datas + "/res/data.txt"));
+    }
+}
+
+TEST_F(UpdatePackageTest, HostileArchiveInstallsNothingAnywhere) {
+    const std::string made = scratch / "raw.zip";
+    const std::string good = zipOf({{"res/data.txt", "x"}, {"res/more.txt", "y"}});
+    struct Case {
+        const char* name;
+        std::function<std::string()> archive;
+        uint64_t limit;
+    } cases[] = {
+        {"climbing name",
+         [&] {
+             return zipOf({{"res/ok.txt", "a"}, {"../x", "b"}});
+         },
+         0},
+        {"deep climbing name",
+         [&] {
+             return zipOf({{"res/ok.txt", "a"}, {"res/../../save/config", "b"}});
+         },
+         0},
+        {"absolute name",
+         [&] {
+             return zipOf({{"res/ok.txt", "a"}, {"/abs", "b"}});
+         },
+         0},
+        {"drive letter",
+         [&] {
+             return zipOf({{"res/ok.txt", "a"}, {"C:\\x", "b"}});
+         },
+         0},
+        {"back slashes climbing",
+         [&] {
+             return zipOf({{"res/ok.txt", "a"}, {"a\\..\\..\\b", "b"}});
+         },
+         0},
+        {"link",
+         [&] {
+             return zipWithRawEntries(made, {{"res/ok.txt", "a"}, {"res/l", "/etc/passwd", true}});
+         },
+         0},
+        {"duplicate name",
+         [&] {
+             return zipOf({{"res/ok.txt", "a"}, {"res/ok.txt", "b"}});
+         },
+         0},
+        {"bomb over the cap",
+         [&] {
+             return zipOf({{"res/ok.txt", std::string(200000, '\0')}});
+         },
+         1000},
+        {"wrong checksum",
+         [&] {
+             return zipWithRawEntries(made, {{"res/ok.txt", "abcd", false, true}});
+         },
+         0},
+        {"truncated archive", [&] { return good.substr(0, good.size() / 2); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.limit != 0) QuorvelLib::Zipper::setSizeLimit(c.limit);
+        const std::string package = signer.sign(c.archive());
+        fs::remove(made);
+        const std::set<std::string> before = tree();
+        const std::string path = download(package);
+        EXPECT_FALSE(
+            UpdatePackage::installArchive(path, static_cast<int32_t>(package.size()), nullptr));
+        EXPECT_EQ(tree(), before) << "nothing written, the download removed";
+        QuorvelLib::Zipper::setSizeLimit(savedLimit);
+    }
+}
+
+TEST_F(UpdatePackageTest, ExtensionComesFromTheLastPathSegmentAndOnlyPackKindsAreTaken) {
+    const struct {
+        const char* url;
+        const char* ext;
+    } cases[] = {
+        {"http://h/p.zip", "zip"},
+        {"http://h/p.zip?x=/../../save/config", "zip"},
+        {"http://h/dir/P.ZIP#frag.exe", "zip"},
+        {"http://h/game.APK", "apk"},
+        {"http://h/game.Ipa?v=2", "ipa"},
+        {"http://h/p", ""},
+        {"http://h/a.b/c", ""},
+        {"http://h.zip", ""},
+        {"http://h/p.exe", ""},
+        {"http://h/p.zip/", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UpdatePackage::packExtension(c.url), c.ext) << c.url;
+}
+
+}  // namespace
