@@ -69,6 +69,8 @@ class ZelkLabel;
 namespace ferv {
 
 class AClub;
+class APlayer;
+class MiniGameDelegate;
 
 class GlobalData {
 public:
@@ -300,6 +302,12 @@ public:
     int getQTERemainTime();
     bool isCurrentQTEOn();
     bool computeQTEFinalResult();
+    // A round's mini-game score. The mini-game mode is never on, so the
+    // score changes nothing.
+    void computeRoundScore(int round, double bonus, const kickvale::structs::RoundRecord& record);
+    // Pushes one of the three duel mini-games, picked at random, for the
+    // player; its ending goes to the delegate.
+    void playMiniGame(MiniGameDelegate* delegate, std::shared_ptr<APlayer> player);
     // ---- End of the rules ----------------------------------------------
 
 private:

@@ -6,8 +6,8 @@
 
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
-#include "quorvel/controls/Actor.h"
 #include "quorvel/base/NodeContainer.h"
+#include "quorvel/controls/Actor.h"
 
 namespace ferv {
 namespace battlenodes {

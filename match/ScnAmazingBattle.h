@@ -9,8 +9,9 @@
 // One battle runs at a time, s_currentAmazingBattle; the script functions and
 // the overlay's skip reach it there. The state handlers live in
 // ScnAmazingBattleStates.cpp, the actions the lines call in
-// ScnAmazingBattleActions.cpp, the camera and the per-frame upkeep in
-// ScnAmazingBattleView.cpp.
+// ScnAmazingBattleActions.cpp (points, cards), ScnAmazingBattleBall.cpp (the
+// ball's flights) and ScnAmazingBattleDuel.cpp (duel panels), the camera and
+// the per-frame upkeep in ScnAmazingBattleView.cpp.
 #pragma once
 
 #include <map>
@@ -24,6 +25,10 @@
 #include "match/ScnInGameHeader.h"
 #include "quorvel/scene/StateMachine.h"
 #include "userteam_types.h"
+
+namespace engine {
+class ActionInterval;
+}  // namespace engine
 
 namespace QuorvelLib {
 class Actor;
@@ -215,8 +220,8 @@ public:
     // The skill show's hold on the line timing: with animations on, a round
     // card's show keeps the next line waiting at least 1.5 s.
     void doAnim(const char* card);
-    // The pitch moves. The cards are empty actors until the card widgets
-    // come; these change nothing yet.
+    // The pitch moves: named points, card runs and shows, the ball's flights
+    // and the duel panels. Names that are no round card change nothing.
     void regPoint(const char* name, int code);
     void regPoint2(const char* name, const char* from, const char* to, float percent);
     void movePlayer(const char* card, const char* point, float seconds);
@@ -268,6 +273,19 @@ public:
     // A point the lines named; a name never registered reads as (0, 0) and
     // is made by the read.
     engine::Vec2 getPoint(const std::string& name);
+
+    // The duel bars' lengths after a duel of powers a and b: the stronger
+    // side's margin over the weaker one, out of 94.
+    static std::pair<int, int> duelBarLengths(int attack, int defend);
+    // The goal HP bar after a shot on a keeper with that HP, and the time the
+    // goal's marker goes when the shot scores.
+    struct GoalHpDrop {
+        float length = 0.f;
+        float markerTime = 0.f;
+    };
+    static GoalHpDrop goalHpDrop(float length, double keeperHp, float delay);
+    // The arrows of the left and right properties in a duel.
+    static std::pair<const char*, const char*> propertyArrows(int left, int right);
 
     static ScnAmazingBattle* s_currentAmazingBattle;
 
@@ -336,6 +354,33 @@ private:
     void readSpeedStep();
     void resetSpeed();
     void setSpeedIcon(int step);
+
+    // ---- Pitch actions (ScnAmazingBattleActions.cpp, ...Ball.cpp, ...Duel.cpp) ----
+    struct BallFlight {
+        // The holder's throw; null only releases the holder.
+        const char* throwTimeline;
+        float lead;
+        engine::ActionInterval* move;
+        engine::ActionInterval* arc;
+        const char* ballTimeline;
+        float shakeHeight;
+        float shakeDelay;
+    };
+    void flyBall(const BallFlight& flight);
+    void shotOnGoal(const char* throwTimeline, const char* point, float delay, float seconds);
+    void shake(float height, float delay);
+    engine::Vec2 spotPosition(const std::string& node) const;
+    engine::Vec2 pointBetween(const std::string& from, const std::string& to, int percent) const;
+    void runCard(QuorvelLib::Actor* card, const engine::Vec2& target, float seconds);
+    void stopCard(QuorvelLib::Actor* card);
+    // Moves a card under another parent where it stands on screen.
+    void moveUnder(QuorvelLib::Actor* card, engine::Node* parent);
+    void sendToBack(QuorvelLib::Actor* card);
+    void bringToFront(QuorvelLib::Actor* card);
+    void showPlayerName(const std::string& roundName);
+    // A node of the scene, or "outer:inner" inside a nested layout's registry.
+    engine::Node* panelNode(const std::string& path) const;
+    void runDuelBars(int slot, const std::string& winner, const std::string& loser, float delay);
 
     AClub& club(int side) const;
     AClub& attackingClub() const;

@@ -4,15 +4,26 @@
 #include <algorithm>
 
 #include "core/GlobalData.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Random.h"
 #include "match/BattleNodeHelpers.h"
 #include "match/ScnAmazingBattle.h"
 #include "quorvel/controls/Actor.h"
+#include "quorvel/controls/FadeRecursively.h"
+#include "quorvel/util/NodeGeometry.h"
+#include "quorvel/util/SoundUtils.h"
+#include "quorvel/util/StringUtils.h"
 
 namespace ferv {
 
 namespace {
 
 namespace ks = kickvale::structs;
+using battlenodes::loopTimeline;
+using battlenodes::playOnce;
+using QuorvelLib::Actor;
 
 // The tactic whose three attacker names all stand for the last attacker.
 constexpr const char* kOneStrikerTactic = "2_YTL";
@@ -71,7 +82,7 @@ void ScnAmazingBattle::catchBall(const char* card) {
     QuorvelLib::Actor* holder = getRoundCard(nameOf(card));
     if (holder == nullptr) return;
     holder_ = holder;
-    battlenodes::loopTimeline(ball_, "idle");
+    loopTimeline(ball_, "idle");
 }
 
 void ScnAmazingBattle::doAnim(const char* card) {
@@ -82,41 +93,222 @@ void ScnAmazingBattle::doAnim(const char* card) {
         round->TacticsID == kOneStrikerTactic && (name == "A0" || name == "A1" || name == "A2");
     // In that tactic the show runs even without the card; otherwise a name
     // that is not a round card shows nothing.
-    if (!attackerOfOneStriker && getRoundCard(name) == nullptr) return;
-    if (GlobalData::sharedGlobalData()->getShouldShowAnim())
-        StepWaitingTime_ = std::max(StepWaitingTime_, kSkillShowSeconds);
+    Actor* actor = getRoundCard(attackerOfOneStriker ? "A2" : name);
+    if (!attackerOfOneStriker && actor == nullptr) return;
+    const bool attacker = name.size() == 2 && name[0] == 'A' && name[1] >= '0' && name[1] <= '2';
+    const bool defender = name.size() == 2 && name[0] == 'D' && name[1] >= '0' && name[1] <= '2';
+    const int slot = attacker || defender ? name[1] - '0' : -1;
+    int skill = 0;
+    bool critical = false;
+    // Any other name shows a skill-less show on the right side.
+    bool rightSide = true;
+    if (attacker) {
+        const int16_t skills[] = {round->AttackSkill0, round->AttackSkill1, round->AttackSkill2};
+        const bool criticals[] = {round->AttackCritical0, round->AttackCritical1,
+                                  round->AttackCritical2};
+        skill = skills[slot];
+        critical = criticals[slot];
+        rightSide = !leftAttacks_;
+    } else if (defender) {
+        const int16_t skills[] = {round->DefendSkill0, round->DefendSkill1, round->DefendSkill2};
+        const bool criticals[] = {round->DefendCritical0, round->DefendCritical1,
+                                  round->DefendCritical2};
+        skill = skills[slot];
+        critical = criticals[slot];
+        rightSide = leftAttacks_;
+    }
+    if (critical && actor != nullptr) {
+        if (engine::Node* holder = actor->getControlByName("criticalNode")) {
+            holder->removeAllChildrenWithCleanup(true);
+            if (Actor* effect = battlenodes::oneShotActor("res/ingames/ccbCritical.ccbi", this)) {
+                if (rightSide) effect->setScaleX(-1.f);
+                holder->addChild(effect);
+                playOnce(effect, "action");
+            }
+        }
+    }
+    if (!GlobalData::sharedGlobalData()->getShouldShowAnim()) return;
+    if (skill <= 99) QuorvelLib::SoundUtils::playSfx("res/sounds/skilleffect.mp3");
+    StepWaitingTime_ = std::max(StepWaitingTime_, kSkillShowSeconds);
 }
 
-// ---- Pitch moves ---------------------------------------------------------------------------------------
-// The cards are empty actors until the card widgets come: the moves below
-// have nothing to move yet and leave the registries as they are.
+// ---- Points ------------------------------------------------------------------------------------------
 
-void ScnAmazingBattle::regPoint(const char*, int) {}
-void ScnAmazingBattle::regPoint2(const char*, const char*, const char*, float) {}
-void ScnAmazingBattle::movePlayer(const char*, const char*, float) {}
-void ScnAmazingBattle::doResultAnim(int) {}
-void ScnAmazingBattle::kill(const char*) {}
-void ScnAmazingBattle::passBall(const char*, float) {}
-void ScnAmazingBattle::longPassBall(const char*, float) {}
-void ScnAmazingBattle::longPassBallFall(const char*, float) {}
-void ScnAmazingBattle::ballAnim(const char*) {}
-void ScnAmazingBattle::headShoot(const char*, float, float) {}
-void ScnAmazingBattle::saveBall(const char*, const char*, float) {}
-void ScnAmazingBattle::playerAnim(const char*, const char*) {}
-void ScnAmazingBattle::playerAnim2(const char*, const char*, int) {}
-void ScnAmazingBattle::shoot(const char*, float, float) {}
-void ScnAmazingBattle::pausePlayer(const char*) {}
-void ScnAmazingBattle::resumePlayer(const char*) {}
-void ScnAmazingBattle::moveBall(const char*, float) {}
-void ScnAmazingBattle::moveBall2(const char*, float, float) {}
-void ScnAmazingBattle::pauseBall() {}
-void ScnAmazingBattle::resumeBall() {}
-void ScnAmazingBattle::gotoBall(const char*, float, float) {}
-void ScnAmazingBattle::handBall() {}
-void ScnAmazingBattle::throwBall(const char*, float, float) {}
-void ScnAmazingBattle::freeKickShoot(const char*, float, float) {}
-void ScnAmazingBattle::randomPlayer(int, const char*, float, float) {}
-void ScnAmazingBattle::goalBall() {}
-void ScnAmazingBattle::moveHead(int) {}
+void ScnAmazingBattle::regPoint(const char* name, int code) {
+    if (name == nullptr) return;
+    if (code == 1000 || code == -1000) {
+        // A shot aims at the defending goal.
+        const int goalSide = leftAttacks_ ? 1 : 0;
+        const engine::Vec2 aim = pointBetween(QuorvelLib::string_format("%d1011", goalSide),
+                                              QuorvelLib::string_format("%d1012", goalSide),
+                                              engine::Random::nextInt(0, 99));
+        points_[name] = aim;
+        points_[QuorvelLib::string_format("save_%s", name)] = aim;
+        points_["goalpos"] = pointBetween(QuorvelLib::string_format("%d1001", goalSide),
+                                          QuorvelLib::string_format("%d1002", goalSide),
+                                          engine::Random::nextInt(0, 99));
+        return;
+    }
+    // Positive codes name spots of the attacking side, the others spots of
+    // the defending side.
+    const int attackSide = leftAttacks_ ? 0 : 1;
+    const int side = code >= 1 ? attackSide : 1 - attackSide;
+    const std::string node = QuorvelLib::string_format("%d%d", side, code >= 1 ? code : -code);
+    engine::Vec2 point = spotPosition(node);
+    point.x += static_cast<float>(engine::Random::nextInt(0, 49) - 25);
+    // The keepers and the goal-line spots stay on their line.
+    const bool onLine = node == "010" || node == "110" || node == "02048" || node == "12048";
+    if (!onLine) point.y += static_cast<float>(engine::Random::nextInt(0, 49) - 25);
+    points_[name] = point;
+}
+
+void ScnAmazingBattle::regPoint2(const char* name, const char* from, const char* to,
+                                 float percent) {
+    if (name == nullptr) return;
+    const engine::Vec2 a = getPoint(nameOf(from));
+    const engine::Vec2 b = getPoint(nameOf(to));
+    points_[name] =
+        engine::Vec2(a.x + (b.x - a.x) * percent / 100.f, a.y + (b.y - a.y) * percent / 100.f);
+}
+
+engine::Vec2 ScnAmazingBattle::spotPosition(const std::string& node) const {
+    engine::Node* spot = pitchNode(node);
+    if (spot == nullptr || realLand_ == nullptr) return engine::Vec2(0.f, 0.f);
+    return QuorvelLib::positionOfNode(realLand_, spot);
+}
+
+engine::Vec2 ScnAmazingBattle::pointBetween(const std::string& from, const std::string& to,
+                                            int percent) const {
+    const engine::Vec2 a = spotPosition(from);
+    const engine::Vec2 b = spotPosition(to);
+    const float k = static_cast<float>(percent) / 100.f;
+    return engine::Vec2(a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k);
+}
+
+// ---- Card moves ----------------------------------------------------------------------------------------
+
+void ScnAmazingBattle::movePlayer(const char* card, const char* point, float seconds) {
+    Actor* actor = getRoundCard(nameOf(card));
+    if (actor == nullptr) return;
+    runCard(actor, getPoint(nameOf(point)), seconds);
+}
+
+void ScnAmazingBattle::gotoBall(const char* card, float seconds, float dx) {
+    Actor* actor = getRoundCard(nameOf(card));
+    if (actor == nullptr || ball_ == nullptr) return;
+    actor->stopActionByTag(kRunTag);
+    const engine::Vec2 ball = ball_->getPosition();
+    runCard(actor, engine::Vec2(ball.x + dx, ball.y), seconds);
+}
+
+void ScnAmazingBattle::runCard(Actor* card, const engine::Vec2& target, float seconds) {
+    engine::Action* run = engine::MoveTo::create(seconds, target);
+    run->setTag(kRunTag);
+    card->runAction(run);
+    card->playAction("move");
+}
+
+void ScnAmazingBattle::playerAnim(const char* card, const char* timeline) {
+    if (timeline == nullptr) return;
+    loopTimeline(getRoundCard(nameOf(card)), timeline);
+}
+
+void ScnAmazingBattle::playerAnim2(const char* card, const char* timeline, int times) {
+    Actor* actor = getRoundCard(nameOf(card));
+    if (actor == nullptr || timeline == nullptr) return;
+    actor->playActionWithTimes(timeline, times);
+}
+
+void ScnAmazingBattle::pausePlayer(const char* card) {
+    Actor* actor = getRoundCard(nameOf(card));
+    if (actor == nullptr) return;
+    actor->pauseAnimation();
+    pausedCards_.insert(actor);
+}
+
+void ScnAmazingBattle::resumePlayer(const char* card) {
+    Actor* actor = getRoundCard(nameOf(card));
+    if (actor == nullptr) return;
+    actor->resumeAnimation();
+    pausedCards_.erase(actor);
+}
+
+void ScnAmazingBattle::saveBall(const char* card, const char* side, float delay) {
+    Actor* keeper = getRoundCard(nameOf(card));
+    if (keeper == nullptr) return;
+    keeper->playActionWithTimesAfterDelay("save", 6, delay);
+    const engine::Vec2 target =
+        getPoint(QuorvelLib::string_format("save_%s", nameOf(side).c_str()));
+    keeper->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay),
+         engine::EaseBounceOut::create(engine::MoveTo::create(0.3f, target))}));
+}
+
+void ScnAmazingBattle::randomPlayer(int index, const char* point, float dx, float dy) {
+    if (index < 0 || static_cast<size_t>(index) >= bystanders_.size()) return;
+    Actor* card = bystanders_[static_cast<size_t>(index)];
+    const engine::Vec2 at = getPoint(nameOf(point));
+    card->setPosition(engine::Vec2(at.x + dx, at.y + dy));
+    playOnce(card, "idle");
+    card->runAction(::FadeInRecursively::create(0.f));
+    card->setVisible(true);
+    card->setTag(kFadeInTag);
+}
+
+void ScnAmazingBattle::stopCard(Actor* card) {
+    card->stopActionByTag(kRunTag);
+    card->stopActionByTag(kRoundTag);
+}
+
+void ScnAmazingBattle::moveUnder(Actor* card, engine::Node* parent) {
+    if (card == nullptr || parent == nullptr || card->getParent() == parent) return;
+    engine::Node* from = card->getParent();
+    const engine::Vec2 world =
+        from != nullptr ? from->convertToWorldSpace(card->getPosition()) : card->getPosition();
+    // The card keeps its actions and timelines across the move.
+    card->retain();
+    card->removeFromParentAndCleanup(false);
+    parent->addChild(card);
+    card->setPosition(parent->convertToNodeSpace(world));
+    card->release();
+    if (pausedCards_.count(card) != 0) card->pauseAnimation();
+}
+
+void ScnAmazingBattle::sendToBack(Actor* card) { moveUnder(card, realLand_); }
+
+void ScnAmazingBattle::bringToFront(Actor* card) { moveUnder(card, pitchNode("frontnode")); }
+
+// ---- Knock-out -----------------------------------------------------------------------------------------
+
+void ScnAmazingBattle::kill(const char* card) {
+    const std::string name = nameOf(card);
+    if (name.empty()) return;
+    // Only a digit after the letter names a slot; nothing past the end is read.
+    const bool hasSlot = name.size() >= 2 && name[1] >= '0' && name[1] <= '9';
+    const int slot = hasSlot ? name[1] - '0' : -1;
+    std::string target = name;
+    if (hasSlot && name[0] == 'A') {
+        target = QuorvelLib::string_format("A%d", slot);
+        if (getRoundCard(target) == nullptr) target = "A2";
+    }
+    Actor* actor = getRoundCard(target);
+    if (actor != nullptr) {
+        if (engine::Node* names = actor->getControlByName("namenode"))
+            names->removeAllChildrenWithCleanup(true);
+        stopCard(actor);
+        playOnce(actor, "kill");
+        actor->setTag(kRunTag);
+    }
+    if (!hasSlot) return;
+    if (engine::Node* sky = pitchNode("sky"))
+        sky->runAction(
+            engine::Sequence::create({engine::FadeTo::create(0.4f, 0), engine::Hide::create()}));
+    Actor* attacker = getRoundCard(QuorvelLib::string_format("A%d", slot));
+    if (attacker == nullptr) attacker = getRoundCard("A2");
+    sendToBack(attacker);
+    sendToBack(getRoundCard(QuorvelLib::string_format("D%d", slot)));
+    sendToBack(ball_);
+    if (engine::Node* skills = pitchNode("skillNode")) skills->removeAllChildrenWithCleanup(true);
+}
 
 }  // namespace ferv

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "match/AClub.h"
+#include "match/BattleCards.h"
 #include "match/BattleNodeHelpers.h"
 #include "match/ScnAmazingBattle.h"
 #include "match/ScnGameEnd.h"
@@ -63,13 +64,6 @@ void playKeepingPhoto(Actor* card, const char* timeline) {
 void setOpacityTree(engine::Node* node, uint8_t opacity) {
     node->setOpacity(opacity);
     for (engine::Node* child : node->getChildren()) setOpacityTree(child, opacity);
-}
-
-// Mirrors the texts of an actor shown for the right side.
-void mirrorTexts(Actor* actor) {
-    for (int i = 0; i < 10; ++i)
-        if (engine::Node* text = actor->getControlByName(QuorvelLib::string_format("FT%d", i)))
-            text->setScaleX(-text->getScaleX());
 }
 
 }  // namespace
@@ -160,11 +154,10 @@ void ScnAmazingBattle::placeClubCards(int side) {
         if (!owner.getPlayer(id) || cards.count(id) != 0) continue;
         engine::Node* spot = pitchNode(cardSpotName(side, code, *formation));
         if (spot == nullptr) continue;
-        Actor* card = Actor::create();
+        Actor* card = BattleCards::createPitchCard(owner.getPlayer(id)->getPlayerData(), realLand_,
+                                                   spot, this);
         if (card == nullptr) continue;
-        const engine::Vec2 home = QuorvelLib::positionOfNode(realLand_, spot);
-        realLand_->addChild(card);
-        card->setPosition(home);
+        const engine::Vec2 home = card->getPosition();
         card->setAnchorPoint(engine::Vec2(1.f, 0.f));
         allCards_[id] = card;
         cards[id] = card;
@@ -213,7 +206,7 @@ bool ScnAmazingBattle::showCaptain(int side) {
     if (leader != nullptr) {
         (anchor != nullptr ? anchor : this)->addChild(leader);
         playOnce(leader, "action");
-        if (side == 1) mirrorTexts(leader);
+        if (side == 1) BattleCards::mirrorTexts(leader);
         MenuUpdateSkill::SkillInfo texts =
             MenuUpdateSkill::getSkillInfo(captain->getPlayerData(), kLeadSkillSlot);
         setText(leader, "FT1", texts["desc"]);
@@ -425,14 +418,11 @@ void ScnAmazingBattle::setUpRound() {
         card->unregisterControl("skillactor");
         const std::string headName =
             QuorvelLib::string_format("%c%d", side == 0 ? 'l' : 'r', slot.slot);
-        if (Actor* head = Actor::create()) {
-            engine::Node* place = getControlByName(headName);
-            if (headPanel != nullptr) {
-                headPanel->addChild(head);
-                if (place != nullptr)
-                    head->setPosition(QuorvelLib::positionOfNode(headPanel, place));
-            }
-            headCards_[headName] = head;
+        std::shared_ptr<APlayer> headPlayer = club(side).getPlayer(slot.id);
+        if (headPlayer != nullptr && headPanel != nullptr) {
+            if (Actor* head = BattleCards::createHeadCard(headPlayer->getPlayerData(), headPanel,
+                                                          getControlByName(headName), this))
+                headCards_[headName] = head;
         }
         if (std::shared_ptr<APlayer> player = club(side).getPlayer(slot.id))
             names_[slot.name] = player->getPlayerData().Name;

@@ -1,7 +1,8 @@
 // The card-battle scene, an older way of playing a match back that no
-// screen opens any more. Its three class-wide helpers serve live screens:
-// stopping one-shot particles, drawing an in-match player's card and telling
-// the overlay which card battle runs.
+// screen opens any more. Its class-wide helpers serve live screens (stopping
+// one-shot particles, drawing an in-match player's card, telling the overlay
+// which card battle runs) and the card family (card scales, hit-point pips,
+// team colours, mirrored texts).
 #pragma once
 
 #include "quorvel/scene/Scene.h"
@@ -32,6 +33,16 @@ public:
     // node or a player. The flag has no effect.
     static QuorvelLib::Actor* setPlayer(QuorvelLib::Scene* scene, engine::Node* node,
                                         APlayer* player, bool flag);
+    // The scale of a card at a position code on side 0 or 1; 0 for a code
+    // the table does not know.
+    static float cardScale(int side, int code);
+    // Mirrors the sprites "FT0" to "FT9" of the container.
+    static void flipAllText(QuorvelLib::NodeContainer* container);
+    // The "LEFT%d" sprites red and the "RIGHT%d" plain when flag is set, the
+    // other way round otherwise.
+    static void setAnimActorPlayerColor(engine::Node* actor, bool flag);
+    // The hit-point pips "0" to "9" of a card: pip i shows below twice the HP.
+    static void setPlayerHp(QuorvelLib::NodeContainer* card, double hp);
     // The card battle being shown, or null.
     static ScnGameBattle* getCurrentBattle() { return s_currentGameBattle; }
 

@@ -11,6 +11,7 @@
 #include "engine/ParticleSystem.h"
 #include "match/ScriptArgs.h"
 #include "match/ScriptContext.h"
+#include "quorvel/base/NodeContainer.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/controls/ZelkDockable.h"
 #include "quorvel/controls/ZelkDraggable.h"
@@ -19,7 +20,6 @@
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkScrollable.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/base/NodeContainer.h"
 #include "quorvel/util/FileManager.h"
 
 namespace ferv {

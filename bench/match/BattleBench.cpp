@@ -247,6 +247,29 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->ArgName("step")->Arg(0)->Arg(3);
 
+// The same frame while six ball flights run (long enough to outlast the run).
+void BM_BattleFrameWithFlights(benchmark::State& state) {
+    B* battle = battleInARound(0);
+    if (battle == nullptr) {
+        state.SkipWithError("the battle did not reach its first round");
+        resetDirector();
+        return;
+    }
+    constexpr float kLong = 100000.f;
+    battle->regPoint("far", -10);
+    battle->passBall("far", kLong);
+    battle->longPassBall("far", kLong);
+    battle->longPassBallFall("far", kLong);
+    battle->throwBall("far", kLong, 0.f);
+    battle->shoot("far", 0.f, kLong);
+    battle->freeKickShoot("far", 0.f, kLong);
+    if (battle->getPitchItems().size() != 23) state.SkipWithError("not 23 pitch items");
+    measureFrames(state);
+    engine::Director::getInstance()->getRecorder()->setEnabled(true);
+    resetDirector();
+}
+BENCHMARK(BM_BattleFrameWithFlights);
+
 void BM_EmptyScreenFrame(benchmark::State& state) {
     resetDirector();
     QuorvelLib::Director::runWithScene(EmptyScreen::create());

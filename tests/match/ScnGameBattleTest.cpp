@@ -72,4 +72,31 @@ TEST_F(ScnGameBattleTest, SetPlayerDrawsTheNormalFaceWhateverTheFlag) {
     EXPECT_EQ(ScnGameBattle::getCurrentBattle(), nullptr);
 }
 
+TEST_F(ScnGameBattleTest, CardsScaleByTheirPositionsDepthOnEachSide) {
+    struct Case {
+        int code;
+        float side0;
+        float side1;
+    } cases[] = {{10, 0.3f, 0.3f},    {150, 0.3f, 0.3f}, {20, 0.2f, 0.4f}, {31, 0.25f, 0.35f},
+                 {152, 0.35f, 0.25f}, {100, 0.4f, 0.2f}, {33, 0.f, 0.f},   {0, 0.f, 0.f}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(ScnGameBattle::cardScale(0, c.code), c.side0) << c.code;
+        EXPECT_FLOAT_EQ(ScnGameBattle::cardScale(1, c.code), c.side1) << c.code;
+    }
+    EXPECT_FLOAT_EQ(ScnGameBattle::cardScale(2, 10), 0.f);
+}
+
+TEST_F(ScnGameBattleTest, HitPointPipsShowBelowTwiceTheHitPoints) {
+    Actor* card = Actor::create();
+    for (int i = 0; i < 10; ++i) {
+        engine::Sprite* pip = engine::Sprite::create();
+        card->addChild(pip);
+        card->regeisterControl(std::to_string(i), pip);
+    }
+    ScnGameBattle::setPlayerHp(card, 2.5);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(card->getControlByName(std::to_string(i))->isVisible(), i < 5) << i;
+    ScnGameBattle::setPlayerHp(nullptr, 1.0);
+}
+
 }  // namespace
