@@ -30,6 +30,10 @@ std::string decimals(double value) { return string_format("%.3f", static_cast<fl
 void put(QuorvelLib::ZelkItemData& row, const std::string& key, const std::string& value) {
     row.append<const char*>(key.c_str(), value.c_str());
 }
+// A literal would otherwise take the flag form.
+void put(QuorvelLib::ZelkItemData& row, const std::string& key, const char* value) {
+    row.append<const char*>(key.c_str(), value);
+}
 void put(QuorvelLib::ZelkItemData& row, const std::string& key, bool value) {
     row.append<bool>(key.c_str(), value);
 }
