@@ -109,7 +109,7 @@ bool MenuMatchAnalysis::onInit() {
     return true;
 }
 
-void MenuMatchAnalysis::refreshAnalysisList() {
+std::vector<QuorvelLib::ZelkItemDataPtr> MenuMatchAnalysis::analysisRows() {
     GlobalData* data = GlobalData::sharedGlobalData();
     std::shared_ptr<AClub> club = data->getCurrentClub0();
     int keeper = -1;
@@ -145,6 +145,11 @@ void MenuMatchAnalysis::refreshAnalysisList() {
         row->append<float>("pb.Length", shortfall(point));
         rows.push_back(row);
     }
+    return rows;
+}
+
+void MenuMatchAnalysis::refreshAnalysisList() {
+    std::vector<QuorvelLib::ZelkItemDataPtr> rows = analysisRows();
     battlenodes::showNode(getControlByName("noweakpoint"), rows.empty());
     auto* list = getControlByName<QuorvelLib::ZelkList>("lstDetail");
     if (list == nullptr) return;

@@ -8,6 +8,7 @@
 
 #include "GameResult_types.h"
 #include "core/MenuCommon.h"
+#include "quorvel/lists/ZelkItemData.h"
 
 namespace ferv {
 
@@ -41,6 +42,9 @@ public:
     static float shortfall(const WeakPoint& point);
     // The three text ids of the overall sentence for a score.
     static void overallTexts(int score0, int score1, int ids[3]);
+
+    // The rows of the client state's match and the user's club.
+    static std::vector<QuorvelLib::ZelkItemDataPtr> analysisRows();
 
     bool onInit() override;
     void registerCallBackFuncs() override;

@@ -9,6 +9,7 @@
 #include "engine/LabelTTF.h"
 #include "match/MenuMatchAnalysis.h"
 #include "quorvel/util/TextManager.h"
+#include "quorvel/util/Variant.h"
 
 namespace {
 
@@ -124,6 +125,31 @@ TEST_F(MenuMatchAnalysisTest, NoWeakPointShowsItsNodeOnly) {
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->getControlByName("noweakpoint")->isVisible(), !lost);
     }
+}
+
+TEST_F(MenuMatchAnalysisTest, EachSideHasItsSentenceAndABadFormatStaysText) {
+    QuorvelLib::Texts texts;
+    texts.m_lang2Id["CN"] = 0;
+    texts.m_id2String[337].m_langString = {"keeper %s lost %d"};
+    texts.m_id2String[338].m_langString = {"defender %s lost %d"};
+    texts.m_id2String[339].m_langString = {"attacker %s lost %d %s"};
+    QuorvelLib::TextManager* manager = QuorvelLib::TextManager::sharedTextManager();
+    manager->setTexts(texts);
+    manager->setLanguage("CN");
+    state()->setCurrentClub0(club0);
+    ks::GameResult result;
+    // 11 keeps goal in the club's formation; 12 defends; 13 attacks.
+    result.RoundRecords = {duels(1, {{21, 90}, {22, 90}}, {{11, 50}, {12, 50}}),
+                           duels(0, {{13, 10}}, {{22, 90}})};
+    state()->setGameResult(result);
+    auto rows = MenuMatchAnalysis::analysisRows();
+    manager->setTexts(QuorvelLib::Texts());
+    ASSERT_EQ(rows.size(), 3u);
+    const char* expected[] = {"keeper card 11 lost 1", "defender card 12 lost 1",
+                              "attacker %s lost %d %s"};
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(std::string(rows[i]->getValue("analysis.String")->getStringValue()), expected[i]);
+    EXPECT_EQ(rows[0]->getGUID(), 11);
 }
 
 }  // namespace
