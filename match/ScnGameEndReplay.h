@@ -1,4 +1,6 @@
-// The end screen of a replayed match. This form holds its layout and the screen base's way back.
+// The end screen of a replayed match: both clubs, the score and the goals;
+// it goes back to the settlement screen the replay was started from, or to
+// the return loading screen.
 #pragma once
 
 #include "core/MenuCommon.h"
@@ -10,10 +12,20 @@ public:
     QUORVEL_SCENE_CREATE(ScnGameEndReplay)
     static constexpr const char* kLayoutFile = "res/ingames/ccbGameEndReplay.ccbi";
 
+    ~ScnGameEndReplay() override;
+
     bool onInit() override;
+    void onEnterTransitionDidFinish() override;
+    void registerCallBackFuncs() override;
+    void onShowDetail(engine::Node* sender);
+    void onNext(engine::Ref* sender);
+    void onAnalysis(engine::Ref* sender);
 
 protected:
     ScnGameEndReplay() = default;
+
+private:
+    bool entered_ = false;
 };
 
 }  // namespace ferv

@@ -1,4 +1,6 @@
-// The penalty shoot-out screen that follows a match with a penalty score. This form holds its layout and the way back.
+// The penalty shoot-out screen that follows a match with a penalty score:
+// both sides' pictures, names and shoot-out scores over the layout's
+// animation; it hands on to the end screen.
 #pragma once
 
 #include "quorvel/scene/Scene.h"
@@ -12,7 +14,7 @@ public:
 
     bool onInit() override;
     void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender);
+    void onNext(engine::Ref* sender);
 
 protected:
     ScnPenaltyKick() = default;

@@ -1,0 +1,10 @@
+#include "screens/modes/MenuStage.h"
+
+namespace ferv {
+
+bool MenuStage::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv

@@ -1,0 +1,10 @@
+#include "screens/squad/MenuGoodsDetail.h"
+
+namespace ferv {
+
+bool MenuGoodsDetail::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv
