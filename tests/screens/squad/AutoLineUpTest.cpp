@@ -160,7 +160,9 @@ TEST_F(AutoLineUpTest, OneEmptyPositionIsFilledWithoutAskingAndThePlacedPlayersS
     EXPECT_TRUE(topIs<MenuFormation>());
     EXPECT_EQ(at(editor, 61), 31);
     for (const auto& position : before)
-        if (position.first != 61) EXPECT_EQ(at(editor, position.first), position.second);
+        if (position.first != 61) {
+            EXPECT_EQ(at(editor, position.first), position.second);
+        }
     EXPECT_NE(editor->cardAt(61), nullptr);
 }
 

@@ -187,7 +187,7 @@ TEST_P(MenuFormationUploadTest,
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MenuFormationUploadTest, ::testing::ValuesIn(kUploadCases),
-                         [](const auto& info) { return rowName(info.param.name); });
+                         [](const auto& param) { return rowName(param.param.name); });
 
 struct ReplyCase {
     const char* name;
@@ -230,7 +230,9 @@ TEST_P(MenuFormationReplyTest, TheUploadsReplyDecidesWhatIsKeptAndTheMoveFollows
         ASSERT_TRUE(pumpUntil([&] { return top() != editor; }));
         EXPECT_FALSE(topIs<ferv::MenuStorage>());
         frames.step(2);
-        if (row.actRan) ASSERT_TRUE(tapDialogButton(ferv::ConfirmDialog::kClose));
+        if (row.actRan) {
+            ASSERT_TRUE(tapDialogButton(ferv::ConfirmDialog::kClose));
+        }
     }
     EXPECT_EQ(pumpUntil([&] {
                   return topIs<ferv::MenuStorage>() &&
@@ -243,7 +245,7 @@ TEST_P(MenuFormationReplyTest, TheUploadsReplyDecidesWhatIsKeptAndTheMoveFollows
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MenuFormationReplyTest, ::testing::ValuesIn(kReplyCases),
-                         [](const auto& info) { return rowName(info.param.name); });
+                         [](const auto& param) { return rowName(param.param.name); });
 
 TEST_F(MenuFormationTest, LeavingAnIncompleteLineUpAsksAndUploadsWithoutMakingItCurrent) {
     MenuFormation* editor = open();
@@ -308,18 +310,25 @@ TEST_P(MenuFormationDropTest, DroppingACardSwapsMovesOrReturnsIt) {
         row.to != 0 ? offsetBetween(editor, 60, row.to) : engine::Vec2(0, -400);
     dragCard(editor, 60, offset);
     EXPECT_EQ(at(editor, 60), row.from);
-    if (row.to != 0) EXPECT_EQ(at(editor, row.to), row.target);
-    // Positions follow the cards.
-    if (row.from == 7) EXPECT_EQ(editor->cardAt(60), moved);
-    if (row.target == 7) EXPECT_EQ(editor->cardAt(row.to), moved);
-    if (row.from == -1) EXPECT_EQ(editor->cardAt(60), nullptr);
+    if (row.to != 0) {
+        EXPECT_EQ(at(editor, row.to), row.target);
+    }
+    if (row.from == 7) {
+        EXPECT_EQ(editor->cardAt(60), moved);
+    }
+    if (row.target == 7) {
+        EXPECT_EQ(editor->cardAt(row.to), moved);
+    }
+    if (row.from == -1) {
+        EXPECT_EQ(editor->cardAt(60), nullptr);
+    }
     EXPECT_FLOAT_EQ(moved->getScale(), 0.3f);
     EXPECT_TRUE(uploads().empty());
     EXPECT_TRUE(topIs<MenuFormation>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MenuFormationDropTest, ::testing::ValuesIn(kDropCases),
-                         [](const auto& info) { return rowName(info.param.name); });
+                         [](const auto& param) { return rowName(param.param.name); });
 
 class MenuFormationTapTest : public MenuFormationTest,
                              public ::testing::WithParamInterface<float> {};
