@@ -22,6 +22,15 @@ TouchDispatcher::~TouchDispatcher() {
     for (auto& entry : active_) entry.second->release();
 }
 
+TouchDispatcher::Handler* TouchDispatcher::pendingAdd(const TouchDelegate* delegate) {
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+        if (it->add && it->handler->delegate == delegate && !it->handler->removed)
+            return it->handler.get();
+        if (!it->add && it->delegate == delegate) return nullptr;
+    }
+    return nullptr;
+}
+
 const TouchDispatcher::Handler* TouchDispatcher::findLive(const TouchDelegate* delegate) const {
     // A pending add or remove decides, the latest one first.
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
@@ -90,9 +99,13 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
     if (!delegate || isDelegateRegistered(delegate)) return;
     auto h = makeHandler(delegate, priority, true, swallowsTouches);
     if (h->retained) h->retained->retain();
-    if (dispatching_)
+    if (dispatching_) {
+        // A delegate moved to another parent mid-touch keeps the touches it
+        // claimed, or a card picked up would stop following the finger.
+        for (const auto& old : targeted_)
+            if (old->delegate == delegate && old->removed) h->claimed = old->claimed;
         pending_.push_back({true, h, nullptr});
-    else
+    } else
         insertHandler(h);
 }
 
@@ -213,7 +226,10 @@ void TouchDispatcher::touches(const TouchList& list, Phase phase) {
             bool claimed = false;
             if (phase == Phase::Began) {
                 claimed = h->delegate->onTouchBegan(touch);
-                if (claimed && !h->removed) h->claimed.push_back(touch->getID());
+                if (claimed) {
+                    if (Handler* live = h->removed ? pendingAdd(h->delegate) : h.get())
+                        live->claimed.push_back(touch->getID());
+                }
             } else {
                 auto c = std::find(h->claimed.begin(), h->claimed.end(), touch->getID());
                 if (c != h->claimed.end()) {

@@ -77,6 +77,8 @@ private:
     void eraseHandler(TouchDelegate* delegate);
     void applyPending();
     const Handler* findLive(const TouchDelegate* delegate) const;
+    // The handler of a delegate re-added during this delivery; null when none.
+    Handler* pendingAdd(const TouchDelegate* delegate);
     void inject(int id, const Vec2& viewPoint, Phase phase);
 
     std::vector<HandlerPtr> targeted_;

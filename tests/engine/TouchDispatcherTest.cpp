@@ -143,6 +143,27 @@ TEST_F(TouchDispatcherTest, DelegateAddedDuringDispatchStartsWithTheNextTouch) {
     EXPECT_EQ(log, (std::vector<std::string>{"late.began", "late.ended"}));
 }
 
+TEST_F(TouchDispatcherTest, DelegateReRegisteredWhileHandlingItsTouchKeepsThatTouch) {
+    // A card lifted out of its slot leaves the scene and enters another
+    // parent inside its own touch began, and must still follow the finger.
+    Probe card("card", &log, true), other("other", &log, true);
+    auto reRegister = [&] {
+        d()->removeDelegate(&card);
+        d()->addTargetedDelegate(&card, 0, true);
+    };
+    card.onBegan = reRegister;
+    d()->addTargetedDelegate(&card, 0, true);
+    d()->addTargetedDelegate(&other, 5, true);
+    d()->injectTouchBegan(1, Vec2());
+    d()->injectTouchMoved(1, Vec2(1, 1));
+    card.onBegan = nullptr;
+    d()->injectTouchMoved(1, Vec2(2, 2));
+    d()->injectTouchEnded(1, Vec2(2, 2));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"card.began", "card.moved", "card.moved", "card.ended"}));
+    EXPECT_TRUE(d()->isDelegateRegistered(&card));
+}
+
 TEST_F(TouchDispatcherTest, RegistrationQueries) {
     Probe t("t", &log), s("s", &log);
     EXPECT_FALSE(d()->isDelegateRegistered(&t));
