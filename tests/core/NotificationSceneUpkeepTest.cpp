@@ -48,7 +48,8 @@ std::vector<ks::ABroadcasting> broadcasts(int count) {
 
 ferv::MenuLoginFlow* loginFlow() {
     ferv::MenuLoginFlow* flow = ferv::MenuLoginFlow::create_noinit();
-    flow->setStartState(ferv::MenuLoginFlow::kAutoLoginState);
+    // Started idle, it sends nothing: only its being on the stack counts here.
+    flow->setStartState(ferv::MenuLoginFlow::LF_IDLE);
     return static_cast<ferv::MenuLoginFlow*>(flow->doinit());
 }
 

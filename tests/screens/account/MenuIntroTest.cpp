@@ -140,10 +140,12 @@ protected:
         }
         return out;
     }
+    // The intro's own steps: those of the login flow it opens (120 to 380)
+    // are left out.
     std::vector<int32_t> steps() const {
         std::vector<int32_t> out;
         for (const auto& report : world.requests<tr::userVisitLog::Request>(80000))
-            out.push_back(report.Step);
+            if (report.Step < 100 || report.Step >= 400) out.push_back(report.Step);
         return out;
     }
 
