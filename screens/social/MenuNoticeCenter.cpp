@@ -1,0 +1,10 @@
+#include "screens/social/MenuNoticeCenter.h"
+
+namespace ferv {
+
+bool MenuNoticeCenter::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv
