@@ -21,10 +21,10 @@ struct HomeServices::State {
 HomeServices::HomeServices(GameWorld& world) : state_(std::make_shared<State>()) {
     std::shared_ptr<State> state = state_;
     world.answer<tr::getUserVals::Request, tr::getUserVals::Response>(
-        4000, [state](const auto&, auto& response, WorldState& world) {
+        4000, [state](const auto&, auto& response, WorldState& w) {
             std::lock_guard<std::mutex> lock(state->mutex);
             response.__set_UserVals(state->values);
-            response.__set_UserBase(world.user);
+            response.__set_UserBase(w.user);
         });
     world.answer<tr::getCampRewardsCount::Request, tr::getCampRewardsCount::Response>(
         22003, [state](const auto&, auto& response, WorldState&) {
