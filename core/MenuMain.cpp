@@ -282,8 +282,6 @@ void MenuMain::cleanup() {
     MenuCommon::cleanup();
 }
 
-void MenuMain::onEnterExt() { MenuCommon::onEnterExt(); }
-
 void MenuMain::onUpdate(float dt) {
     GlobalData::sharedGlobalData()->setTimeScale(1);
     state_.achievementCheckTimer -= dt;
@@ -293,88 +291,5 @@ void MenuMain::onUpdate(float dt) {
     openAutomaticScreens();
     updateBroadcastLantern();
 }
-
-// ---- Replies -----------------------------------------------------------------------------
-
-void MenuMain::solveFailed(HttpResponce* record) { MenuCommon::solveFailed(record); }
-void MenuMain::solveCanceled(HttpResponce* record) { MenuCommon::solveCanceled(record); }
-void MenuMain::solveFinished(HttpResponce* record) { MenuCommon::solveFinished(record); }
-
-// ---- Callbacks ---------------------------------------------------------------------------
-
-void MenuMain::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
-    registerMenuEventHandle("onMatch", &MenuMain::onMatch);
-    registerMenuEventHandle("onContinue", &MenuMain::onContinue);
-    registerMenuEventHandle("onPvP", &MenuMain::onPvP);
-    registerMenuEventHandle("onCampMatch", &MenuMain::onCampMatch);
-    registerControlEventHandle("onProfile", &MenuMain::onProfile);
-    registerControlEventHandle("onVIP", &MenuMain::onVIP);
-    registerMenuEventHandle("onTeamFormation", &MenuMain::onTeamFormation);
-    registerMenuEventHandle("onUpdate",
-                            static_cast<void (MenuMain::*)(engine::Ref*)>(&MenuMain::onUpdate));
-    registerMenuEventHandle("onFormation", &MenuMain::onFormation);
-    registerMenuEventHandle("onFragment", &MenuMain::onFragment);
-    registerMenuEventHandle("onGift", &MenuMain::onGift);
-    registerMenuEventHandle("onBuyCoin", &MenuMain::onBuyCoin);
-    registerMenuEventHandle("onOption", &MenuMain::onOption);
-    registerMenuEventHandle("onStorage", &MenuMain::onStorage);
-    registerMenuEventHandle("onAchieve", &MenuMain::onAchieve);
-    registerMenuEventHandle("onAddEng", &MenuMain::onAddEng);
-    registerMenuEventHandle("onFriends", &MenuMain::onFriends);
-    registerMenuEventHandle("onUnion", &MenuMain::onUnion);
-    registerMenuEventHandle("onMagicDoor", &MenuMain::onMagicDoor);
-    registerMenuEventHandle("onShop", &MenuMain::onShop);
-    registerMenuEventHandle("onRank", &MenuMain::onRank);
-    registerMenuEventHandle("onQA", &MenuMain::onQA);
-    registerMenuEventHandle("onLogout", &MenuMain::onLogout);
-    registerMenuEventHandle("on1By1Fight", &MenuMain::on1By1Fight);
-    registerMenuEventHandle("onNotice", &MenuMain::onNotice);
-    registerControlEventHandle("onReset", &MenuMain::onReset);
-    registerControlEventHandle("onGambling", &MenuMain::onGambling);
-    registerMenuEventHandle("onLeakProfile", &MenuMain::onLeakProfile);
-    registerMenuEventHandle("onAddDiamond", &MenuCommon::onAddDiamond);
-    registerMenuEventHandle("onTrainingRoom", &MenuMain::onTrainingRoom);
-    registerMenuEventHandle("onOnlineReward", &MenuMain::onOnlineReward);
-    registerMenuEventHandle("onShowGirlVote", &MenuMain::onShowGirlVote);
-    registerMenuEventHandle("onTask", &MenuMain::onTask);
-    registerMenuEventHandle("onChat", &MenuMain::onChat);
-    registerControlEventHandle("onDiamond", &MenuMain::onDiamond);
-    registerControlEventHandle("onCoin", &MenuMain::onCoin);
-}
-
-// What each of these opens belongs to the screen's navigation.
-void MenuMain::onMatch(engine::Ref*) {}
-void MenuMain::onContinue(engine::Ref*) {}
-void MenuMain::onPvP(engine::Ref*) {}
-void MenuMain::onCampMatch(engine::Ref*) {}
-void MenuMain::onProfile(engine::Ref*, unsigned) {}
-void MenuMain::onVIP(engine::Ref*, unsigned) {}
-void MenuMain::onUpdate(engine::Ref*) {}
-void MenuMain::onFormation(engine::Ref*) {}
-void MenuMain::onFragment(engine::Ref*) {}
-void MenuMain::onGift(engine::Ref*) {}
-void MenuMain::onBuyCoin(engine::Ref*) {}
-void MenuMain::onOption(engine::Ref*) {}
-void MenuMain::onStorage(engine::Ref*) {}
-void MenuMain::onAchieve(engine::Ref*) {}
-void MenuMain::onAddEng(engine::Ref*) {}
-void MenuMain::onFriends(engine::Ref*) {}
-void MenuMain::onUnion(engine::Ref*) {}
-void MenuMain::onMagicDoor(engine::Ref*) {}
-void MenuMain::onShop(engine::Ref*) {}
-void MenuMain::onRank(engine::Ref*) {}
-void MenuMain::onTrainingRoom(engine::Ref*) {}
-void MenuMain::onLogout(engine::Ref*) {}
-void MenuMain::on1By1Fight(engine::Ref*) {}
-void MenuMain::onNotice(engine::Ref*) {}
-void MenuMain::onQA(engine::Ref*) {}
-void MenuMain::onShowGirlVote(engine::Ref*) {}
-void MenuMain::onDiamond(engine::Ref*, unsigned) {}
-void MenuMain::onCoin(engine::Ref*, unsigned) {}
-void MenuMain::onGambling(engine::Ref*, unsigned) {}
-void MenuMain::onOnlineReward(engine::Ref*) {}
-void MenuMain::onTask(engine::Ref*) {}
-void MenuMain::onChat(engine::Ref*) {}
 
 }  // namespace ferv

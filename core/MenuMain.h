@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/MenuCommon.h"
+#include "getUserVals_types.h"
 #include "userBriefInfo_types.h"
 
 namespace engine {
@@ -49,6 +50,35 @@ public:
     // How far the betting lantern slides below the screen.
     static constexpr float kLanternHiddenY = -100.f;
     static constexpr int kFinishedMatch = 4;
+
+    // The calls of the screen; the guild detail is the base's kGetGuildDetail.
+    static constexpr int kGetUserVals = 4000;
+    static constexpr int kGetCampRewardsCount = 22003;
+    static constexpr int kGetCampInfos = 22000;
+    static constexpr int kGetCampLeaderBoard = 22002;
+    static constexpr int kUserCamp = 22001;
+    static constexpr int kUserQuest = 24000;
+    static constexpr int kGetFriends = 304;
+    // Visit-log steps: the user values asked for, and answered.
+    static constexpr int kValuesAskedStep = 390;
+    static constexpr int kValuesAnsweredStep = 400;
+    // The least time of home frames between two achievement checks.
+    static constexpr float kAchievementCheckSeconds = 120.f;
+    static constexpr const char* kMusicFile = "res/sounds/mainmenu.mp3";
+    // Gate and message texts.
+    static constexpr int kPvpLockedText = 256;
+    static constexpr int kCampLockedText = 1504;
+    static constexpr int kGuildLockedText = 302;
+    static constexpr int kTrainingLockedText = 303;
+    static constexpr int kUpdateLockedText = 1468;
+    // Improving cards opens above this level; the refusal names the next one.
+    static constexpr int kUpdateMinLevel = 2;
+    static constexpr int kNoCampText = 1544;
+    static constexpr int kCampStartTitleText = 691;
+    // The camp messages are fixed texts of the client; the ended one takes
+    // the competition's name as its one argument.
+    static constexpr const char* kCampNotOpenText = "目前还没有开幕的阵营赛，过段时间再来吧";
+    static constexpr const char* kCampEndedText = "%s 已经结束了，下一次记得参加哦";
 
     // The values the screen keeps beside its nodes. The reply handlers of the
     // screen's calls write the user-values part.
@@ -177,11 +207,32 @@ public:
 protected:
     MenuMain() = default;
 
-    // The screens that open by themselves from the per-frame hook; the
-    // navigation of the screen fills it in.
-    virtual void openAutomaticScreens() {}
+    // The screens that open by themselves from the per-frame hook: the PvP
+    // log on the first frame, then the first of chapter rewards, new
+    // announcements and the daily sign-in.
+    virtual void openAutomaticScreens();
+    // Opens the attack log when the client state holds one.
+    void showPvPLog();
 
 private:
+    // Touch off, then the push; a screen that could not be made opens nothing.
+    void openScreen(QuorvelLib::Scene* screen);
+    // True, with the refusal shown at the node, below the limit.
+    bool refuseBelow(int limit, int textId, engine::Node* at);
+    // The userCamp request that both camp calls after the camp info carry.
+    void sendUserCamp(int serviceId);
+    // The branches of the reply dispatch (MenuMainReplies.cpp).
+    void answerQuests(HttpResponce* record);
+    void answerCampRewardsCount(HttpResponce* record);
+    void answerCampInfos(HttpResponce* record);
+    void answerCampLeaderBoard(HttpResponce* record);
+    void answerUserCamp(HttpResponce* record);
+    void answerUserValues(HttpResponce* record);
+    void answerFriends(HttpResponce* record);
+    void answerGuildDetail(HttpResponce* record);
+    void showFriendBubbles(const kickvale::transport::getUserVals::structUserVals& values);
+    void showOnlineReward(int canReceiveTime);
+
     static constexpr const char* kTickKey = "MenuMain::scheduleUpdatePreSecond";
 
     // Writes the text only when it differs from what the label shows.

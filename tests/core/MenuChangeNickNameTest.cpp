@@ -2,6 +2,7 @@
 // sending, the price in and outside the tutorial, the forced rename that
 // leads home with its visit log, a random name sent as proposed, and a
 // refusal that changes nothing.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,7 +175,11 @@ TEST_F(MenuChangeNickNameTest, ForcedRenameEndsTheTutorialAndLeadsHome) {
     EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), 2u);
     ASSERT_TRUE(pumpUntil([&] { return !world.callsTo(80000).empty(); }));
     drain();
+    // The home screen reports its own steps beside this one.
     auto logs = world.requests<tr::userVisitLog::Request>(80000);
+    logs.erase(std::remove_if(logs.begin(), logs.end(),
+                              [](const auto& log) { return log.Step == 390 || log.Step == 400; }),
+               logs.end());
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0].Step, 380);
     EXPECT_EQ(logs[0].UserId, testserver::GameWorld::kUserId);

@@ -14,6 +14,7 @@
 #include "quorvel/controls/ZelkTutorial.h"
 #include "screens/social/ChatManager.h"
 #include "support/GameWorldFixture.h"
+#include "tools/testserver/Reply.h"
 
 namespace homescreen {
 
@@ -54,6 +55,11 @@ protected:
         values.__set_PvpLevelLimit(5);
         values.__set_TrainroomLevelLimit(5);
         data()->setGlobalVals(values);
+        // The header's tests run without the counters' reply: its calls fail
+        // quietly, so nothing it carries lands between their steps.
+        if (quietUserValues)
+            for (int i = 0; i < kQuietEntries; ++i)
+                world.script(ferv::MenuMain::kGetUserVals, testserver::Reply::withStatus(500));
     }
 
     void TearDown() override {
@@ -94,9 +100,12 @@ protected:
         d->setBroadcastings({});
     }
 
-    // Makes the home screen and lets it enter.
+    // Makes the home screen and lets it enter. The entry's calls are
+    // answered before the test goes on, so their replies never land in the
+    // middle of what it checks.
     ferv::MenuMain* open() {
         home = start(ferv::MenuMain::create());
+        drain();
         return home;
     }
 
@@ -124,6 +133,9 @@ protected:
     }
 
     ferv::MenuMain* home = nullptr;
+    // Off in the fixtures that answer the home screen's calls.
+    bool quietUserValues = true;
+    static constexpr int kQuietEntries = 32;
 
 private:
     float saved_[3] = {};

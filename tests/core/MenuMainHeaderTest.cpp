@@ -50,9 +50,11 @@ TEST_F(MenuMainHeaderTest, CreationShowsTheUserBaseAndStartsFromTheStateTable) {
     EXPECT_EQ(s.shownExp, 50);
     EXPECT_EQ(s.shownEnergy, 40);
     EXPECT_TRUE(s.teamManageFolded);
-    EXPECT_TRUE(s.pvpLogCheckPending);
-    EXPECT_FALSE(s.userValuesInFlight || s.onlineRewardReady || s.signInCheckDone ||
-                 s.boostsUsedUp);
+    // The flags as a screen starts with them, before its first entry.
+    const ferv::MenuMain::ScreenState& fresh = ferv::MenuMain::create()->state();
+    EXPECT_TRUE(fresh.pvpLogCheckPending);
+    EXPECT_FALSE(fresh.userValuesInFlight || fresh.onlineRewardReady || fresh.signInCheckDone ||
+                 fresh.boostsUsedUp);
     EXPECT_EQ(label("name"), "Kit");
     EXPECT_EQ(label("level"), "5");
     EXPECT_EQ(labelOf(home->getSoftMoneyWidget(), "moneyL"), "1200");

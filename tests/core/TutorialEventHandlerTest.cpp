@@ -37,7 +37,8 @@ protected:
         ZelkTutorial::s_enableTutorial = false;
         ZelkTutorial::seedTutorialIds();
         ferv::GlobalData* data = ferv::GlobalData::sharedGlobalData();
-        data->setUserbase(kickvale::structs::Userbase());
+        // setUserbase keeps the stored user; the next test starts without one.
+        data->getUserbase() = kickvale::structs::Userbase();
         data->setGlobalVals(kickvale::structs::structGlobalVals());
         GameWorldFixture::TearDown();
     }

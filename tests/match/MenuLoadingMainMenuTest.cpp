@@ -83,6 +83,9 @@ protected:
     // The screens, bottom first, then the battle and the end screen, which
     // hands over to the loading screen; the frames until it has gone.
     void returnOver(const std::vector<Screen>& below, bool replay = false) {
+        // The home screen sets the normal mode when it enters; the match's
+        // mode is the one set before, as when a mode screen starts a match.
+        const ks::MatchMode::type mode = state()->getCurGameMode();
         // The engine takes the last case's top screen on at the next frame.
         frames.step();
         bool first = true;
@@ -102,6 +105,7 @@ protected:
             Director::pushScene(Scene::create());
             frames.step();
         }
+        state()->setCurGameMode(mode);
         MenuLoadingMainMenu::returnLoading();
         MenuLoadingMainMenu::s_replayMode = replay;
         frames.step();

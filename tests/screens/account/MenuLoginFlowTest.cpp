@@ -168,8 +168,9 @@ protected:
     }
     std::vector<int32_t> steps() const {
         std::vector<int32_t> out;
+        // The home screen's own entry steps (390 on) are not the flow's.
         for (const auto& report : world.requests<tr::userVisitLog::Request>(80000))
-            out.push_back(report.Step);
+            if (report.Step < 390) out.push_back(report.Step);
         return out;
     }
     bool stepSent(int32_t step) const {

@@ -1,0 +1,10 @@
+#include "screens/modes/MenuCampChoose.h"
+
+namespace ferv {
+
+bool MenuCampChoose::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv

@@ -1,0 +1,10 @@
+#include "screens/shop/MenuAchievement.h"
+
+namespace ferv {
+
+bool MenuAchievement::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv

@@ -1,0 +1,10 @@
+#include "screens/shop/MenuShop.h"
+
+namespace ferv {
+
+bool MenuShop::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv

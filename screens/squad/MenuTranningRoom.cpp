@@ -1,0 +1,10 @@
+#include "screens/squad/MenuTranningRoom.h"
+
+namespace ferv {
+
+bool MenuTranningRoom::onInit() {
+    loadCCB(kLayoutFile);
+    return true;
+}
+
+}  // namespace ferv
