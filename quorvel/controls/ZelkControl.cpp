@@ -165,7 +165,15 @@ void ZelkControl::visit(engine::Recorder& recorder, const engine::AffineTransfor
     const engine::AffineTransform toWorld =
         engine::AffineTransform::concat(nodeToParentTransform(), parentToWorld);
     if (withClip && getStencilBits() > 0) {
-        drawClipped(*this, recorder, toWorld, [&] { visitPlain(recorder, toWorld); });
+        // One reference in the capture keeps the callable inside std::function's
+        // own storage: no allocation per clipped control per frame.
+        struct Plain {
+            ZelkControl* self;
+            engine::Recorder* recorder;
+            const engine::AffineTransform* toWorld;
+        } plain{this, &recorder, &toWorld};
+        drawClipped(*this, recorder, toWorld,
+                    [&plain] { plain.self->visitPlain(*plain.recorder, *plain.toWorld); });
     } else {
         visitPlain(recorder, toWorld);
     }

@@ -148,14 +148,17 @@ TEST_F(MenuMainTest, ParallaxLayersFollowTheMapScrollAtTheirRatios) {
 
 TEST_F(MenuMainTest, GroupToggleSetsOpacitiesAndSlidesTheBettingLantern) {
     bettingDays({0});
-    open();
+    // Looked at before the entry's replies are waited for: how many frames
+    // that takes varies, and the "folded" timeline ends on its own.
+    home = start(ferv::MenuMain::create());
     ferv::MenuMain::ScreenState& s = home->state();
     ASSERT_NE(s.teamManageButtons, nullptr);
+    EXPECT_EQ(s.teamManageButtons->getCurrentActionId(),
+              s.teamManageButtons->getSequenceId("folded"));
+    drain();
     EXPECT_EQ(s.teamManageButtons->getParent(), node("teamFormationBtn"));
     EXPECT_EQ(s.teamManageButtons->getLocalZOrder(), -1);
     EXPECT_FLOAT_EQ(s.teamManageButtons->getScale(), 1.2f);
-    EXPECT_EQ(s.teamManageButtons->getCurrentActionId(),
-              s.teamManageButtons->getSequenceId("folded"));
     for (const char* name : {"btnFragmentPos", "btnStoragePos", "btnFormationPos", "btnUpdate"})
         EXPECT_NE(node(name), nullptr) << name;
     engine::Node* lanternNode = s.matchLanternNode;
