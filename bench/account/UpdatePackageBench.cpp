@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <ftw.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unzip.h>
@@ -55,14 +55,6 @@ Fixture& fixture() {
     return f;
 }
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-    return std::remove(path);
-}
-
-void removeTree(const std::string& path) {
-    nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
 void BM_CheckAndUnpackSignedPack(benchmark::State& state) {
     Fixture& f = fixture();
     const std::string path = ferv::UpdatePackage::datasFolder() + "/9.zip";
@@ -79,7 +71,7 @@ void BM_CheckAndUnpackSignedPack(benchmark::State& state) {
                                         .count());
         if (!ok) state.SkipWithError("the pack did not install");
         state.PauseTiming();
-        removeTree(ferv::UpdatePackage::datasFolder() + "/res");
+        std::filesystem::remove_all(ferv::UpdatePackage::datasFolder() + "/res");
         state.ResumeTiming();
     }
     state.counters["stall ms"] = longest;

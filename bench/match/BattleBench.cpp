@@ -7,13 +7,11 @@
 // screen. Then a round's set-up, and its six command lines run through the shared script
 // engine beside a bare luaL_loadbuffer and lua_pcall of the same chunks, and
 // the decode of a 40-round match record beside Thrift's skip over its bytes.
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include <lua.hpp>
 #include <unistd.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "core/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -32,35 +31,6 @@
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/script/ScriptEngine.h"
-
-namespace {
-
-std::atomic<unsigned long> g_allocations{0};
-thread_local bool t_counting = false;
-
-}  // namespace
-
-// Counts the allocations of the thread being measured; the memory itself
-// comes from malloc as usual.
-void* operator new(std::size_t size) {
-    if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -223,11 +193,9 @@ void measureFrames(benchmark::State& state) {
     engine::Director* director = engine::Director::getInstance();
     unsigned long allocations = 0;
     for (auto _ : state) {
-        const unsigned long before = g_allocations.load(std::memory_order_relaxed);
-        t_counting = true;
+        AllocationCounter::start();
         director->mainLoop(1.f / 60.f);
-        t_counting = false;
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCounter::stop();
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -4,13 +4,13 @@
 // 10,000 rows.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unzip.h>
 
@@ -73,14 +73,6 @@ Fixture& fixture() {
     return f;
 }
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-    return std::remove(path);
-}
-
-void removeTree(const std::string& path) {
-    nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
 // minizip writing every entry straight to its place below folder, its
 // folders made on the way: extraction without checks and without staging.
 bool minizipToFolder(const std::string& pack, const std::string& folder) {
@@ -140,12 +132,12 @@ void BM_UnzipPack(benchmark::State& state) {
         bool ok = false;
         plainMs += millisecondsOf([&] { return minizipToFolder(f.pack, plain); }, ok);
         if (!ok) state.SkipWithError("minizip extraction failed");
-        removeTree(plain);
+        std::filesystem::remove_all(plain);
         state.ResumeTiming();
         unzipMs += millisecondsOf([&] { return QuorvelLib::unZip(copy.c_str(), out.c_str()); }, ok);
         if (!ok) state.SkipWithError("extraction failed");
         state.PauseTiming();
-        removeTree(out);
+        std::filesystem::remove_all(out);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kEntries *
@@ -161,7 +153,7 @@ void BM_MinizipToFolder(benchmark::State& state) {
     for (auto _ : state) {
         if (!minizipToFolder(f.pack, plain)) state.SkipWithError("minizip extraction failed");
         state.PauseTiming();
-        removeTree(plain);
+        std::filesystem::remove_all(plain);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kEntries *
