@@ -123,11 +123,15 @@ case "${1:-}" in
       mkdir -p "build/fuzz/findings/$t" "build/fuzz/artifacts/$t"
       dict=()
       [ -f "$fuzz_dir/corpus/$t.dict" ] && dict=(-dict="$fuzz_dir/corpus/$t.dict")
+      # libFuzzer stops at a corpus folder that does not exist: not every
+      # target has reproducers yet.
+      kept=()
+      [ -d "tests/fuzz/reproducers/$t" ] && kept=("tests/fuzz/reproducers/$t")
       echo "fuzz: $t for ${seconds} s"
       if ! "$fuzz_dir/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=512 \
           -malloc_limit_mb=256 -timeout=20 -print_final_stats=1 \
           -artifact_prefix="build/fuzz/artifacts/$t/" "${dict[@]}" \
-          "build/fuzz/findings/$t" "$fuzz_dir/corpus/$t" "tests/fuzz/reproducers/$t" \
+          "build/fuzz/findings/$t" "$fuzz_dir/corpus/$t" "${kept[@]}" \
           >"build/fuzz/$t.log" 2>&1; then
         failed+=("$t")
       fi
