@@ -22,6 +22,7 @@
 #include "core/RecordFiles.h"
 #include "core/ScreenBaseFixture.h"
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
 #include "getAccountUserList_types.h"
 #include "platform/FakePlugins.h"
 #include "platform/PluginManager.h"
@@ -122,9 +123,12 @@ protected:
     void restart() {
         config = nullptr;
         drain();
-        QuorvelLib::Director::s_forceTransition = false;
+        // The last case's screens may still be switching: a guarded restart
+        // would be refused, and the next push with it (freeing that screen).
+        QuorvelLib::Director::s_forceTransition = true;
         QuorvelLib::Director::popAllAndRunWithScene(screen);
         frames.step(2);
+        ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), screen);
     }
     static ferv::MenuIntro* introAlone() {
         if (QuorvelLib::Director::getSceneStack().size() != 1) return nullptr;
