@@ -1,11 +1,14 @@
-// Checking and unpacking a signed 20 MB update pack on the main thread,
-// beside a bare minizip extraction and a bare EVP digest of the same bytes.
-// The "stall ms" counter is the longest single check-and-unpack call.
+// Checking and unpacking a signed 20 MB update pack, beside a bare minizip
+// extraction and a bare EVP digest of the same bytes. The direct call's
+// "stall ms" is what one frame would hold if the check ran on the main
+// thread; the screens queue it on the worker, where "main-thread ms" is the
+// longest the main thread spends queueing it or handing the result back.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -13,7 +16,9 @@
 #include <sys/stat.h>
 #include <unzip.h>
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
 #include "screens/account/UpdatePackage.h"
 #include "support/PackSigner.h"
 #include "support/TempDir.h"
@@ -78,6 +83,45 @@ void BM_CheckAndUnpackSignedPack(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.package.size()));
 }
 BENCHMARK(BM_CheckAndUnpackSignedPack)->Unit(benchmark::kMillisecond);
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void BM_CheckAndUnpackOnTheWorker(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string path = ferv::UpdatePackage::datasFolder() + "/9.zip";
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    double longest = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        testsupport::writeText(path, f.package);
+        state.ResumeTiming();
+        bool done = false, ok = false;
+        auto start = std::chrono::steady_clock::now();
+        ferv::UpdatePackage::installArchiveAsync(path, static_cast<int32_t>(f.package.size()),
+                                                 [&](bool installed, bool) {
+                                                     done = true;
+                                                     ok = installed;
+                                                 });
+        longest = std::max(longest, msSince(start));
+        // Frames keep coming while the worker runs; each is timed.
+        while (!done) {
+            start = std::chrono::steady_clock::now();
+            scheduler->runMainThreadFunctions();
+            longest = std::max(longest, msSince(start));
+            if (!done) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (!ok) state.SkipWithError("the pack did not install");
+        state.PauseTiming();
+        std::filesystem::remove_all(ferv::UpdatePackage::datasFolder() + "/res");
+        state.ResumeTiming();
+    }
+    state.counters["main-thread ms"] = longest;
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.package.size()));
+}
+BENCHMARK(BM_CheckAndUnpackOnTheWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareMinizipInflate(benchmark::State& state) {
     Fixture& f = fixture();

@@ -97,9 +97,9 @@ void MenuAppUpdate::initPacks() {
 }
 
 void MenuAppUpdate::onUpdate(engine::Ref*) {
-    // One pack at a time: a second press while a download runs, or after an
-    // installer was handed over, starts nothing.
-    if (downloading_ || installing_) return;
+    // One pack at a time: a second press while a download or its check runs,
+    // or after an installer was handed over, starts nothing.
+    if (downloading_ || checking_ || installing_) return;
     if (engine::TimelineManager* timelines = getAnimationManager())
         timelines->runSequence("startupdate");
     updateNext();
@@ -205,27 +205,38 @@ void MenuAppUpdate::solveFinished(HttpResponce* record) {
     if (record == nullptr || currentIndex_ < 0 || currentIndex_ >= static_cast<int>(packs_.size()))
         return;
     downloading_ = false;
-    const structPackInfo& pack = packs_[static_cast<size_t>(currentIndex_)];
+    const structPackInfo pack = packs_[static_cast<size_t>(currentIndex_)];
     const std::string path = localPath(pack);
     const std::string ext = UpdatePackage::packExtension(record->getUrl());
+    // The check runs on the worker; the screen stays alive until it is back.
+    checking_ = true;
+    retain();
     if (ext == "apk" || ext == "ipa") {
-        if (!UpdatePackage::verifyFile(path, pack.packSize)) {
+        UpdatePackage::verifyFileAsync(path, pack.packSize, [this, path](bool verified) {
+            checking_ = false;
+            if (!verified) {
+                failCurrent();
+            } else {
+                installing_ = true;
+                ::DeviceServices::installPack(path);
+            }
+            release();
+        });
+        return;
+    }
+    UpdatePackage::installArchiveAsync(path, pack.packSize, [this, pack](bool installed, bool) {
+        checking_ = false;
+        if (installed) {
+            GlobalData* data = GlobalData::sharedGlobalData();
+            data->getConfig().__set_CurrentUpdatePackId(pack.PackId);
+            data->saveConfig();
+            markRowComplete(pack.PackId);
+            updateNext();
+        } else {
             failCurrent();
-            return;
         }
-        installing_ = true;
-        ::DeviceServices::installPack(path);
-        return;
-    }
-    if (!UpdatePackage::installArchive(path, pack.packSize, nullptr)) {
-        failCurrent();
-        return;
-    }
-    GlobalData* data = GlobalData::sharedGlobalData();
-    data->getConfig().__set_CurrentUpdatePackId(pack.PackId);
-    data->saveConfig();
-    markRowComplete(pack.PackId);
-    updateNext();
+        release();
+    });
 }
 
 void MenuAppUpdate::solveFailed(HttpResponce*) {

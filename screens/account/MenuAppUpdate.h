@@ -68,6 +68,8 @@ private:
     std::string changeNotes_;
     // Set while a pack's download runs: the start button waits for it.
     bool downloading_ = false;
+    // Set while a downloaded pack is checked and unpacked on the worker.
+    bool checking_ = false;
     // Set once an installer was handed over: nothing further is fetched.
     bool installing_ = false;
 };

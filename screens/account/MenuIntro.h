@@ -125,6 +125,7 @@ private:
     void onUpdatePacksReply(HttpResponce* record);
     bool isHotFixDownload(HttpResponce* record);
     void onHotFixDownloaded();
+    void onHotFixInstalled(bool installed, bool fixScript, int32_t time);
     static std::string hotFixPath();
     void solver_update_ILF_VRX_LOGIN();
     void solver_update_ILF_3RD_LOGIN();

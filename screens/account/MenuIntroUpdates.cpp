@@ -86,10 +86,21 @@ bool MenuIntro::isHotFixDownload(HttpResponce* record) {
 }
 
 void MenuIntro::onHotFixDownloaded() {
-    bool fixScript = false;
-    if (UpdatePackage::installArchive(hotFixPath(), hotFixSize_, &fixScript)) {
+    // Checked and unpacked on the worker; the intro waits in its state until
+    // the result is back on the main thread, and stays alive until then.
+    retain();
+    const int32_t time = hotFixTime_;
+    UpdatePackage::installArchiveAsync(hotFixPath(), hotFixSize_,
+                                       [this, time](bool installed, bool fixScript) {
+                                           onHotFixInstalled(installed, fixScript, time);
+                                           release();
+                                       });
+}
+
+void MenuIntro::onHotFixInstalled(bool installed, bool fixScript, int32_t time) {
+    if (installed) {
         GlobalData* data = GlobalData::sharedGlobalData();
-        data->getConfig().__set_HotFixTime(hotFixTime_);
+        data->getConfig().__set_HotFixTime(time);
         data->saveConfig();
         if (fixScript) UpdatePackage::runFixScript();
     } else {

@@ -158,6 +158,7 @@ void applyGlobalVals(ks::structGlobalVals& values) {
     d->setGlobalVals(values);
     d->setPlayersDic(values.PlayersDic);
     d->setGoodsDic(values.GoodsDic);
+    AchievementManager::sharedAchievementManager()->initAchievementSystem(values.Achievements);
 }
 
 }  // namespace
@@ -452,6 +453,7 @@ void MenuLoginFlow::onUserGameData(HttpResponce* record) {
     d->setUserTeam(reply.UserTeam);
     d->setBag(reply.UserBag);
     QuorvelLib::TutorialRegistry::enableTutorial(reply.UserBaseInfo.Tutorial);
+    AchievementManager::sharedAchievementManager()->setLockFlags(reply.UserUnlockedAchievements);
     d->setPlayerStates(reply.PlayersState);
     tr::getPvPMatchLog::Request request;
     request.__set_AttackNotice(true);

@@ -15,6 +15,7 @@
 #include <unzip.h>
 
 #include "engine/Log.h"
+#include "engine/WorkerQueue.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "quorvel/util/Archive.h"
 #include "quorvel/util/FileManager.h"
@@ -174,6 +175,32 @@ bool UpdatePackage::installArchive(const std::string& path, int32_t packSize, bo
     }
     if (fixScript) *fixScript = script;
     return true;
+}
+
+void UpdatePackage::verifyFileAsync(const std::string& path, int32_t packSize,
+                                    std::function<void(bool verified)> done) {
+    auto verified = std::make_shared<bool>(false);
+    engine::WorkerQueue::getInstance()->enqueue(
+        [path, packSize, verified] { *verified = verifyFile(path, packSize); },
+        [verified, done = std::move(done)] {
+            if (done) done(*verified);
+        });
+}
+
+void UpdatePackage::installArchiveAsync(const std::string& path, int32_t packSize,
+                                        std::function<void(bool installed, bool fixScript)> done) {
+    struct Outcome {
+        bool installed = false;
+        bool fixScript = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    engine::WorkerQueue::getInstance()->enqueue(
+        [path, packSize, outcome] {
+            outcome->installed = installArchive(path, packSize, &outcome->fixScript);
+        },
+        [outcome, done = std::move(done)] {
+            if (done) done(outcome->installed, outcome->fixScript);
+        });
 }
 
 void UpdatePackage::runFixScript() {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ferv {
@@ -41,6 +42,14 @@ public:
     // failure deletes the download; "datas" then stays as it was. fixScript
     // tells whether this archive carried the fix script.
     static bool installArchive(const std::string& path, int32_t packSize, bool* fixScript);
+
+    // The same two on the engine's worker queue: a big pack holds a frame far
+    // too long on the main thread. `done` runs on the main thread in a later
+    // frame; packages queued one after another are checked in that order.
+    static void verifyFileAsync(const std::string& path, int32_t packSize,
+                                std::function<void(bool verified)> done);
+    static void installArchiveAsync(const std::string& path, int32_t packSize,
+                                    std::function<void(bool installed, bool fixScript)> done);
 
     // Every entry of the archive has a safe name, is no link, appears once,
     // and the declared sizes stay within the extraction cap.

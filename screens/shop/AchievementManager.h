@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "achievement_types.h"
 
@@ -32,6 +33,14 @@ public:
         system_ = system;
     }
 
+    // Adds catalogue rows (one per star level) to the tree. Nothing is removed
+    // first: a group or achievement keeps the name it was created with, and a
+    // row replaces the star level stored under its id whole.
+    void initAchievementSystem(const std::vector<kickvale::structs::AchievementRow>& rows);
+    // The user's flags by star-level id: present means unlocked, the value
+    // tells whether its reward was received. Absent ids keep their flags.
+    void setLockFlags(const std::map<int32_t, bool>& flags);
+
     const Params& getAchievementParams() const { return params_; }
     void setAchievementParams(const Params& params) { params_ = params; }
     // The counter of that name; 0 when the server sent none.
@@ -48,8 +57,8 @@ private:
     Params params_;
 };
 
-// Script function ASP(name) -> the counter of that name as a number, 0 when
-// absent or when the argument is no text.
+// Script function ASP(name) -> the counter of that name as a number (at
+// single precision), 0 when absent or when the argument is no text.
 int ASP(lua_State* state);
 
 }  // namespace ferv

@@ -38,6 +38,8 @@ struct WorldState {
     kickvale::structs::Userteam team;
     std::map<int32_t, kickvale::structs::Goods> bag;
     kickvale::structs::structGlobalVals globalVals;
+    // The user's achievement flags by star-level id (true: reward received).
+    std::map<int32_t, bool> unlockedAchievements;
     // Whether the user belongs to the guild below.
     bool inGuild = false;
     kickvale::structs::structGuildDetail guild;

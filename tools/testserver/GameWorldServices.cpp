@@ -44,6 +44,7 @@ void GameWorld::addStandardServices() {
             response.__set_UserBaseInfo(world.user);
             response.__set_UserTeam(world.team);
             response.__set_UserBag(world.bag);
+            response.__set_UserUnlockedAchievements(world.unlockedAchievements);
         });
     answer<tr::getGlobalVals::Request, tr::getGlobalVals::Response>(
         24, [](const auto&, auto& response, WorldState& world) {

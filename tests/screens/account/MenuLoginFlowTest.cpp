@@ -32,6 +32,7 @@
 #include "screens/account/MenuIntro.h"
 #include "screens/account/MenuLoginBlock.h"
 #include "screens/account/MenuLoginFlow.h"
+#include "screens/shop/AchievementManager.h"
 #include "screens/social/ChatManager.h"
 #include "support/GameWorldFixture.h"
 #include "tools/testserver/AchievementServices.h"
@@ -330,6 +331,48 @@ TEST_F(MenuLoginFlowTest, CurrentGlobalValuesAreReadFromTheStoredFile) {
     EXPECT_EQ(world.requests<tr::getGlobalVals::Request>(24).at(0).ClientMD5,
               QuorvelLib::getMd5(bytes));
     EXPECT_EQ(flow->percents.at(1), 20) << "no 15 without new values";
+}
+
+TEST_F(MenuLoginFlowTest, AchievementTreeComesFromTheGlobalValuesAndTheUsersFlags) {
+    ferv::AchievementManager* tree = ferv::AchievementManager::sharedAchievementManager();
+    auto row = [](int32_t id, int8_t star) {
+        kickvale::structs::AchievementRow r;
+        r.__set_ID(id);
+        r.__set_GroupID(1);
+        r.__set_TypeID(2);
+        r.__set_StarLevel(star);
+        return r;
+    };
+    kickvale::structs::structGlobalVals values;
+    values.__set_Achievements({row(10, 1), row(11, 2), row(12, 3)});
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "stored global values" : "fresh global values");
+        tree->setAchievementSystem(kickvale::structs::AchievementSystem());
+        world.edit([&](testserver::WorldState& s) {
+            s.unlockedAchievements = {{10, true}, {11, false}};
+            s.globalVals = cached ? kickvale::structs::structGlobalVals() : values;
+        });
+        if (cached) {
+            tr::getGlobalVals::Response stored;
+            stored.__set_GlobalVals(values);
+            std::ofstream(MenuLoginFlow::globalValsPath(), std::ios::binary) << bytesOf(stored);
+            world.scriptResult(24, 1);
+        }
+        run();
+        ASSERT_TRUE(handsOver());
+        const auto& stars = tree->getAchievementSystem()
+                                .AchievementGroups.at(1)
+                                .Achievements.at(2)
+                                .StarAchievements;
+        ASSERT_EQ(stars.size(), 3u);
+        EXPECT_TRUE(stars.at(10).IsUnlocked && stars.at(10).HasReceiveReward);
+        EXPECT_TRUE(stars.at(11).IsUnlocked && !stars.at(11).HasReceiveReward);
+        EXPECT_FALSE(stars.at(12).IsUnlocked);
+        EXPECT_EQ(tree->getUnlockedAchievementCount(), 1);
+        drain();
+        resetStack();
+    }
+    tree->setAchievementSystem(kickvale::structs::AchievementSystem());
 }
 
 TEST_F(MenuLoginFlowTest, CurrentGlobalValuesWithoutTheFileAreAskedForAgain) {
