@@ -116,7 +116,10 @@ bool ZelkSimpleButton::onTouchBegan(engine::Touch* touch) {
     // Registered when its layout is read, a button off the stage must not take touches.
     if (!isRunning() || PressRules::isTutorialLocked()) return false;
     if (!PressRules::passesListCellGate(this, point)) return false;
-    if (!isVisible()) return false;
+    // Hidden through a parent is hidden too: the touch handler is registered
+    // with the dispatcher, not reached through the visible node tree.
+    for (const engine::Node* n = this; n != nullptr; n = n->getParent())
+        if (!n->isVisible()) return false;
     if (!PressRules::hitTest(this, point, touchScale, touchScaleY)) return false;
     if (getUseSpriteShapeTouch() && !hitsOpaquePixel(point)) return false;
     pressed = true;

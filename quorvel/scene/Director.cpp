@@ -62,6 +62,12 @@ void Director::_popSceneInStack() {
     }
 }
 
+void Director::_popSceneUnlinked() {
+    if (s_sceneStack.empty()) return;
+    s_sceneStack.back()->setParentScene(nullptr);
+    _popSceneInStack();
+}
+
 void Director::_replaceSceneInStack(Scene* scene) {
     _popSceneInStack();
     _pushSceneInStack(scene);
@@ -144,7 +150,7 @@ void Director::popSceneWithCount(int count) {
     if (!passesGuard()) return;
     if (count < 0 || static_cast<size_t>(count) >= s_sceneStack.size()) return;
     for (int i = 0; i < count; ++i) {
-        _popSceneInStack();
+        _popSceneUnlinked();
         engineDirector()->popSceneAndCleanup();
     }
     showSceneStack();

@@ -78,6 +78,10 @@ public:
 private:
     static engine::Director* engineDirector() { return engine::Director::getInstance(); }
     static void touchOff() { engineDirector()->setTouchEnabled(false); }
+    // Pops the library stack's top for a pop of several screens: the engine
+    // frees the covered ones at once while the top is still drawn this
+    // frame, so the popped screen keeps no link to the one below.
+    static void _popSceneUnlinked();
     template <class T>
     static bool isTopOfType();
     template <class T>
@@ -112,7 +116,7 @@ template <class T>
 void Director::popSceneToFirst() {
     if (!passesGuard() || !canPopToFirst<T>()) return;
     while (!isTopOfType<T>()) {
-        _popSceneInStack();
+        _popSceneUnlinked();
         engineDirector()->popSceneAndCleanup();
     }
     showSceneStack();
@@ -122,7 +126,7 @@ template <class T>
 void Director::popSceneToFirstAndPush(Scene* scene) {
     if (!passesGuard() || scene == nullptr || !canPopToFirst<T>()) return;
     while (!isTopOfType<T>()) {
-        _popSceneInStack();
+        _popSceneUnlinked();
         engineDirector()->popSceneAndCleanup();
     }
     _pushSceneInStack(scene);
@@ -133,7 +137,7 @@ void Director::popSceneToFirstAndPush(Scene* scene) {
 template <class TransitionT, class T>
 void Director::popSceneToFirstWithDuration(float seconds) {
     if (!passesGuard() || !canPopToFirst<T>()) return;
-    while (!isTopOfType<T>()) _popSceneInStack();
+    while (!isTopOfType<T>()) _popSceneUnlinked();
     engineDirector()->popToFirstSceneWithTransition<TransitionT, T>(seconds);
     showSceneStack();
 }

@@ -206,6 +206,36 @@ TEST_F(ButtonsTest, ButtonsOffTheStageTakeNoTouches) {
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(push);
 }
 
+TEST_F(ButtonsTest, SimpleButtonHiddenItselfOrThroughAParentTakesNoTouch) {
+    engine::Node* group = engine::Node::create();
+    scene->addChild(group);
+    ZelkSimpleButton* b = addSimple(100);
+    b->retain();
+    b->removeFromParent();
+    group->addChild(b);
+    b->release();
+    b->onNodeLoaded(b, nullptr);
+    const struct {
+        const char* name;
+        bool buttonShown;
+        bool groupShown;
+        int activations;
+    } rows[] = {
+        {"both shown", true, true, 1},
+        {"button hidden", false, true, 0},
+        {"group hidden", true, false, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        activations = 0;
+        b->setVisible(row.buttonShown);
+        group->setVisible(row.groupShown);
+        touches.tapAt(view(240, 160));
+        frames.step(6);
+        EXPECT_EQ(activations, row.activations);
+    }
+}
+
 TEST_F(ButtonsTest, SimpleButtonMovedAwayCallsNothing) {
     ZelkSimpleButton* b = addSimple(100);
     touches.down(view(240, 160));

@@ -181,6 +181,42 @@ TEST_F(SceneStackTest, PopAllUnderAScreenThatShowsTheOnesBelowFreesThemSafely) {
     c->release();
 }
 
+TEST_F(SceneStackTest, PopsOfSeveralScreensUnderAScreenThatShowsTheOnesBelowFreeThemSafely) {
+    const struct {
+        const char* name;
+        void (*pop)();
+    } rows[] = {
+        {"pop with count", [] { Director::popSceneWithCount(2); }},
+        {"pop to first", [] { Director::popSceneToFirst<scenetest::OtherScene>(); }},
+        {"pop to first and push",
+         [] { Director::popSceneToFirstAndPush<scenetest::OtherScene>(ProbeScene::named("D")); }},
+        {"pop to first through a transition",
+         [] {
+             Director::popSceneToFirstWithDuration<engine::TransitionFlipX, scenetest::OtherScene>(
+                 0.3f);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        scenetest::OtherScene* a = scenetest::OtherScene::named("A");
+        Director::popAllAndRunWithScene(a);
+        frames.step();
+        Director::pushScene(ProbeScene::named("B"));
+        frames.step();
+        ProbeScene* c = ProbeScene::named("C");
+        c->setShouldRenderParent(true);
+        c->retain();
+        Director::pushScene(c);
+        frames.step();
+        // B goes at once; C, drawn a last frame, must not reach it.
+        row.pop();
+        EXPECT_EQ(c->getParentScene(), nullptr);
+        frames.step(30);
+        EXPECT_EQ(libraryStack().substr(0, 1), "A");
+        c->release();
+    }
+}
+
 // Each row: the stack from the bottom (O = OtherScene, P = ProbeScene), the
 // operation, and the stacks it leaves.
 struct PopToFirstRow {
