@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <typeinfo>
 #include <utility>
@@ -35,6 +37,7 @@
 #include "quorvel/scene/Scene.h"
 #include "quorvel/scene/ScreenSetup.h"
 #include "quorvel/util/FileManager.h"
+#include "screens/account/UpdatePackage.h"
 #include "tools/world/WorldFile.h"
 #include "tools/world/WorldGenerator.h"
 #include "userVisitLog_types.h"
@@ -317,7 +320,13 @@ int HeadlessRunner::run() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setWritablePath(runFolder_);
     files->setDefaultResourceRootPath(resources);
-    world::WorldServers servers(w);
+    std::error_code ec;
+    std::filesystem::create_directories(runFolder_, ec);
+    world::WorldServers servers(w, runFolder_);
+    if (!servers.error().empty()) {
+        trace.plain("kickvale-client: " + servers.error());
+        return kStopped;
+    }
     const std::string generated = runFolder_ + "/generated/";
     const std::string saves = QuorvelLib::FileManager::getPathInLibrary("save");
     if (!world::writeResources(w, generated, servers.game().baseUrl(), error) ||
@@ -336,11 +345,15 @@ int HeadlessRunner::run() {
     }
 
     QuorvelLib::ScreenSetup::s_extraResourceRoot = generated;
+    // The world's packages are signed with a key made for this run alone.
+    if (!servers.packageKey().empty())
+        ferv::UpdatePackage::setTrustedKeyForTesting(servers.packageKey());
     QuorvelLib::ClientObserver::install(&trace);
     struct Restore {
         ~Restore() {
             QuorvelLib::ClientObserver::install(nullptr);
             QuorvelLib::ScreenSetup::s_extraResourceRoot.clear();
+            ferv::UpdatePackage::setTrustedKeyForTesting("");
         }
     } restore;
 

@@ -137,6 +137,22 @@ TEST_F(PlayThroughTest, AnotherSeedTakesTheSameRoad) {
     expectTheRoad();
 }
 
+TEST_F(PlayThroughTest, ASignedHotFixRunsItsScriptOnTheWay) {
+    const std::string world =
+        worldWith("\"replies\": []", "\"replies\": [], \"hotFix\": {\"script\": \"fixed = 1\"}");
+    ASSERT_EQ(play(world), HeadlessRunner::kReachedHome) << joined(lines);
+    const Road expected = expectedRoad();
+    const Road actual = roadOf(lines);
+    EXPECT_EQ(joined(actual.ordered), joined(expected.ordered)) << joined(lines);
+    EXPECT_EQ(joined(actual.visits), joined(expected.visits));
+    std::multiset<std::string> withPackage = expected.unordered;
+    withPackage.insert("call download /hfp.zip server=download queue=3");
+    EXPECT_EQ(actual.unordered, withPackage);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return timed(l, "hot-fix script run "); }),
+              1);
+}
+
 TEST_F(PlayThroughTest, ARefusedLoginStopsOnItsDialog) {
     const std::string world =
         worldWith("\"replies\": []", "\"replies\": [{\"service\": 3002, \"result\": -5}]");

@@ -257,7 +257,7 @@ bool parseWorld(const std::string& source, uint32_t seed, WorldFile& out, std::s
         const std::string root = "world";
         onlyKnown(doc, root,
                   {"udid", "tutorialFlags", "accounts", "servers", "defaultServer", "user", "team",
-                   "opponent", "globalVals", "match", "files", "replies", "taps"});
+                   "opponent", "globalVals", "match", "files", "replies", "taps", "hotFix"});
         const datawriter::DataWriter writer;
         w.udid = text(doc, "udid", root, "world-udid");
         w.tutorialFlags = text(doc, "tutorialFlags", root);
@@ -280,6 +280,12 @@ bool parseWorld(const std::string& source, uint32_t seed, WorldFile& out, std::s
         if (doc.HasMember("files")) readFiles(writer, doc["files"], root + ".files", w);
         if (doc.HasMember("replies")) readReplies(doc["replies"], root + ".replies", w);
         if (doc.HasMember("taps")) readTaps(doc["taps"], root + ".taps", w);
+        if (doc.HasMember("hotFix")) {
+            const std::string at = root + ".hotFix";
+            onlyKnown(doc["hotFix"], at, {"script"});
+            w.hasHotFix = true;
+            w.hotFixScript = text(doc["hotFix"], "script", at);
+        }
         if (doc.HasMember("match")) {
             const Value& match = doc["match"];
             const std::string at = root + ".match";

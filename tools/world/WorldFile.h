@@ -54,6 +54,9 @@ struct WorldFile {
     std::vector<ResourceFile> files;
     std::vector<ScriptedReply> replies;
     std::vector<Tap> taps;
+    // One signed hot-fix package carrying this script, when hasHotFix.
+    bool hasHotFix = false;
+    std::string hotFixScript;
 };
 
 // The files PLAYMATCH reads, below the generated resource root.

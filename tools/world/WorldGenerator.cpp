@@ -11,12 +11,16 @@
 #include "tools/testserver/LoginServices.h"
 #include "tools/testserver/UpdatePackServices.h"
 #include "tools/testserver/UpkeepServices.h"
+#include "tools/world/HotFixPackage.h"
 
 namespace world {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kHotFixPath = "/hfp.zip";
+constexpr int32_t kHotFixTime = 1;
 
 bool writeFile(const fs::path& path, const std::string& bytes, std::string& error) {
     std::error_code ec;
@@ -33,7 +37,8 @@ bool writeFile(const fs::path& path, const std::string& bytes, std::string& erro
 
 }  // namespace
 
-WorldServers::WorldServers(const WorldFile& w) : game_(std::make_unique<testserver::GameWorld>()) {
+WorldServers::WorldServers(const WorldFile& w, const std::string& scratchFolder)
+    : game_(std::make_unique<testserver::GameWorld>()) {
     testserver::GameWorld& game = *game_;
     intro_ = std::make_unique<testserver::IntroServices>(game);
     login_ = std::make_unique<testserver::LoginServices>(game);
@@ -61,6 +66,18 @@ WorldServers::WorldServers(const WorldFile& w) : game_(std::make_unique<testserv
     });
     for (const ScriptedReply& reply : w.replies)
         game.scriptResult(reply.serviceId, reply.result, reply.message);
+    if (w.hasHotFix) {
+        const HotFixPackage signer;
+        const std::string package = signer.build(w.hotFixScript, scratchFolder + "/hfp-build.zip");
+        if (package.empty()) {
+            error_ = "the hot-fix package cannot be made";
+            return;
+        }
+        packageKey_ = signer.publicKey();
+        downloads_.addFile(kHotFixPath, package);
+        packs_->setHotFixPacks({testserver::UpdatePackServices::pack(
+            0, downloads_.urlFor(kHotFixPath), static_cast<int32_t>(package.size()), kHotFixTime)});
+    }
 }
 
 WorldServers::~WorldServers() = default;

@@ -25,14 +25,18 @@ namespace world {
 class WorldServers {
 public:
     // Starts the servers on 127.0.0.1 (ports chosen by the system) and
-    // scripts them.
-    explicit WorldServers(const WorldFile& world);
+    // scripts them; scratchFolder takes the hot-fix package on its way.
+    WorldServers(const WorldFile& world, const std::string& scratchFolder);
     ~WorldServers();
     WorldServers(const WorldServers&) = delete;
     WorldServers& operator=(const WorldServers&) = delete;
 
     testserver::GameWorld& game() { return *game_; }
     testserver::DownloadServer& downloads() { return downloads_; }
+    // The key the world's packages are signed with; empty without one.
+    const std::string& packageKey() const { return packageKey_; }
+    // Empty, or why the world's hot-fix package could not be made.
+    const std::string& error() const { return error_; }
 
 private:
     testserver::DownloadServer downloads_;
@@ -43,6 +47,8 @@ private:
     std::unique_ptr<testserver::HomeServices> home_;
     std::unique_ptr<testserver::AchievementServices> achievements_;
     std::unique_ptr<testserver::UpdatePackServices> packs_;
+    std::string packageKey_;
+    std::string error_;
 };
 
 // Writes the world's files and the server configuration naming baseUrl
