@@ -294,7 +294,6 @@ int HeadlessRunner::run() {
         sink_("kickvale-client: " + error);
         return kBadInput;
     }
-    std::vector<std::string> tapControls;
     for (size_t i = 0; i < w.taps.size(); ++i) {
         if (tappableScreens().count(w.taps[i].screen) == 0) {
             sink_("kickvale-client: world.taps[" + std::to_string(i) + "].screen: no screen \"" +
@@ -334,16 +333,6 @@ int HeadlessRunner::run() {
         trace.plain("kickvale-client: the run folder cannot be prepared: " + error);
         return kStopped;
     }
-    for (const world::Tap& tap : w.taps) {
-        const std::string control = controlFor(tappableScreens().at(tap.screen), tap.callback);
-        if (control.empty()) {
-            trace.plain("kickvale-client: no control of " + tap.screen + " is wired to \"" +
-                        tap.callback + "\"");
-            return kStopped;
-        }
-        tapControls.push_back(control);
-    }
-
     QuorvelLib::ScreenSetup::s_extraResourceRoot = generated;
     // The world's packages are signed with a key made for this run alone.
     if (!servers.packageKey().empty())
@@ -432,7 +421,9 @@ int HeadlessRunner::run() {
                       " missed: the screen's touch is off";
             break;
         }
-        engine::Node* control = top->getControlByName(tapControls[nextTap]);
+        // Read through the client's own search paths, as the screen read it.
+        const std::string name = controlFor(tappableScreens().at(tap.screen), tap.callback);
+        engine::Node* control = name.empty() ? nullptr : top->getControlByName(name);
         if (control == nullptr || !control->isVisible()) {
             stopped = "the tap on \"" + tap.callback + "\" of " + tap.screen +
                       " missed: its control is not shown";

@@ -88,9 +88,10 @@ protected:
         DeviceServices::setHostBackend(nullptr);
     }
 
-    int play(const std::string& world, uint32_t seed = 1, double limit = 600.0) {
+    int play(const std::string& world, uint32_t seed = 1, double limit = 600.0,
+             const std::string& resourceFolder = KV_SOURCE_DIR) {
         kickvale::RunnerOptions options;
-        options.resources = KV_SOURCE_DIR;
+        options.resources = resourceFolder;
         options.world = world;
         options.seed = seed;
         options.limitSeconds = limit;
@@ -172,6 +173,25 @@ TEST_F(PlayThroughTest, ARefusedLoginStopsOnItsDialog) {
                                  0),
               0u)
         << lines.back();
+}
+
+TEST_F(PlayThroughTest, ATapOnACallbackNoControlCarriesStopsThere) {
+    const std::string world = worldWith("\"callback\": \"onNext\"", "\"callback\": \"onHome\"");
+    ASSERT_EQ(play(world), HeadlessRunner::kStopped) << joined(lines);
+    const Road road = roadOf(lines);
+    ASSERT_FALSE(road.ordered.empty());
+    EXPECT_EQ(road.ordered.back().rfind("screen ScnGameEnd ", 0), 0u) << joined(lines);
+    EXPECT_EQ(lines.back(),
+              "kickvale-client: stopped: the tap on \"onHome\" of ScnGameEnd missed: its control "
+              "is not shown");
+    EXPECT_EQ(testsupport::readText(resources / "trace.txt"), joined(lines));
+}
+
+TEST_F(PlayThroughTest, AResourceFolderWithoutScreenSetupFailsTheStart) {
+    EXPECT_EQ(play(kDefaultWorld, 1, 600.0, resources.path() + "empty"), HeadlessRunner::kStopped);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "kickvale-client: start-up failed");
+    EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 0u);
 }
 
 TEST_F(PlayThroughTest, AWorldThatCannotBeReadStartsNothing) {
