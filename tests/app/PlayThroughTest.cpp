@@ -187,6 +187,13 @@ TEST_F(PlayThroughTest, ATapOnACallbackNoControlCarriesStopsThere) {
     EXPECT_EQ(testsupport::readText(resources / "trace.txt"), joined(lines));
 }
 
+TEST_F(PlayThroughTest, TheLimitStopsTheRunWhereItStands) {
+    ASSERT_EQ(play(kDefaultWorld, 1, 5.0), HeadlessRunner::kStopped) << joined(lines);
+    EXPECT_EQ(lines.back(),
+              "kickvale-client: stopped: the limit of 5 s passed on MenuGameIntro; last call: "
+              "80000 userVisitLog server=login queue=2 step=370");
+}
+
 TEST_F(PlayThroughTest, AResourceFolderWithoutScreenSetupFailsTheStart) {
     EXPECT_EQ(play(kDefaultWorld, 1, 600.0, resources.path() + "empty"), HeadlessRunner::kStopped);
     ASSERT_FALSE(lines.empty());
