@@ -3,7 +3,9 @@
 #   ./dev.sh test   install what is missing, build with ASan+UBSan (warnings are
 #                   errors), run every test and a short smoke run of every
 #                   benchmark
-#   ./dev.sh run    install what is missing, build, start the headless client
+#   ./dev.sh run    install what is missing, build, play the headless client
+#                   through the first match (flags are passed on: --world,
+#                   --seed, --trace, --limit; see the README)
 # and, for developers:
 #   ./dev.sh tsan   the same tests under ThreadSanitizer (networking and threads)
 #   ./dev.sh bench  build optimised and run the benchmarks for real

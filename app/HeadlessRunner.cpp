@@ -1,33 +1,68 @@
 #include "app/HeadlessRunner.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include <cxxabi.h>
+#include <rapidjson/document.h>
 
 #include "app/NativeEntry.h"
+#include "core/GlobalData.h"
+#include "core/MenuGameIntro.h"
+#include "core/MenuSkipTutorial.h"
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/TouchDispatcher.h"
 #include "idl/calls/CallManifest.h"
+#include "idl/records/Thriftserialize.h"
+#include "match/ScnGameEnd.h"
+#include "quorvel/base/ClientObserver.h"
 #include "quorvel/net/HttpManager.h"
+#include "quorvel/net/HttpResponce.h"
+#include "quorvel/scene/Director.h"
 #include "quorvel/scene/Scene.h"
+#include "quorvel/scene/ScreenSetup.h"
 #include "quorvel/util/FileManager.h"
-#include "screens/account/MenuIntro.h"
-#include "tools/testserver/GameWorld.h"
+#include "screens/account/UpdatePackage.h"
+#include "tools/world/WorldFile.h"
+#include "tools/world/WorldGenerator.h"
 #include "userVisitLog_types.h"
 
 namespace kickvale {
 
 namespace {
 
+using Change = QuorvelLib::ClientObserver::Change;
+
+constexpr int kHeartbeatService = 1500;
+constexpr int kVisitLogService = 80000;
+constexpr int32_t kUndecodableStep = -2048;
+// The clock the virtual time starts at: a fixed date, so every run agrees.
+constexpr double kStartWallSeconds = 1700000000.0;
+// After the goal, the home screen's own calls are let finish for this long.
+constexpr double kAfterGoalSeconds = 5.0;
+// A tap waits this long for the screen's touch to come on.
+constexpr double kTouchGraceSeconds = 1.0;
+// Real time a frame waits for a call in flight.
+constexpr auto kReplyWait = std::chrono::seconds(5);
+
 // "ferv::MenuIntro" becomes "MenuIntro".
 std::string screenName(const engine::Scene* scene) {
+    if (scene == nullptr) return "none";
     const char* mangled = typeid(*scene).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
@@ -37,98 +72,392 @@ std::string screenName(const engine::Scene* scene) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-std::string callLine(const testserver::RecordedCall& call) {
-    std::string line = "call " + std::to_string(call.serviceId);
-    if (const CallEntry* entry = CallManifest::shared().find(call.serviceId))
-        line += " " + entry->pathName;
-    else
-        line += " " + call.path;
-    if (call.request != nullptr) {
-        using VisitLog = kickvale::transport::userVisitLog::Request;
-        if (const VisitLog* visit = call.request->as<VisitLog>())
-            line += " step=" + std::to_string(visit->Step);
+const char* changeName(Change change) {
+    switch (change) {
+        case Change::Push:
+            return "push";
+        case Change::Replace:
+            return "replace";
+        case Change::Pop:
+            return "pop";
     }
-    return line;
+    return "?";
 }
 
-bool httpIdle() {
-    QuorvelLib::HttpManager* manager = QuorvelLib::HttpManager::sharedHttpManager();
-    for (int c = 0; c < QuorvelLib::HttpManager::kClientCount; ++c)
-        if (!manager->getClient(c).isDispatchPaused()) return false;
+const char* hostName(CallHost host) {
+    switch (host) {
+        case CallHost::Login:
+            return "login";
+        case CallHost::Account:
+            return "account";
+        case CallHost::Game:
+            return "game";
+    }
+    return "?";
+}
+
+// "service 3002" names service 3002; other keys (downloads, pictures) have
+// no service.
+int serviceOf(const std::string& nameKey) {
+    static const std::string prefix = "service ";
+    if (nameKey.compare(0, prefix.size(), prefix) != 0) return 0;
+    return std::atoi(nameKey.c_str() + prefix.size());
+}
+
+// What a call is: "3002 autoLogin server=login"; a request without a
+// service by its name key and the path of its URL.
+std::string describe(const std::string& nameKey, const std::string& url, std::string* server) {
+    const int service = serviceOf(nameKey);
+    if (const CallEntry* entry = service != 0 ? CallManifest::shared().find(service) : nullptr) {
+        *server = hostName(entry->host);
+        return std::to_string(service) + " " + entry->pathName + " server=" + *server;
+    }
+    // A download by its address alone: its name key holds a local path.
+    *server = "download";
+    const size_t scheme = url.find("://");
+    const size_t path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
+    return "download " + (path == std::string::npos ? url : url.substr(path)) + " server=download";
+}
+
+// The result code every reply begins with: field 1, a byte.
+bool replyResult(const std::vector<unsigned char>& body, int* result) {
+    if (body.size() < 4 || body[0] != 3 || body[1] != 0 || body[2] != 1) return false;
+    *result = static_cast<int8_t>(body[3]);
     return true;
+}
+
+std::string seconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%8.3f", value);
+    return text;
+}
+
+// The lines of a play-through, stamped with the virtual time.
+class Trace : public QuorvelLib::ClientObserver {
+public:
+    Trace(const HeadlessRunner::LineSink& sink, std::ofstream* file, const double* now)
+        : sink_(sink), file_(file), now_(now) {}
+
+    void line(const std::string& text) {
+        const std::string stamped = seconds(*now_) + " " + text;
+        sink_(stamped);
+        if (file_ != nullptr && file_->is_open()) *file_ << stamped << "\n" << std::flush;
+    }
+    // A line without time: the summary.
+    void plain(const std::string& text) {
+        sink_(text);
+        if (file_ != nullptr && file_->is_open()) *file_ << text << "\n" << std::flush;
+    }
+
+    void sceneEntered(QuorvelLib::Scene* scene, Change change, size_t depth) override {
+        const std::string name = screenName(scene);
+        line("screen " + name + " " + changeName(change) + " depth=" + std::to_string(depth));
+        ++screens;
+        top = name;
+        topSince = *now_;
+        if (name == "ScnAmazingBattle") matchPlayed = true;
+        if (matchPlayed && name == "MenuMain" && goalAt < 0) goalAt = *now_;
+    }
+
+    void callSent(const std::string& nameKey, const std::string& url, int client, long long,
+                  const std::string& body) override {
+        std::string server;
+        std::string text = "call " + describe(nameKey, url, &server);
+        text += " queue=" + std::to_string(client);
+        if (serviceOf(nameKey) == kVisitLogService) {
+            transport::userVisitLog::Request visit;
+            if (Thriftserialize::deserializeFresh(&visit,
+                                                  reinterpret_cast<const uint8_t*>(body.data()),
+                                                  static_cast<int>(body.size()))) {
+                text += " step=" + std::to_string(visit.Step);
+                if (visit.Step == kUndecodableStep) undecodable = true;
+            }
+        }
+        ++callsPerServer[server];
+        lastCall = text.substr(5);
+        line(text);
+    }
+
+    void replyHandedOver(const HttpResponce& reply, long long, bool finished) override {
+        std::string server;
+        std::string text = "reply " + describe(reply.getNameKey(), reply.getUrl(), &server);
+        int result = 0;
+        if (!finished) {
+            text += " failed";
+            ++failures;
+        } else if (serviceOf(reply.getNameKey()) != kHeartbeatService &&
+                   replyResult(reply.getBody(), &result)) {
+            text += " result=" + std::to_string(result);
+        } else {
+            text += " ok";
+        }
+        line(text);
+    }
+
+    void hotFixScriptRun(const std::string& path) override { line("hot-fix script run " + path); }
+
+    std::map<std::string, int> callsPerServer;
+    int failures = 0;
+    int screens = 0;
+    std::string top = "none";
+    double topSince = 0.0;
+    bool matchPlayed = false;
+    double goalAt = -1.0;
+    bool undecodable = false;
+    // The last call sent, without the word "call".
+    std::string lastCall = "none";
+
+private:
+    const HeadlessRunner::LineSink& sink_;
+    std::ofstream* file_;
+    const double* now_;
+};
+
+// Screens the world's user may tap on, by class, with their layout files.
+const std::map<std::string, const char*>& tappableScreens() {
+    static const std::map<std::string, const char*> screens = {
+        {"MenuGameIntro", ferv::MenuGameIntro::kLayoutFile},
+        {"MenuSkipTutorial", ferv::MenuSkipTutorial::kLayoutFile},
+        {"ScnGameEnd", ferv::ScnGameEnd::kLayoutFile},
+    };
+    return screens;
+}
+
+bool findMember(const rapidjson::Value& node, const std::string& callback, std::string* member) {
+    if (!node.IsObject()) return false;
+    auto properties = node.FindMember("properties");
+    if (properties != node.MemberEnd() && properties->value.IsArray()) {
+        for (const auto& property : properties->value.GetArray()) {
+            if (!property.IsObject() || !property.HasMember("name") ||
+                !property["name"].IsString() ||
+                std::string(property["name"].GetString()) != "block")
+                continue;
+            auto value = property.FindMember("value");
+            if (value == property.MemberEnd() || !value->value.IsObject()) continue;
+            auto selector = value->value.FindMember("selector");
+            if (selector == value->value.MemberEnd() || !selector->value.IsString() ||
+                callback != selector->value.GetString())
+                continue;
+            auto name = node.FindMember("member");
+            if (name == node.MemberEnd() || !name->value.IsString()) return false;
+            *member = name->value.GetString();
+            return true;
+        }
+    }
+    auto children = node.FindMember("children");
+    if (children != node.MemberEnd() && children->value.IsArray())
+        for (const auto& child : children->value.GetArray())
+            if (findMember(child, callback, member)) return true;
+    return false;
+}
+
+// The name of the control a layout wires to that callback; empty when none.
+std::string controlFor(const char* layoutFile, const std::string& callback) {
+    std::vector<unsigned char> bytes;
+    if (!engine::FileUtils::getInstance()->getFileData(layoutFile, bytes)) return "";
+    rapidjson::Document doc;
+    doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("root")) return "";
+    std::string member;
+    return findMember(doc["root"], callback, &member) ? member : "";
+}
+
+// Calls whose transfer still runs; finished ones only wait for a frame.
+int callsInFlight() {
+    QuorvelLib::HttpManager* manager = QuorvelLib::HttpManager::sharedHttpManager();
+    int running = 0;
+    for (int c = 0; c < QuorvelLib::HttpManager::kClientCount; ++c) {
+        HttpWorkerClient& client = manager->getClient(c);
+        running += client.getOutstandingCount() - client.getFinishedCount();
+    }
+    return running;
+}
+
+void waitForCallsInFlight() {
+    const auto until = std::chrono::steady_clock::now() + kReplyWait;
+    while (callsInFlight() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 }  // namespace
 
-HeadlessRunner::HeadlessRunner(RunnerOptions options, std::string writable, LineSink sink)
-    : options_(std::move(options)), writable_(std::move(writable)), sink_(std::move(sink)) {}
-
-bool HeadlessRunner::writeServerConfig(const std::string& baseUrl) {
-    // The cache's "datas" is the first search path, so this copy wins over
-    // the packaged default.
-    const std::string folder = QuorvelLib::FileManager::getPathInCache("datas") + "res/datas";
-    if (!QuorvelLib::FileManager::makeDir(folder)) return false;
-    const std::string json = "{\"login\": \"" + baseUrl + "\", \"login_backup\": \"" + baseUrl +
-                             "\", \"vrx_account\": \"" + baseUrl + "\"}\n";
-    return QuorvelLib::FileManager::saveFileWithString(folder + "/config.json", json.data(),
-                                                       json.size());
-}
+HeadlessRunner::HeadlessRunner(RunnerOptions options, std::string runFolder, LineSink sink)
+    : options_(std::move(options)), runFolder_(std::move(runFolder)), sink_(std::move(sink)) {}
 
 int HeadlessRunner::run() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(writable_);
-    if (!options_.resources.empty()) files->setDefaultResourceRootPath(options_.resources);
-
-    testserver::GameWorld world;
-    if (!writeServerConfig(world.baseUrl())) {
-        sink_("kickvale-client: the server configuration cannot be written");
-        return 1;
+    const std::string resources = options_.resources.empty() ? "." : options_.resources;
+    const std::string worldPath =
+        options_.world.empty() ? resources + "/" + kDefaultWorldFile : options_.world;
+    world::WorldFile w;
+    std::string error;
+    if (!world::readWorldFile(worldPath, options_.seed, w, error)) {
+        sink_("kickvale-client: " + error);
+        return kBadInput;
     }
+    for (size_t i = 0; i < w.taps.size(); ++i) {
+        if (tappableScreens().count(w.taps[i].screen) == 0) {
+            sink_("kickvale-client: world.taps[" + std::to_string(i) + "].screen: no screen \"" +
+                  w.taps[i].screen + "\" takes taps");
+            return kBadInput;
+        }
+    }
+    std::ofstream traceFile;
+    if (!options_.trace.empty()) {
+        traceFile.open(options_.trace, std::ios::trunc);
+        if (!traceFile) {
+            sink_("kickvale-client: --trace: cannot write " + options_.trace);
+            return kBadInput;
+        }
+    }
+
+    double now = 0.0;
+    Trace trace(sink_, &traceFile, &now);
+    engine::ManualClock clock(kStartWallSeconds, 0.0);
+    engine::ScopedClock virtualClock(&clock);
+    engine::Random::seed(options_.seed);
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(runFolder_);
+    files->setDefaultResourceRootPath(resources);
+    std::error_code ec;
+    std::filesystem::create_directories(runFolder_, ec);
+    world::WorldServers servers(w, runFolder_);
+    if (!servers.error().empty()) {
+        trace.plain("kickvale-client: " + servers.error());
+        return kStopped;
+    }
+    const std::string generated = runFolder_ + "/generated/";
+    const std::string saves = QuorvelLib::FileManager::getPathInLibrary("save");
+    if (!world::writeResources(w, generated, servers.game().baseUrl(), error) ||
+        !QuorvelLib::FileManager::makeDir(saves) || !world::writeSaves(w, saves, error)) {
+        trace.plain("kickvale-client: the run folder cannot be prepared: " + error);
+        return kStopped;
+    }
+    QuorvelLib::ScreenSetup::s_extraResourceRoot = generated;
+    // The world's packages are signed with a key made for this run alone.
+    if (!servers.packageKey().empty())
+        ferv::UpdatePackage::setTrustedKeyForTesting(servers.packageKey());
+    QuorvelLib::ClientObserver::install(&trace);
+    struct Restore {
+        ~Restore() {
+            QuorvelLib::ClientObserver::install(nullptr);
+            QuorvelLib::ScreenSetup::s_extraResourceRoot.clear();
+            ferv::UpdatePackage::setTrustedKeyForTesting("");
+        }
+    } restore;
+
+    const auto wallStart = std::chrono::steady_clock::now();
     if (!nativeInit(kWindowWidth, kWindowHeight)) {
-        sink_("kickvale-client: start-up failed");
-        return 1;
+        trace.plain("kickvale-client: start-up failed");
+        return kStopped;
     }
     engine::Application* app = nativeApplication();
     engine::Director* director = engine::Director::getInstance();
-    const float dt = static_cast<float>(director->getAnimationInterval());
+    const double dt = 1.0 / 60.0;
 
-    size_t callsShown = 0;
-    auto showCalls = [&] {
-        const std::vector<testserver::RecordedCall> calls = world.calls();
-        for (; callsShown < calls.size(); ++callsShown) sink_(callLine(calls[callsShown]));
-    };
-    // The calls of the launch reach the world before the first screen enters.
-    for (int i = 0; i < 400 && !httpIdle(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    showCalls();
-
-    const engine::Scene* shown = nullptr;
-    bool atIntro = false;
     long frames = 0;
-    while (frames < options_.frames && !atIntro) {
-        app->runFixed(1, dt);
+    size_t nextTap = 0;
+    double tapReadySince = -1.0;
+    size_t callsWarned = 0;
+    std::map<int32_t, bool> warned;
+    auto step = [&] {
+        waitForCallsInFlight();
+        clock.advance(dt);
+        now += dt;
+        app->runFixed(1, static_cast<float>(dt));
         ++frames;
-        showCalls();
-        const engine::Scene* running = director->getRunningScene();
-        if (running != shown && dynamic_cast<const QuorvelLib::Scene*>(running) != nullptr) {
-            shown = running;
-            sink_("scene " + screenName(running));
-            atIntro = dynamic_cast<const ferv::MenuIntro*>(running) != nullptr;
+    };
+    // Services the world has no answer for got the server's default reply.
+    auto warnUnanswered = [&] {
+        const std::vector<testserver::RecordedCall> calls = servers.game().calls();
+        for (; callsWarned < calls.size(); ++callsWarned) {
+            const int32_t service = calls[callsWarned].serviceId;
+            if (service == 0 || service == kHeartbeatService || servers.game().answers(service) ||
+                warned[service])
+                continue;
+            warned[service] = true;
+            trace.line("warning: the world has no reply for service " + std::to_string(service) +
+                       "; it got the default reply (result 0)");
         }
+    };
+
+    std::string stopped;
+    while (true) {
+        step();
+        warnUnanswered();
+        if (trace.undecodable) {
+            stopped = "a reply could not be decoded; last call: " + trace.lastCall;
+            break;
+        }
+        if (trace.goalAt >= 0 && (now - trace.goalAt >= kAfterGoalSeconds ||
+                                  (now - trace.goalAt >= 1.0 && callsInFlight() == 0)))
+            break;
+        if (now >= options_.limitSeconds) {
+            stopped = "the limit of " + std::to_string(static_cast<long>(options_.limitSeconds)) +
+                      " s passed on " + trace.top + "; last call: " + trace.lastCall;
+            break;
+        }
+        if (now - trace.topSince >= kStuckSeconds) {
+            stopped = "stuck: " + trace.top + " held " +
+                      std::to_string(static_cast<long>(kStuckSeconds)) +
+                      " s; last call: " + trace.lastCall;
+            break;
+        }
+        if (nextTap >= w.taps.size()) continue;
+        const world::Tap& tap = w.taps[nextTap];
+        QuorvelLib::Scene* top = QuorvelLib::Director::getCurrentScene();
+        const bool ready =
+            top != nullptr && screenName(top) == tap.screen && director->getRunningScene() == top &&
+            !QuorvelLib::Director::isInTransition() && callsInFlight() == 0 &&
+            (!tap.afterTimeline || top->getCurrentActionId() == -1 || top->isCompleted());
+        if (!ready) {
+            tapReadySince = -1.0;
+            continue;
+        }
+        if (tapReadySince < 0) tapReadySince = now;
+        if (!director->isTouchEnabled()) {
+            if (now - tapReadySince < kTouchGraceSeconds) continue;
+            stopped = "the tap on \"" + tap.callback + "\" of " + tap.screen +
+                      " missed: the screen's touch is off";
+            break;
+        }
+        // Read through the client's own search paths, as the screen read it.
+        const std::string name = controlFor(tappableScreens().at(tap.screen), tap.callback);
+        engine::Node* control = name.empty() ? nullptr : top->getControlByName(name);
+        if (control == nullptr || !control->isVisible()) {
+            stopped = "the tap on \"" + tap.callback + "\" of " + tap.screen +
+                      " missed: its control is not shown";
+            break;
+        }
+        const engine::Size& size = control->getContentSize();
+        const engine::Vec2 point = director->convertToUI(
+            control->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+        trace.line("tap " + tap.callback + " on " + tap.screen);
+        director->getTouchDispatcher()->injectTouchBegan(0, point);
+        step();
+        director->getTouchDispatcher()->injectTouchEnded(0, point);
+        ++nextTap;
+        tapReadySince = -1.0;
     }
-    // What the intro sent on entering has its reply delivered before the end.
-    for (int i = 0; i < 400 && atIntro && !httpIdle(); ++i) {
-        app->runFixed(1, dt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::string perServer;
+    for (const auto& [server, count] : trace.callsPerServer)
+        perServer += (perServer.empty() ? "" : ", ") + server + " " + std::to_string(count);
+    const auto& result = ferv::GlobalData::sharedGlobalData()->getGameResult();
+    trace.plain("summary: calls " + (perServer.empty() ? std::string("none") : perServer) +
+                "; failures " + std::to_string(trace.failures) + "; screens " +
+                std::to_string(trace.screens) + "; frames " + std::to_string(frames) +
+                "; virtual " + seconds(now).substr(seconds(now).find_first_not_of(' ')) +
+                " s; wall " + seconds(wall).substr(seconds(wall).find_first_not_of(' ')) +
+                " s; score " + std::to_string(result.Score0) + "-" + std::to_string(result.Score1));
+    if (!stopped.empty()) {
+        trace.plain("kickvale-client: stopped: " + stopped);
+        return kStopped;
     }
-    showCalls();
-    if (!atIntro) {
-        sink_("kickvale-client: the intro screen was not reached in " + std::to_string(frames) +
-              " frames");
-        return 1;
-    }
-    sink_("kickvale-client: intro screen reached after " + std::to_string(frames) + " frames, ok");
-    return 0;
+    trace.plain("kickvale-client: home reached after the match, ok");
+    return kReachedHome;
 }
 
 }  // namespace kickvale

@@ -1,7 +1,8 @@
-// The headless play-through: starts the scripted game world on loopback,
-// points the client's server configuration at it, starts the client as the
-// host would and steps frames, reporting each screen entered and each call
-// the world received, until the intro screen is up.
+// The headless play-through: reads a world, starts its loopback servers in
+// this process, starts the client against them on a virtual clock and plays
+// the road from the stored login through the first match back to the home
+// screen, tapping what the world's user taps. Every screen entered, call
+// sent and reply handed over becomes one line, then a summary.
 #pragma once
 
 #include <functional>
@@ -18,20 +19,27 @@ public:
     // The window the runner starts the client in.
     static constexpr int kWindowWidth = 960;
     static constexpr int kWindowHeight = 640;
+    // A screen that stays on top this long (virtual seconds) is stuck.
+    static constexpr double kStuckSeconds = 240.0;
 
-    // writable is the folder the client may write (its saves and cache);
-    // the caller owns it. Lines go to sink.
-    HeadlessRunner(RunnerOptions options, std::string writable, LineSink sink);
+    // Exit codes.
+    static constexpr int kReachedHome = 0;
+    static constexpr int kStopped = 1;
+    static constexpr int kBadInput = 2;
 
-    // 0 once the intro screen was entered; 1 when the start-up failed or the
-    // intro was not reached within the frames allowed.
+    // runFolder is the run's own private folder (saves, cache, generated
+    // resources); the caller makes it fresh and owns it. Lines go to sink.
+    HeadlessRunner(RunnerOptions options, std::string runFolder, LineSink sink);
+
+    // kReachedHome once the home screen is entered after the match;
+    // kStopped when the start failed, the limit passed, a screen was stuck,
+    // a tap missed or a reply could not be decoded; kBadInput for a world
+    // that cannot be read (nothing is started then).
     int run();
 
 private:
-    bool writeServerConfig(const std::string& baseUrl);
-
     RunnerOptions options_;
-    std::string writable_;
+    std::string runFolder_;
     LineSink sink_;
 };
 

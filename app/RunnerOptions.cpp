@@ -1,23 +1,39 @@
 #include "app/RunnerOptions.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace kickvale {
 
 namespace {
-bool parseCount(const std::string& text, long& out) {
+
+bool parseSeed(const std::string& text, uint32_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v > 0xffffffffULL) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < 0) return false;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0.0) return false;
     out = v;
     return true;
 }
+
 }  // namespace
 
-const char* runnerUsage() { return "usage: kickvale-client [--frames N] [--resources DIR]"; }
+const char* runnerUsage() {
+    return "usage: kickvale-client [--world FILE] [--seed N] [--trace FILE] [--limit SECONDS] "
+           "[--resources DIR]";
+}
 
 bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out,
                         std::string& error) {
@@ -31,17 +47,27 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
             v = args[++i];
             return true;
         };
+        std::string v;
         if (a == "--help" || a == "-h") {
             out.help = true;
-        } else if (a == "--frames") {
-            std::string v;
-            if (!value(v)) return false;
-            if (!parseCount(v, out.frames)) {
-                error = "--frames needs a whole number of frames, not \"" + v + "\"";
-                return false;
-            }
+        } else if (a == "--world") {
+            if (!value(out.world)) return false;
+        } else if (a == "--trace") {
+            if (!value(out.trace)) return false;
         } else if (a == "--resources") {
             if (!value(out.resources)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!parseSeed(v, out.seed)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--limit") {
+            if (!value(v)) return false;
+            if (!parseSeconds(v, out.limitSeconds)) {
+                error = "--limit needs a number of seconds above 0, not \"" + v + "\"";
+                return false;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

@@ -1,6 +1,7 @@
-// Headless runner: starts the client against the scripted game world on
-// loopback and reports each screen entered and each call made, up to the
-// intro screen.
+// Headless runner: plays the client through a seeded world against loopback
+// servers in this process, from the stored login to the home screen after
+// the first match. Exit 0 on arrival, 1 when the play-through stopped, 2
+// for a bad option or world file.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,8 +25,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // A fresh writable folder per run: no save of an earlier run changes the
-    // way, and the configuration written for this run's ports goes with it.
+    // A fresh private folder per run: nothing is read from the user's own
+    // library or cache, no save of an earlier run changes the way, and the
+    // files generated for this run's ports go with it.
     std::error_code ec;
     std::string pattern =
         (std::filesystem::temp_directory_path(ec) / "kickvale-run-XXXXXX").string();

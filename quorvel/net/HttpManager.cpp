@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
+#include "quorvel/base/ClientObserver.h"
 
 namespace QuorvelLib {
 
@@ -117,6 +118,9 @@ HttpTransferRequest* HttpManager::createRequest(const std::string& nameKey, int 
     m_responces[request->getGuid()] = record;
     request->autorelease();
     if (m_attached) attachToScheduler();
+    const std::vector<char>& sent = request->getRequestData();
+    ClientObserver::current()->callSent(nameKey, url, client, request->getGuid(),
+                                        std::string(sent.begin(), sent.end()));
     append2Queue(request, client);
     return request;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quorvel/base/ClientObserver.h"
 #include "quorvel/net/HttpManager.h"
 
 namespace QuorvelLib {
@@ -47,6 +48,9 @@ void HttpSolver::checkHttpResponces() {
             continue;
         const long long outer = m_solvingId;
         m_solvingId = id;
+        if (state != HttpResponceStateCanceled)
+            ClientObserver::current()->replyHandedOver(*record, id,
+                                                       state == HttpResponceStateFinished);
         if (state == HttpResponceStateFinished)
             solveFinished(record.get());
         else if (state == HttpResponceStateFailed)

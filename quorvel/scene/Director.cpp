@@ -1,6 +1,7 @@
 #include "quorvel/scene/Director.h"
 
 #include "engine/Log.h"
+#include "quorvel/base/ClientObserver.h"
 #include "quorvel/scene/ScreenSetup.h"
 
 namespace QuorvelLib {
@@ -48,6 +49,7 @@ void Director::_pushSceneInStack(Scene* scene) {
     scene->setChildScene(nullptr);
     scene->logicActive();
     s_sceneStack.push_back(scene);
+    ClientObserver::s_lastChange = ClientObserver::Change::Push;
 }
 
 void Director::_popSceneInStack() {
@@ -60,6 +62,7 @@ void Director::_popSceneInStack() {
         next->logicActive();
         next->setChildScene(nullptr);
     }
+    ClientObserver::s_lastChange = ClientObserver::Change::Pop;
 }
 
 void Director::_popSceneUnlinked() {
@@ -71,6 +74,7 @@ void Director::_popSceneUnlinked() {
 void Director::_replaceSceneInStack(Scene* scene) {
     _popSceneInStack();
     _pushSceneInStack(scene);
+    ClientObserver::s_lastChange = ClientObserver::Change::Replace;
 }
 
 bool Director::passesGuard() {

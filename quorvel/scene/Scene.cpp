@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/base/ClientObserver.h"
 #include "quorvel/base/TutorialState.h"
 #include "quorvel/controls/ZelkScriptTrigger.h"
 #include "quorvel/scene/Director.h"
@@ -75,6 +76,10 @@ void Scene::onEnter() {
     }
     if (TutorialState::s_crtTutorialStep == -2) TutorialState::s_crtTutorialStep = -1;
     onEnterExt();
+    // Only screens on the stack are reported; the overlay is not one.
+    if (!Director::s_sceneStack.empty() && Director::s_sceneStack.back() == this)
+        ClientObserver::current()->sceneEntered(this, ClientObserver::s_lastChange,
+                                                Director::s_sceneStack.size());
 }
 
 void Scene::onExit() {

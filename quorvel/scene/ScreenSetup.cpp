@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -14,6 +15,8 @@
 #include "quorvel/util/ZelkJsonNode.h"
 
 namespace QuorvelLib {
+
+std::string ScreenSetup::s_extraResourceRoot;
 
 namespace {
 
@@ -105,8 +108,11 @@ bool ScreenSetup::initResourcePaths(int width, int height, bool landscape, std::
     Director::s_designWidth = W;
     Director::s_designHeight = H;
 
-    engine::FileUtils::getInstance()->setSearchPaths(
-        {FileManager::getPathInCache("datas"), FileManager::getPathInLibrary("datas"), "datas"});
+    std::vector<std::string> paths{FileManager::getPathInCache("datas"),
+                                   FileManager::getPathInLibrary("datas")};
+    if (!s_extraResourceRoot.empty()) paths.push_back(s_extraResourceRoot);
+    paths.push_back("datas");
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
     return true;
 }
 

@@ -45,6 +45,11 @@ public:
     // The "GRAY", "FSB" and "BORDER" programs from res/shaders, all three
     // attributes bound. False when one could not be loaded.
     static bool loadLibraryShaders();
+
+    // A further resource folder, searched after the cache's and the
+    // library's "datas" and before the packaged resources; empty for none.
+    // The headless runner puts the files it generates for a run there.
+    static std::string s_extraResourceRoot;
 };
 
 }  // namespace QuorvelLib

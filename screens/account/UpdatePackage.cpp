@@ -16,6 +16,7 @@
 
 #include "engine/Log.h"
 #include "engine/WorkerQueue.h"
+#include "quorvel/base/ClientObserver.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "quorvel/util/Archive.h"
 #include "quorvel/util/FileManager.h"
@@ -209,6 +210,7 @@ void UpdatePackage::runFixScript() {
     if (!readWhole(path, bytes)) return;
     const std::string source(bytes.begin(), bytes.end());
     QuorvelLib::ScriptEngine::sharedScriptEngine()->excute(source.c_str(), nullptr, nullptr);
+    QuorvelLib::ClientObserver::current()->hotFixScriptRun(kFixScript);
 }
 
 }  // namespace ferv

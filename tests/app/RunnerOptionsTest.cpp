@@ -8,19 +8,26 @@ struct Case {
     const char* what;
     std::vector<std::string> args;
     bool ok;
-    long frames;
-    std::string resources;
+    uint32_t seed;
+    double limit;
 };
 
 TEST(RunnerOptionsTest, ParsesTheCommandLine) {
     const std::vector<Case> cases = {
-        {"defaults", {}, true, 120, ""},
-        {"frames", {"--frames", "7"}, true, 7, ""},
-        {"resources kept", {"--resources", "/tmp/res", "--frames", "0"}, true, 0, "/tmp/res"},
-        {"frames without a value", {"--frames"}, false, 120, ""},
-        {"frames not a number", {"--frames", "12x"}, false, 120, ""},
-        {"negative frames", {"--frames", "-3"}, false, 120, ""},
-        {"unknown option", {"--fast"}, false, 120, ""},
+        {"defaults", {}, true, 1, 600.0},
+        {"all",
+         {"--world", "w.json", "--seed", "7", "--trace", "t.txt", "--limit", "30.5"},
+         true,
+         7,
+         30.5},
+        {"largest seed", {"--seed", "4294967295"}, true, 4294967295u, 600.0},
+        {"seed without a value", {"--seed"}, false, 1, 600.0},
+        {"seed not a number", {"--seed", "12x"}, false, 1, 600.0},
+        {"negative seed", {"--seed", "-3"}, false, 1, 600.0},
+        {"seed too large", {"--seed", "4294967296"}, false, 1, 600.0},
+        {"zero limit", {"--limit", "0"}, false, 1, 600.0},
+        {"limit not a number", {"--limit", "soon"}, false, 1, 600.0},
+        {"unknown option", {"--fast"}, false, 1, 600.0},
     };
     for (const auto& c : cases) {
         kickvale::RunnerOptions o;
@@ -28,9 +35,14 @@ TEST(RunnerOptionsTest, ParsesTheCommandLine) {
         EXPECT_EQ(kickvale::parseRunnerOptions(c.args, o, error), c.ok) << c.what;
         EXPECT_EQ(error.empty(), c.ok) << c.what;
         if (!c.ok) continue;
-        EXPECT_EQ(o.frames, c.frames) << c.what;
-        EXPECT_EQ(o.resources, c.resources) << c.what;
+        EXPECT_EQ(o.seed, c.seed) << c.what;
+        EXPECT_DOUBLE_EQ(o.limitSeconds, c.limit) << c.what;
     }
+    kickvale::RunnerOptions o;
+    std::string error;
+    ASSERT_TRUE(kickvale::parseRunnerOptions({"--world", "w.json", "--trace", "t.txt"}, o, error));
+    EXPECT_EQ(o.world, "w.json");
+    EXPECT_EQ(o.trace, "t.txt");
 }
 
 }  // namespace

@@ -1,0 +1,232 @@
+// The play-through that ./dev.sh run makes, in-process: the default world
+// and its seeds against the loopback servers, compared line by line with
+// the expected road kept beside this file; a refused login; worlds that
+// cannot be read.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/HeadlessRunner.h"
+#include "engine/Director.h"
+#include "platform/DeviceServices.h"
+#include "quorvel/scene/Director.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using kickvale::HeadlessRunner;
+
+constexpr const char* kExpectedRoad = KV_SOURCE_DIR "/tests/app/first-match.expected";
+constexpr const char* kDefaultWorld = KV_SOURCE_DIR "/tools/world/first-match.json";
+// "   12.350 " in front of every timed line.
+constexpr size_t kTimeWidth = 9;
+
+// The screen and call lines of a run, times dropped: screens and calls in
+// their order; the visit-log calls of their own queue in theirs; the
+// heartbeat and picture downloads, which come when they are due, as a set.
+struct Road {
+    std::vector<std::string> ordered;
+    std::vector<std::string> visits;
+    std::multiset<std::string> unordered;
+};
+
+bool timed(const std::string& line, const char* kind) {
+    return line.size() > kTimeWidth &&
+           line.compare(kTimeWidth, std::string(kind).size(), kind) == 0;
+}
+
+bool asSet(const std::string& line) {
+    return line.rfind("call 1500 ", 0) == 0 || line.find(" server=download") != std::string::npos;
+}
+
+Road roadOf(const std::vector<std::string>& lines) {
+    Road road;
+    for (const std::string& line : lines) {
+        if (!timed(line, "screen ") && !timed(line, "call ")) continue;
+        const std::string bare = line.substr(kTimeWidth);
+        if (asSet(bare))
+            road.unordered.insert(bare);
+        else if (bare.rfind("call 80000 ", 0) == 0)
+            road.visits.push_back(bare);
+        else
+            road.ordered.push_back(bare);
+    }
+    return road;
+}
+
+// The expected file: one line per screen or call; "#" starts a comment.
+Road expectedRoad() {
+    std::vector<std::string> lines;
+    const std::string text = testsupport::readText(kExpectedRoad);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty() && line[0] != '#') lines.push_back(std::string(kTimeWidth, ' ') + line);
+        start = end + 1;
+    }
+    return roadOf(lines);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+class PlayThroughTest : public testsupport::EngineFixture {
+protected:
+    void TearDown() override {
+        QuorvelLib::Director::setNotificationScene(nullptr);
+        QuorvelLib::Director::s_sceneStack.clear();
+        EngineFixture::TearDown();
+        DeviceServices::setHostBackend(nullptr);
+    }
+
+    int play(const std::string& world, uint32_t seed = 1, double limit = 600.0,
+             const std::string& resourceFolder = KV_SOURCE_DIR) {
+        kickvale::RunnerOptions options;
+        options.resources = resourceFolder;
+        options.world = world;
+        options.seed = seed;
+        options.limitSeconds = limit;
+        options.trace = resources / "trace.txt";
+        HeadlessRunner runner(options, resources.path() + "run",
+                              [&](const std::string& line) { lines.push_back(line); });
+        return runner.run();
+    }
+    // The default world with one piece of its text replaced.
+    std::string worldWith(const std::string& from, const std::string& to) {
+        std::string text = testsupport::readText(kDefaultWorld);
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return resources.write("world.json", text);
+    }
+    void expectTheRoad() {
+        const Road expected = expectedRoad();
+        const Road actual = roadOf(lines);
+        EXPECT_EQ(joined(actual.ordered), joined(expected.ordered)) << joined(lines);
+        EXPECT_EQ(joined(actual.visits), joined(expected.visits));
+        EXPECT_EQ(actual.unordered, expected.unordered);
+    }
+
+    std::vector<std::string> lines;
+};
+
+TEST_F(PlayThroughTest, DefaultWorldPlaysTheFirstMatchAndComesHome) {
+    ASSERT_EQ(play(kDefaultWorld, 1), HeadlessRunner::kReachedHome) << joined(lines);
+    expectTheRoad();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "kickvale-client: home reached after the match, ok");
+    EXPECT_EQ(lines[lines.size() - 2].rfind("summary: calls ", 0), 0u);
+    EXPECT_NE(lines[lines.size() - 2].find("score 2-1"), std::string::npos);
+    // The trace file holds the same lines; no secret reaches either.
+    const std::string trace = testsupport::readText(resources / "trace.txt");
+    EXPECT_EQ(trace, joined(lines));
+    for (const char* secret : {"stored-game-token", "own-account-token", "new-game-token"})
+        EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(PlayThroughTest, AnotherSeedTakesTheSameRoad) {
+    ASSERT_EQ(play(kDefaultWorld, 2), HeadlessRunner::kReachedHome) << joined(lines);
+    expectTheRoad();
+}
+
+TEST_F(PlayThroughTest, ASignedHotFixRunsItsScriptOnTheWay) {
+    const std::string world =
+        worldWith("\"replies\": []", "\"replies\": [], \"hotFix\": {\"script\": \"fixed = 1\"}");
+    ASSERT_EQ(play(world), HeadlessRunner::kReachedHome) << joined(lines);
+    const Road expected = expectedRoad();
+    const Road actual = roadOf(lines);
+    EXPECT_EQ(joined(actual.ordered), joined(expected.ordered)) << joined(lines);
+    EXPECT_EQ(joined(actual.visits), joined(expected.visits));
+    std::multiset<std::string> withPackage = expected.unordered;
+    withPackage.insert("call download /hfp.zip server=download queue=3");
+    EXPECT_EQ(actual.unordered, withPackage);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return timed(l, "hot-fix script run "); }),
+              1);
+}
+
+TEST_F(PlayThroughTest, ARefusedLoginStopsOnItsDialog) {
+    const std::string world =
+        worldWith("\"replies\": []", "\"replies\": [{\"service\": 3002, \"result\": -5}]");
+    ASSERT_EQ(play(world), HeadlessRunner::kStopped) << joined(lines);
+    const Road road = roadOf(lines);
+    ASSERT_FALSE(road.ordered.empty());
+    EXPECT_NE(
+        std::find(road.ordered.begin(), road.ordered.end(), "screen ConfirmDialog push depth=2"),
+        road.ordered.end())
+        << joined(lines);
+    EXPECT_EQ(
+        std::count_if(road.ordered.begin(), road.ordered.end(),
+                      [](const std::string& l) { return l.rfind("screen ScnPreview", 0) == 0; }),
+        0);
+    EXPECT_EQ(lines.back().rfind("kickvale-client: stopped: stuck: ConfirmDialog held 240 s; "
+                                 "last call: ",
+                                 0),
+              0u)
+        << lines.back();
+}
+
+TEST_F(PlayThroughTest, ATapOnACallbackNoControlCarriesStopsThere) {
+    const std::string world = worldWith("\"callback\": \"onNext\"", "\"callback\": \"onHome\"");
+    ASSERT_EQ(play(world), HeadlessRunner::kStopped) << joined(lines);
+    const Road road = roadOf(lines);
+    ASSERT_FALSE(road.ordered.empty());
+    EXPECT_EQ(road.ordered.back().rfind("screen ScnGameEnd ", 0), 0u) << joined(lines);
+    EXPECT_EQ(lines.back(),
+              "kickvale-client: stopped: the tap on \"onHome\" of ScnGameEnd missed: its control "
+              "is not shown");
+    EXPECT_EQ(testsupport::readText(resources / "trace.txt"), joined(lines));
+}
+
+TEST_F(PlayThroughTest, TheLimitStopsTheRunWhereItStands) {
+    ASSERT_EQ(play(kDefaultWorld, 1, 5.0), HeadlessRunner::kStopped) << joined(lines);
+    EXPECT_EQ(lines.back(),
+              "kickvale-client: stopped: the limit of 5 s passed on MenuGameIntro; last call: "
+              "80000 userVisitLog server=login queue=2 step=370");
+}
+
+TEST_F(PlayThroughTest, AResourceFolderWithoutScreenSetupFailsTheStart) {
+    EXPECT_EQ(play(kDefaultWorld, 1, 600.0, resources.path() + "empty"), HeadlessRunner::kStopped);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "kickvale-client: start-up failed");
+    EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 0u);
+}
+
+TEST_F(PlayThroughTest, AWorldThatCannotBeReadStartsNothing) {
+    struct Case {
+        const char* what;
+        std::string from;
+        std::string to;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "{", "[", "world: "},
+        {"unknown field", "\"udid\"", "\"uddi\"", "world.uddi: unknown field"},
+        {"misspelt record field", "\"SoftMoney\"", "\"SoftMony\"", "world.user: "},
+        {"record field of the wrong type", "\"Level\": 1,", "\"Level\": \"one\",", "world.user: "},
+        {"too many rounds", "\"rounds\": 6", "\"rounds\": 10", "world.match.recipe.rounds: "},
+        {"a path out of the root", "\"res/datas/tacticsflow.dat\"", "\"../tacticsflow.dat\"",
+         "world.files[0].path: "},
+        {"a tap on a screen that takes none", "\"MenuSkipTutorial\"", "\"MenuMain\"",
+         "world.taps[0].screen: "},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        EXPECT_EQ(play(worldWith(c.from, c.to)), HeadlessRunner::kBadInput) << c.what;
+        ASSERT_EQ(lines.size(), 1u) << c.what << "\n" << joined(lines);
+        EXPECT_EQ(lines[0].rfind("kickvale-client: " + c.error, 0), 0u)
+            << c.what << ": " << lines[0];
+        EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 0u) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+#include "tools/world/WorldFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "idl/records/Thriftserialize.h"
+#include "tools/datawriter/DataWriter.h"
+
+namespace world {
+
+namespace {
+
+namespace ks = kickvale::structs;
+using rapidjson::Value;
+
+// A failure at a field, reported with the path that leads to it.
+struct Bad : std::runtime_error {
+    Bad(const std::string& path, const std::string& what)
+        : std::runtime_error(path + ": " + what) {}
+};
+
+constexpr int kMaxRounds = 9;
+
+void onlyKnown(const Value& object, const std::string& path, std::set<std::string> known) {
+    if (!object.IsObject()) throw Bad(path, "must be an object");
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+        const std::string name = it->name.GetString();
+        if (known.count(name) == 0) throw Bad(path + "." + name, "unknown field");
+    }
+}
+
+std::string text(const Value& object, const char* name, const std::string& path,
+                 const std::string& fallback = "") {
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) return fallback;
+    if (!it->value.IsString()) throw Bad(path + "." + name, "must be a string");
+    return it->value.GetString();
+}
+
+int64_t number(const Value& object, const char* name, const std::string& path, int64_t low,
+               int64_t high, int64_t fallback) {
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) return fallback;
+    if (!it->value.IsInt64()) throw Bad(path + "." + name, "must be a whole number");
+    const int64_t v = it->value.GetInt64();
+    if (v < low || v > high)
+        throw Bad(path + "." + name,
+                  "must lie between " + std::to_string(low) + " and " + std::to_string(high));
+    return v;
+}
+
+bool flag(const Value& object, const char* name, const std::string& path, bool fallback) {
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) return fallback;
+    if (!it->value.IsBool()) throw Bad(path + "." + name, "must be true or false");
+    return it->value.GetBool();
+}
+
+// Builds a record from its fields by name through the records' schema.
+template <class Record>
+void build(const datawriter::DataWriter& writer, const char* structName, const Value& value,
+           const std::string& path, Record& out) {
+    std::string bytes;
+    try {
+        bytes = writer.encode(structName, value);
+    } catch (const std::exception& error) {
+        throw Bad(path, error.what());
+    }
+    std::string decodeError;
+    if (!Thriftserialize::deserializeFresh(&out, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                           static_cast<int>(bytes.size()), &decodeError))
+        throw Bad(path, "does not build: " + decodeError);
+}
+
+template <class Record>
+std::string bytesOf(const Record& record) {
+    int length = 0;
+    std::shared_ptr<uint8_t[]> bytes = Thriftserialize::serialize(&record, &length);
+    return std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(length));
+}
+
+// A relative path that stays below the root it is written into.
+bool safeRelative(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    std::stringstream parts(name);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part.empty() || part == "." || part == "..") return false;
+    return true;
+}
+
+std::string jsonText(const Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+// The players of a team's current line-up, keeper first; those of the
+// whole squad when no formation holds any.
+std::vector<int32_t> lineUp(const ks::Userteam& team) {
+    std::vector<int32_t> ids;
+    auto formation = team.Formations.find(team.CurrentFormationId);
+    if (formation != team.Formations.end())
+        for (const auto& [position, id] : formation->second.TeamPositions.position2players)
+            if (id > 0 && position != 10) ids.push_back(id);
+    if (ids.empty())
+        for (const auto& [id, card] : team.Players) ids.push_back(id);
+    return ids;
+}
+
+// The rounds a recipe asks for: the seed picks who attacks with whom, the
+// powers and the minutes; the goals fall on the attacks that win.
+ks::GameResult expandRecipe(const Value& recipe, const std::string& path, const WorldFile& w,
+                            uint32_t seed) {
+    onlyKnown(recipe, path, {"rounds", "tactic", "goals0", "goals1"});
+    const int rounds = static_cast<int>(number(recipe, "rounds", path, 0, kMaxRounds, 6));
+    const std::string tactic = text(recipe, "tactic", path, "T1");
+    const int goals0 = static_cast<int>(number(recipe, "goals0", path, 0, kMaxRounds, 1));
+    const int goals1 = static_cast<int>(number(recipe, "goals1", path, 0, kMaxRounds, 0));
+    if (goals0 + goals1 > rounds) throw Bad(path, "has more goals than rounds");
+    const std::vector<int32_t> own = lineUp(w.team);
+    const std::vector<int32_t> other = lineUp(w.opponent);
+    if (rounds > 0 && (own.empty() || other.empty()))
+        throw Bad(path, "needs players in both teams");
+
+    std::mt19937 random(seed);
+    auto pick = [&](const std::vector<int32_t>& ids) {
+        return ids[std::uniform_int_distribution<size_t>(0, ids.size() - 1)(random)];
+    };
+    auto power = [&] { return std::uniform_int_distribution<int>(40, 160)(random) * 1.0; };
+    ks::GameResult result;
+    int left0 = goals0;
+    int left1 = goals1;
+    int minute = 0;
+    for (int i = 0; i < rounds; ++i) {
+        ks::RoundRecord round;
+        round.__set_TacticsID(tactic);
+        // Each side attacks in turn, so both sides' goals fit in.
+        const int side = i % 2;
+        int& left = side == 0 ? left0 : left1;
+        const int attacksLeft = (rounds - i + (side == 0 ? 1 : 0)) / 2;
+        const bool win = left > 0 && (left >= attacksLeft ||
+                                      std::uniform_int_distribution<int>(0, 1)(random) == 1);
+        if (win) --left;
+        const std::vector<int32_t>& attackers = side == 0 ? own : other;
+        const std::vector<int32_t>& defenders = side == 0 ? other : own;
+        round.__set_AttackClub(static_cast<int16_t>(side));
+        round.__set_DefendClub(static_cast<int16_t>(1 - side));
+        round.__set_AttackPlayer0(pick(attackers));
+        round.__set_AttackPower0(power());
+        round.__set_AttackPlayer1(-1);
+        round.__set_AttackPlayer2(-1);
+        round.__set_DefendPlayer0(pick(defenders));
+        round.__set_DefendPower0(power());
+        round.__set_DefendPlayer1(-1);
+        round.__set_DefendPlayer2(-1);
+        round.__set_IsAttackWin(win);
+        round.__set_HasShoot(true);
+        minute += std::uniform_int_distribution<int>(300, 900)(random);
+        round.__set_Time(static_cast<int16_t>(minute));
+        result.RoundRecords.push_back(round);
+    }
+    result.__set_Score0(static_cast<int16_t>(goals0));
+    result.__set_Score1(static_cast<int16_t>(goals1));
+    result.__set_GameFullTime(static_cast<int16_t>(std::max(minute, 5400)));
+    return result;
+}
+
+void readServers(const Value& list, const std::string& path, WorldFile& w) {
+    if (!list.IsArray() || list.Empty()) throw Bad(path, "must be a list of servers");
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        onlyKnown(list[i], at, {"id", "name"});
+        const auto id = static_cast<int16_t>(number(list[i], "id", at, 1, 32767, 1));
+        w.servers[id] = text(list[i], "name", at, "Server " + std::to_string(id));
+    }
+}
+
+void readFiles(const datawriter::DataWriter& writer, const Value& list, const std::string& path,
+               WorldFile& w) {
+    if (!list.IsArray()) throw Bad(path, "must be a list of files");
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        const Value& entry = list[i];
+        onlyKnown(entry, at, {"path", "record", "value", "json"});
+        ResourceFile file;
+        file.path = text(entry, "path", at);
+        if (!safeRelative(file.path)) throw Bad(at + ".path", "must be a relative path below res/");
+        if (entry.HasMember("json")) {
+            file.bytes = jsonText(entry["json"]);
+        } else {
+            const std::string record = text(entry, "record", at);
+            if (record.empty() || !entry.HasMember("value"))
+                throw Bad(at, "needs \"record\" and \"value\", or \"json\"");
+            try {
+                file.bytes = writer.encode(record, entry["value"]);
+            } catch (const std::exception& error) {
+                throw Bad(at + ".value", error.what());
+            }
+        }
+        w.files.push_back(std::move(file));
+    }
+}
+
+void readReplies(const Value& list, const std::string& path, WorldFile& w) {
+    if (!list.IsArray()) throw Bad(path, "must be a list of replies");
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        onlyKnown(list[i], at, {"service", "result", "message"});
+        if (!list[i].HasMember("service")) throw Bad(at + ".service", "is missing");
+        ScriptedReply reply;
+        reply.serviceId = static_cast<int32_t>(number(list[i], "service", at, 1, 1 << 30, 0));
+        reply.result = static_cast<int8_t>(number(list[i], "result", at, -128, 127, 0));
+        reply.message = text(list[i], "message", at);
+        w.replies.push_back(reply);
+    }
+}
+
+void readTaps(const Value& list, const std::string& path, WorldFile& w) {
+    if (!list.IsArray()) throw Bad(path, "must be a list of taps");
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        onlyKnown(list[i], at, {"screen", "callback", "afterTimeline"});
+        Tap tap;
+        tap.screen = text(list[i], "screen", at);
+        tap.callback = text(list[i], "callback", at);
+        if (tap.screen.empty() || tap.callback.empty())
+            throw Bad(at, "needs \"screen\" and \"callback\"");
+        tap.afterTimeline = flag(list[i], "afterTimeline", at, false);
+        w.taps.push_back(tap);
+    }
+}
+
+}  // namespace
+
+bool parseWorld(const std::string& source, uint32_t seed, WorldFile& out, std::string& error) {
+    rapidjson::Document doc;
+    doc.Parse(source.c_str(), source.size());
+    if (doc.HasParseError()) {
+        error = "world: not JSON (" +
+                std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +
+                std::to_string(doc.GetErrorOffset()) + ")";
+        return false;
+    }
+    WorldFile w;
+    try {
+        const std::string root = "world";
+        onlyKnown(doc, root,
+                  {"udid", "tutorialFlags", "accounts", "servers", "defaultServer", "user", "team",
+                   "opponent", "globalVals", "match", "files", "replies", "taps", "hotFix"});
+        const datawriter::DataWriter writer;
+        w.udid = text(doc, "udid", root, "world-udid");
+        w.tutorialFlags = text(doc, "tutorialFlags", root);
+        if (!doc.HasMember("accounts")) throw Bad(root + ".accounts", "is missing");
+        build(writer, "getAccountUserList.AccountSystem", doc["accounts"], root + ".accounts",
+              w.accounts);
+        if (!doc.HasMember("servers")) throw Bad(root + ".servers", "is missing");
+        readServers(doc["servers"], root + ".servers", w);
+        w.defaultServerId = static_cast<int16_t>(
+            number(doc, "defaultServer", root, 1, 32767, w.servers.begin()->first));
+        if (doc.HasMember("user"))
+            build(writer, "userbase.Userbase", doc["user"], root + ".user", w.user);
+        if (doc.HasMember("team"))
+            build(writer, "userteam.Userteam", doc["team"], root + ".team", w.team);
+        if (doc.HasMember("opponent"))
+            build(writer, "userteam.Userteam", doc["opponent"], root + ".opponent", w.opponent);
+        if (doc.HasMember("globalVals"))
+            build(writer, "globalVals.structGlobalVals", doc["globalVals"], root + ".globalVals",
+                  w.globalVals);
+        if (doc.HasMember("files")) readFiles(writer, doc["files"], root + ".files", w);
+        if (doc.HasMember("replies")) readReplies(doc["replies"], root + ".replies", w);
+        if (doc.HasMember("taps")) readTaps(doc["taps"], root + ".taps", w);
+        if (doc.HasMember("hotFix")) {
+            const std::string at = root + ".hotFix";
+            onlyKnown(doc["hotFix"], at, {"script"});
+            w.hasHotFix = true;
+            w.hotFixScript = text(doc["hotFix"], "script", at);
+        }
+        if (doc.HasMember("match")) {
+            const Value& match = doc["match"];
+            const std::string at = root + ".match";
+            onlyKnown(match, at, {"result", "recipe"});
+            if (match.HasMember("result") == match.HasMember("recipe"))
+                throw Bad(at, "needs either \"result\" or \"recipe\"");
+            if (match.HasMember("result")) {
+                build(writer, "GameResult.GameResult", match["result"], at + ".result", w.match);
+                if (w.match.RoundRecords.size() > static_cast<size_t>(kMaxRounds))
+                    throw Bad(
+                        at + ".result.RoundRecords",
+                        "the first match has at most " + std::to_string(kMaxRounds) + " rounds");
+            } else {
+                w.match = expandRecipe(match["recipe"], at + ".recipe", w, seed);
+            }
+        }
+        w.files.push_back({kTeam0File, bytesOf(w.team)});
+        w.files.push_back({kTeam1File, bytesOf(w.opponent)});
+        w.files.push_back({kResultFile, bytesOf(w.match)});
+    } catch (const std::exception& bad) {
+        error = bad.what();
+        return false;
+    }
+    out = std::move(w);
+    return true;
+}
+
+bool readWorldFile(const std::string& path, uint32_t seed, WorldFile& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "world: cannot read " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseWorld(text.str(), seed, out, error);
+}
+
+}  // namespace world

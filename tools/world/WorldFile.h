@@ -1,0 +1,72 @@
+// The world of a headless play-through, read from a JSON file (see
+// README.md beside this file for every field) and a seed. Records are
+// written in the file by field name and built through the records' schema,
+// so a misspelt field fails the read with its path, before anything starts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameResult_types.h"
+#include "getAccountUserList_types.h"
+#include "globalVals_types.h"
+#include "userbase_types.h"
+#include "userteam_types.h"
+
+namespace world {
+
+// A file the client reads, written into the generated resource root.
+struct ResourceFile {
+    std::string path;  // relative, below the root ("res/datas/sp.dat")
+    std::string bytes;
+};
+
+struct ScriptedReply {
+    int32_t serviceId = 0;
+    int8_t result = 0;
+    std::string message;
+};
+
+// A press the user makes: the centre of the control wired to callback on
+// the screen of that class; when afterTimeline is set, only once the
+// screen plays no timeline any more.
+struct Tap {
+    std::string screen;
+    std::string callback;
+    bool afterTimeline = false;
+};
+
+struct WorldFile {
+    std::string udid;
+    std::string tutorialFlags;
+    kickvale::transport::getAccountUserList::AccountSystem accounts;
+    // Server ids and names; the host is the game server's address.
+    std::map<int16_t, std::string> servers;
+    int16_t defaultServerId = 1;
+    kickvale::structs::Userbase user;
+    kickvale::structs::Userteam team;
+    kickvale::structs::Userteam opponent;
+    kickvale::structs::structGlobalVals globalVals;
+    // The first match as played: given rounds, or those the recipe made.
+    kickvale::structs::GameResult match;
+    std::vector<ResourceFile> files;
+    std::vector<ScriptedReply> replies;
+    std::vector<Tap> taps;
+    // One signed hot-fix package carrying this script, when hasHotFix.
+    bool hasHotFix = false;
+    std::string hotFixScript;
+};
+
+// The files PLAYMATCH reads, below the generated resource root.
+constexpr const char* kTeam0File = "res/datas/firstmatch_team0.dat";
+constexpr const char* kTeam1File = "res/datas/firstmatch_team1.dat";
+constexpr const char* kResultFile = "res/datas/firstmatch_result.dat";
+
+// Reads and checks a world. On failure returns false and sets error to
+// "<field path>: <what is wrong>".
+bool readWorldFile(const std::string& path, uint32_t seed, WorldFile& out, std::string& error);
+bool parseWorld(const std::string& text, uint32_t seed, WorldFile& out, std::string& error);
+
+}  // namespace world
