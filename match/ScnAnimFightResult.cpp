@@ -91,6 +91,10 @@ void ScnAnimFightResult::close() {
     if (ScnTacticsWindow* window = ScnTacticsWindow::getCurrentTacticsWidow())
         window->finalShowCard(WinClub_ == 0);
     engine::Director::getInstance()->setTouchEnabled(false);
+    // The duel animation below goes in the same pop while this scene is
+    // drawn once more: it must not draw the freed scene as its backdrop.
+    setShouldRenderParent(false);
+    setParentScene(nullptr);
     QuorvelLib::Director::popSceneToFirst<ScnTacticsWindow>();
 }
 

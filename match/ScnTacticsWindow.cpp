@@ -211,13 +211,14 @@ void ScnTacticsWindow::putFaces(int duel, bool attacker) {
     ks::Player& data = player->getPlayerData();
     if (engine::Node* holder =
             getControlByName(string_format("%c%d", side == 0 ? 'l' : 'r', duel))) {
-        if (Actor* normal =
-                MenuStorage::setPlayerCard(this, holder, data, false, false, false, false)) {
-            normal->setVisible(false);
-            normal->setTag(kNormalFaceTag);
+        // Each face in its own node: a node holds one card face.
+        for (const bool mini : {false, true}) {
+            engine::Node* face = engine::Node::create();
+            face->setCascadeOpacityEnabled(true);
+            holder->addChild(face, 0, mini ? kMiniFaceTag : kNormalFaceTag);
+            MenuStorage::setPlayerCard(this, face, data, mini, false, false, false);
+            if (!mini) face->setVisible(false);
         }
-        if (Actor* mini = MenuStorage::setPlayerCard(this, holder, data, true, false, false, false))
-            mini->setTag(kMiniFaceTag);
     }
     if (tactic_ == nullptr) return;
     engine::Node* spot =
