@@ -20,6 +20,7 @@
 #include "match/ScnTacticsWindow.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/controls/Actor.h"
+#include "quorvel/script/ScriptEngine.h"
 
 namespace {
 
@@ -234,6 +235,20 @@ TEST_F(CardBattleTest, WithAnimationsADuelIsFoughtAsCardsAndReturnsToTheWindow) 
     // The attacker (left) won: his cards stay, the loser's go.
     EXPECT_TRUE(window->getControlByName("l0")->isVisible());
     EXPECT_FALSE(window->getControlByName("r0")->isVisible());
+}
+
+TEST_F(CardBattleTest, TheFightFunctionsOfScriptsReachTheCurrentWindow) {
+    QuorvelLib::ScriptEngine* lua = QuorvelLib::ScriptEngine::sharedScriptEngine();
+    // Without a window nothing happens.
+    lua->excute("CallFight0()", nullptr, nullptr);
+    ScnTacticsWindow* window = openWindow(cardRound(0, false));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ScnTacticsWindow::getCurrentTacticsWidow(), window);
+    lua->excute("CallFight1()", nullptr, nullptr);
+    EXPECT_EQ(window->getState(), ScnTacticsWindow::PLAYING);
+    lua->excute("CallFight2()", nullptr, nullptr);
+    EXPECT_EQ(window->getState(), ScnTacticsWindow::PAUSE);
+    EXPECT_EQ(window->getFightIndex(), 2);
 }
 
 TEST_F(CardBattleTest, TheCameraFollowsTheBallByAtMostFiftyPointsAFrame) {
