@@ -430,7 +430,6 @@ void ScnGameBattle::skipGame() {
 }
 
 void ScnGameBattle::handOn() {
-    if (s_currentGameBattle == this) s_currentGameBattle = nullptr;
     switchState(HANDED_ON);
     QuorvelLib::Scene* next = ScnAmazingBattle::createEndScreen(GameResult_);
     engine::Director::getInstance()->setTouchEnabled(false);

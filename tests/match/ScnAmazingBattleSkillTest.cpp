@@ -8,6 +8,7 @@
 
 #include "BattleFixture.h"
 #include "engine/Random.h"
+#include "match/BattleCards.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/util/TextManager.h"
 
@@ -272,6 +273,24 @@ TEST_F(ScnAmazingBattleSkillTest, TheBreakShowsSevenTimesInTenForTheFirstDuelsAn
     }
     EXPECT_GT(shownCount, 0);
     EXPECT_GT(skippedCount, 0);
+}
+
+TEST(BattleAnimationNames, OnlyPlainNamesBecomeLayoutFiles) {
+    struct Case {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"Kick", "res/animations/anmKick.ccbi"},
+        {"../evil", ""},
+        {"a/b", ""},
+        {"a\\b", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ferv::BattleCards::namedLayoutFile("res/animations", "anm", c.name), c.file)
+            << c.name;
+    EXPECT_EQ(ferv::BattleCards::namedLayoutFile("res/tactics", "", ".."), "");
+    EXPECT_EQ(ferv::BattleCards::namedLayoutFile("res/tactics", "", "T1"), "res/tactics/T1.ccbi");
 }
 
 }  // namespace
