@@ -1,12 +1,14 @@
 // The battle's card widgets and team colours.
 #include "match/BattleCards.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/GlobalData.h"
 #include "core/PictureNames.h"
 #include "core/Server.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -157,6 +159,57 @@ void BattleCards::setTeamColours(engine::Node* actor, bool rightSide) {
                 sprite->setTexture(texture);
         }
     }
+}
+
+std::string BattleCards::namedLayoutFile(const char* folder, const char* prefix,
+                                         const std::string& name) {
+    const std::string file = std::string(prefix) + name;
+    if (name.empty()) return std::string();
+    if (!PictureNames::isBaseName(file)) {
+        engine::log("battle: animation name refused (%zu bytes)", name.size());
+        return std::string();
+    }
+    return string_format("%s/%s.ccbi", folder, file.c_str());
+}
+
+std::string BattleCards::skillAnimationFile(int skillId, bool ending) {
+    const auto& skills = GlobalData::sharedGlobalData()->getSkillSystem().ActiveSkills;
+    if (skillId < INT16_MIN || skillId > INT16_MAX) return std::string();
+    auto skill = skills.find(static_cast<int16_t>(skillId));
+    if (skill == skills.end()) return std::string();
+    return namedLayoutFile(kAnimationFolder, "anm",
+                           ending ? skill->second.EndAnim : skill->second.Anim);
+}
+
+Actor* BattleCards::createNamedActor(const char* folder, const char* prefix,
+                                     const std::string& name,
+                                     engine::LayoutSelectorResolver* resolver) {
+    return createLayoutActor(namedLayoutFile(folder, prefix, name), resolver);
+}
+
+Actor* BattleCards::createLayoutActor(const std::string& file,
+                                      engine::LayoutSelectorResolver* resolver) {
+    if (file.empty()) return nullptr;
+    Actor* actor = Actor::create(file.c_str(), resolver);
+    if (actor == nullptr || actor->getChildrenCount() == 0) return nullptr;
+    return actor;
+}
+
+Actor* BattleCards::createSkillAnimation(int skillId, bool ending,
+                                         engine::LayoutSelectorResolver* resolver) {
+    return createLayoutActor(skillAnimationFile(skillId, ending), resolver);
+}
+
+std::string BattleCards::activeSkillName(int skillId) {
+    const auto& skills = GlobalData::sharedGlobalData()->getSkillSystem().ActiveSkills;
+    if (skillId < INT16_MIN || skillId > INT16_MAX) return std::string();
+    auto skill = skills.find(static_cast<int16_t>(skillId));
+    return skill != skills.end() ? skill->second.Name : std::string();
+}
+
+Actor* BattleCards::createTacticActor(const std::string& tacticsName,
+                                      engine::LayoutSelectorResolver* resolver) {
+    return createNamedActor("res/tactics", "", tacticsName, resolver);
 }
 
 void BattleCards::mirrorTexts(engine::Node* actor) {

@@ -3,6 +3,8 @@
 // and mirrored texts of the animations that show both sides.
 #pragma once
 
+#include <string>
+
 #include "Player_types.h"
 #include "engine/LayoutInterfaces.h"
 #include "engine/Node.h"
@@ -39,6 +41,32 @@ public:
     static void setTeamColours(engine::Node* actor, bool rightSide);
     // Flips the "FT%d" texts of an actor shown for the right side.
     static void mirrorTexts(engine::Node* actor);
+
+    // The animation of an active skill of the catalogue: its show (Anim) or
+    // its ending (EndAnim). The names come from a data file and become
+    // paths, so only a plain name is taken; null for an unknown skill, a
+    // refused name or a file that cannot be read.
+    static QuorvelLib::Actor* createSkillAnimation(int skillId, bool ending,
+                                                   engine::LayoutSelectorResolver* resolver);
+    // The catalogue name of an active skill; empty for an unknown one.
+    static std::string activeSkillName(int skillId);
+    // The diagram of a tactic by its layout name, checked the same way.
+    static QuorvelLib::Actor* createTacticActor(const std::string& tacticsName,
+                                                engine::LayoutSelectorResolver* resolver);
+    // The layout file that a data name picks: folder + "/" + prefix + name +
+    // ".ccbi"; empty when the name is empty or no plain name.
+    static std::string namedLayoutFile(const char* folder, const char* prefix,
+                                       const std::string& name);
+    // The animation file of a catalogue skill; empty as above or for an
+    // unknown skill.
+    static std::string skillAnimationFile(int skillId, bool ending);
+    // An actor of such a layout; null when there is no file or nothing loads.
+    static QuorvelLib::Actor* createNamedActor(const char* folder, const char* prefix,
+                                               const std::string& name,
+                                               engine::LayoutSelectorResolver* resolver);
+    // An actor of a layout file; null for no file or one that shows nothing.
+    static QuorvelLib::Actor* createLayoutActor(const std::string& file,
+                                                engine::LayoutSelectorResolver* resolver);
 };
 
 }  // namespace ferv

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "GameResult_types.h"
+#include "match/BattleStateSteps.h"
 #include "match/ScnInGameHeader.h"
-#include "quorvel/scene/StateMachine.h"
 #include "userteam_types.h"
 
 namespace engine {
@@ -38,16 +38,7 @@ class ZelkLEDNumber;
 namespace ferv {
 
 class AClub;
-
-// The state machine of a scene that holds it beside its scene base: every
-// state's step is registered as this one entry, which hands the state to the
-// scene, so no handler of the scene is called through a member pointer
-// converted across the two bases.
-class BattleStateSteps : public QuorvelLib::StateMachine {
-protected:
-    void stepCurrentState() { stepState(getState()); }
-    virtual void stepState(int state) = 0;
-};
+class APlayer;
 
 class ScnAmazingBattle : public ScnInGameHeader, public BattleStateSteps {
 public:
@@ -177,6 +168,11 @@ public:
 
     // The battle of two clubs and a match record, made with the two-phase
     // creation; null, with one log line, when it cannot be initialised.
+    // The screen that follows a played match: the penalty screen when a
+    // penalty score is set, else the end screen, or the replay's end screen
+    // for a replay (which ends the replay mode).
+    static QuorvelLib::Scene* createEndScreen(const kickvale::structs::GameResult& result);
+
     static ScnAmazingBattle* createBattle(std::shared_ptr<AClub> club0,
                                           std::shared_ptr<AClub> club1,
                                           const kickvale::structs::GameResult& result);
@@ -284,6 +280,12 @@ public:
         float markerTime = 0.f;
     };
     static GoalHpDrop goalHpDrop(float length, double keeperHp, float delay);
+    // The legend card's effect text for a legend type "kind:value"; the bare
+    // type when it has no ':', the kind for an unknown kind.
+    static std::string legendEffectText(const std::string& legendType);
+    // The skill show's label: the skill's name and the player's level of it;
+    // empty for a skill the catalogue lacks.
+    std::string skillNameText(int skillId, APlayer* player, bool rightSide) const;
     // The arrows of the left and right properties in a duel.
     static std::pair<const char*, const char*> propertyArrows(int left, int right);
 
@@ -380,6 +382,8 @@ private:
     void showPlayerName(const std::string& roundName);
     // A node of the scene, or "outer:inner" inside a nested layout's registry.
     engine::Node* panelNode(const std::string& path) const;
+    void showLegend(QuorvelLib::Actor* card, int32_t legendId, const std::string& legendType,
+                    bool rightSide);
     void runDuelBars(int slot, const std::string& winner, const std::string& loser, float delay);
 
     AClub& club(int side) const;

@@ -26,9 +26,6 @@ using battlenodes::playOnce;
 using QuorvelLib::Actor;
 
 // The tactic whose three attacker names all stand for the last attacker.
-constexpr const char* kOneStrikerTactic = "2_YTL";
-constexpr float kSkillShowSeconds = 1.5f;
-
 std::string nameOf(const char* card) { return card != nullptr ? card : ""; }
 
 }  // namespace
@@ -76,60 +73,13 @@ bool ScnAmazingBattle::isPlayerExist(const char* card) {
     return getRoundCard(nameOf(card)) != nullptr;
 }
 
-// ---- The ball and the skill show's timing ---------------------------------------------------------
+// ---- The ball ---------------------------------------------------------
 
 void ScnAmazingBattle::catchBall(const char* card) {
     QuorvelLib::Actor* holder = getRoundCard(nameOf(card));
     if (holder == nullptr) return;
     holder_ = holder;
     loopTimeline(ball_, "idle");
-}
-
-void ScnAmazingBattle::doAnim(const char* card) {
-    const ks::RoundRecord* round = getCurrentRound();
-    if (round == nullptr) return;
-    const std::string name = nameOf(card);
-    const bool attackerOfOneStriker =
-        round->TacticsID == kOneStrikerTactic && (name == "A0" || name == "A1" || name == "A2");
-    // In that tactic the show runs even without the card; otherwise a name
-    // that is not a round card shows nothing.
-    Actor* actor = getRoundCard(attackerOfOneStriker ? "A2" : name);
-    if (!attackerOfOneStriker && actor == nullptr) return;
-    const bool attacker = name.size() == 2 && name[0] == 'A' && name[1] >= '0' && name[1] <= '2';
-    const bool defender = name.size() == 2 && name[0] == 'D' && name[1] >= '0' && name[1] <= '2';
-    const int slot = attacker || defender ? name[1] - '0' : -1;
-    int skill = 0;
-    bool critical = false;
-    // Any other name shows a skill-less show on the right side.
-    bool rightSide = true;
-    if (attacker) {
-        const int16_t skills[] = {round->AttackSkill0, round->AttackSkill1, round->AttackSkill2};
-        const bool criticals[] = {round->AttackCritical0, round->AttackCritical1,
-                                  round->AttackCritical2};
-        skill = skills[slot];
-        critical = criticals[slot];
-        rightSide = !leftAttacks_;
-    } else if (defender) {
-        const int16_t skills[] = {round->DefendSkill0, round->DefendSkill1, round->DefendSkill2};
-        const bool criticals[] = {round->DefendCritical0, round->DefendCritical1,
-                                  round->DefendCritical2};
-        skill = skills[slot];
-        critical = criticals[slot];
-        rightSide = leftAttacks_;
-    }
-    if (critical && actor != nullptr) {
-        if (engine::Node* holder = actor->getControlByName("criticalNode")) {
-            holder->removeAllChildrenWithCleanup(true);
-            if (Actor* effect = battlenodes::oneShotActor("res/ingames/ccbCritical.ccbi", this)) {
-                if (rightSide) effect->setScaleX(-1.f);
-                holder->addChild(effect);
-                playOnce(effect, "action");
-            }
-        }
-    }
-    if (!GlobalData::sharedGlobalData()->getShouldShowAnim()) return;
-    if (skill <= 99) QuorvelLib::SoundUtils::playSfx("res/sounds/skilleffect.mp3");
-    StepWaitingTime_ = std::max(StepWaitingTime_, kSkillShowSeconds);
 }
 
 // ---- Points ------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/TextureCache.h"
 #include "match/AClub.h"
 #include "match/APlayer.h"
+#include "match/BattleCards.h"
 #include "match/BattleNodeHelpers.h"
 #include "match/ScnAmazingBattle.h"
 #include "quorvel/controls/Actor.h"
@@ -52,6 +53,14 @@ int32_t attackPlayer(const ks::RoundRecord& r, int slot) {
 
 int32_t defendPlayer(const ks::RoundRecord& r, int slot) {
     return slot == 0 ? r.DefendPlayer0 : slot == 1 ? r.DefendPlayer1 : r.DefendPlayer2;
+}
+
+int attackSkill(const ks::RoundRecord& r, int slot) {
+    return slot == 0 ? r.AttackSkill0 : slot == 1 ? r.AttackSkill1 : r.AttackSkill2;
+}
+
+int defendSkill(const ks::RoundRecord& r, int slot) {
+    return slot == 0 ? r.DefendSkill0 : slot == 1 ? r.DefendSkill1 : r.DefendSkill2;
 }
 
 // A missing image leaves the sprite as it was.
@@ -267,6 +276,17 @@ void ScnAmazingBattle::doResultAnim(int slot) {
     brk->playActionWithTimesAfterDelay("action", 1, delay);
     brk->runAction(
         engine::Sequence::create({engine::DelayTime::create(delay), engine::Show::create()}));
+    // The winner's own ending inside the break.
+    const int winnerSkill = attackerWins ? attackSkill(*round, slot) : defendSkill(*round, slot);
+    engine::Node* content = brk->getControlByName("conNode");
+    if (content == nullptr) return;
+    Actor* ending = BattleCards::createSkillAnimation(winnerSkill, true, this);
+    if (ending == nullptr) return;
+    content->addChild(ending);
+    ending->setPosition(engine::Vec2(170.f, 0.f));
+    if (winnerSide == 1) BattleCards::mirrorTexts(ending);
+    BattleCards::setTeamColours(ending, winnerSide == 1);
+    ending->playActionWithTimesAfterDelay("action", 1, delay);
 }
 
 void ScnAmazingBattle::runDuelBars(int slot, const std::string& winner, const std::string& loser,

@@ -572,20 +572,21 @@ void ScnAmazingBattle::solver_update_GAME_SKIP() {
 void ScnAmazingBattle::handOn() {
     if (s_currentAmazingBattle == this) s_currentAmazingBattle = nullptr;
     switchState(GAME_HANDED_ON);
-    GlobalData* data = GlobalData::sharedGlobalData();
-    QuorvelLib::Scene* next = nullptr;
-    if (GameResult_.PenaltyScore0 == 0 && GameResult_.PenaltyScore1 == 0) {
-        if (data->getReplayMode()) {
-            next = ScnGameEndReplay::create();
-            data->setReplayMode(false);
-        } else {
-            next = ScnGameEnd::create();
-        }
-    } else {
-        next = ScnPenaltyKick::create();
-    }
+    QuorvelLib::Scene* next = createEndScreen(GameResult_);
     engine::Director::getInstance()->setTouchEnabled(false);
     if (next != nullptr) QuorvelLib::Director::pushScene(next);
+}
+
+}  // namespace ferv
+
+namespace ferv {
+
+QuorvelLib::Scene* ScnAmazingBattle::createEndScreen(const ks::GameResult& result) {
+    if (result.PenaltyScore0 != 0 || result.PenaltyScore1 != 0) return ScnPenaltyKick::create();
+    GlobalData* data = GlobalData::sharedGlobalData();
+    if (!data->getReplayMode()) return ScnGameEnd::create();
+    data->setReplayMode(false);
+    return ScnGameEndReplay::create();
 }
 
 }  // namespace ferv

@@ -9,6 +9,7 @@
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "match/ScnTacticsWindow.h"
 #include "match/ScriptArgs.h"
 #include "match/ScriptContext.h"
 #include "quorvel/base/NodeContainer.h"
@@ -64,9 +65,26 @@ int StartResultParticle(lua_State* L) {
     return 0;
 }
 
-int CallFight0(lua_State*) { return 0; }
-int CallFight1(lua_State*) { return 0; }
-int CallFight2(lua_State*) { return 0; }
+// The duels of the card battle's tactics window; nothing without one.
+static void callFight(int duel) {
+    if (ScnTacticsWindow* window = ScnTacticsWindow::getCurrentTacticsWidow())
+        window->callFight(duel);
+}
+
+int CallFight0(lua_State*) {
+    callFight(0);
+    return 0;
+}
+
+int CallFight1(lua_State*) {
+    callFight(1);
+    return 0;
+}
+
+int CallFight2(lua_State*) {
+    callFight(2);
+    return 0;
+}
 
 int TTP(lua_State* L) {
     ZelkTutorial* running = tutorial();
