@@ -1,0 +1,7 @@
+#include "screens/squad/MenuTrainning.h"
+
+namespace ferv {
+
+bool MenuTrainning::onInit() { return MenuPlayerUpdate::onInit(); }
+
+}  // namespace ferv
