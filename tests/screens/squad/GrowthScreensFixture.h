@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/scene/Director.h"
 #include "tests/screens/squad/SkillScreensFixture.h"
@@ -38,8 +39,12 @@ protected:
         savedPaths_ = files->getSearchPaths();
         files->addSearchPath(resources.path(), true);
         setLevel(30);
+        // Lists bind the rows within a screen's height of their middle.
+        savedHeight_ = QuorvelLib::ScreenMetrics::s_deviceHeight;
+        QuorvelLib::ScreenMetrics::s_deviceHeight = 960.f;
     }
     void TearDown() override {
+        QuorvelLib::ScreenMetrics::s_deviceHeight = savedHeight_;
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
         QuorvelLib::ZelkTutorial::s_tutorialIds = savedSteps_;
         SkillScreensFixture::TearDown();
@@ -102,6 +107,7 @@ private:
 
     std::map<int, int> savedSteps_;
     std::vector<std::string> savedPaths_;
+    float savedHeight_ = 0.f;
 };
 
 }  // namespace squadtest
