@@ -572,6 +572,20 @@ void MenuTranningRoom::solveFinished(HttpResponce* record) {
     MenuCommon::solveFinished(record);
 }
 
+void MenuTranningRoom::standBy() {
+    if (Room* room = roomById(ids_["starttrainingroomid"])) room->__set_TrainMode(kStandby);
+}
+
+void MenuTranningRoom::solveFailed(HttpResponce* record) {
+    if (isReplyOf(record, kStartRoom)) standBy();
+    MenuCommon::solveFailed(record);
+}
+
+void MenuTranningRoom::solveCanceled(HttpResponce* record) {
+    if (isReplyOf(record, kStartRoom)) standBy();
+    MenuCommon::solveCanceled(record);
+}
+
 void MenuTranningRoom::onRooms(HttpResponce* record) {
     tr::getTrainroom::Response reply;
     if (!accepted(record, reply)) return;
@@ -599,7 +613,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             Room* room = roomById(ids_["starttrainingroomid"]);
             if (!accepted(record, reply)) {
                 // The room trains only once the server agreed.
-                if (room != nullptr) room->__set_TrainMode(kStandby);
+                standBy();
                 return;
             }
             if (room == nullptr) return;

@@ -63,6 +63,8 @@ public:
     void registerCallBackFuncs() override;
     void onBack(engine::Ref* sender) override;
     void solveFinished(HttpResponce* record) override;
+    void solveFailed(HttpResponce* record) override;
+    void solveCanceled(HttpResponce* record) override;
     void SolveConfirmDialogResult(int guid, int buttonCode, int param) override;
 
     const std::vector<Room>& getRooms() const { return rooms_; }
@@ -92,6 +94,8 @@ private:
     void askFor(engine::Ref* sender, const char* key, int dialogId);
     void onRooms(HttpResponce* record);
     void onReplyOfRoom(HttpResponce* record, int serviceId);
+    // A start the server never agreed to leaves the room standing by.
+    void standBy();
     // Only 0 is success; a positive result shows the server's words.
     template <class Response>
     bool accepted(HttpResponce* record, Response& reply);

@@ -204,16 +204,35 @@ TEST_F(MenuTranningRoomTest, TakingACardOutClearsItsMark) {
     EXPECT_EQ(animationOf(3), "empty");
 }
 
-TEST_F(MenuTranningRoomTest, ARefusedStartLeavesTheRoomStandingBy) {
+struct StartFault {
+    const char* name;
+    bool transport;
+};
+
+class StartFaultTest : public MenuTranningRoomTest,
+                       public ::testing::WithParamInterface<StartFault> {};
+
+TEST_P(StartFaultTest, AStartTheServerDidNotTakeLeavesTheRoomStandingBy) {
     rooms->setRooms({room(3, true)});
-    world.scriptResult(MenuTranningRoom::kStartRoom, 2, "busy");
+    if (GetParam().transport)
+        world.script(MenuTranningRoom::kStartRoom, testserver::Reply::withStatus(500));
+    else
+        world.scriptResult(MenuTranningRoom::kStartRoom, 2, "busy");
     open();
     place(3, kFeed);
     screenOnTop->onGhostTrain(buttonOf(3, "btnGhost"));
-    ASSERT_TRUE(pumpUntil([&] { return topIs<ferv::MessageBox>(); }));
+    ASSERT_TRUE(pumpUntil([&] { return screenOnTop->getWebLockCount() == 0; }));
+    drain();
+    frames.step(2);
+    EXPECT_EQ(topIs<ferv::MessageBox>(), !GetParam().transport);
     EXPECT_EQ(roomOf(3)->TrainMode, 0);
     EXPECT_EQ(user().HardMoney, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartFaultTest,
+                         ::testing::Values(StartFault{"Refused", false},
+                                           StartFault{"Transport", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MenuTranningRoomTest, TooFewDiamondsForHeavyTrainingSendNothing) {
     rooms->setRooms({room(3, true)});
@@ -296,6 +315,83 @@ TEST_F(MenuTranningRoomTest, ARoomNamingAnUnknownCardShowsEmpty) {
     rooms->setRooms({room(3, true, 0, 555, 0)});
     open();
     EXPECT_EQ(animationOf(3), "empty");
+}
+
+}  // namespace
+
+namespace {
+
+class MenuChoosePlayerCardTest : public MenuTranningRoomTest {
+protected:
+    MenuChoosePlayerCard* openChooser() {
+        chooser = MenuChoosePlayerCard::create();
+        EXPECT_NE(chooser, nullptr);
+        push(chooser);
+        frames.step(3);
+        return chooser;
+    }
+    QuorvelLib::ZelkItemData* rowIn(const char* grid, int id) const {
+        auto* g = chooser->getControlByName<QuorvelLib::ZelkGrid>(grid);
+        for (const auto& entry : g->getItemContainer()->getItemDatas())
+            if (entry->getGUID() == id) return entry.get();
+        return nullptr;
+    }
+    static bool shown(QuorvelLib::ZelkItemData* row, const char* key) {
+        auto value = row->getValue(key);
+        return value && value->getBoolValue();
+    }
+
+    static int redOf(QuorvelLib::ZelkItemData* row) {
+        return row->getValue("level.Color")->getColorValue().r;
+    }
+    static int greenOf(QuorvelLib::ZelkItemData* row) {
+        return row->getValue("level.Color")->getColorValue().g;
+    }
+
+    MenuChoosePlayerCard* chooser = nullptr;
+};
+
+TEST_F(MenuChoosePlayerCardTest, LineUpCardsAndOthersGoToTheirGridsWithTheirMarks) {
+    setLevel(3);
+    addCard(30, 2);
+    ferv::GlobalData::sharedGlobalData()->setPlayerStates({{kFeed, 0x11}});
+    openChooser();
+    // In a line-up and in a room: "using" and "locked", never "training".
+    QuorvelLib::ZelkItemData* both = rowIn("gridFT", kFeed);
+    ASSERT_NE(both, nullptr);
+    EXPECT_TRUE(shown(both, "using.Visible"));
+    EXPECT_TRUE(shown(both, "locked.Visible"));
+    EXPECT_FALSE(shown(both, "training.Visible"));
+    chooser->onCardPlayer(chooserButton(chooser, kFeed), 32);
+    EXPECT_EQ(chooser->getSelectedRow(), nullptr);
+    // Level 3 at user level 3 is red; level 2 is white.
+    QuorvelLib::ZelkItemData* equal = rowIn("gridFT", kFeed);
+    QuorvelLib::ZelkItemData* below = rowIn("gridSub", 30);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(redOf(equal), 255);
+    EXPECT_EQ(greenOf(equal), 0);
+    EXPECT_EQ(greenOf(below), 255);
+    EXPECT_EQ(rowIn("gridSub", kCardId) != nullptr, true);
+}
+
+TEST_F(MenuChoosePlayerCardTest, ASecondTapMovesTheSelection) {
+    addCard(30, 2);
+    openChooser();
+    chooser->onCardPlayer(chooserButton(chooser, kFeed), 32);
+    chooser->onCardPlayer(chooserButton(chooser, 30), 32);
+    ASSERT_NE(chooser->getSelectedRow(), nullptr);
+    EXPECT_EQ(chooser->getSelectedRow()->getGUID(), 30);
+    EXPECT_FALSE(shown(rowIn("gridSub", kFeed), "selected.Visible"));
+    EXPECT_TRUE(shown(rowIn("gridSub", 30), "selected.Visible"));
+    EXPECT_TRUE(shown(rowIn("gridSub", 30), "btnDetail.Visible"));
+}
+
+TEST_F(MenuChoosePlayerCardTest, ConfirmingWithoutASelectionKeepsTheChooserOpen) {
+    openChooser();
+    chooser->onOk(nullptr);
+    frames.step(2);
+    EXPECT_TRUE(ferv::ConfirmDialog::isShowing());
+    EXPECT_EQ(chooser->getSelectPlayerId(), -1);
 }
 
 }  // namespace
