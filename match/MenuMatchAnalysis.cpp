@@ -188,7 +188,7 @@ void MenuMatchAnalysis::onUpdatePlayer(engine::Ref* sender) {
     if (row == nullptr || club == nullptr) return;
     std::shared_ptr<APlayer> player = club->getPlayer(row->getGUID());
     if (player == nullptr) return;
-    MenuPlayerUpdate::EnterPlayerUpdateMenu(player->getPlayerData().PlayerId);
+    MenuPlayerUpdate::EnterPlayerUpdateMenu(this, player->getPlayerData().PlayerId);
 }
 
 void MenuMatchAnalysis::onGacha(engine::Ref*) {

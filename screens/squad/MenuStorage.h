@@ -30,6 +30,9 @@ public:
     bool onInit() override;
     void registerCallBackFuncs() override;
     void onBack(engine::Ref* sender);
+    // Rebuilds the grid of the current tab; screens that change the cards
+    // call it on a storage screen below them when they return to it.
+    virtual void setCardGrid() {}
 
     // Every scene argument may be null; with one, buttons inside a card call
     // that scene's named callbacks. A null parent draws nothing and gives
