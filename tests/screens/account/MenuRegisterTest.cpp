@@ -66,6 +66,14 @@ TEST_F(MenuRegisterTest, ChecksComeInOrderAndSendNothing) {
 
 TEST_F(MenuRegisterTest, TrimmedPasswordsMatchAndTravelAsTheirDigest) {
     EXPECT_EQ(QuorvelLib::getMd5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    for (const char* box : {"edtLoginPassword1", "edtLoginPassword2"}) {
+        auto* field = screen->getControlByName<QuorvelLib::ZelkTextEditBox>(box);
+        ASSERT_NE(field->getTextBox(), nullptr) << box;
+        EXPECT_TRUE(field->getTextBox()->isPassword()) << box;
+    }
+    EXPECT_FALSE(screen->getControlByName<QuorvelLib::ZelkTextEditBox>("edtRegName")
+                     ->getTextBox()
+                     ->isPassword());
     submit(" alex ", " abc", "abc ");
     ASSERT_TRUE(pumpUntil([&] { return world.callsTo(2002).size() == 1; }));
     const auto requests = world.requests<tr::regVRXUser::Request>(2000);
