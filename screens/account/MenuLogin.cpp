@@ -204,7 +204,7 @@ void MenuLogin::onUserList(HttpResponce* record) {
             user.__set_GType(gtype);
             if (user.LoginTime > newestLoginTime_) {
                 newestLoginTime_ = user.LoginTime;
-                newestUserId_ = user.UserId;
+                newestUserId_ = entry.first;
             }
         }
         d->saveAccountSystem();
@@ -233,12 +233,11 @@ void MenuLogin::onUserList(HttpResponce* record) {
     }
 
     d->saveAccountSystem();
-    GlobalData::LoginInfo* newest =
-        newestUserId_ >= 0 && account != system.Accounts.end() ? [&]() -> GlobalData::LoginInfo* {
-        auto user = account->second.Users.find(newestUserId_);
-        return user != account->second.Users.end() ? &user->second : nullptr;
-    }()
-        : nullptr;
+    GlobalData::LoginInfo* newest = nullptr;
+    if (newestUserId_ >= 0 && account != system.Accounts.end()) {
+        auto found = account->second.Users.find(newestUserId_);
+        if (found != account->second.Users.end()) newest = &found->second;
+    }
     if (newest == nullptr) {
         setTouch(false);
         QuorvelLib::Director::popScene();
