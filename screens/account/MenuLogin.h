@@ -1,27 +1,68 @@
-// The log-in screen of an account on the account server; with the bind-user flag it binds the game being played to the account that logs in.
+// The log-in screen of an account: it fetches the account's game users and
+// then binds the game user being played to the account (bind mode, from the
+// settings) or logs the account's newest game user in (login mode, from the
+// account entry). Builds with the second kind of partner accounts offer the
+// partner's login here too. Openers create it without initialisation, set
+// the mode, then initialise it.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "core/MenuCommon.h"
+#include "platform/AccountOperateListener.h"
 
 namespace ferv {
 
-class MenuLogin : public MenuCommon {
+class MenuLogin : public MenuCommon, public AccountOperateListener {
 public:
     QUORVEL_SCENE_CREATE(MenuLogin)
-    static constexpr const char* kLayoutFile = "res/uis/ccbLogin.ccbi";
-    // Set before initialisation.
-    virtual bool getBindUser() const { return bindUser_; }
-    virtual void setBindUser(bool value) { bindUser_ = value; }
+    static constexpr const char* kLayoutFile = "res/uis/ccbVrxLogin.ccbi";
+    static constexpr int kAccountLogin = 2001;
+    static constexpr int kAccountUserList = 3003;
+    static constexpr int kBindUser = 2002;
+    static constexpr int kSuccessGuid = 0;
+    static constexpr int kSuccessButton = 10;
+
+    ~MenuLogin() override;
+
+    // ---- Virtual operations, in slot order -------------------------------
+    virtual bool getBindUser() const { return BindUser_; }
+    virtual void setBindUser(bool value) { BindUser_ = value; }
+    virtual void onLogin(engine::Ref* sender);
+    virtual void onForgot(engine::Ref* sender);
+    virtual void on3rdLogin(engine::Ref* sender);
+    void onOperateResult(int operateType, int resultCode,
+                         std::map<std::string, std::string>* info) override;
 
     bool onInit() override;
-    void registerCallBackFuncs() override;
+    void onEnterExt() override {}
+    void onUpdate(float) override {}
     void onBack(engine::Ref* sender) override;
+    void registerCallBackFuncs() override;
+    void solveFinished(HttpResponce* record) override;
+    void SolveConfirmDialogResult(int guid, int buttonCode, int param) override;
+
+    const GlobalData::AccountRecord& getAccount() const { return account_; }
+    int32_t getNewestUserId() const { return newestUserId_; }
 
 protected:
     MenuLogin() = default;
 
 private:
-    bool bindUser_ = false;
+    void onAccountLoggedIn(HttpResponce* record);
+    void onUserList(HttpResponce* record);
+    void onBound(HttpResponce* record);
+    void askUserList(int32_t gtype);
+
+    bool BindUser_ = true;
+    GlobalData::AccountRecord account_;
+    int32_t newestUserId_ = -1;
+    int32_t newestLoginTime_ = 0;
+    std::string accountToken_;
+    bool partnerLogin_ = false;
+    std::string partnerAccountId_;
 };
 
 }  // namespace ferv

@@ -1,5 +1,9 @@
-// The screen that creates an account on the account server.
+// The screen that creates an account on the account service and binds the
+// logged-in game user to it. The password leaves the screen only as its
+// digest.
 #pragma once
+
+#include <string>
 
 #include "core/MenuCommon.h"
 
@@ -8,14 +12,34 @@ namespace ferv {
 class MenuRegister : public MenuCommon {
 public:
     QUORVEL_SCENE_CREATE(MenuRegister)
-    static constexpr const char* kLayoutFile = "res/uis/ccbRegister.ccbi";
+    static constexpr const char* kLayoutFile = "res/uis/ccbVrxRegister.ccbi";
+    static constexpr int kRegister = 2000;
+    static constexpr int kBindUser = 2002;
+    static constexpr int kSuccessGuid = 0;
+    static constexpr int kSuccessButton = 10;
+
+    // ---- Virtual operations, in slot order -------------------------------
+    virtual void onReg(engine::Ref* sender);
 
     bool onInit() override;
-    void registerCallBackFuncs() override;
+    void onEnterExt() override {}
+    void onUpdate(float) override {}
     void onBack(engine::Ref* sender) override;
+    void registerCallBackFuncs() override;
+    void solveFinished(HttpResponce* record) override;
+    void SolveConfirmDialogResult(int guid, int buttonCode, int param) override;
+
+    const GlobalData::AccountRecord& getAccount() const { return account_; }
 
 protected:
     MenuRegister() = default;
+
+private:
+    void onRegistered(HttpResponce* record);
+    void onBound(HttpResponce* record);
+    void sendBind();
+
+    GlobalData::AccountRecord account_;
 };
 
 }  // namespace ferv

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "autoLogin_types.h"
+#include "core/AnalyticsManager.h"
 #include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
 #include "core/MenuGameIntro.h"
@@ -23,10 +26,13 @@
 #include "getPvPMatchLog_types.h"
 #include "getUserGameData_types.h"
 #include "idl/records/Thriftserialize.h"
+#include "platform/FakePlugins.h"
+#include "platform/PluginManager.h"
 #include "quorvel/controls/TutorialRegistry.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkPreloadImage.h"
 #include "quorvel/util/Digest.h"
+#include "quorvel/util/FileManager.h"
 #include "screens/account/MenuAccountEnter.h"
 #include "screens/account/MenuCreateNewPlayer.h"
 #include "screens/account/MenuIntro.h"
@@ -35,6 +41,8 @@
 #include "screens/shop/AchievementManager.h"
 #include "screens/social/ChatManager.h"
 #include "support/GameWorldFixture.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "tools/testserver/AchievementServices.h"
 #include "tools/testserver/LoginServices.h"
 #include "tools/testserver/UpkeepServices.h"
@@ -555,6 +563,74 @@ TEST_F(MenuLoginFlowTest, BlockCountdownShowsWholeSecondsBeforeTheFrameAndPopsAt
         EXPECT_EQ(top(), below);
         frames.setDt(1.f / 60.f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Analytics and the announcement ids ---------------------------------------------------
+
+TEST_F(MenuLoginFlowTest, LoginStartsAnalyticsAndReportsTheLoginToTheTracker) {
+    platform::FakeAnalyticsPlugin* tracker = nullptr;
+    platform::PluginManager::getInstance()->registerPlugin("login-tracker", [&tracker] {
+        auto plugin = std::make_unique<platform::FakeAnalyticsPlugin>("login-tracker");
+        tracker = plugin.get();
+        return plugin;
+    });
+    data()->getPackageSpecial().__set_PluginAppCpaName("login-tracker");
+    ferv::AnalyticsManager::sharedAnalyticsManager()->init();
+    ASSERT_NE(tracker, nullptr);
+    testsupport::LogCapture log;
+    run();
+    ASSERT_TRUE(handsOver());
+    // The account of the local analytics log is named, then its user.
+    EXPECT_GE(log.count("analytics: account "), 1u);
+    EXPECT_GE(log.count(" name Alex"), 1u);
+    bool loginReported = false;
+    for (const auto& call : tracker->calls()) {
+        if (call.operation != "AppCpaLogin") continue;
+        loginReported = true;
+        EXPECT_EQ(call.values, (std::map<std::string, std::string>{{"userid", kServerUdid}}));
+    }
+    EXPECT_TRUE(loginReported);
+    data()->getPackageSpecial().__set_PluginAppCpaName("");
+    ferv::AnalyticsManager::sharedAnalyticsManager()->init();
+    platform::PluginManager::getInstance()->unloadPlugin("login-tracker");
+}
+
+TEST_F(MenuLoginFlowTest, DamagedIdFileIsAskedWithNoIds) {
+    testsupport::writeFile(MenuLoginFlow::existIdsPath(), {0x0d, 0x00, 0x05, 0x08, 0x08, 0x7f});
+    run();
+    ASSERT_TRUE(handsOver());
+    const auto asked = world.requests<tr::getAnnouncements::Request>(1100);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].ExistIds.empty());
+}
+
+TEST_F(MenuLoginFlowTest, UnusablePacksAreHeldButNeitherExtractedNorNew) {
+    world.edit([](testserver::WorldState& s) {
+        const std::pair<int32_t, const char*> packs[] = {{1, "plain"}, {2, "../x"}, {3, "/x"}};
+        for (const auto& pack : packs) {
+            kickvale::structs::Announcement a;
+            a.__set_ID(pack.first);
+            a.__set_updateTime(100 + pack.first);
+            a.__set_CCBPath(pack.second);
+            // The first has no pack at all; the others carry bytes to a bad place.
+            a.__set_PackageData(pack.first == 1 ? "" : "PK\x03\x04 not really");
+            s.announcements[a.ID] = a;
+        }
+    });
+    run();
+    ASSERT_TRUE(handsOver());
+    kickvale::structs::ExistIdsObj held;
+    ferv::RecordFiles::loadSaveFile(held, MenuLoginFlow::kExistIdsFile, "test");
+    EXPECT_EQ(held.ExistIds, (std::map<int32_t, int32_t>{{1, 101}, {2, 102}, {3, 103}}));
+    EXPECT_FALSE(held.HasNew);
+    EXPECT_FALSE(data()->getHasNewAnnouncement());
+    const std::string root = QuorvelLib::FileManager::getPathInCache("datas/res/announcements");
+    EXPECT_FALSE(QuorvelLib::FileManager::isFileExist(root + "plain"));
+    EXPECT_FALSE(QuorvelLib::FileManager::isFileExist("/x/tmp"));
 }
 
 }  // namespace
