@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "getClubTeam_types.h"
+#include "receiveChapterHardMoney_types.h"
+
 namespace testserver {
 
 namespace tr = kickvale::transport;
@@ -9,6 +12,13 @@ namespace tr = kickvale::transport;
 struct CampaignServices::State {
     mutable std::mutex mutex;
     TimeRules timeRules;
+    struct Stage {
+        kickvale::structs::Userteam team;
+        kickvale::structs::ClubBase club;
+        std::vector<kickvale::structs::Goods> drops;
+    };
+    std::map<int32_t, Stage> stages;
+    tr::calcMatch::Response match;
 };
 
 CampaignServices::CampaignServices(GameWorld& world) : state_(std::make_shared<State>()) {
@@ -18,6 +28,38 @@ CampaignServices::CampaignServices(GameWorld& world) : state_(std::make_shared<S
             std::lock_guard<std::mutex> lock(state->mutex);
             response.__set_ChapterTimeRules(state->timeRules);
         });
+    world.answer<tr::getClubTeam::Request, tr::getClubTeam::Response>(
+        41, [state](const auto& request, auto& response, WorldState&) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            auto stage = state->stages.find(request.ClubId);
+            if (stage == state->stages.end()) {
+                response.__set_Result(1);
+                response.__set_Message("no such stage");
+                return;
+            }
+            response.__set_UserTeam(stage->second.team);
+            response.__set_ClubBase(stage->second.club);
+            response.__set_DropOut(stage->second.drops);
+        });
+    world.answer<tr::calcMatch::Request, tr::calcMatch::Response>(
+        200, [state](const auto&, auto& response, WorldState&) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            response = state->match;
+        });
+    world.answer<tr::receiveChapterHardMoney::Request, tr::receiveChapterHardMoney::Response>(
+        1305, [](const auto&, auto&, WorldState&) {});
+}
+
+void CampaignServices::setStage(int32_t stageId, const kickvale::structs::Userteam& team,
+                                const kickvale::structs::ClubBase& club,
+                                const std::vector<kickvale::structs::Goods>& drops) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->stages[stageId] = State::Stage{team, club, drops};
+}
+
+void CampaignServices::setMatchReply(const tr::calcMatch::Response& reply) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->match = reply;
 }
 
 void CampaignServices::setTimeRules(const TimeRules& rules) {

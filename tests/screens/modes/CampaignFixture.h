@@ -10,6 +10,7 @@
 #include "core/GlobalData.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"
+#include "quorvel/scene/Director.h"
 #include "quorvel/util/TextManager.h"
 #include "support/GameWorldFixture.h"
 #include "tools/testserver/CampaignServices.h"
@@ -104,6 +105,21 @@ protected:
         QuorvelLib::TextManager* manager = QuorvelLib::TextManager::sharedTextManager();
         manager->setTexts(texts);
         manager->setLanguage("CN");
+    }
+
+    // Runs the screen alone on the stack: the first time, or after the
+    // screens of an earlier case, which the engine lets go at the next frame.
+    template <class T>
+    T* startFresh(T* screen) {
+        if (QuorvelLib::Director::getSceneStack().empty())
+            QuorvelLib::Director::runWithScene(screen);
+        else {
+            // A case may end with a push the engine has not taken on yet.
+            QuorvelLib::Director::s_forceTransition = true;
+            QuorvelLib::Director::popAllAndRunWithScene(screen);
+        }
+        frames.step();
+        return screen;
     }
 
     // The text of the screen's last rise-up message.

@@ -43,7 +43,7 @@ tr::getChapterTimeRules::ChapterTimeRule rule(int chapterId, int s, int e, int n
 class MenuChapterTest : public campaigntest::CampaignFixture {
 protected:
     MenuChapter* open() {
-        start(ferv::MenuStage::create());
+        startFresh(ferv::MenuStage::create());
         return push(MenuChapter::create());
     }
     size_t rowCount(MenuChapter* screen) {
@@ -89,7 +89,6 @@ TEST_F(MenuChapterTest, HardChaptersRefuseWithTheirOwnTexts) {
     data->setCurGameMode(ks::MatchMode::MODE_HARD);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.next);
-        resetStack();
         data->getUserbase().__set_LastHardId(static_cast<int16_t>(row.next));
         MenuChapter* screen = open();
         ASSERT_EQ(rowCount(screen), row.rows);
@@ -132,7 +131,6 @@ TEST_F(MenuChapterTest, StarsCountThreePerStageAndTheMarkerWaitsForAllOfThem) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        resetStack();
         ks::ChapterInfo only = campaigntest::chapter(0, row.stars);
         only.__set_RewardHardMoneyReceived(row.received);
         data->setChaptersNormal({only});
@@ -235,7 +233,6 @@ TEST_F(MenuChapterTest, TheEventTabOpensOnTheRulesReplyOnly) {
                 {"dropped", 0, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        resetStack();
         data->setCurGameMode(ks::MatchMode::MODE_NORMAL);
         if (row.dropped)
             world.script(MenuChapter::kGetChapterTimeRules,
@@ -280,9 +277,13 @@ TEST_F(MenuChapterTest, ADirectStageZoomsIntoItsChapterAndOpensTheStageMap) {
     EXPECT_FALSE(screen->chapterButtonOf(0)->isVisible());
     EXPECT_EQ(runningTimeline(screen->chapterButtonOf(2)), "ZoomIn");
     ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuStage>(); }));
+    // The stage map goes on to the stage itself.
+    ASSERT_TRUE(
+        pumpUntil([&] { return world.callsTo(ferv::MenuStage::kGetClubTeam).size() == 1; }));
+    drain();
+    frames.step(2);
 
     // A stage beyond the list is ignored.
-    resetStack();
     data->setDirectStageId(905);
     data->setCurChapter(0);
     MenuChapter* other = open();
@@ -304,8 +305,6 @@ TEST_F(MenuChapterTest, ContinuingZoomsIntoTheLastOpenChapterUnlessAChestIsPendi
     QuorvelLib::Director::popScene();
     frames.step(10);
     EXPECT_TRUE(topIs<MenuChapter>());
-
-    resetStack();
     data->getUserbase().__set_ChapterReward(0);
     open();
     EXPECT_FALSE(data->getIsGotoStageDirectly());
