@@ -1,9 +1,17 @@
 #include "screens/social/MenuStoryFriends.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/GlobalData.h"
 #include "core/ScreenLayout.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
+#include "engine/Scale9Sprite.h"
+#include "quorvel/lists/ZelkGrid.h"
+#include "quorvel/lists/ZelkItem.h"
+#include "quorvel/lists/ZelkItemContainer.h"
+#include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/SafeFormat.h"
@@ -88,6 +96,39 @@ void MenuStoryFriends::openFriends(
 bool MenuStoryFriends::onInit() {
     if (!loadScreenLayout(this, kLayoutFile, "friends grid")) return false;
     setShouldRenderParent(true);
+    engine::Node* sizeNode = getControlByName("nodeSize");
+    auto* grid = getControlByName<QuorvelLib::ZelkGrid>("grdFriends");
+    if (sizeNode == nullptr || grid == nullptr || grid->getItemContainer() == nullptr) return true;
+    const int n = static_cast<int>(friends_.size());
+    const float w = sizeNode->getContentSize().width;
+    const float h = sizeNode->getContentSize().height;
+    const int rows = (n + kColumns - 1) / kColumns;
+    const int columns = rows > 1 ? kColumns : n;
+    const float width = static_cast<float>(columns) * w;
+    // At most three rows show; the rest scroll.
+    const float height = static_cast<float>(std::min(rows, kVisibleRows)) * h;
+    grid->setContentSize(engine::Size(width, height));
+    if (auto* bg = getControlByName<engine::Scale9Sprite>("bg"))
+        bg->setPreferredSize(engine::Size(width + w / 20.f, height + h / 20.f));
+    if (engine::Node* holder = getControlByName("friend"))
+        holder->setPosition(engine::Vec2(-width / 2.f, height / 2.f));
+    grid->setColsCount(columns);
+    std::vector<QuorvelLib::ZelkItemDataPtr> cells;
+    GlobalData* data = GlobalData::sharedGlobalData();
+    for (int i = 0; i < n; ++i) {
+        auto cell = std::make_shared<QuorvelLib::ZelkItemData>();
+        cell->setCCBFile(kCellFile);
+        cell->setGUID(i);
+        data->setAvatarData(friends_[static_cast<size_t>(i)].Profile.c_str(), cell.get(), "");
+        cell->append("name.String", friends_[static_cast<size_t>(i)].Name.c_str());
+        cells.push_back(cell);
+    }
+    grid->clear();
+    grid->setWithClip(true);
+    grid->setAnimationAddType(-1);
+    grid->getItemContainer()->setEventHolder(this);
+    grid->goTop();
+    grid->addItems(cells, false, false);
     return true;
 }
 
@@ -102,6 +143,15 @@ void MenuStoryFriends::onBack(engine::Ref*) {
     QuorvelLib::Director::popScene();
 }
 
-void MenuStoryFriends::onSelect(engine::Ref*, unsigned) {}
+void MenuStoryFriends::onSelect(engine::Ref* sender, unsigned) {
+    QuorvelLib::ZelkItemData* cell =
+        QuorvelLib::ZelkItem::findParentZelkItemData(dynamic_cast<engine::Node*>(sender));
+    if (cell == nullptr || cell->getGUID() < 0 ||
+        static_cast<size_t>(cell->getGUID()) >= friends_.size())
+        return;
+    GlobalData::sharedGlobalData()->setCurUserBrief(friends_[static_cast<size_t>(cell->getGUID())]);
+    setTouch(false);
+    QuorvelLib::Director::pushScene(MenuUserDetail::create());
+}
 
 }  // namespace ferv

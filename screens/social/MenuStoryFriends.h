@@ -14,6 +14,8 @@ public:
     QUORVEL_SCENE_CREATE(MenuStoryFriends)
     static constexpr const char* kLayoutFile = "res/uis/ccbStoryFriends.ccbi";
     static constexpr const char* kCellFile = "res/uis/ctrls/CtrlStoryFriendItem.ccbi";
+    static constexpr int kColumns = 3;
+    static constexpr int kVisibleRows = 3;
 
     // The openers' rule: several friends open the grid, one opens the
     // profile directly, none opens nothing.

@@ -4,6 +4,7 @@
 
 #include "getClubTeam_types.h"
 #include "receiveChapterHardMoney_types.h"
+#include "refreshClubCount_types.h"
 
 namespace testserver {
 
@@ -48,6 +49,8 @@ CampaignServices::CampaignServices(GameWorld& world) : state_(std::make_shared<S
         });
     world.answer<tr::receiveChapterHardMoney::Request, tr::receiveChapterHardMoney::Response>(
         1305, [](const auto&, auto&, WorldState&) {});
+    world.answer<tr::refreshClubCount::Request, tr::refreshClubCount::Response>(
+        96, [](const auto&, auto&, WorldState&) {});
 }
 
 void CampaignServices::setStage(int32_t stageId, const kickvale::structs::Userteam& team,

@@ -1,6 +1,6 @@
 // The campaign's calls in a game world: the opening hours of the event
-// chapters (31), a stage's opponent (41), the match (200) and a chapter's
-// diamond reward (1305). Constructing one installs the answers in the world; the
+// chapters (31), a stage's opponent (41), the match (200), a chapter's
+// diamond reward (1305) and a reset of a stage's attempts (96). Constructing one installs the answers in the world; the
 // answers share its state, so the object may go before the world does. A
 // scripted reply in front still wins.
 #pragma once
