@@ -4,6 +4,7 @@
 
 #include "getClubTeam_types.h"
 #include "receiveChapterHardMoney_types.h"
+#include "receiveChapterReward_types.h"
 #include "refreshClubCount_types.h"
 
 namespace testserver {
@@ -20,6 +21,7 @@ struct CampaignServices::State {
     };
     std::map<int32_t, Stage> stages;
     tr::calcMatch::Response match;
+    kickvale::structs::structRewards chest;
 };
 
 CampaignServices::CampaignServices(GameWorld& world) : state_(std::make_shared<State>()) {
@@ -49,6 +51,11 @@ CampaignServices::CampaignServices(GameWorld& world) : state_(std::make_shared<S
         });
     world.answer<tr::receiveChapterHardMoney::Request, tr::receiveChapterHardMoney::Response>(
         1305, [](const auto&, auto&, WorldState&) {});
+    world.answer<tr::receiveChapterReward::Request, tr::receiveChapterReward::Response>(
+        1303, [state](const auto&, auto& response, WorldState&) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            response.__set_Rewards(state->chest);
+        });
     world.answer<tr::refreshClubCount::Request, tr::refreshClubCount::Response>(
         96, [](const auto&, auto&, WorldState&) {});
 }
@@ -58,6 +65,11 @@ void CampaignServices::setStage(int32_t stageId, const kickvale::structs::Userte
                                 const std::vector<kickvale::structs::Goods>& drops) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->stages[stageId] = State::Stage{team, club, drops};
+}
+
+void CampaignServices::setChestRewards(const kickvale::structs::structRewards& rewards) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->chest = rewards;
 }
 
 void CampaignServices::setMatchReply(const tr::calcMatch::Response& reply) {

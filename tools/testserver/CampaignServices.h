@@ -1,6 +1,7 @@
 // The campaign's calls in a game world: the opening hours of the event
 // chapters (31), a stage's opponent (41), the match (200), a chapter's
-// diamond reward (1305) and a reset of a stage's attempts (96). Constructing one installs the answers in the world; the
+// diamond reward (1305), a reset of a stage's attempts (96) and the chapter
+// chest (1303). Constructing one installs the answers in the world; the
 // answers share its state, so the object may go before the world does. A
 // scripted reply in front still wins.
 #pragma once
@@ -14,6 +15,7 @@
 #include "clubBase_types.h"
 #include "getChapterTimeRules_types.h"
 #include "goods_types.h"
+#include "reward_types.h"
 #include "tools/testserver/GameWorld.h"
 #include "userteam_types.h"
 
@@ -31,6 +33,8 @@ public:
     void setStage(int32_t stageId, const kickvale::structs::Userteam& team,
                   const kickvale::structs::ClubBase& club,
                   const std::vector<kickvale::structs::Goods>& drops);
+    // The rewards 1303 answers with.
+    void setChestRewards(const kickvale::structs::structRewards& rewards);
     // The reply of 200, as it stands.
     void setMatchReply(const kickvale::transport::calcMatch::Response& reply);
 
