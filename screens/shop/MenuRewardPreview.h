@@ -14,13 +14,15 @@ public:
     virtual kickvale::structs::structRewards& getRewards() { return rewards_; }
     virtual void setRewards(const kickvale::structs::structRewards& rewards) { rewards_ = rewards; }
 
-    // No layout of its own yet.
-    bool onInit() override { return true; }
+    static constexpr const char* kLayoutFile = "res/uis/ccbRewardPreview.ccbi";
+
+    // Its layout, with one row per reward of the held record.
+    bool onInit() override;
     void onUpdate(float) override {}
     void registerCallBackFuncs() override;
     // Touch off and pop, without the exit sound.
     void onBack(engine::Ref* sender) override;
-    void initRewards() {}
+    void initRewards();
 
 protected:
     MenuRewardPreview() = default;

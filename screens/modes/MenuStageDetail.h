@@ -1,0 +1,66 @@
+// One campaign stage before it is played: the opponent's line-up and the
+// strength it takes, the user's strength, the energy, experience and coins,
+// the possible drops, the day's attempts and the sweep. The challenge sends
+// the match call and hands the reply to the match screens.
+#pragma once
+
+#include "core/MenuCommon.h"
+
+namespace ferv {
+
+class MenuStageDetail : public MenuCommon {
+public:
+    QUORVEL_SCENE_CREATE(MenuStageDetail)
+    static constexpr const char* kLayoutFile = "res/uis/ccbStageDetailNew.ccbi";
+    static constexpr const char* kFormationFile = "res/uis/ctrls/CtrlTeamFormation.ccbi";
+    static constexpr const char* kDropRowFile = "res/uis/ctrls/CtrlDropOutListItem.ccbi";
+    static constexpr const char* kDropRewardFile = "res/uis/ctrls/CtrlStageReward.ccbi";
+    static constexpr int kCalcMatch = 200;
+    static constexpr int kNoAttemptsText = 1524;
+    static constexpr int kUnlimited = 99;
+
+    // The day's attempt limit of a stage: DailyLimit, or 99 below 1.
+    static int dailyLimitOf(int dailyLimit) { return dailyLimit < 1 ? kUnlimited : dailyLimit; }
+    // The strength shown as needed: (strength x 1.1 + 5) in single
+    // precision, cut to a whole number and then down to a multiple of 10.
+    static int neededStrength(int strength);
+    // The text of the mode: 40 normal, 41 hard, 412 event.
+    static int modeText(int mode);
+
+    // ---- Own virtual operations, in slot order ----------------------------
+    virtual void onChallenge(engine::Ref* sender);
+    virtual void onTeam(engine::Ref* sender);
+    virtual void onTeamDetail(engine::Ref* sender);
+    virtual void onDetail(engine::Ref* sender);
+    virtual void onCardGoods(engine::Ref* sender, unsigned event);
+    virtual void onListDataBind(engine::Ref* sender);
+    virtual void onFullWipeOutCount(engine::Ref*) {}
+    virtual void onWipeOut(engine::Ref*) {}
+    virtual void onWipeOut10(engine::Ref*) {}
+
+    bool onInit() override;
+    void onEnterExt() override;
+    void onUpdate(float) override {}
+    void registerCallBackFuncs() override;
+    void onBack(engine::Ref* sender) override;
+    void solveFinished(HttpResponce* record) override;
+
+    void initOppoPlayerList();
+    void initFormation();
+    void initDropOutList();
+    void updateWipeOutCount() {}
+
+    int getRememberedLevel() const { return rememberedLevel_; }
+
+private:
+    void onMatch(HttpResponce* record);
+    void reportChallenge(const kickvale::structs::GameResult& result);
+
+protected:
+    MenuStageDetail() = default;
+
+private:
+    int rememberedLevel_ = 0;
+};
+
+}  // namespace ferv
