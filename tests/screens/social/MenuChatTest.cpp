@@ -120,6 +120,29 @@ TEST_F(MenuChatTest, OpeningShowsTheLastTwentyHeldMessagesAndConnects) {
     EXPECT_EQ(server.received()[0].ExtParam1, "102");
 }
 
+TEST_F(MenuChatTest, RowsShowTheSenderAndOnlyPlainPictureNamesGetAPicture) {
+    ks::AMessage plain = message(1, kOtherId, "first");
+    plain.ClientInfo.__set_Profile("p1.png");
+    ks::AMessage hostile = message(2, kOtherId, "second");
+    hostile.ClientInfo.__set_Profile("../../secret.png");
+    chat()->setGlobalMsgList({plain, hostile});
+    open();
+    const auto& rows = screen->getControlByName<QuorvelLib::ZelkList>("lstWorld")
+                           ->getItemContainer()
+                           ->getItemDatas();
+    ASSERT_EQ(rows.size(), 2u);
+    auto text = [&](size_t row, const char* key) {
+        auto value = rows[row]->getValue(key);
+        return value == nullptr ? std::string("(none)") : std::string(value->getStringValue());
+    };
+    EXPECT_NE(text(0, "avatar.Url"), "");
+    EXPECT_EQ(text(1, "avatar.Url"), "");
+    EXPECT_EQ(text(1, "avatar.BoundleFilePath"), "");
+    EXPECT_EQ(text(1, "name.String"), "user777");
+    EXPECT_EQ(text(1, "level.String"), "Lv. 7");
+    EXPECT_EQ(text(1, "message.String"), "second");
+}
+
 TEST_F(MenuChatTest, AGuildMemberSeesTheGuildTab) {
     ferv::GlobalData::sharedGlobalData()->setIsInGuild(true);
     open();
