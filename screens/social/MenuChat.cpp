@@ -94,7 +94,6 @@ bool MenuChat::onInit() {
 }
 
 void MenuChat::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
     registerMenuEventHandle("onBack", &MenuChat::onBack);
     registerMenuEventHandle("onHelp", &MenuChat::onHelp);
     registerMenuEventHandle("onSend", &MenuChat::onSend);

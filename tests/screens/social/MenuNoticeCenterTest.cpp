@@ -214,6 +214,19 @@ TEST_F(MenuNoticeCenterTest, AnActionAsksForTheAnnouncementsThenTheCounts) {
     EXPECT_EQ(sent, (std::vector<int32_t>{1100, 1200}));
     // The counts do not move the red points.
     EXPECT_EQ(redPoint("am5"), "hidden");
+
+    // A reply without the counts stores nothing.
+    world.script(1200, testserver::Reply::bytes(testserver::GameWorld::envelopeBytes(0, "")));
+    screen->getNoticeCount();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return world.callsTo(1200).size() == 2 && screen->getWebLockCount() == 0; }));
+    EXPECT_EQ(ferv::GlobalData::sharedGlobalData()->getNoticeCount().MailCount, 4);
+}
+
+TEST_F(MenuNoticeCenterTest, AFailedStartCallBacksOutWhileTheContentIsHidden) {
+    world.script(600, testserver::Reply::withStatus(500));
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return topIs<Opener>(); }));
 }
 
 TEST_F(MenuNoticeCenterTest, TheMailTabShowsClaimButtonsOnlyForUnclaimedMails) {

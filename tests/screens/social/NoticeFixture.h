@@ -34,6 +34,7 @@ protected:
             {QuorvelLib::FileManager::getPathInCache("datas")});
         ferv::GlobalData::sharedGlobalData()->setAnnouncements({});
         ferv::GlobalData::sharedGlobalData()->setUserValues({});
+        ferv::GlobalData::sharedGlobalData()->setNoticeCount({});
     }
     void TearDown() override {
         ferv::GlobalData::sharedGlobalData()->setAnnouncements({});
