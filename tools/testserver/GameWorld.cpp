@@ -9,6 +9,7 @@ GameWorld::GameWorld(LoopbackServer::Limits limits)
     fillDefaults();
     addStandardServices();
     addScreenBaseServices();
+    addNoticeServices();
     server_->setResponder([this](const RecordedCall& call) { return respond(call); });
 }
 

@@ -20,10 +20,12 @@
 
 #include "announcement_types.h"
 #include "championship_types.h"
+#include "getNoticeCount_types.h"
 #include "getServerList_types.h"
 #include "globalVals_types.h"
 #include "goods_types.h"
 #include "guild_types.h"
+#include "mail_types.h"
 #include "reward_types.h"
 #include "tools/testserver/GameServer.h"
 #include "userBriefInfo_types.h"
@@ -49,6 +51,12 @@ struct WorldState {
     std::map<int32_t, kickvale::structs::structUserBriefBase> users;
     std::map<int16_t, kickvale::transport::getServerList::ServerInfo> servers;
     int16_t defaultServerId = 1;
+
+    // The notice center (NoticeServices.cpp): the mails, each mail's reward
+    // (claimable once) and the notice counts.
+    std::vector<kickvale::structs::AMail> mails;
+    std::map<int32_t, kickvale::structs::structRewards> mailRewards;
+    kickvale::transport::getNoticeCount::structNoticeCount noticeCount;
 
     // Announcements, cups and the survey (GameWorldScreenBase.cpp).
     // Announcements by id; a pack goes out only to a client that does not
@@ -157,6 +165,7 @@ private:
     void fillDefaults();
     void addStandardServices();
     void addScreenBaseServices();
+    void addNoticeServices();
 
     mutable std::mutex mutex_;
     WorldState state_;

@@ -256,6 +256,14 @@ TEST_F(MenuLoginFlowTest, TutorialUserGoesToTheTutorialIntro) {
     EXPECT_FALSE(stepSent(380));
 }
 
+TEST_F(MenuLoginFlowTest, AServerWithoutAChatHostLeavesTheChatOff) {
+    data()->getId2ServerList()[GameWorld::kServerId].__set_ChatServer("");
+    ferv::ChatManager::sharedChatManager()->setWSUrl("ws://old.example/chat");
+    run();
+    ASSERT_TRUE(handsOver());
+    EXPECT_EQ(ferv::ChatManager::sharedChatManager()->getWSUrl(), "");
+}
+
 TEST_F(MenuLoginFlowTest, AccountTokenIsTheActiveAccountsElseTheDefault) {
     struct Case {
         const char* accountId;

@@ -1,0 +1,89 @@
+// A loopback chat server: WebSocket (plain, or TLS with a certificate made
+// at start) on 127.0.0.1 and a port the system picks. It records every frame
+// it receives, decoded as a chat record, answers frames through a script,
+// pushes frames on demand (records, raw bytes, text frames), closes, and can
+// refuse or delay the opening handshake or leave a closing handshake
+// unanswered. One network thread; every method is thread-safe.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chatMessage_types.h"
+#include "tools/testserver/TestCertificate.h"
+
+namespace testserver {
+
+// One frame for the client.
+struct ChatFrame {
+    std::string bytes;
+    bool text = false;
+
+    static ChatFrame of(const kickvale::structs::ChatRequest& record);
+};
+
+class ChatServer {
+public:
+    enum class Handshake {
+        Accept,
+        // Answers the opening handshake with HTTP 403.
+        Refuse,
+        // Accepts after the handshake delay.
+        Slow,
+    };
+
+    // Answers to one received frame (which may not have decoded: then
+    // decoded is false and the record empty), for the connection of that
+    // number (counting from 1).
+    using Script = std::function<std::vector<ChatFrame>(
+        const kickvale::structs::ChatRequest& request, bool decoded, int connection)>;
+
+    explicit ChatServer(bool tls = false);
+    ~ChatServer();
+    ChatServer(const ChatServer&) = delete;
+    ChatServer& operator=(const ChatServer&) = delete;
+
+    int port() const { return port_; }
+    // "ws://127.0.0.1:<port><path>" or "wss://...".
+    std::string url(const std::string& path = "/chat") const;
+    // The certificate a client must trust (TLS servers only).
+    const TestCertificate& certificate() const { return certificate_; }
+
+    void setHandshake(Handshake mode, std::chrono::milliseconds delay = {});
+    // From now on a connection reads nothing after its first frame, so a
+    // client's closing handshake goes unanswered.
+    void setStallAfterFirstFrame(bool stall);
+    void setScript(Script script);
+
+    // To every open connection.
+    void push(const ChatFrame& frame);
+    void push(const kickvale::structs::ChatRequest& record) { push(ChatFrame::of(record)); }
+    // Closing handshake on every open connection.
+    void closeAll();
+
+    // Accepted TCP connections, connections past the opening handshake,
+    // connections open now, and connections the client closed.
+    int connectionCount() const;
+    int openedCount() const;
+    int openCount() const;
+    int closedByClientCount() const;
+    // The frames received, in order; frames that did not decode are counted.
+    std::vector<kickvale::structs::ChatRequest> received() const;
+    int undecodedCount() const;
+
+    // Polls until the predicate holds; false after the time limit.
+    static bool waitFor(const std::function<bool()>& done,
+                        std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+    TestCertificate certificate_;
+    int port_ = 0;
+};
+
+}  // namespace testserver
