@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "getIllustrated_types.h"
 #include "getUserPlayerState_types.h"
 #include "sellGoodsPlayers_types.h"
 #include "useCommodity_types.h"
@@ -27,6 +28,7 @@ struct StorageServices::State {
     int soldListLimit = -1;
     std::optional<std::map<int32_t, int8_t>> saleStates;
     ks::structRewards commodityRewards;
+    tr::getIllustrated::structUserIllustrated illustrated;
 };
 
 StorageServices::StorageServices(GameWorld& world) : state_(std::make_shared<State>()) {
@@ -66,6 +68,11 @@ StorageServices::StorageServices(GameWorld& world) : state_(std::make_shared<Sta
             if (goods->second.Quantity < 1) s.bag.erase(goods);
             response.__set_Rewards(state->commodityRewards);
         });
+    world.answer<tr::getIllustrated::Request, tr::getIllustrated::Response>(
+        10000, [state](const auto&, auto& response, WorldState&) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            response.__set_UserIllustrated(state->illustrated);
+        });
 }
 
 void StorageServices::setPlayerStates(const std::map<int32_t, int8_t>& states) {
@@ -86,6 +93,11 @@ void StorageServices::setSaleStates(const std::map<int32_t, int8_t>& states) {
 void StorageServices::setCommodityRewards(const ks::structRewards& rewards) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->commodityRewards = rewards;
+}
+
+void StorageServices::setIllustrated(const tr::getIllustrated::structUserIllustrated& illustrated) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->illustrated = illustrated;
 }
 
 }  // namespace testserver

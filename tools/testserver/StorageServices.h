@@ -1,6 +1,7 @@
-// The calls of the storage screen in a game world: the player states (21),
-// selling players and goods (90) and using a commodity (16000), each acting
-// on the world's team, bag and user base. Constructing one installs every
+// The calls of the storage, fragments and album screens in a game world:
+// the player states (21), selling players and goods (90), using a commodity
+// (16000) and the album's record (10000), each acting on the world's team,
+// bag and user base. Constructing one installs every
 // answer in the world; the answers share its state, so the object may go
 // before the world does. A scripted reply in front still wins.
 #pragma once
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "getIllustrated_types.h"
 #include "reward_types.h"
 #include "tools/testserver/GameWorld.h"
 
@@ -26,6 +28,9 @@ public:
     void setSaleStates(const std::map<int32_t, int8_t>& states);
     // What one use of a commodity gives.
     void setCommodityRewards(const kickvale::structs::structRewards& rewards);
+    // What the album's record holds.
+    void setIllustrated(
+        const kickvale::transport::getIllustrated::structUserIllustrated& illustrated);
 
 private:
     struct State;
