@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "core/GlobalData.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "quorvel/util/TextManager.h"
 #include "screens/squad/SquadControls.h"
 
@@ -25,6 +27,16 @@ void setVisible(QuorvelLib::NodeContainer* container, const std::string& name, b
 }
 
 void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
+
+const kickvale::structs::structVipItem* vipRow(const char* action) {
+    GlobalData* data = GlobalData::sharedGlobalData();
+    const int level = data->getUserbase().VIP;
+    const auto& rows = data->getGlobalVals().VIPDef;
+    if (level >= 0 && level < static_cast<int>(rows.size()))
+        return &rows[static_cast<size_t>(level)];
+    engine::log("%s: no VIP row for level %d, refused", action, level);
+    return nullptr;
+}
 
 }  // namespace shop
 }  // namespace ferv

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quorvel/util/SafeFormat.h"
+#include "vipItem_types.h"
 
 namespace QuorvelLib {
 class NodeContainer;
@@ -23,6 +24,9 @@ void setLabel(QuorvelLib::NodeContainer* container, const std::string& name,
               const std::string& text);
 void setVisible(QuorvelLib::NodeContainer* container, const std::string& name, bool visible);
 void setTouch(bool on);
+// The VIP row of the user's level; null, logged with the action, when the
+// global values hold none.
+const kickvale::structs::structVipItem* vipRow(const char* action);
 
 }  // namespace shop
 }  // namespace ferv
