@@ -37,6 +37,7 @@ constexpr int kDiamondNameText = 20;
 constexpr const char* kRowBackground = "res/images/ui/shop/shop_ui_03.png";
 constexpr const char* kIndexKey = "index";
 constexpr const char* kBuyCountKey = "buyCount";
+constexpr const char* kRelayKey = "commodityReply";
 
 }  // namespace
 
@@ -162,7 +163,11 @@ void MenuShopCommodity::onBuy(engine::Ref*) {
     fillEnvelope(request);
     request.__set_CommodityId(selectedCommodityId_);
     request.__set_buyCount(count->second);
-    sendStandardCall(kBuyCommodity, request);
+    if (sendStandardCall(kBuyCommodity, request) < 0) return;
+    // The picker stays open over this screen, which takes no replies while
+    // covered: the picker's frames deliver this one.
+    if (auto* picker = dynamic_cast<MenuNumberSelector*>(QuorvelLib::Director::getCurrentScene()))
+        picker->schedule([this](float) { checkHttpResponces(); }, kRelayKey);
 }
 
 void MenuShopCommodity::solveFinished(HttpResponce* record) {
@@ -171,6 +176,8 @@ void MenuShopCommodity::solveFinished(HttpResponce* record) {
 }
 
 void MenuShopCommodity::onBought(HttpResponce* record) {
+    if (auto* picker = dynamic_cast<MenuNumberSelector*>(QuorvelLib::Director::getCurrentScene()))
+        picker->unschedule(kRelayKey);
     tr::buyCommodity::Response reply;
     if (!readReply(record, reply)) return;
     if (reply.Result != 0) {

@@ -22,6 +22,7 @@
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/util/TextManager.h"
 #include "support/GameWorldFixture.h"
+#include "tools/testserver/PurchaseServices.h"
 #include "tools/testserver/ShopServices.h"
 
 namespace shoptest {
@@ -30,7 +31,7 @@ namespace ks = kickvale::structs;
 
 class ShopFixture : public testsupport::GameWorldFixture {
 protected:
-    ShopFixture() : shop(world) {}
+    ShopFixture() : shop(world), purchases(world) {}
 
     void SetUp() override {
         GameWorldFixture::SetUp();
@@ -67,10 +68,33 @@ protected:
         data->setUserTeam(ks::Userteam());
         data->setPlayerStates(ferv::GlobalData::PlayerStateMap());
         data->setGlobalVals(ks::structGlobalVals());
+        data->setUserValues(kickvale::transport::getUserVals::structUserVals());
+        data->setGiftRewards(ferv::GlobalData::GiftRewardMap());
     }
     static ferv::GlobalData* data() { return ferv::GlobalData::sharedGlobalData(); }
     static ks::Userbase& user() { return data()->getUserbase(); }
     static ks::structGlobalVals& values() { return data()->getGlobalVals(); }
+    // The user base on both sides, for the user of the world.
+    void shareUser() {
+        user().__set_Id(testserver::GameWorld::kUserId);
+        const ks::Userbase base = user();
+        const ks::structGlobalVals vals = values();
+        world.edit([base, vals](testserver::WorldState& s) {
+            s.user = base;
+            s.globalVals = vals;
+        });
+    }
+    // VIP rows 0 to count - 1 with the daily limits.
+    static void vipRows(int count, int16_t coinLimit, int16_t energyLimit) {
+        values().VIPDef.clear();
+        for (int i = 0; i < count; ++i) {
+            ks::structVipItem row;
+            row.__set_HardMoneyNeed(100 * i);
+            row.__set_BuySoftCount(coinLimit);
+            row.__set_BuyEnergyCount(energyLimit);
+            values().VIPDef.push_back(row);
+        }
+    }
 
     template <class Container>
     static std::string labelOf(Container* container, const std::string& name) {
@@ -129,6 +153,7 @@ protected:
     }
 
     testserver::ShopServices shop;
+    testserver::PurchaseServices purchases;
 
 private:
     float savedWidth_ = 0.f;
