@@ -14,6 +14,8 @@ struct PackageSpecial {
   95: bool UseLDRes,
   96: bool UseUserCenter,
   97: bool UseLogout,
+  // The currency unit shown beside the prices of the diamond offers.
+  100: string ShopUnit,
   200: string ExtParam0,
   201: string ExtParam1,
   202: string ExtParam2,

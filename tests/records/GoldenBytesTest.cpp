@@ -142,6 +142,7 @@ std::vector<GoldenRow> goldenRows() {
               boolean(95, false),
               boolean(96, false),
               boolean(97, false),
+              str(100),
               str(200),
               str(201),
               str(202),
