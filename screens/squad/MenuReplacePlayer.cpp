@@ -504,7 +504,7 @@ void MenuReplacePlayer::onHide(engine::Ref*, unsigned) {
 void MenuReplacePlayer::onUpdate(engine::Ref*) {
     if (!slotPlayer_) return;
     QuorvelLib::ZelkTutorial::setTutorialParam("HasPlayerUpdate", 1);
-    MenuPlayerUpdate::EnterPlayerUpdateMenu(slotPlayer_->PlayerId);
+    MenuPlayerUpdate::EnterPlayerUpdateMenu(this, slotPlayer_->PlayerId);
 }
 
 void MenuReplacePlayer::onPlayerDetail(engine::Ref*, unsigned) {
