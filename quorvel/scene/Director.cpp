@@ -144,6 +144,9 @@ void Director::popSceneWithCount(int count) {
     if (!passesGuard()) return;
     if (count < 0 || static_cast<size_t>(count) >= s_sceneStack.size()) return;
     for (int i = 0; i < count; ++i) {
+        // The top screen is still drawn this frame: it must not show a
+        // screen freed beneath it.
+        s_sceneStack.back()->setParentScene(nullptr);
         _popSceneInStack();
         engineDirector()->popSceneAndCleanup();
     }
