@@ -10,7 +10,6 @@
 #include "core/GlobalData.h"
 #include "core/MatchHandOff.h"
 #include "core/MessageBox.h"
-#include "core/ScreenLayout.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -95,7 +94,8 @@ int MenuLadder::challengeAllowance() {
 }
 
 bool MenuLadder::onInit() {
-    if (!loadScreenLayout(this, kLayoutFile, "ladder")) return false;
+    // Without its layout the screen stays empty; the match return still lands here.
+    loadCCB(kLayoutFile);
     setShouldRenderParent(true);
     setShown(this, "nodeTop", false);
     setShown(this, "root", false);
