@@ -236,10 +236,10 @@ TEST_F(MenuPvPDetailTest, TheCountdownClosesTheScreenOnTheSixtyFirstTick) {
 }
 
 TEST_F(MenuPvPDetailTest, AChallengeCarriesTheLocksAndHoldsTheCountdownWhileOut) {
-    tr::calcMatch::Response refused;
-    refused.__set_Result(4);
-    refused.__set_Message("no match");
-    world.script(MenuPvPDetail::kCalcMatch, testserver::Reply::record(refused).delayed(4000));
+    // The envelope alone: neither the match nor the user base.
+    world.script(MenuPvPDetail::kCalcMatch,
+                 testserver::Reply::bytes(testserver::GameWorld::envelopeBytes(4, "no match"))
+                     .delayed(4000));
     MenuPvPDetail* screen = open();
     tapCard(screen, 13);
     tapCard(screen, 11);

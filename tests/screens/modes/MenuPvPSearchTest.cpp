@@ -198,24 +198,30 @@ TEST_F(MenuPvPSearchTest, ShieldOffersSkipTheSecondPictureAndABuyAppliesOnlyOnSu
 }
 
 TEST_F(MenuPvPSearchTest, ShortDiamondsBuyNothingAndNoOffersMakeNoRows) {
-    data->getGlobalVals().__set_ShieldDef({shield(1, 500, "a day")});
+    data->getGlobalVals().__set_ShieldDef(
+        {shield(1, 10, "a day"), shield(2, 25, "two days"), shield(3, 60, "a week")});
+    data->getUserbase().__set_HardMoney(20);
     open();
     auto* shop = push(MenuBuySheild::create());
     frames.step(3);
-    auto* list = shop->getControlByName<QuorvelLib::ZelkHList>("sheildList");
-    ASSERT_EQ(list->getItemContainer()->getItemDatas().size(), 1u);
-    ASSERT_NE(list->getItemContainer()->getItemDatas()[0]->getLinkItem(), nullptr);
-    shop->onBuy(
-        list->getItemContainer()->getItemDatas()[0]->getLinkItem()->getControlByName("btnBuy"), 0);
+    const auto& rows = shop->getControlByName<QuorvelLib::ZelkHList>("sheildList")
+                           ->getItemContainer()
+                           ->getItemDatas();
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_NE(rows[1]->getLinkItem(), nullptr);
+    shop->onBuy(rows[1]->getLinkItem()->getControlByName("btnBuy"), 0);
     ASSERT_TRUE(pumpUntil([] { return topIs<ferv::ConfirmDialog>(); }));
     drain();
     EXPECT_TRUE(world.callsTo(MenuBuySheild::kBuyShield).empty());
+    EXPECT_EQ(data->getUserbase().HardMoney, 20);
 
     data->getGlobalVals().__set_ShieldDef({});
     open();
     shop = push(MenuBuySheild::create());
-    list = shop->getControlByName<QuorvelLib::ZelkHList>("sheildList");
-    EXPECT_TRUE(list->getItemContainer()->getItemDatas().empty());
+    EXPECT_TRUE(shop->getControlByName<QuorvelLib::ZelkHList>("sheildList")
+                    ->getItemContainer()
+                    ->getItemDatas()
+                    .empty());
 }
 
 }  // namespace
