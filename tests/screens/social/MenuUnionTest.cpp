@@ -12,6 +12,7 @@
 #include "core/MessageBox.h"
 #include "createGuild_types.h"
 #include "engine/TimelineManager.h"
+#include "getChampionships_types.h"
 #include "getGuildList_types.h"
 #include "promoteGuildManager_types.h"
 #include "quitGuild_types.h"
@@ -468,6 +469,16 @@ TEST_F(MenuUnionMembersTest, PromotingTogglesByTheStoredRole) {
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].UserIdPromote, 21);
     EXPECT_EQ(sent[0].PromoteResult, tr::promoteGuildManager::PROMOTE_RESULT::UPGRADE);
+}
+
+TEST_F(MenuUnionMembersTest, TheCupVoteAsksForTheGuildCups) {
+    MenuUnion* screen = openInGuild({{kMe, 0, true}});
+    screen->onVote(nullptr);
+    drain();
+    auto sent = world.requests<tr::getChampionships::Request>(ferv::MenuCommon::kGetChampionships);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].GuildId, 77);
+    EXPECT_EQ(sent[0].getType, ks::Chshp_Type::CHSHPTYPE_GUILD);
 }
 
 // ---- The form ----------------------------------------------------------------------------
