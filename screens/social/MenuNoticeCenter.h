@@ -12,8 +12,15 @@ public:
 
     bool onInit() override;
 
+    // The tab shown first; set before the screen is initialised.
+    void setEnterTab(int tab) { enterTab_ = tab; }
+    int getEnterTab() const { return enterTab_; }
+
 protected:
     MenuNoticeCenter() = default;
+
+private:
+    int enterTab_ = 0;
 };
 
 }  // namespace ferv
