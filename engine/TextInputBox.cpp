@@ -91,6 +91,7 @@ void TextInputBox::onExit() {
 }
 
 std::string TextInputBox::getDisplayedText() const {
+    if (!contentVisible_) return std::string();
     if (text_.empty()) return placeHolder_;
     if (isPassword()) return std::string(TextMetrics::codePointCount(text_), '*');
     return text_;

@@ -85,8 +85,11 @@ public:
     // Closes the keyboard without the return key.
     void endEditing();
     bool isEditing() const { return editing_; }
-    // What the box shows: the placeholder when empty, stars for a password.
+    // What the box shows: the placeholder when empty, stars for a password,
+    // nothing while its content is hidden (a label shows the text instead).
     std::string getDisplayedText() const;
+    void setContentVisible(bool visible) { contentVisible_ = visible; }
+    bool isContentVisible() const { return contentVisible_; }
     // A log-safe description; never holds a password box's text.
     std::string describe() const;
 
@@ -105,6 +108,7 @@ private:
     KeyboardReturnType returnType_ = KeyboardReturnType::DEFAULT;
     int maxLength_ = 0;
     bool editing_ = false;
+    bool contentVisible_ = true;
     TextInputBoxDelegate* delegate_ = nullptr;
 };
 

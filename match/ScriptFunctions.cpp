@@ -331,6 +331,9 @@ T readRecordFile(const char* name, const char* what) {
 }  // namespace
 
 void playMatch(const char* team0File, const char* team1File, const char* resultFile) {
+    // A script repeats a refused call next frame while the screen below still
+    // switches; building the preview each time would fetch its pictures anew.
+    if (!QuorvelLib::Director::wouldPassGuard()) return;
     const ks::GameResult received = readRecordFile<ks::GameResult>(resultFile, "match");
     ks::GameResult result = received;
     auto club0 = std::make_shared<AClub>(readRecordFile<ks::Userteam>(team0File, "first team"));

@@ -77,6 +77,10 @@ void Director::_replaceSceneInStack(Scene* scene) {
     ClientObserver::s_lastChange = ClientObserver::Change::Replace;
 }
 
+bool Director::wouldPassGuard() {
+    return s_forceTransition || getCurrentScene() == engineDirector()->getRunningScene();
+}
+
 bool Director::passesGuard() {
     if (s_forceTransition || getCurrentScene() == engineDirector()->getRunningScene()) {
         s_forceTransition = false;

@@ -71,6 +71,8 @@ public:
     // The guard: passes when forced (the flag is then cleared) or when the top
     // screen is the engine's running scene.
     static bool passesGuard();
+    // The same test without clearing the flag: whether a push now would pass.
+    static bool wouldPassGuard();
 
     static std::deque<Scene*> s_sceneStack;
     static bool s_forceTransition;

@@ -304,6 +304,14 @@ void MenuStageDetail::solveFinished(HttpResponce* record) {
         onMatch(record);
         return;
     }
+    if (isReplyOf(record, kWipeOut)) {
+        onWipeOutReply(record);
+        return;
+    }
+    if (isReplyOf(record, kRefreshWipeOut)) {
+        onRefreshWipeOutReply(record);
+        return;
+    }
     MenuCommon::solveFinished(record);
 }
 

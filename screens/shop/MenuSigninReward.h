@@ -1,20 +1,43 @@
-// The daily sign-in gifts. This form holds its layout and the way back; what the
-// screen shows comes with its own work.
+// The daily sign-in gifts: one row a day, the row due collected with one press.
 #pragma once
 
 #include "core/MenuCommon.h"
+#include "screens/shop/RewardListRows.h"
+
+namespace QuorvelLib {
+class ZelkList;
+}
 
 namespace ferv {
 
 class MenuSigninReward : public MenuCommon {
 public:
     QUORVEL_SCENE_CREATE(MenuSigninReward)
-    static constexpr const char* kLayoutFile = "res/uis/ccbLevelBonus.ccbi";
+    static constexpr const char* kLayoutFile = rewardlist::kLayoutFile;
+    static constexpr int32_t kTaskId = 2;
 
     bool onInit() override;
+    void onUpdate(float) override {}
+    void registerCallBackFuncs() override;
+    void onBack(engine::Ref* sender) override;
+    void solveFinished(HttpResponce* record) override;
+
+    virtual void onGetBonus(engine::Ref* sender);
+    // Bound to the reward items; they need no action.
+    virtual void onCardGoods(engine::Ref* sender, unsigned event);
+
+    void initRewardList();
+    int getCurrentIndex() const { return current_; }
 
 protected:
     MenuSigninReward() = default;
+
+private:
+    QuorvelLib::ZelkList* list() const;
+    void onRewards(HttpResponce* record);
+
+    // The row due, or the last one collected.
+    int current_ = 0;
 };
 
 }  // namespace ferv

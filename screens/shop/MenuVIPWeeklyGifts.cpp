@@ -1,24 +1,138 @@
 #include "screens/shop/MenuVIPWeeklyGifts.h"
 
+#include <string>
+#include <vector>
+
+#include "core/GlobalData.h"
+#include "core/MessageBox.h"
 #include "engine/Director.h"
+#include "quorvel/controls/ZelkBMLabel.h"
+#include "quorvel/lists/ZelkItem.h"
+#include "quorvel/lists/ZelkList.h"
 #include "quorvel/scene/Director.h"
+#include "receiveTaskRewards_types.h"
+#include "screens/shop/MenuFragResult.h"
 
 namespace ferv {
+
+namespace ks = kickvale::structs;
+namespace tr = kickvale::transport;
+
+namespace {
+
+constexpr int kTitleText = 1439;
+constexpr int kMissingText = 504;
+
+ks::structRewardBrief* firstBrief(int32_t task) {
+    auto& all = GlobalData::sharedGlobalData()->getGiftRewards();
+    auto it = all.find(task);
+    if (it == all.end() || it->second.empty()) return nullptr;
+    return &it->second.front();
+}
+
+void showRewards(ks::structRewards& rewards) {
+    MenuFragResult::setRewards(rewards);
+    engine::Director::getInstance()->setTouchEnabled(false);
+    QuorvelLib::Director::pushScene(MenuFragResult::create());
+}
+
+// A positive result without rewards is a refusal; true when it was one.
+bool refused(const tr::receiveTaskRewards::Response& reply) {
+    if (reply.Result == 0 || reply.__isset.Rewards) return false;
+    MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
+    return true;
+}
+
+}  // namespace
 
 bool MenuVIPWeeklyGifts::onInit() {
     loadCCB(kLayoutFile);
     setShouldRenderParent(true);
+    if (auto* title = getControlByName<QuorvelLib::ZelkBMLabel>("bmTitle"))
+        title->setString(rewardlist::text(kTitleText));
+    initGiftsList();
     return true;
+}
+
+void MenuVIPWeeklyGifts::initGiftsList() {
+    GlobalData* data = GlobalData::sharedGlobalData();
+    const int vip = data->getUserbase().VIP;
+    std::vector<QuorvelLib::ZelkItemDataPtr> rows;
+    int open = -1;
+    for (const auto& entry : data->getGiftRewards()) {
+        const int32_t task = entry.first;
+        if (task < kFirstTask || task > kLastTask) continue;
+        auto info = data->getGifts().find(task);
+        if (info == data->getGifts().end()) continue;
+        const int level = task - (kFirstTask - 1);
+        const char* state = vip < level               ? rewardlist::kDisable
+                            : info->second.CanReceive ? rewardlist::kEnable
+                                                      : rewardlist::kReceived;
+        if (open < 0 && state != rewardlist::kReceived) open = task;
+        auto row = rewardlist::makeRow(rewardlist::kVipRowFile, task, state, "", firstBrief(task));
+        row->setCategory(level);
+        row->append("vip.Animation", std::to_string(level).c_str());
+        row->append("btnGetBonus.Tag", static_cast<int>(task));
+        rows.push_back(row);
+    }
+    QuorvelLib::ZelkList* bonus = list();
+    rewardlist::fill(bonus, this, rows, false);
+    if (bonus == nullptr) return;
+    if (open >= 0) {
+        bonus->gotoToItem(open);
+    } else {
+        bonus->goTop();
+    }
+}
+
+void MenuVIPWeeklyGifts::onGetBonus(engine::Ref* sender) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (button == nullptr) return;
+    claimed_ = button->getTag();
+    if (GlobalData::sharedGlobalData()->getGifts().count(claimed_) == 0) {
+        claimed_ = -1;
+        MessageBox::showOk("", rewardlist::text(kMissingText).c_str(), nullptr, nullptr, nullptr);
+        return;
+    }
+    tr::receiveTaskRewards::Request request;
+    fillEnvelope(request);
+    request.__set_TaskId(claimed_);
+    if (sendStandardCall(rewardlist::kReceiveTaskRewards, request) >= 0) showWebHint();
+}
+
+void MenuVIPWeeklyGifts::onRewards(HttpResponce* record) {
+    tr::receiveTaskRewards::Response reply;
+    if (!readReply(record, reply)) return;
+    if (refused(reply)) return;
+    GlobalData* data = GlobalData::sharedGlobalData();
+    data->insertRewardsToUserBase(reply.Rewards);
+    rewardlist::setState(list(), claimed_, rewardlist::kReceived, rewardlist::kVipRowFile);
+    auto info = data->getGifts().find(claimed_);
+    if (info != data->getGifts().end()) info->second.__set_CanReceive(false);
+    showRewards(reply.Rewards);
 }
 
 void MenuVIPWeeklyGifts::registerCallBackFuncs() {
     MenuCommon::registerCallBackFuncs();
     registerMenuEventHandle("onBack", &MenuVIPWeeklyGifts::onBack);
+    registerMenuEventHandle("onGetBonus", &MenuVIPWeeklyGifts::onGetBonus);
+}
+
+QuorvelLib::ZelkList* MenuVIPWeeklyGifts::list() const {
+    return getControlByName<QuorvelLib::ZelkList>("lstBonus");
 }
 
 void MenuVIPWeeklyGifts::onBack(engine::Ref*) {
     engine::Director::getInstance()->setTouchEnabled(false);
     QuorvelLib::Director::popScene();
+}
+
+void MenuVIPWeeklyGifts::solveFinished(HttpResponce* record) {
+    if (isReplyOf(record, rewardlist::kReceiveTaskRewards)) {
+        onRewards(record);
+        return;
+    }
+    MenuCommon::solveFinished(record);
 }
 
 }  // namespace ferv

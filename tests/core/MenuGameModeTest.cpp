@@ -24,6 +24,7 @@
 #include "screens/modes/MenuChapter.h"
 #include "screens/modes/MenuLadder.h"
 #include "screens/modes/MenuPvPSearch.h"
+#include "tools/testserver/LadderServices.h"
 #include "tools/testserver/ProfileServices.h"
 
 namespace {
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         ScreenBaseFixture::SetUp();
         profiles = std::make_unique<testserver::ProfileServices>(world);
+        ladder = std::make_unique<testserver::LadderServices>(world);
         QuorvelLib::Texts& texts = QuorvelLib::TextManager::sharedTextManager()->getTexts();
         texts.m_id2String[254].m_langString = {"T254"};
         texts.m_id2String[255].m_langString = {"T255 %d ahead"};
@@ -121,6 +123,7 @@ protected:
     }
 
     std::unique_ptr<testserver::ProfileServices> profiles;
+    std::unique_ptr<testserver::LadderServices> ladder;
     ferv::MenuGameMode* hub = nullptr;
 };
 
@@ -222,11 +225,15 @@ TEST_F(MenuGameModeTest, EveryEntrySendsTheDisplayCallsInOrder) {
     EXPECT_EQ(displayCalls(), (std::vector<int32_t>{304, 312, 313}));
     // The ladder goes above the hub and keeps the game mode.
     ferv::GlobalData::sharedGlobalData()->setCurGameMode(ks::MatchMode::MODE_HARD);
+    kickvale::transport::getReputationOpList::Response opponents;
+    opponents.__set_UserBase(user());
+    ladder->setOpList(opponents);
     press("btnLadder");
     ASSERT_TRUE(topIs<ferv::MenuLadder>());
     EXPECT_EQ(ferv::GlobalData::sharedGlobalData()->getCurGameMode(), ks::MatchMode::MODE_HARD);
     EXPECT_EQ(displayCalls().size(), 3u);
-    top()->callMenuEvent("onBack", top());
+    // The ladder's own back leaves the hub as well; only the ladder goes here.
+    QuorvelLib::Director::popScene();
     ASSERT_TRUE(pumpUntil([&] { return top() == hub && displayCalls().size() >= 6 && settled(); }));
     EXPECT_EQ(displayCalls(), (std::vector<int32_t>{304, 312, 313, 304, 312, 313}));
 }

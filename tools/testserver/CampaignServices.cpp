@@ -6,6 +6,7 @@
 #include "receiveChapterHardMoney_types.h"
 #include "receiveChapterReward_types.h"
 #include "refreshClubCount_types.h"
+#include "refreshWipeOutCount_types.h"
 
 namespace testserver {
 
@@ -22,6 +23,7 @@ struct CampaignServices::State {
     std::map<int32_t, Stage> stages;
     tr::calcMatch::Response match;
     kickvale::structs::structRewards chest;
+    tr::wipeOut::Response wipeOut;
 };
 
 CampaignServices::CampaignServices(GameWorld& world) : state_(std::make_shared<State>()) {
@@ -58,6 +60,18 @@ CampaignServices::CampaignServices(GameWorld& world) : state_(std::make_shared<S
         });
     world.answer<tr::refreshClubCount::Request, tr::refreshClubCount::Response>(
         96, [](const auto&, auto&, WorldState&) {});
+    world.answer<tr::wipeOut::Request, tr::wipeOut::Response>(
+        210, [state](const auto&, auto& response, WorldState&) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            response = state->wipeOut;
+        });
+    world.answer<tr::refreshWipeOutCount::Request, tr::refreshWipeOutCount::Response>(
+        220, [](const auto&, auto&, WorldState&) {});
+}
+
+void CampaignServices::setWipeOutReply(const tr::wipeOut::Response& reply) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->wipeOut = reply;
 }
 
 void CampaignServices::setStage(int32_t stageId, const kickvale::structs::Userteam& team,

@@ -1,7 +1,7 @@
 // The campaign's calls in a game world: the opening hours of the event
 // chapters (31), a stage's opponent (41), the match (200), a chapter's
-// diamond reward (1305), a reset of a stage's attempts (96) and the chapter
-// chest (1303). Constructing one installs the answers in the world; the
+// diamond reward (1305), a reset of a stage's attempts (96), the chapter
+// chest (1303), the sweep (210) and the reset of the day's sweeps (220). Constructing one installs the answers in the world; the
 // answers share its state, so the object may go before the world does. A
 // scripted reply in front still wins.
 #pragma once
@@ -18,6 +18,7 @@
 #include "reward_types.h"
 #include "tools/testserver/GameWorld.h"
 #include "userteam_types.h"
+#include "wipeOut_types.h"
 
 namespace testserver {
 
@@ -37,6 +38,8 @@ public:
     void setChestRewards(const kickvale::structs::structRewards& rewards);
     // The reply of 200, as it stands.
     void setMatchReply(const kickvale::transport::calcMatch::Response& reply);
+    // The reply of 210, as it stands.
+    void setWipeOutReply(const kickvale::transport::wipeOut::Response& reply);
 
 private:
     struct State;

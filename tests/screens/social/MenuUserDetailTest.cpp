@@ -7,6 +7,7 @@
 
 #include "getUserBriefPlayers_types.h"
 #include "quorvel/lists/ZelkGrid.h"
+#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "screens/modes/MenuStage.h"
@@ -132,6 +133,47 @@ TEST_F(MenuUserDetailTest, TheFriendsGridSizesItselfByTheCount) {
         QuorvelLib::VariantPtr name =
             cells->getItemContainer()->getItemDatas()[1]->getValue("name.String");
         EXPECT_EQ(std::string(name->getStringValue()), "user 3001");
+    }
+}
+
+TEST_F(MenuUserDetailTest, PickingAFriendAndComingBackLeavesTheGridAsItWas) {
+    answerLineUp({});
+    std::vector<ks::structUserBriefBase> list;
+    for (int i = 0; i < 4; ++i) list.push_back(someone(3000 + i, 0));
+    startFresh(ferv::MenuStage::create());
+    frames.step();
+    ferv::MenuStoryFriends::openFriends(list);
+    frames.step();
+    auto* grid = dynamic_cast<ferv::MenuStoryFriends*>(top());
+    ASSERT_NE(grid, nullptr);
+    auto* cells = grid->getControlByName<QuorvelLib::ZelkGrid>("grdFriends");
+    const engine::Size size = cells->getContentSize();
+    const std::vector<QuorvelLib::ZelkItemDataPtr> before =
+        cells->getItemContainer()->getItemDatas();
+    ASSERT_EQ(before.size(), 4u);
+    QuorvelLib::ZelkItem* picked = before[2]->getLinkItem();
+    ASSERT_NE(picked, nullptr);
+    engine::Node* button = picked->getControlByName("btnSelect");
+    ASSERT_NE(button, nullptr);
+    grid->onSelect(button, 0);
+    frames.step();
+    auto* profile = dynamic_cast<MenuUserDetail*>(top());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(data->getCurUserBrief().Id, 3002);
+    ASSERT_TRUE(pumpUntil([&] { return labelOf(profile, "userName") == "user 3002"; }));
+    profile->onBack(nullptr);
+    frames.step(2);
+    ASSERT_EQ(top(), grid);
+    EXPECT_EQ(cells->getColsCount(), 3);
+    EXPECT_FLOAT_EQ(cells->getContentSize().width, size.width);
+    EXPECT_FLOAT_EQ(cells->getContentSize().height, size.height);
+    const std::vector<QuorvelLib::ZelkItemDataPtr>& after =
+        cells->getItemContainer()->getItemDatas();
+    ASSERT_EQ(after.size(), 4u);
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i]->getGUID(), static_cast<int>(i));
+        EXPECT_EQ(std::string(after[i]->getValue("name.String")->getStringValue()),
+                  "user " + std::to_string(3000 + i));
     }
 }
 

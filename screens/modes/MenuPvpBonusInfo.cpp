@@ -1,0 +1,75 @@
+#include "screens/modes/MenuPvpBonusInfo.h"
+
+#include <iterator>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/GlobalData.h"
+#include "engine/Director.h"
+#include "quorvel/lists/ZelkItemContainer.h"
+#include "quorvel/lists/ZelkItemData.h"
+#include "quorvel/lists/ZelkList.h"
+#include "quorvel/scene/Director.h"
+#include "quorvel/util/SafeFormat.h"
+#include "quorvel/util/TextManager.h"
+
+namespace ferv {
+
+namespace {
+
+std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
+
+}  // namespace
+
+bool MenuPvpBonusInfo::onInit() {
+    loadCCB(kLayoutFile);
+    setShouldRenderParent(true);
+    initBonus();
+    return true;
+}
+
+void MenuPvpBonusInfo::registerCallBackFuncs() {
+    MenuCommon::registerCallBackFuncs();
+    registerMenuEventHandle("onBack", &MenuPvpBonusInfo::onBack);
+}
+
+void MenuPvpBonusInfo::initBonus() {
+    GlobalData* data = GlobalData::sharedGlobalData();
+    std::map<int32_t, kickvale::structs::structRewardBrief>& brackets =
+        data->getGlobalVals().mapCreditRewards;
+    std::vector<QuorvelLib::ZelkItemDataPtr> rows;
+    for (auto it = brackets.begin(); it != brackets.end(); ++it) {
+        const int first = it->first;
+        auto next = std::next(it);
+        std::string name;
+        if (next == brackets.end())
+            name = QuorvelLib::safe_format(textOf(kFromText), {first});
+        else if (next->first == first + 1)
+            name = QuorvelLib::safe_format(textOf(kOneRankText), {first});
+        else
+            name = QuorvelLib::safe_format(textOf(kRangeText), {first, next->first - 1});
+        auto row = std::make_shared<QuorvelLib::ZelkItemData>();
+        row->setCCBFile(kRowFile);
+        row->append("name.String", name.c_str());
+        row->setGUID(first);
+        data->setRewardList(row.get(), it->second, nullptr);
+        rows.push_back(row);
+    }
+    auto* list = getControlByName<QuorvelLib::ZelkList>("lstBonusInfo");
+    if (list == nullptr || list->getItemContainer() == nullptr) return;
+    list->setReverseSpaceSize(20.f);
+    list->clear();
+    list->setWithClip(true);
+    list->setAnimationAddType(-1);
+    list->getItemContainer()->setEventHolder(this);
+    list->scrollToInitPosition();
+    list->addItems(rows, false, false);
+}
+
+void MenuPvpBonusInfo::onBack(engine::Ref*) {
+    engine::Director::getInstance()->setTouchEnabled(false);
+    QuorvelLib::Director::popScene();
+}
+
+}  // namespace ferv

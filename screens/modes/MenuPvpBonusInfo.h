@@ -1,0 +1,31 @@
+// The rewards of the weekly raid credit ranking, one row per rank bracket,
+// from the global values alone.
+#pragma once
+
+#include <string>
+
+#include "core/MenuCommon.h"
+
+namespace ferv {
+
+class MenuPvpBonusInfo : public MenuCommon {
+public:
+    QUORVEL_SCENE_CREATE(MenuPvpBonusInfo)
+    static constexpr const char* kLayoutFile = "res/uis/ccbBonusInfo.ccbi";
+    static constexpr const char* kRowFile = "res/uis/ctrls/CtrlPvpBonusListItem.ccbi";
+    static constexpr int kOneRankText = 270;
+    static constexpr int kRangeText = 361;
+    static constexpr int kFromText = 362;
+
+    bool onInit() override;
+    void onUpdate(float) override {}
+    void registerCallBackFuncs() override;
+    void onBack(engine::Ref* sender) override;
+
+    void initBonus();
+
+protected:
+    MenuPvpBonusInfo() = default;
+};
+
+}  // namespace ferv

@@ -1,0 +1,170 @@
+#include "screens/shop/MenuDailyEnergy.h"
+
+#include <string>
+#include <vector>
+
+#include "core/GlobalData.h"
+#include "core/MessageBox.h"
+#include "engine/Director.h"
+#include "quorvel/controls/ZelkBMLabel.h"
+#include "quorvel/lists/ZelkItem.h"
+#include "quorvel/lists/ZelkList.h"
+#include "quorvel/scene/Director.h"
+#include "quorvel/util/TimeUtils.h"
+#include "receiveTaskRewards_types.h"
+#include "screens/shop/MenuFragResult.h"
+
+namespace ferv {
+
+namespace ks = kickvale::structs;
+namespace tr = kickvale::transport;
+
+namespace {
+
+constexpr int kTitleText = 1446;
+constexpr int kRowText = 1445;
+constexpr const char* kTick = "dailyEnergyTick";
+constexpr int32_t kTasks[] = {3, 4};
+
+ks::structRewardBrief* firstBrief(int32_t task) {
+    auto& all = GlobalData::sharedGlobalData()->getGiftRewards();
+    auto it = all.find(task);
+    if (it == all.end() || it->second.empty()) return nullptr;
+    return &it->second.front();
+}
+
+void showRewards(ks::structRewards& rewards) {
+    MenuFragResult::setRewards(rewards);
+    engine::Director::getInstance()->setTouchEnabled(false);
+    QuorvelLib::Director::pushScene(MenuFragResult::create());
+}
+
+// A positive result without rewards is a refusal; true when it was one.
+bool refused(const tr::receiveTaskRewards::Response& reply) {
+    if (reply.Result == 0 || reply.__isset.Rewards) return false;
+    MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
+    return true;
+}
+
+// The task's window as start and end; false without a well-formed one.
+bool windowOf(int32_t task, int32_t& start, int32_t& end) {
+    const auto& windows = GlobalData::sharedGlobalData()->getUserValues().EnergyGiftTime;
+    auto it = windows.find(task);
+    if (it == windows.end() || it->second.size() != 2) return false;
+    start = it->second[0];
+    end = it->second[1];
+    return true;
+}
+
+}  // namespace
+
+bool MenuDailyEnergy::onInit() {
+    loadCCB(kLayoutFile);
+    setShouldRenderParent(true);
+    if (auto* title = getControlByName<QuorvelLib::ZelkBMLabel>("bmTitle"))
+        title->setString(rewardlist::text(kTitleText));
+    initRewardList();
+    return true;
+}
+
+void MenuDailyEnergy::initRewardList() {
+    GlobalData* data = GlobalData::sharedGlobalData();
+    const int now = data->getCurServerTime();
+    std::vector<QuorvelLib::ZelkItemDataPtr> rows;
+    int lastEnabled = -1;
+    int firstDisabled = -1;
+    for (int32_t task : kTasks) {
+        auto info = data->getGifts().find(task);
+        if (info == data->getGifts().end() || data->getGiftRewards().count(task) == 0) continue;
+        int32_t start = 0;
+        int32_t end = 0;
+        const bool windowed = windowOf(task, start, end);
+        const char* state = rewardlist::kDisable;
+        if (!info->second.CanReceive) {
+            state = rewardlist::kReceived;
+        } else if (windowed && start <= now && now < end) {
+            state = rewardlist::kEnable;
+        }
+        const int number = static_cast<int>(rows.size()) + 1;
+        auto row = rewardlist::makeRow(rewardlist::kTimedRowFile, task, state,
+                                       rewardlist::text(kRowText, number), firstBrief(task));
+        row->append("btnGetBonus.Tag", static_cast<int>(task));
+        if (state == rewardlist::kDisable) {
+            const std::string timer = windowed
+                                          ? QuorvelLib::timeStamp2Fmt(start, "%H:%M") + "\n~\n" +
+                                                QuorvelLib::timeStamp2Fmt(end, "%H:%M")
+                                          : std::string();
+            row->append("timer.String", timer.c_str());
+            if (firstDisabled < 0) firstDisabled = task;
+        } else if (state == rewardlist::kEnable) {
+            lastEnabled = task;
+        }
+        rows.push_back(row);
+    }
+    QuorvelLib::ZelkList* bonus = list();
+    rewardlist::fill(bonus, this, rows, true);
+    if (bonus == nullptr) return;
+    if (lastEnabled >= 0) {
+        bonus->gotoToItem(lastEnabled);
+    } else if (firstDisabled >= 0) {
+        bonus->gotoToItem(firstDisabled);
+    }
+}
+
+void MenuDailyEnergy::onEnterExt() {
+    MenuCommon::onEnterExt();
+    // The rows keep their state until the next visit; the tick has nothing to move.
+    schedule([](float) {}, kTick, 1.f);
+}
+
+void MenuDailyEnergy::onExitExt() {
+    unschedule(kTick);
+    MenuCommon::onExitExt();
+}
+
+void MenuDailyEnergy::onGetBonus(engine::Ref* sender) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (button == nullptr) return;
+    claimed_ = button->getTag();
+    tr::receiveTaskRewards::Request request;
+    fillEnvelope(request);
+    request.__set_TaskId(claimed_);
+    if (sendStandardCall(rewardlist::kReceiveTaskRewards, request) >= 0) showWebHint();
+}
+
+void MenuDailyEnergy::onRewards(HttpResponce* record) {
+    tr::receiveTaskRewards::Response reply;
+    if (!readReply(record, reply)) return;
+    if (refused(reply)) return;
+    GlobalData* data = GlobalData::sharedGlobalData();
+    data->insertRewardsToUserBase(reply.Rewards);
+    rewardlist::setState(list(), claimed_, rewardlist::kReceived, rewardlist::kTimedRowFile);
+    auto info = data->getGifts().find(claimed_);
+    if (info != data->getGifts().end()) info->second.__set_CanReceive(false);
+    showRewards(reply.Rewards);
+}
+
+void MenuDailyEnergy::registerCallBackFuncs() {
+    MenuCommon::registerCallBackFuncs();
+    registerMenuEventHandle("onBack", &MenuDailyEnergy::onBack);
+    registerMenuEventHandle("onGetBonus", &MenuDailyEnergy::onGetBonus);
+}
+
+QuorvelLib::ZelkList* MenuDailyEnergy::list() const {
+    return getControlByName<QuorvelLib::ZelkList>("lstBonus");
+}
+
+void MenuDailyEnergy::onBack(engine::Ref*) {
+    engine::Director::getInstance()->setTouchEnabled(false);
+    QuorvelLib::Director::popScene();
+}
+
+void MenuDailyEnergy::solveFinished(HttpResponce* record) {
+    if (isReplyOf(record, rewardlist::kReceiveTaskRewards)) {
+        onRewards(record);
+        return;
+    }
+    MenuCommon::solveFinished(record);
+}
+
+}  // namespace ferv
