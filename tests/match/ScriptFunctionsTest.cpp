@@ -224,7 +224,9 @@ TEST_F(ScriptFunctionsTest, PlayMatchReadsItsFilesAndInsideABattleDropsTheSpeed)
     // The broken file gives the defaults.
     ASSERT_NE(state()->getCurrentClub1(), nullptr);
     EXPECT_TRUE(state()->getCurrentClub1()->getTeamData().Players.empty());
-    // Names that leave the resources are refused: the defaults again.
+    // Names that leave the resources are refused: the defaults again, once
+    // the preview is up and another push can pass.
+    frames.step(2);
     EXPECT_TRUE(truth("PLAYMATCH('../res/datas/team0.dat', '', '') r = true"));
     EXPECT_TRUE(state()->getCurrentClub0()->getTeamData().Players.empty());
     ferv::GlobalData::s_initResult = ks::GameResult();

@@ -229,11 +229,13 @@ TEST_P(CheckTest, TheFirstFailingCheckSaysWhyAndNothingIsSent) {
     if (c.minLevel > 0)
         globals().__set_PlayerRank2MinUserLevelDic(
             {{static_cast<int8_t>(c.rank), static_cast<int16_t>(c.minLevel)}});
-    if (c.state != 0) ferv::GlobalData::sharedGlobalData()->setPlayerStates({{kCardId, c.state}});
     if (c.fullSuit) addFullSuit(101, c.rank + 1);
     user().__set_Joker(c.jokers);
     user().__set_SoftMoney(c.coins);
     open(c.mode);
+    // The storage screen below takes the card states from its entry call.
+    drain();
+    if (c.state != 0) ferv::GlobalData::sharedGlobalData()->setPlayerStates({{kCardId, c.state}});
     // A card that cannot be raised has no button: the check still holds.
     screen->onEvolution(nullptr);
     frames.step(2);
