@@ -33,19 +33,6 @@ ks::structRewardBrief* firstBrief(int32_t task) {
     return &it->second.front();
 }
 
-void showRewards(ks::structRewards& rewards) {
-    MenuFragResult::setRewards(rewards);
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::pushScene(MenuFragResult::create());
-}
-
-// A positive result without rewards is a refusal; true when it was one.
-bool refused(const tr::receiveTaskRewards::Response& reply) {
-    if (reply.Result == 0 || reply.__isset.Rewards) return false;
-    MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
-    return true;
-}
-
 // The task's window as start and end; false without a well-formed one.
 bool windowOf(int32_t task, int32_t& start, int32_t& end) {
     const auto& windows = GlobalData::sharedGlobalData()->getUserValues().EnergyGiftTime;
@@ -135,13 +122,13 @@ void MenuDailyEnergy::onGetBonus(engine::Ref* sender) {
 void MenuDailyEnergy::onRewards(HttpResponce* record) {
     tr::receiveTaskRewards::Response reply;
     if (!readReply(record, reply)) return;
-    if (refused(reply)) return;
+    if (rewardlist::refused(reply)) return;
     GlobalData* data = GlobalData::sharedGlobalData();
     data->insertRewardsToUserBase(reply.Rewards);
     rewardlist::setState(list(), claimed_, rewardlist::kReceived, rewardlist::kTimedRowFile);
     auto info = data->getGifts().find(claimed_);
     if (info != data->getGifts().end()) info->second.__set_CanReceive(false);
-    showRewards(reply.Rewards);
+    rewardlist::showRewards(reply.Rewards);
 }
 
 void MenuDailyEnergy::registerCallBackFuncs() {

@@ -32,12 +32,6 @@ ks::structRewardBrief* firstBrief(int32_t task) {
     return &it->second.front();
 }
 
-void showRewards(ks::structRewards& rewards) {
-    MenuFragResult::setRewards(rewards);
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::pushScene(MenuFragResult::create());
-}
-
 }  // namespace
 
 bool MenuLevelBonus::onInit() {
@@ -109,7 +103,7 @@ void MenuLevelBonus::onRewards(HttpResponce* record) {
     auto info = data->getGifts().find(task);
     if (info != data->getGifts().end()) info->second.__set_CanReceive(false);
     rewardlist::setState(list(), task, rewardlist::kReceived, rewardlist::kRowFile);
-    showRewards(reply.Rewards);
+    rewardlist::showRewards(reply.Rewards);
 }
 
 void MenuLevelBonus::registerCallBackFuncs() {

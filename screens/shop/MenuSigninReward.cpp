@@ -73,15 +73,10 @@ void MenuSigninReward::onRewards(HttpResponce* record) {
     tr::receiveTaskRewards::Response reply;
     if (!readReply(record, reply)) return;
     // A refusal carries no rewards: the day stays due.
-    if (reply.Result != 0 && !reply.__isset.Rewards) {
-        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
-        return;
-    }
+    if (rewardlist::refused(reply)) return;
     GlobalData::sharedGlobalData()->insertRewardsToUserBase(reply.Rewards);
     rewardlist::dayCollected(list(), kTaskId, current_);
-    MenuFragResult::setRewards(reply.Rewards);
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::pushScene(MenuFragResult::create());
+    rewardlist::showRewards(reply.Rewards);
 }
 
 }  // namespace ferv

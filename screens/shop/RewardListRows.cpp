@@ -3,13 +3,29 @@
 #include <memory>
 
 #include "core/GlobalData.h"
+#include "core/MessageBox.h"
+#include "engine/Director.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkList.h"
+#include "quorvel/scene/Director.h"
 #include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/TextManager.h"
+#include "screens/shop/MenuFragResult.h"
 
 namespace ferv {
 namespace rewardlist {
+
+bool refused(const kickvale::transport::receiveTaskRewards::Response& reply) {
+    if (reply.Result == 0 || reply.__isset.Rewards) return false;
+    MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
+    return true;
+}
+
+void showRewards(kickvale::structs::structRewards& rewards) {
+    MenuFragResult::setRewards(rewards);
+    engine::Director::getInstance()->setTouchEnabled(false);
+    QuorvelLib::Director::pushScene(MenuFragResult::create());
+}
 
 QuorvelLib::ZelkItemDataPtr makeRow(const char* file, int id, const char* state,
                                     const std::string& caption,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quorvel/lists/ZelkItemData.h"
+#include "receiveTaskRewards_types.h"
 #include "rewardBrief_types.h"
 
 namespace QuorvelLib {
@@ -29,6 +30,12 @@ constexpr const char* kEnable = "enable";
 constexpr const char* kDisable = "disable";
 constexpr const char* kCountDown = "countDown";
 constexpr int kReceiveTaskRewards = 1302;
+
+// A positive claim reply without rewards is a refusal: the server's message
+// shows in an OK box. True when it was one.
+bool refused(const kickvale::transport::receiveTaskRewards::Response& reply);
+// Hands the granted rewards to the reward screen and opens it.
+void showRewards(kickvale::structs::structRewards& rewards);
 
 // A row with its state, caption (none when empty) and, when given, the
 // reward items of one brief.
