@@ -21,6 +21,7 @@
 #include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/StringUtils.h"
 #include "quorvel/util/TextManager.h"
+#include "screens/social/MenuUnionHelpers.h"
 #include "screens/social/MenuUnionMembers.h"
 
 namespace ferv {
@@ -39,33 +40,7 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& value) {
-    if (container == nullptr) return;
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(value);
-}
-
-void showControl(QuorvelLib::NodeContainer* container, const char* name, bool visible) {
-    if (container == nullptr) return;
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
-}
-
-std::string fraction(int a, int b) { return std::to_string(a) + "/" + std::to_string(b); }
-
-// The catalogue's name of an emblem; empty, and nothing inserted, when missing.
-std::string symbolName(int id) {
-    const auto& symbols = GlobalData::sharedGlobalData()->getSymbolSystem().Symbols;
-    auto found = symbols.find(id);
-    return found != symbols.end() ? found->second.Name : std::string();
-}
-
-int ownRole() {
-    const ks::structGuildMember* self = GlobalData::sharedGlobalData()->getGuildMemberSelf();
-    return self != nullptr ? static_cast<int>(self->Role) : 0;
-}
+using namespace unionui;
 
 QuorvelLib::ZelkGrid* gridOf(QuorvelLib::Actor* content, const char* name) {
     auto* grid =

@@ -27,6 +27,7 @@
 #include "quorvel/util/TextManager.h"
 #include "screens/social/MenuUnion.h"
 #include "screens/social/MenuUnionFormation.h"
+#include "screens/social/MenuUnionHelpers.h"
 #include "screens/social/MenuUnionIconSet.h"
 #include "screens/social/MenuUserDetail.h"
 
@@ -37,32 +38,7 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& value) {
-    if (container == nullptr) return;
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(value);
-}
-
-void showControl(QuorvelLib::NodeContainer* container, const char* name, bool visible) {
-    if (container == nullptr) return;
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
-}
-
-std::string fraction(int a, int b) { return std::to_string(a) + "/" + std::to_string(b); }
-
-std::string symbolName(int id) {
-    const auto& symbols = GlobalData::sharedGlobalData()->getSymbolSystem().Symbols;
-    auto found = symbols.find(id);
-    return found != symbols.end() ? found->second.Name : std::string();
-}
-
-int ownRole() {
-    const ks::structGuildMember* self = GlobalData::sharedGlobalData()->getGuildMemberSelf();
-    return self != nullptr ? static_cast<int>(self->Role) : 0;
-}
+using namespace unionui;
 
 QuorvelLib::ZelkGrid* memberGrid(QuorvelLib::Actor* content) {
     auto* grid = content != nullptr ? content->getControlByName<QuorvelLib::ZelkGrid>("memberGrid")
