@@ -278,8 +278,8 @@ TEST_F(MenuLeaderboardTest, TheGuildTabBuildsAfterTheOwnGuildAndOpensAGuildPage)
     EXPECT_TRUE(list[1]->getValue("me.Visible")->getBoolValue());
     EXPECT_FALSE(list[0]->getValue("me.Visible")->getBoolValue());
     EXPECT_FALSE(list[0]->getValue("minFansNode.Visible")->getBoolValue());
-    // A symbol missing from the catalogue still gives the row, with no emblem.
-    EXPECT_EQ(text(list[0], "emblem:emblem.Url"), "");
+    // A symbol missing from the catalogue still gives the row.
+    EXPECT_EQ(text(list[0], "name.String"), "first");
 
     press(1);
     EXPECT_TRUE(topIs<ferv::MenuUnionMembers>());

@@ -298,19 +298,23 @@ TEST_F(MenuNoticeCenterLogsTest, TheDetailAsksForTheOpponentAndOpensTheProfile) 
     open();
     screen->onAttack(screen->getControlByName("btnAttackLog"));
     showList("btnAttackLog", "lstAttackLog");
+    // A reply without the brief, refused or not: a message, the brief unchanged.
+    data->setCurUserBrief({});
+    world.scriptResult(1603, 2, "gone");
+    screen->onDetail(control("lstAttackLog", 5, "btnDetail"), 0);
+    ASSERT_TRUE(
+        pumpUntil([] { return topIs<ferv::MessageBox>() || topIs<ferv::ConfirmDialog>(); }));
+    EXPECT_EQ(data->getCurUserBrief().Id, 0);
+    // The dialog's push has taken effect before it is popped.
+    frames.step(10);
+    QuorvelLib::Director::popScene();
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuNoticeCenter>(); }));
+
     screen->onDetail(control("lstAttackLog", 1, "btnDetail"), 0);
     ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuUserDetail>(); }));
     const auto sent = world.requests<tr::getUserBriefBase::Request>(1603).back();
     EXPECT_EQ(sent.UserId, kAttacker + 1);
     EXPECT_EQ(sent.ClientInfo.UserId, testserver::GameWorld::kUserId);
-    EXPECT_EQ(data->getCurUserBrief().Name, "raider");
-
-    // A user the world does not know: the base dialog, the brief unchanged.
-    QuorvelLib::Director::popScene();
-    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuNoticeCenter>(); }));
-    screen->onDetail(control("lstAttackLog", 5, "btnDetail"), 0);
-    ASSERT_TRUE(
-        pumpUntil([] { return topIs<ferv::MessageBox>() || topIs<ferv::ConfirmDialog>(); }));
     EXPECT_EQ(data->getCurUserBrief().Name, "raider");
 }
 

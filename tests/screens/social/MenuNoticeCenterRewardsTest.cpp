@@ -54,13 +54,20 @@ ks::UserGamblingMatchInfo bet(int aWin, int bWin, int draw, int reward) {
 
 class MenuNoticeCenterRewardsTest : public noticetest::NoticeTabsFixture {
 protected:
+    // Rewards whose id is in claimed go out received.
     void putCupRewards(const std::vector<Reward>& list) {
         world.answer<tr::getChampionshipRewardList::Request,
                      tr::getChampionshipRewardList::Response>(
-            1204, [list](const auto&, auto& reply, testserver::WorldState&) {
-                reply.__set_RewardsList(list);
+            1204, [this, list](const auto&, auto& reply, testserver::WorldState&) {
+                std::vector<Reward> out = list;
+                for (Reward& r : out)
+                    for (int id : claimed)
+                        if (r.ctId == id) r.__set_Received(true);
+                reply.__set_RewardsList(out);
             });
     }
+    // Written inside the world's answers, under its lock.
+    std::vector<int> claimed;
     void putBets(const std::vector<ks::GamblingMatch>& matches,
                  const std::map<int32_t, ks::UserGamblingMatchInfo>& bets) {
         world.answer<tr::getGamblingRewardList::Request, tr::getGamblingRewardList::Response>(
@@ -108,6 +115,11 @@ TEST_F(MenuNoticeCenterRewardsTest, ClaimedCupRewardsShowOnlyBesideNineOrFewerUn
 
 TEST_F(MenuNoticeCenterRewardsTest, ACupClaimShowsTheDiamondsAndReloadsButLeavesTheUserBase) {
     putCupRewards({cupReward(3, false), cupReward(4, false)});
+    // The world marks a claimed reward received, as the reload then shows.
+    world.answer<tr::receiveChampionshipReward::Request, tr::receiveChampionshipReward::Response>(
+        703, [this](const auto& request, auto&, testserver::WorldState&) {
+            claimed.push_back(request.ctId);
+        });
     data->getUserbase().__set_HardMoney(5);
     open(ferv::kNoticeCupRewards);
     ASSERT_EQ(ids("lstChampionshipBonus"), (std::vector<int>{3, 4})) << "entry tab 3 builds";
@@ -121,7 +133,8 @@ TEST_F(MenuNoticeCenterRewardsTest, ACupClaimShowsTheDiamondsAndReloadsButLeaves
     ASSERT_TRUE(pumpUntil([&] { return world.callsTo(1200).size() == 1; }));
     drain();
     EXPECT_EQ(world.requests<tr::receiveChampionshipReward::Request>(703).at(0).ctId, 3);
-    EXPECT_EQ(riseUp(screen), "T346(30)");
+    EXPECT_EQ(flag(row("lstChampionshipBonus", 3), "recieved.Visible"), "yes");
+    EXPECT_EQ(diamondRiseUp(), "T346(30)");
     EXPECT_TRUE(received->isVisible());
     EXPECT_FALSE(claim->isVisible());
     EXPECT_EQ(world.callsTo(1204).size(), lists + 1);
@@ -176,7 +189,7 @@ TEST_F(MenuNoticeCenterRewardsTest, ABetClaimAddsTheRewardAndReloadsTheList) {
     drain();
     EXPECT_EQ(world.requests<tr::receiveGamblingReward::Request>(8004).at(0).MatchId, 1);
     EXPECT_EQ(data->getUserbase().HardMoney, 95);
-    EXPECT_EQ(riseUp(screen), "T46(90)");
+    EXPECT_EQ(diamondRiseUp(), "T46(90)");
     EXPECT_EQ(ids("lstGamblingBonus"), (std::vector<int>{2})) << "rebuilt from the reload";
 }
 

@@ -58,7 +58,10 @@ protected:
     }
     std::vector<int> ids(const char* list) {
         std::vector<int> out;
-        for (const auto& r : rows(list)) out.push_back(r->getGUID());
+        for (const auto& r : rows(list))
+            if (r->getState() != QuorvelLib::ITEM_STATE_DELETING &&
+                r->getState() != QuorvelLib::ITEM_STATE_DELETED)
+                out.push_back(r->getGUID());
         return out;
     }
     QuorvelLib::ZelkItemDataPtr row(const char* list, int id) {
@@ -79,6 +82,10 @@ protected:
     static std::string flag(const QuorvelLib::ZelkItemDataPtr& r, const char* key) {
         auto v = r != nullptr ? r->getValue(key) : nullptr;
         return v == nullptr ? "<none>" : v->getBoolValue() ? "yes" : "no";
+    }
+    // The last diamond rise-up message of the screen.
+    std::string diamondRiseUp() {
+        return campaigntest::labelOf(screen->getMessageBox(), "shortMsg");
     }
     bool visible(const char* name) { return screen->getControlByName(name)->isVisible(); }
 
