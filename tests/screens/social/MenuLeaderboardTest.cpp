@@ -284,6 +284,18 @@ TEST_F(MenuLeaderboardTest, TheGuildTabBuildsAfterTheOwnGuildAndOpensAGuildPage)
     press(1);
     EXPECT_TRUE(topIs<ferv::MenuUnionMembers>());
     EXPECT_EQ(data->getCurGuildId(), 41);
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+
+    // The popup's page button acts on the guild last pressed.
+    press(2);
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    data->setCurGuildId(0);
+    screen->onUnionMember(nullptr);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUnionMembers>());
+    EXPECT_EQ(data->getCurGuildId(), 42);
 }
 
 TEST_F(MenuLeaderboardTest, JoiningPlaysTheJoinedOrAppliedTimeline) {
@@ -363,6 +375,15 @@ TEST_F(MenuLeaderboardTest, TheCountdownFollowsTheOverlayClock) {
     overlay->setServerTime(100000 - 60);
     frames.step();
     EXPECT_EQ(label->getString(), QuorvelLib::timeSnap2StringShort(60));
+}
+
+TEST_F(MenuLeaderboardTest, AnAnimationOfTheScreenEndingShowsTheUsersTab) {
+    open();
+    screen->onAnimationComplete("any", 0);
+    drain();
+    EXPECT_EQ(screen->getCurrentTab(), MenuLeaderboard::kUsers);
+    ASSERT_EQ(boardCalls(), 2u);
+    EXPECT_EQ(world.requests<tr::getLeaderBoard::Request>(400)[1].LeadBoardType, Def::PLAYER);
 }
 
 TEST_F(MenuLeaderboardTest, TheBonusTableOpensOverTheBoard) {
