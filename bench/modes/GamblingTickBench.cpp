@@ -14,6 +14,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Recorder.h"
 #include "quorvel/base/ScreenMetrics.h"
+#include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/LayoutLoader.h"
 #include "screens/modes/MenuGambling.h"
@@ -38,6 +39,7 @@ void fillWeek() {
             match.__set_OddsAWin(1.5);
             match.__set_OddsBWin(2.5);
             match.__set_OddsDraw(3.0);
+            match.__set_LeagueIcon("league.png");
             // Half wait for a kick-off far ahead; the others play, with a bet.
             const bool waiting = k % 2 == 0;
             match.__set_Status(waiting ? ks::GamblingMatchState::WAITING_KICK_OFF
@@ -73,6 +75,9 @@ void BM_GamblingTick(benchmark::State& state) {
         return;
     }
     QuorvelLib::Director::runWithScene(hub);
+    // The open-bets tab on screen, so the tick has cells to bind again.
+    if (auto* tab = hub->getControlByName<QuorvelLib::ZelkCheckBox>("checkBox2"))
+        tab->setChecked(true);
     director->getRecorder()->setEnabled(false);
     for (int i = 0; i < 60; ++i) director->mainLoop(1.f / 60.f);
 

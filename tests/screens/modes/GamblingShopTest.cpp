@@ -175,6 +175,16 @@ TEST_F(GamblingShopTest, WithoutItemsOnlyTheRatesChange) {
     EXPECT_EQ(data->getGamblingMoneyRateHard(), 0.5);
     EXPECT_EQ(data->getUserbase().GamblingMoney, 100);
     EXPECT_EQ(top(), screen);
+
+    // A refused purchase shows the server's message and changes nothing.
+    world.scriptResult(GamblingShop::kTransaction, -1, "sold out");
+    screen->onBuyConfirm(buyButton(shopRows(screen)[0]), 0);
+    frames.step();
+    confirmBox();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(messageOf(dialog()), "sold out");
+    EXPECT_EQ(data->getGamblingMoneyRateHard(), 0.5);
+    EXPECT_EQ(data->getUserbase().GamblingMoney, 100);
 }
 
 TEST_F(GamblingShopTest, AFailedFirstListIsAskedAgainByTheShopTab) {
