@@ -13,6 +13,7 @@
 #include "screens/modes/MenuGambling.h"
 #include "screens/modes/MenuShopGamblingMoney.h"
 #include "screens/shop/MenuFragResult.h"
+#include "support/LogCapture.h"
 #include "tests/screens/modes/BettingFixture.h"
 #include "userGamblingTransaction_types.h"
 
@@ -158,6 +159,25 @@ TEST_F(GamblingShopTest, ShortMoneyOrAFullBagStopsThePurchase) {
     frames.step();
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(messageOf(dialog()), "T1530");
+    EXPECT_TRUE(purchases().empty());
+}
+
+TEST_F(GamblingShopTest, AButtonOrRowOutsideTheListsBuysNothing) {
+    testsupport::LogCapture log;
+    MenuGambling* screen = open<MenuGambling>();
+    auto rows = shopRows(screen);
+    ASSERT_EQ(rows.size(), 2u);
+    engine::Node* button = buyButton(rows[1]);
+    button->setTag(9);
+    screen->onBuyConfirm(button, 0);
+    EXPECT_EQ(log.count("bundle 9 outside the list"), 1u);
+    button->setTag(2);
+    // The goods went from the global values after the rows were made.
+    data->getGlobalVals().CommodityListDef.clear();
+    screen->onBuyConfirm(button, 0);
+    EXPECT_EQ(log.count("goods row 1 outside"), 1u);
+    frames.step();
+    EXPECT_EQ(top(), screen);
     EXPECT_TRUE(purchases().empty());
 }
 
