@@ -10,8 +10,8 @@
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/util/Variant.h"
-#include "screens/social/MenuLeaderboard.h"
 #include "screens/social/MenuUnion.h"
+#include "quorvel/scene/Scene.h"
 #include "screens/social/MenuUnionIconSet.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(MenuUnionIconSetTest, EveryEmblemGetsACellInIdOrder) {
-    MenuUnionIconSet* picker = openOver(ferv::MenuLeaderboard::create());
+    MenuUnionIconSet* picker = openOver(QuorvelLib::Scene::create());
     QuorvelLib::ZelkGrid* grid = gridOf(picker);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->getColsCount(), MenuUnionIconSet::kColumns);
@@ -97,14 +97,14 @@ TEST_F(MenuUnionIconSetTest, APickOverTheGuildScreenHandsTheEmblemBack) {
 }
 
 TEST_F(MenuUnionIconSetTest, APickOverAnyOtherScreenOnlyCloses) {
-    auto* below = ferv::MenuLeaderboard::create();
+    auto* below = QuorvelLib::Scene::create();
     MenuUnionIconSet* picker = openOver(below);
     picker->onSelect(selectButton(picker, 100), 0);
     ASSERT_TRUE(pumpUntil([&] { return top() == below; }));
 }
 
 TEST_F(MenuUnionIconSetTest, APressOutsideACellDoesNothing) {
-    MenuUnionIconSet* picker = openOver(ferv::MenuLeaderboard::create());
+    MenuUnionIconSet* picker = openOver(QuorvelLib::Scene::create());
     picker->onSelect(picker->getControlByName("btnBack"), 0);
     picker->onSelect(nullptr, 0);
     frames.step(5);
@@ -113,7 +113,7 @@ TEST_F(MenuUnionIconSetTest, APressOutsideACellDoesNothing) {
 
 TEST_F(MenuUnionIconSetTest, AnEmptyCatalogueLeavesOnlyTheWayBack) {
     catalogue({});
-    auto* below = ferv::MenuLeaderboard::create();
+    auto* below = QuorvelLib::Scene::create();
     MenuUnionIconSet* picker = openOver(below);
     EXPECT_TRUE(gridOf(picker)->getItemContainer()->getItemDatas().empty());
     picker->onBack(nullptr);
