@@ -124,7 +124,7 @@ void MenuCampChoose::onChooseCamp(engine::Ref*) {
     camp.__set_IsDefined(true);
     request.__set_OptNewCampId(camp);
     request.__set_ClearCDTime(false);
-    if (sendStandardCall(kUserCamp, request) >= 0) showWebHint();
+    sendStandardCall(kUserCamp, request);
 }
 
 void MenuCampChoose::onBack(engine::Ref*) {

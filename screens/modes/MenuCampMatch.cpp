@@ -382,7 +382,7 @@ void MenuCampMatch::sendUserCamp(int serviceId, bool clearCoolDown, bool locked)
     fillEnvelope(request);
     request.__set_ClearCDTime(clearCoolDown);
     if (locked) {
-        if (sendStandardCall(serviceId, request) >= 0) showWebHint();
+        sendStandardCall(serviceId, request);
         return;
     }
     if (sendBackgroundCall(serviceId, request) < 0) endRefresh();

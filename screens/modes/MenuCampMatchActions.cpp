@@ -59,7 +59,7 @@ void MenuCampMatch::startMatch(bool boosted) {
     request.__set_MatchMode(ks::MatchMode::MODE_CAMP);
     request.__set_Rouse(boosted);
     request.__set_PiecesIDsLocked({});
-    if (sendStandardCall(kCalcMatch, request) >= 0) showWebHint();
+    sendStandardCall(kCalcMatch, request);
     data->setCurGameMode(ks::MatchMode::MODE_CAMP);
     getIntValues()[kRouseCostKey] = boosted ? data->getMyCamp().RouseCost : 0;
 }
@@ -130,7 +130,7 @@ void MenuCampMatch::onChooseCamp(engine::Ref*) {
 void MenuCampMatch::onGetRewards(engine::Ref*) {
     tr::getCampRewardsCount::Request request;
     fillEnvelope(request);
-    if (sendStandardCall(kGetRewardsCount, request) >= 0) showWebHint();
+    sendStandardCall(kGetRewardsCount, request);
 }
 
 void MenuCampMatch::onRewardsCount(HttpResponce* record) {
@@ -147,7 +147,7 @@ void MenuCampMatch::onRewardsCount(HttpResponce* record) {
     }
     tr::receiveCampRewards::Request request;
     fillEnvelope(request);
-    if (sendStandardCall(kReceiveRewards, request) >= 0) showWebHint();
+    sendStandardCall(kReceiveRewards, request);
 }
 
 void MenuCampMatch::onRewardsReceived(HttpResponce* record) {

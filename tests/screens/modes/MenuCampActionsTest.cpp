@@ -134,6 +134,20 @@ TEST_F(MenuCampActionsTest, AReplyWithoutTheRecordsStartsNoMatch) {
     EXPECT_EQ(overlay->achievementChecks, 0);
 }
 
+TEST_F(MenuCampActionsTest, AFailedMatchCallLeavesTheHubInCampMode) {
+    MenuCampMatch* screen = open<MenuCampMatch>();
+    world.script(MenuCampMatch::kCalcMatch, testserver::Reply::withStatus(500));
+    screen->onMatch(nullptr);
+    drain();
+    frames.step(4);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(data->getCurGameMode(), ks::MatchMode::MODE_CAMP);
+    EXPECT_FALSE(ferv::ConfirmDialog::isShowing());
+    EXPECT_EQ(screen->getWebLockCount(), 0);
+    EXPECT_TRUE(touchEnabled());
+    EXPECT_TRUE(world.callsTo(MenuCampMatch::kGetCampInfos).empty());
+}
+
 TEST_F(MenuCampActionsTest, ABoostShortOfDiamondsShowsTheDiamondDialogOnly) {
     data->getUserbase().__set_HardMoney(10);
     MenuCampMatch* screen = open<MenuCampMatch>();
