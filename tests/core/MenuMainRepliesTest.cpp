@@ -165,6 +165,11 @@ TEST_F(MenuMainRepliesTest, TheCampDecisionFollowsTheReplyAndTheCompetitionsCloc
         camp.__set_NoticeTime(kNow + c.noticeIn);
         camp.__set_StartTime(kNow + c.startIn);
         camp.__set_EndTime(kNow + c.endIn);
+        // Inside the daily window on the overlay's clock too, so an opened
+        // hub asks nothing of its own.
+        camp.__set_DailyStartTime(kNow - 100);
+        camp.__set_DailyEndTime(kNow + 1000);
+        overlay->setServerTime(kNow);
         camp.userCampInfoList[3] = kickvale::campInfo::structCampInfo();
         upkeep.setCamp(camp);
         homeServices.setMyCamp(c.result, c.knownCamp ? 3 : 4);
