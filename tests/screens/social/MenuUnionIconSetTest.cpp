@@ -9,9 +9,9 @@
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
+#include "quorvel/scene/Scene.h"
 #include "quorvel/util/Variant.h"
 #include "screens/social/MenuUnion.h"
-#include "quorvel/scene/Scene.h"
 #include "screens/social/MenuUnionIconSet.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
