@@ -255,6 +255,31 @@ TEST_F(MenuAchievementTest, AGrantWithoutAUserBaseEndsTheClaimUnchanged) {
     EXPECT_FALSE(visible(screen, "nodeEffect"));
 }
 
+TEST_F(MenuAchievementTest, ARefusedOrFailedClaimEndsWithTheRowsAsTheyWere) {
+    struct Case {
+        const char* name;
+        testserver::Reply reply;
+    };
+    const Case cases[] = {
+        {"a negative result",
+         testserver::Reply::bytes(testserver::GameWorld::envelopeBytes(-3, "no"))},
+        {"a failed transfer", testserver::Reply::withStatus(500)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree().setAchievementSystem(ks::AchievementSystem());
+        add(1, {{11, 1, true, false}});
+        world.script(MenuAchievement::kGetAchievementReward, c.reply);
+        auto* screen = open();
+        screen->onGetRewards(rewardButton(screen, 1));
+        ASSERT_TRUE(pumpUntil([&] { return !screen->isClaiming(); }));
+        EXPECT_FALSE(starOf(1, 11).HasReceiveReward);
+        EXPECT_TRUE(flag(rowOf(screen, 1), "btnRewards.Visible"));
+        resetStack();
+        drain();
+    }
+}
+
 TEST_F(MenuAchievementTest, AChangedTreeIsShownOnTheNextFrame) {
     add(1, {{11, 1, false, false}});
     auto* screen = open();

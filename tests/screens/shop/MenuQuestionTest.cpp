@@ -141,6 +141,14 @@ TEST_F(MenuQuestionTest, TheEntryOffersTheNextQuestionOrTheResult) {
     }
 }
 
+TEST_F(MenuQuestionTest, ARefusedSheetLeavesBothButtonsHidden) {
+    world.scriptResult(15000, -2, "closed");
+    auto* entry = start(ferv::MenuKnowledgeChallenge::create());
+    ASSERT_TRUE(pumpUntil([] { return confirmDialog() != nullptr || messageBox() != nullptr; }));
+    EXPECT_FALSE(visible(entry, "btnChallenge"));
+    EXPECT_FALSE(visible(entry, "btnCheckResult"));
+}
+
 TEST_F(MenuQuestionTest, TheChallengeOpensTheFirstUnansweredQuestionInPlaceOfTheEntry) {
     quiz.setSheet(sheet(kQuiz, 5, 3, 3), {});
     start(ferv::MenuFragResult::create());
