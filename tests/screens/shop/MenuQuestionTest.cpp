@@ -197,6 +197,10 @@ TEST_F(MenuQuestionTest, AQuizQuestionTimesOutOnceAndTheSurveyNever) {
         frames.advanceTime(1.5);
         EXPECT_EQ(labelOf(screen, "time"), "0");
         EXPECT_EQ(visible(screen, "timeNode"), c.type == kQuiz);
+        if (c.type == kSurvey) {
+            EXPECT_EQ(labelOf(screen, "lbl1"), "T376");
+            EXPECT_EQ(labelOf(screen, "lbl2"), "T377(3)");
+        }
         if (c.calls > 0) {
             ASSERT_TRUE(pumpUntil([&] { return visible(screen, "nodeTimeOut"); }));
         }
