@@ -242,6 +242,37 @@ TEST_F(MenuChampionshipBaseTest, ResultsAreOrderedOpenRoundsFirstThenFromTheHigh
     EXPECT_EQ(calls(702), 2u);
 }
 
+TEST_F(MenuChampionshipBaseTest, GuildResultsShowEmblemsFromTheCatalogueWithoutInsertingIntoIt) {
+    ks::structGuildDetail guild;
+    guild.GuildBase.__set_Id(44);
+    guild.GuildBase.__set_Name("club");
+    guild.GuildBase.__set_Symbol(7);
+    data->setMyGuild(guild);
+    ferv::SymbolSystem symbols;
+    symbols.Symbols[7].__set_Name("sym7");
+    data->setSymbolSystem(symbols);
+    auto* screen = open<ferv::MenuChampionshipFlow>(cup(5, 6, 3), 3, kNow - 10, kNow + 500, true);
+    drain();
+    screen->setIsGuild(true);
+    std::vector<tr::getChampionshipResults::ChampionshipMatchResult> results = {result(21, 8, 1)};
+    screen->refreshResults(results);
+    const auto rows = rowsOf(screen->getControlByName<QuorvelLib::ZelkList>("lstResult"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(stringOf(rows[0], "name0.String"), "club");
+    EXPECT_TRUE(boolOf(rows[0], "emblemleft.Visible"));
+    EXPECT_FALSE(boolOf(rows[0], "avatarleft.Visible"));
+    EXPECT_EQ(data->getId2Emblem()[21], "sym7");
+    EXPECT_EQ(data->getId2Emblem()[8], "op8.png");
+    // A guild symbol missing from the catalogue leaves the catalogue alone.
+    guild.GuildBase.__set_Symbol(9);
+    data->setMyGuild(guild);
+    screen->refreshResults(results);
+    EXPECT_EQ(data->getSymbolSystem().Symbols.count(9), 0u);
+    EXPECT_EQ(data->getId2Emblem()[21], "");
+    data->setMyGuild(ks::structGuildDetail());
+    data->setSymbolSystem(ferv::SymbolSystem());
+}
+
 TEST_F(MenuChampionshipBaseTest, AHostileOpponentPictureNameNeverBecomesAPath) {
     tr::getChampionshipResults::Response reply;
     auto bad = result(11, 1, 3);
