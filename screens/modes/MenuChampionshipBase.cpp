@@ -218,7 +218,8 @@ void MenuChampionshipBase::onStateTime(HttpResponce* record) {
     if (!reply.SuccessSignUp && isSignUp_) {
         ConfirmDialog::confirm(cupText(kSignUpLostTitleText).c_str(),
                                cupText(kSignUpLostText).c_str(), ConfirmDialog::kOk, this, 0, 0);
-        setIsSignUp(false);
+        // The base's own flag: a screen that shows another one keeps it.
+        isSignUp_ = false;
         return;
     }
     // A phase no screen shows is never a step forward: the invalid cup gets

@@ -19,6 +19,7 @@ struct CupServices::State {
     tr::signUpChampion::Response signUp;
     tr::signOutChampion::Response signOut;
     tr::getChampionshipResults::Response results;
+    tr::voteGuildLeague::Response vote;
     bool successSignUp = true;
 };
 
@@ -47,6 +48,7 @@ CupServices::CupServices(GameWorld& world) : state_(std::make_shared<State>()) {
     answerWith<tr::signUpChampion::Request>(world, 700, state_, &State::signUp);
     answerWith<tr::signOutChampion::Request>(world, 701, state_, &State::signOut);
     answerWith<tr::getChampionshipResults::Request>(world, 702, state_, &State::results);
+    answerWith<tr::voteGuildLeague::Request>(world, 809, state_, &State::vote);
     std::shared_ptr<State> state = state_;
     world.answer<tr::getChampionshipStateTime::Request, tr::getChampionshipStateTime::Response>(
         501, [state](const auto& request, auto& response, WorldState& w) {
@@ -80,6 +82,7 @@ KV_CUP_SETTER(setTeamFormation, teamFormation, tr::getChampionTeamFormation::Res
 KV_CUP_SETTER(setSignUp, signUp, tr::signUpChampion::Response)
 KV_CUP_SETTER(setSignOut, signOut, tr::signOutChampion::Response)
 KV_CUP_SETTER(setResults, results, tr::getChampionshipResults::Response)
+KV_CUP_SETTER(setVote, vote, tr::voteGuildLeague::Response)
 #undef KV_CUP_SETTER
 
 void CupServices::setSuccessSignUp(bool success) {

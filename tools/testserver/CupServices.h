@@ -1,6 +1,7 @@
 // The personal cup calls in a game world: the bracket (502), the schedule
 // (503), the match log (504), the history (505), the cup line-up (506),
-// sign-up and sign-out (700, 701) and the results (702). Each answers with
+// sign-up and sign-out (700, 701), the results (702) and the guild cup
+// vote (809). Each answers with
 // the reply set here, as it stands. The phase (501) keeps the world's
 // answer from its cup phases, with the sign-up outcome set here.
 // Constructing one installs the answers; they share its state, so the
@@ -18,6 +19,7 @@
 #include "signOutChampion_types.h"
 #include "signUpChampion_types.h"
 #include "tools/testserver/GameWorld.h"
+#include "voteGuildLeague_types.h"
 
 namespace testserver {
 
@@ -33,6 +35,7 @@ public:
     void setSignUp(const kickvale::transport::signUpChampion::Response& reply);
     void setSignOut(const kickvale::transport::signOutChampion::Response& reply);
     void setResults(const kickvale::transport::getChampionshipResults::Response& reply);
+    void setVote(const kickvale::transport::voteGuildLeague::Response& reply);
     // What 501 answers for SuccessSignUp (true until set).
     void setSuccessSignUp(bool success);
 
