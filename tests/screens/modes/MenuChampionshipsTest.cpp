@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "getChampionshipHistory_types.h"
 #include "getChampionshipVsMap_types.h"
 #include "getChampionships_types.h"
+#include "quorvel/controls/Actor.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkList.h"
@@ -307,6 +309,31 @@ TEST_F(MenuChampionshipsTest, RepliesForACupNoLongerHeldOpenNothing) {
     screen->enterChampionship(0, kNow, kNow + 10, kNow);
     frames.step(2);
     EXPECT_EQ(top(), screen);
+}
+
+TEST_F(MenuChampionshipsTest, TheSideBarTabOpensWithTheHistoryAndClosesWithoutARequest) {
+    tr::getChampionshipHistory::Response history;
+    tr::getChampionshipHistory::ChampionshipHistory entry;
+    entry.__set_Season(3);
+    entry.__set_Name("Winter");
+    entry.__set_Stage("Final");
+    history.__set_History({entry});
+    cups.setHistory(history);
+    auto* screen = openList({cup(1, 4, 0)});
+    auto* bar = screen->getControlByName<QuorvelLib::Actor>("sbLeft");
+    engine::Node* tab = bar->getControlByName("btnSideBar");
+    screen->onSideBar(tab, 0);
+    auto* list = bar->getControlByName<QuorvelLib::ZelkList>("lstContent");
+    ASSERT_TRUE(pumpUntil([&] { return rowsOf(list).size() == 1; }));
+    EXPECT_EQ(tab->getTag(), ferv::MenuChampionships::kFlipTag);
+    EXPECT_EQ(stringOf(rowsOf(list)[0], "num.String"), "3");
+    EXPECT_EQ(stringOf(rowsOf(list)[0], "result.String"), "T97(Final)");
+    EXPECT_EQ(campaigntest::runningTimeline(bar), "fadein");
+    screen->onSideBar(tab, 0);
+    frames.step(2);
+    drain();
+    EXPECT_EQ(tab->getTag(), 0);
+    EXPECT_EQ(calls(505), 1u);
 }
 
 }  // namespace

@@ -133,6 +133,21 @@ TEST_F(MenuGuildChampionshipTest, ALaterPhaseReplacesItByTheGuildProgressScreen)
     EXPECT_FALSE(ferv::ConfirmDialog::isShowing());
 }
 
+TEST_F(MenuGuildChampionshipTest, WithoutAGuildTheScreenShowsNothingOfOneAndStillVotes) {
+    data->setMyGuild(ks::structGuildDetail());
+    auto* screen =
+        open<ferv::MenuGuildChampionship>(cup(30, 12, 0), 0, kNow - 10, kNow + 900, false);
+    EXPECT_TRUE(shown(screen, "n0"));
+    EXPECT_FALSE(shown(screen, "signuped"));
+    EXPECT_EQ(labelOf(screen, "unionName"), "");
+    screen->onSignUp(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return calls(809) == 1u; }));
+    EXPECT_EQ(world.requests<tr::voteGuildLeague::Request>(809)[0].GuildId,
+              ks::structGuildBase().Id);
+    drain();
+    frames.step(3);
+}
+
 class MenuGuildChampionshipFlowTest : public GuildCupFixture {
 protected:
     ferv::MenuGuildChampionshipFlow* openFlow(int state = 3) {
