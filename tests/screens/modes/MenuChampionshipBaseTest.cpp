@@ -290,6 +290,16 @@ TEST_F(MenuChampionshipBaseTest, AHostileOpponentPictureNameNeverBecomesAPath) {
     }
 }
 
+TEST_F(MenuChampionshipBaseTest, SendersOutsideACellDoNothing) {
+    auto* screen = open<ferv::MenuChampionshipFlow>(cup(5, 6, 3), 3, kNow - 10, kNow + 500, true);
+    drain();
+    screen->onReplay(nullptr);
+    screen->onReplay(screen->getControlByName("btnSchedule"));
+    frames.step(2);
+    drain();
+    EXPECT_EQ(calls(504), 0u);
+}
+
 // ---- Replays ---------------------------------------------------------------------------------
 
 ks::Userteam team(int32_t id) {
