@@ -14,6 +14,7 @@
 #include "screens/modes/MenuGuildChampionshipFlow.h"
 #include "signOutChampion_types.h"
 #include "tests/screens/modes/CupFixture.h"
+#include "tools/testserver/Reply.h"
 #include "voteGuildLeague_types.h"
 
 namespace {
@@ -199,6 +200,19 @@ TEST_F(MenuGuildChampionshipFlowTest, AnyOtherGuildAnswerLeavesTheScreenWithItsM
             if (scene == flow) flowLeft = false;
         EXPECT_TRUE(flowLeft);
     }
+}
+
+TEST_F(MenuGuildChampionshipFlowTest, AFailedTransferOfTheGuildRecordLeavesTheScreen) {
+    startFresh(ferv::MenuChart16::create());
+    ferv::MenuGuildChampionshipFlow* flow = ferv::MenuGuildChampionshipFlow::create_noinit();
+    flow->setChampionship(cup(30, 12, 3));
+    flow->setChampionshipState(ks::Chshp_State::CHSHPS_32TO16);
+    flow->setEndTime(kNow + 900);
+    flow->setServerTime(kNow);
+    world.script(800, testserver::Reply::withStatus(500));
+    ASSERT_NE(flow->doinit(), nullptr);
+    push(flow);
+    EXPECT_TRUE(pumpUntil([] { return topIs<ferv::MenuChart16>(); }));
 }
 
 TEST_F(MenuGuildChampionshipFlowTest, CallsCarryTheGuildIdHeldAtTheRequest) {
