@@ -1,0 +1,43 @@
+// The sign-up screen of a personal cup in its sign-up phase: the cup, its
+// rules, rewards and last winner, the countdown to the opening and the end
+// of the sign-up period, sign-up and sign-out, last season's bracket and the
+// cup line-up. A later phase replaces it by the cup progress screen.
+#pragma once
+
+#include "screens/modes/MenuChampionshipBase.h"
+
+namespace ferv {
+
+class MenuAChampionship : public MenuChampionshipBase {
+public:
+    QUORVEL_SCENE_CREATE(MenuAChampionship)
+    static constexpr const char* kLayoutFile = "res/uis/ccbAChampionship.ccbi";
+
+    // ---- Virtual operations, in slot order -----------------------------------
+    virtual void onSignUp(engine::Ref* sender);
+    virtual void onCancelSignUp(engine::Ref* sender);
+    virtual void onLastSeason(engine::Ref* sender);
+    virtual void onFormation(engine::Ref* sender);
+
+    bool onInit() override;
+    void onUpdate(float dt) override { updateTimeInfo(dt); }
+    void registerCallBackFuncs() override;
+    void onBack(engine::Ref* sender) override;
+    void solveFinished(HttpResponce* record) override;
+    void gotoNextChampionshipStep(int state, int startTime, int endTime, int serverTime) override;
+
+    // Shows the button group of the signed-up flag.
+    void setButtons();
+
+protected:
+    MenuAChampionship() = default;
+
+private:
+    void fillControls();
+    void onSignUpReply(HttpResponce* record);
+    void onSignOutReply(HttpResponce* record);
+    void onVsMapReply(HttpResponce* record);
+    void onTeamFormationReply(HttpResponce* record);
+};
+
+}  // namespace ferv
