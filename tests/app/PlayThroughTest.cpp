@@ -158,7 +158,9 @@ TEST_P(AreaWorldTest, TakesItsRoadToItsGoal) {
 INSTANTIATE_TEST_SUITE_P(
     Worlds, AreaWorldTest,
     ::testing::Values(AreaWorld{"ladder", 1, "MenuLadder reached after ScnAmazingBattle"},
-                      AreaWorld{"ladder", 2, "MenuLadder reached after ScnAmazingBattle"}),
+                      AreaWorld{"ladder", 2, "MenuLadder reached after ScnAmazingBattle"},
+                      AreaWorld{"shop", 1, "MenuFragResult reached after MenuShopPlayerPack"},
+                      AreaWorld{"shop", 2, "MenuFragResult reached after MenuShopPlayerPack"}),
     [](const ::testing::TestParamInfo<AreaWorld>& param) {
         std::string name = param.param.name;
         std::replace(name.begin(), name.end(), '-', '_');
