@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "engine/Log.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "quorvel/script/ScriptState.h"
 
@@ -38,6 +39,10 @@ void AchievementManager::initAchievementSystem(
         }
         // Star-level ids travel as i32 in the catalogue and as i16 in the tree.
         const auto id = static_cast<int16_t>(row.ID);
+        if (id != row.ID && hasStar(id)) {
+            engine::log("achievement row %d: its id narrowed to %d meets a star level already held",
+                        static_cast<int>(row.ID), static_cast<int>(id));
+        }
         ks::StarAchievement star;
         star.__set_ID(id);
         star.__set_Star(row.StarLevel);
@@ -50,6 +55,13 @@ void AchievementManager::initAchievementSystem(
         star.__set_HasReceiveReward(row.HasReceiveReward);
         achievement->second.StarAchievements[id] = star;
     }
+}
+
+bool AchievementManager::hasStar(int16_t id) const {
+    for (const auto& group : system_.AchievementGroups)
+        for (const auto& achievement : group.second.Achievements)
+            if (achievement.second.StarAchievements.count(id) != 0) return true;
+    return false;
 }
 
 void AchievementManager::setLockFlags(const std::map<int32_t, bool>& flags) {

@@ -53,6 +53,9 @@ public:
     static void registerScriptFunctions(QuorvelLib::ScriptEngine* engine);
 
 private:
+    // Whether any achievement holds a star level under that id.
+    bool hasStar(int16_t id) const;
+
     kickvale::structs::AchievementSystem system_;
     Params params_;
 };

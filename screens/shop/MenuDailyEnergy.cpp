@@ -116,7 +116,7 @@ void MenuDailyEnergy::onGetBonus(engine::Ref* sender) {
     tr::receiveTaskRewards::Request request;
     fillEnvelope(request);
     request.__set_TaskId(claimed_);
-    if (sendStandardCall(rewardlist::kReceiveTaskRewards, request) >= 0) showWebHint();
+    sendStandardCall(rewardlist::kReceiveTaskRewards, request);
 }
 
 void MenuDailyEnergy::onRewards(HttpResponce* record) {

@@ -87,7 +87,7 @@ void MenuLevelBonus::onGetBonus(engine::Ref* sender) {
     request.__set_TaskId(task);
     Params extras;
     extras[kExid] = std::to_string(task);
-    if (sendStandardCall(rewardlist::kReceiveTaskRewards, request, &extras) >= 0) showWebHint();
+    sendStandardCall(rewardlist::kReceiveTaskRewards, request, &extras);
 }
 
 void MenuLevelBonus::onRewards(HttpResponce* record) {

@@ -49,7 +49,7 @@ void MenuNewUserRewards::onGetBonus(engine::Ref*) {
     tr::receiveTaskRewards::Request request;
     fillEnvelope(request);
     request.__set_TaskId(kTaskId);
-    if (sendStandardCall(rewardlist::kReceiveTaskRewards, request) >= 0) showWebHint();
+    sendStandardCall(rewardlist::kReceiveTaskRewards, request);
 }
 
 void MenuNewUserRewards::onBack(engine::Ref*) {

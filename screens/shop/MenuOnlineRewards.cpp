@@ -124,7 +124,7 @@ void MenuOnlineRewards::scheduleUpdatePreSecond(float) {
 void MenuOnlineRewards::onGetBonus(engine::Ref*) {
     tr::receiveOnlineRewards::Request request;
     fillEnvelope(request);
-    if (sendStandardCall(kReceiveOnlineRewards, request) >= 0) showWebHint();
+    sendStandardCall(kReceiveOnlineRewards, request);
 }
 
 void MenuOnlineRewards::onBack(engine::Ref*) {

@@ -163,7 +163,7 @@ void MenuRewards::openEntry(int id) {
             request.__set_TaskId(kFirstCharge);
             Params extras;
             extras[kExid] = std::to_string(kFirstCharge);
-            if (sendStandardCall(kReceiveTaskRewards, request, &extras) >= 0) showWebHint();
+            sendStandardCall(kReceiveTaskRewards, request, &extras);
             return;
         }
         case kSignin:
@@ -201,7 +201,7 @@ void MenuRewards::openEntry(int id) {
             if (data->getCampRewardCount() <= 0.f) return;
             tr::receiveCampRewards::Request request;
             fillEnvelope(request);
-            if (sendStandardCall(kReceiveCampRewards, request) >= 0) showWebHint();
+            sendStandardCall(kReceiveCampRewards, request);
             return;
         }
         default:
@@ -257,7 +257,7 @@ void MenuRewards::solveCanceled(HttpResponce* record) {
 void MenuRewards::sendGetTasks() {
     tr::getTasks::Request request;
     fillEnvelope(request);
-    if (sendStandardCall(kGetTasks, request) >= 0) showWebHint();
+    sendStandardCall(kGetTasks, request);
 }
 
 void MenuRewards::onTaskRewards(HttpResponce* record) {

@@ -1,10 +1,25 @@
 #include "screens/shop/MenuShowGirlVote.h"
 
+#include "engine/Director.h"
+#include "quorvel/scene/Director.h"
+#include "screens/shop/MenuShowGirlList.h"
+
 namespace ferv {
 
 bool MenuShowGirlVote::onInit() {
     loadCCB(kLayoutFile);
+    setShouldRenderParent(false);
     return true;
+}
+
+void MenuShowGirlVote::registerCallBackFuncs() {
+    MenuCommon::registerCallBackFuncs();
+    registerMenuEventHandle("onEnter", &MenuShowGirlVote::onVote);
+}
+
+void MenuShowGirlVote::onVote(engine::Ref*) {
+    engine::Director::getInstance()->setTouchEnabled(false);
+    QuorvelLib::Director::replaceScene(MenuShowGirlList::create());
 }
 
 }  // namespace ferv

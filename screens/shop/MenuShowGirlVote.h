@@ -1,5 +1,5 @@
-// The show-girl vote. This form holds its layout and the way back; what the
-// screen shows comes with its own work.
+// The entry page of the show-girl vote; its one button leads on to the vote
+// list, which takes its place.
 #pragma once
 
 #include "core/MenuCommon.h"
@@ -12,6 +12,9 @@ public:
     static constexpr const char* kLayoutFile = "res/uis/ccbShowGirlVote.ccbi";
 
     bool onInit() override;
+    void registerCallBackFuncs() override;
+
+    virtual void onVote(engine::Ref* sender);
 
 protected:
     MenuShowGirlVote() = default;

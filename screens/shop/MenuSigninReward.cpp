@@ -50,7 +50,7 @@ void MenuSigninReward::onGetBonus(engine::Ref*) {
     tr::receiveTaskRewards::Request request;
     fillEnvelope(request);
     request.__set_TaskId(kTaskId);
-    if (sendStandardCall(rewardlist::kReceiveTaskRewards, request) >= 0) showWebHint();
+    sendStandardCall(rewardlist::kReceiveTaskRewards, request);
 }
 
 // The reward items explain themselves; the press has no screen of its own.

@@ -84,7 +84,7 @@ void MenuVIPWeeklyGifts::onGetBonus(engine::Ref* sender) {
     tr::receiveTaskRewards::Request request;
     fillEnvelope(request);
     request.__set_TaskId(claimed_);
-    if (sendStandardCall(rewardlist::kReceiveTaskRewards, request) >= 0) showWebHint();
+    sendStandardCall(rewardlist::kReceiveTaskRewards, request);
 }
 
 void MenuVIPWeeklyGifts::onRewards(HttpResponce* record) {

@@ -33,8 +33,6 @@ namespace tr = kickvale::transport;
 
 namespace {
 
-constexpr int8_t kAchievementFlag = 0x40;
-
 struct Tab {
     const char* button;
     const char* panel;
@@ -46,6 +44,8 @@ const Tab kTabs[] = {{"btnAnnouncements", "l0"}, {"btnAttackLog", "l1"},
 void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 }  // namespace
+
+MenuNoticeCenter::~MenuNoticeCenter() { forgetCupClaim(); }
 
 bool MenuNoticeCenter::onInit() {
     loadCCB(kLayoutFile);
@@ -95,6 +95,7 @@ void MenuNoticeCenter::registerCallBackFuncs() {
     registerMenuEventHandle("onChampionshipBonus", &MenuNoticeCenter::onChampionshipBonus);
     registerMenuEventHandle("onGamlingRewards", &MenuNoticeCenter::onGamlingRewards);
     registerMenuEventHandle("onBonus", &MenuNoticeCenter::onBonus);
+    registerMenuEventHandle("onGamblingLog", &MenuNoticeCenter::onGamblingLog);
 }
 
 void MenuNoticeCenter::onBack(engine::Ref*) {
@@ -110,16 +111,6 @@ void MenuNoticeCenter::moveMarker(engine::Ref* sender) {
 // ---- Tabs ---------------------------------------------------------------------
 
 void MenuNoticeCenter::onAnnouncement(engine::Ref* sender) { moveMarker(sender); }
-void MenuNoticeCenter::onAttack(engine::Ref* sender) { moveMarker(sender); }
-void MenuNoticeCenter::onBeAttack(engine::Ref* sender) { moveMarker(sender); }
-void MenuNoticeCenter::onChampionshipLog(engine::Ref* sender) { moveMarker(sender); }
-
-// The attack-log and reward rows come with their own tabs.
-void MenuNoticeCenter::onReplay(engine::Ref*) {}
-void MenuNoticeCenter::onRevenge(engine::Ref*) {}
-void MenuNoticeCenter::onDetail(engine::Ref*, unsigned) {}
-void MenuNoticeCenter::onChampionshipBonus(engine::Ref*) {}
-void MenuNoticeCenter::onGamlingRewards(engine::Ref*) {}
 
 void MenuNoticeCenter::initAnnouncements() {
     auto* list = getControlByName<QuorvelLib::ZelkList>("lstAM");
@@ -246,25 +237,9 @@ void MenuNoticeCenter::onMailReward(HttpResponce* record) {
 
 // ---- Replies ------------------------------------------------------------------
 
-template <class Response>
-bool MenuNoticeCenter::readNoticeReply(HttpResponce* record, Response& reply,
-                                       bool checkAchievement) {
-    if (checkAchievement) return readReply(record, reply);
-    hideWebHint();
-    record->deserialize(&reply);
-    if (reply.Result < 0) {
-        confirmWebResponceFail(reply.Message, reply.Result, record);
-        return false;
-    }
-    if (reply.Result != 0 && (reply.Result & kAchievementFlag) != 0)
-        reply.__set_Result(static_cast<int8_t>(reply.Result - kAchievementFlag));
-    return true;
-}
-
 bool MenuNoticeCenter::handleReply(HttpResponce* record) {
     if (isReplyOf(record, kGetUserBriefBase)) {
-        tr::getUserBriefBase::Response reply;
-        readNoticeReply(record, reply, true);
+        onUserBrief(record);
     } else if (isReplyOf(record, kGetPvPMatchLog)) {
         tr::getPvPMatchLog::Response reply;
         if (readNoticeReply(record, reply, true)) pvpLogs_ = reply.PvPMatchLogList;
@@ -272,30 +247,21 @@ bool MenuNoticeCenter::handleReply(HttpResponce* record) {
         tr::getMails::Response reply;
         if (readNoticeReply(record, reply, true)) mails_ = reply.MailList;
     } else if (isReplyOf(record, kGetChampionshipRewardList)) {
-        tr::getChampionshipRewardList::Response reply;
-        if (readNoticeReply(record, reply, true)) cupRewards_ = reply.RewardsList;
+        onCupRewards(record);
     } else if (isReplyOf(record, kGetGamblingRewardList)) {
-        tr::getGamblingRewardList::Response reply;
-        if (readNoticeReply(record, reply, true)) {
-            betMatches_ = reply.GamblingMatchList;
-            betInfos_ = reply.GamblingMatchInfoDic;
-        }
+        onBetRewards(record);
     } else if (isReplyOf(record, kGetPvPMatchDetail)) {
-        tr::getPvPMatchDetail::Response reply;
-        readNoticeReply(record, reply, true);
+        onMatchDetail(record);
     } else if (isReplyOf(record, kReceiveChampionshipReward)) {
-        tr::receiveChampionshipReward::Response reply;
-        readNoticeReply(record, reply, true);
+        onCupClaim(record);
     } else if (isReplyOf(record, kReceiveGamblingReward)) {
-        tr::receiveGamblingReward::Response reply;
-        readNoticeReply(record, reply, true);
+        onBetClaim(record);
     } else if (isReplyOf(record, kGetNoticeCount)) {
         tr::getNoticeCount::Response reply;
         if (readNoticeReply(record, reply, true) && reply.__isset.NoticeCount)
             GlobalData::sharedGlobalData()->setNoticeCount(reply.NoticeCount);
     } else if (isReplyOf(record, kCalcMatch)) {
-        tr::calcMatch::Response reply;
-        readNoticeReply(record, reply, false);
+        onRevengeMatch(record);
     } else if (isReplyOf(record, kReceiveMailReward)) {
         onMailReward(record);
     } else {

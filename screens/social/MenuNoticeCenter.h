@@ -13,6 +13,7 @@
 #include "getChampionshipRewardList_types.h"
 #include "getPvPMatchLog_types.h"
 #include "mail_types.h"
+#include "quorvel/net/HttpResponce.h"
 
 namespace ferv {
 
@@ -31,7 +32,15 @@ public:
     QUORVEL_SCENE_CREATE(MenuNoticeCenter)
     static constexpr const char* kLayoutFile = "res/uis/ccbNoticeCenterFlat.ccbi";
     static constexpr const char* kMailRowFile = "res/uis/ctrls/CtrlMail.ccbi";
+    static constexpr const char* kDefendRowFile = "res/uis/ctrls/CtrlPVPResultItemFlat.ccbi";
+    static constexpr const char* kAttackRowFile = "res/uis/ctrls/CtrlPVPResultItemAttackFlat.ccbi";
+    static constexpr const char* kCupRowFile = "res/uis/ctrls/CtrlChampionshipBonusItem.ccbi";
+    static constexpr const char* kClaimedCupRowFile =
+        "res/uis/ctrls/CtrlChampionshipBonusItemFlat.ccbi";
+    static constexpr const char* kBetRowFile = "res/uis/ctrls/CtrlGamblingRewardItem.ccbi";
     static constexpr const char* kReceiveIdKey = "receiveid";
+    // With more unclaimed cup rewards than this the claimed ones are not listed.
+    static constexpr int kMostUnclaimedWithClaimed = 9;
     static constexpr float kReverseSpace = 40.f;
 
     static constexpr int kGetPvPMatchLog = 600;
@@ -79,13 +88,21 @@ public:
     void afterAnnouncementAction() override;
     void initAnnouncements() override;
 
-    void showAddDiamond(int) {}
+    ~MenuNoticeCenter() override;
+
+    void showAddDiamond(int n);
     void getGamblingRewards();
     void getChampionshipLogs();
     void getPVPLogs();
     void getMails();
     void getNoticeCount();
     void refreshMailList();
+    void initGamblingRewardsList();
+    void initChampionshipLogs(const CupRewards& list);
+    void initPVPLogs(const PvPLogs& logs, bool attacks);
+    // The betting tab's own button: builds the tab from the stored list on
+    // its first press, whatever the entry tab was.
+    void onGamblingLog(engine::Ref* sender);
 
     // What the start replies left.
     const PvPLogs& getPvPLogsHeld() const { return pvpLogs_; }
@@ -106,7 +123,20 @@ private:
     bool readNoticeReply(HttpResponce* record, Response& reply, bool checkAchievement);
     bool handleReply(HttpResponce* record);
     void onMailReward(HttpResponce* record);
+    // Attack logs (MenuNoticeCenterLogs.cpp).
+    void onUserBrief(HttpResponce* record);
+    void onMatchDetail(HttpResponce* record);
+    void onRevengeMatch(HttpResponce* record);
+    // Cup and betting rewards (MenuNoticeCenterRewards.cpp).
+    void onCupRewards(HttpResponce* record);
+    void onCupClaim(HttpResponce* record);
+    void onBetRewards(HttpResponce* record);
+    void onBetClaim(HttpResponce* record);
+    // Drops the remembered cup claim button and its node.
+    void forgetCupClaim();
     void revealWhenReady();
+
+    static constexpr int8_t kNoticeAchievementBit = 0x40;
 
     NoticeTabs enterTab_ = kNoticeAnnouncements;
     PvPLogs pvpLogs_;
@@ -114,9 +144,26 @@ private:
     BetMatches betMatches_;
     BetInfos betInfos_;
     Mails mails_;
+    // Retained from the claim until its reply.
     engine::Node* cupClaimButton_ = nullptr;
     engine::Node* cupReceivedNode_ = nullptr;
     engine::Node* marker_ = nullptr;
+    bool betTabOpened_ = false;
 };
+
+template <class Response>
+inline bool MenuNoticeCenter::readNoticeReply(HttpResponce* record, Response& reply,
+                                              bool checkAchievement) {
+    if (checkAchievement) return readReply(record, reply);
+    hideWebHint();
+    record->deserialize(&reply);
+    if (reply.Result < 0) {
+        confirmWebResponceFail(reply.Message, reply.Result, record);
+        return false;
+    }
+    if (reply.Result != 0 && (reply.Result & kNoticeAchievementBit) != 0)
+        reply.__set_Result(static_cast<int8_t>(reply.Result - kNoticeAchievementBit));
+    return true;
+}
 
 }  // namespace ferv

@@ -333,7 +333,8 @@ TEST_P(SurveyTest, SurveyOpensTheFirstOpenQuestionBeforeTheLast) {
     if (c.opened >= 0) {
         ASSERT_TRUE(topIs<ferv::MenuQuestion>());
         EXPECT_EQ(dynamic_cast<ferv::MenuQuestion*>(top())->getQuestionIndex(), c.opened);
-        EXPECT_TRUE(director->isDepthTest());
+        // The opener turns the depth test on; the question turns it off as it is made.
+        EXPECT_FALSE(director->isDepthTest());
         frames.step();
         auto* slide = dynamic_cast<engine::TransitionSlideInR*>(director->getRunningScene());
         ASSERT_NE(slide, nullptr);

@@ -12,6 +12,7 @@
 #include "core/VisitLog.h"
 #include "getCampInfos_types.h"
 #include "getFriends_types.h"
+#include "quorvel/scene/Scene.h"
 #include "quorvel/util/TimeUtils.h"
 #include "screens/modes/MenuCampChoose.h"
 #include "screens/modes/MenuCampMatch.h"
@@ -45,8 +46,9 @@ protected:
         }
         return out;
     }
+    // A bare screen covers home: one that asks the server would add calls.
     void leaveAndComeBack() {
-        QuorvelLib::Director::pushScene(ferv::MenuTasks::create());
+        QuorvelLib::Director::pushScene(QuorvelLib::Scene::create());
         frames.step(2);
         QuorvelLib::Director::popScene();
         frames.step(2);
@@ -79,7 +81,7 @@ TEST_F(MenuMainRepliesTest, AnEntryWhileTheValuesAreOutSendsOnlyTheCampRewards) 
     // comes back.
     home = start(ferv::MenuMain::create());
     ASSERT_TRUE(home->state().userValuesInFlight);
-    QuorvelLib::Director::pushScene(ferv::MenuTasks::create());
+    QuorvelLib::Director::pushScene(QuorvelLib::Scene::create());
     frames.step();
     ASSERT_TRUE(world.waitForCalls(3, std::chrono::seconds(5)));
     QuorvelLib::Director::popScene();
@@ -165,6 +167,11 @@ TEST_F(MenuMainRepliesTest, TheCampDecisionFollowsTheReplyAndTheCompetitionsCloc
         camp.__set_NoticeTime(kNow + c.noticeIn);
         camp.__set_StartTime(kNow + c.startIn);
         camp.__set_EndTime(kNow + c.endIn);
+        // Inside the daily window on the overlay's clock too, so an opened
+        // hub asks nothing of its own.
+        camp.__set_DailyStartTime(kNow - 100);
+        camp.__set_DailyEndTime(kNow + 1000);
+        overlay->setServerTime(kNow);
         camp.userCampInfoList[3] = kickvale::campInfo::structCampInfo();
         upkeep.setCamp(camp);
         homeServices.setMyCamp(c.result, c.knownCamp ? 3 : 4);

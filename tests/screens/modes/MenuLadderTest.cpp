@@ -386,3 +386,23 @@ TEST_F(MenuLadderTest, TheContentShowsAfterTheFirstListAndAFailedOneClosesTwoScr
 }
 
 }  // namespace
+
+TEST_F(MenuLadderTest, ALongOpponentListEndsScrolledToItsBottom) {
+    std::vector<ks::structUserBriefBase> list;
+    for (int id = 1; id <= 30; ++id) list.push_back(opponent(id));
+    setOpponents(list);
+    MenuLadder* screen = openLadder();
+    auto* players = screen->getControlByName<QuorvelLib::ZelkList>("lstPlayers");
+    ASSERT_NE(players, nullptr);
+    QuorvelLib::ZelkItemContainer* container = players->getItemContainer();
+    ASSERT_NE(container, nullptr);
+    const float height = container->getContentSize().height;
+    ASSERT_GT(height, players->getContentSize().height);
+    // The container's top stands at its own height, so its last row meets
+    // the panel's foot (at the top, it would stand at the panel's height).
+    EXPECT_FLOAT_EQ(container->getPositionY(), height);
+    const auto rows = rowsOf(screen, "lstPlayers");
+    ASSERT_EQ(rows.size(), 30u);
+    // The first opponent is the row at the bottom.
+    EXPECT_EQ(rows.back()->getGUID(), 1);
+}

@@ -6,6 +6,7 @@
 
 #include "achievement_types.h"
 #include "screens/shop/AchievementManager.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -94,6 +95,17 @@ TEST_F(AchievementManagerTest, AnIdBeyondSixteenBitsIsKeptUnderItsNarrowedValue)
     const int16_t narrowed = static_cast<int16_t>(32768 + 5);
     EXPECT_EQ(starIds(1, 1), (std::vector<int16_t>{narrowed}));
     EXPECT_EQ(star(1, 1, narrowed).ID, narrowed);
+}
+
+TEST_F(AchievementManagerTest, ANarrowedIdThatMeetsAHeldOneIsLogged) {
+    testsupport::LogCapture log;
+    tree().initAchievementSystem({row(-25536, 1, 1, 1), row(40000, 1, 2, 1)});
+    EXPECT_EQ(starIds(1, 2), (std::vector<int16_t>{-25536}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("40000"), std::string::npos) << log.lines()[0];
+    // An id that needs no narrowing is never taken for a collision.
+    tree().initAchievementSystem({row(7, 1, 1, 1), row(7, 1, 1, 2)});
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(AchievementManagerTest, LockFlagsUnlockListedLevelsAndOnlyUncollectedOnesCount) {

@@ -146,6 +146,7 @@ TEST_F(MenuOnlineRewardsTest, ARefusedClaimShowsItsTextAndStillFollowsTheServer)
     frames.step(2);
     EXPECT_EQ(riseUpText(screen), "T311");
     EXPECT_FALSE(topIs<ferv::MenuFragResult>());
+    EXPECT_EQ(screen->getWebLockCount(), 0);
     EXPECT_EQ(value(*row(screen, 0), "#animation"), "enable");
     EXPECT_EQ(world.callsTo(MenuOnlineRewards::kGetUserVals).size(), 1u);
     ASSERT_TRUE(pumpUntil([this] { return data->getUserValues().OnlineRewardIndex == 1; }));

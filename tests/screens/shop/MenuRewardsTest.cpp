@@ -311,6 +311,7 @@ TEST_F(MenuRewardsTest, ARefusedClaimShowsItsMessageAndGrantsNothing) {
     EXPECT_EQ(data->getUserbase().SoftMoney, 100);
     EXPECT_FALSE(screen->isRewardWaiting());
     EXPECT_TRUE(taskListCalls() == 0);
+    EXPECT_EQ(screen->getWebLockCount(), 0);
 }
 
 TEST_F(MenuRewardsTest, ANegativeTaskListKeepsTheGridAndStillShowsTheReward) {

@@ -115,6 +115,8 @@ TEST_F(RewardListsTest, ARefusedOrFailedClaimChangesNothing) {
         EXPECT_EQ(column(screen, "#animation"), (Strings{"received", "enable", "disable"}));
         EXPECT_EQ(data->getGifts()[6].RewardIndex, 1);
         EXPECT_TRUE(data->getGifts()[6].CanReceive);
+        // The claim's lock went with its reply.
+        EXPECT_EQ(screen->getWebLockCount(), 0);
         if (attempt == 0) {
             EXPECT_TRUE(topIs<ferv::MessageBox>());
             QuorvelLib::Director::popScene();

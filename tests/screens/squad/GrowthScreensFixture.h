@@ -91,7 +91,10 @@ private:
     void writeCardLayouts() {
         std::vector<std::string> ranks;
         for (int i = 0; i <= 9; ++i) ranks.push_back("rank" + std::to_string(i));
-        const std::string photo = R"({"class": "ZelkWebImage", "member": "photo"})";
+        ranks.push_back("back");
+        // The frame is a sprite, drawn with the standard program that shaders replace.
+        const std::string photo =
+            R"({"class": "Sprite", "member": "frame"}, {"class": "ZelkWebImage", "member": "photo"})";
         resources.write("res/uis/card/CardPlayer.ccbi",
                         layout(ranks, photo + R"(, {"class": "ZelkTranspartButton",
               "member": "btnCardPlayer", "properties": [

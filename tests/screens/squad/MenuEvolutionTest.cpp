@@ -322,6 +322,8 @@ TEST_F(MenuEvolutionTest, TheEffectFlipsThenStarsThenEndsWithinItsTime) {
         if (endFrame < 0) {
             EXPECT_TRUE(shown("effectLayer"));
         }
+        // A tap on the raise button meanwhile falls on the cover.
+        if (frame == 10) taps.tapNode(screen->getContentActor()->getControlByName("btnRankUp"));
     }
     ASSERT_GE(flipFrame, 0);
     ASSERT_GE(endFrame, 0);
@@ -330,6 +332,8 @@ TEST_F(MenuEvolutionTest, TheEffectFlipsThenStarsThenEndsWithinItsTime) {
     EXPECT_GE(flipFrame, 55);
     EXPECT_LE(endFrame, 212);
     EXPECT_EQ(flipSounds(), 1u);
+    // The tap reached no button: the raise would have said the card is at its top.
+    EXPECT_EQ(riseUpOf(screen), "");
 }
 
 TEST_F(MenuEvolutionTest, AStageNotYetReachedSaysWhereTheSuitDrops) {

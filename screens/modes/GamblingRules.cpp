@@ -1,0 +1,87 @@
+#include "screens/modes/GamblingRules.h"
+
+#include <cmath>
+#include <exception>
+
+#include "core/GlobalData.h"
+#include "core/NotificationScene.h"
+#include "core/PictureNames.h"
+#include "core/Saturate.h"
+#include "core/Server.h"
+#include "engine/Log.h"
+#include "quorvel/lists/ZelkItemData.h"
+#include "quorvel/net/HttpResponce.h"
+#include "quorvel/util/FileManager.h"
+#include "quorvel/util/TextManager.h"
+#include "quorvel/util/TimeUtils.h"
+
+namespace ferv {
+
+int GamblingRules::winnings(int stake, double odds) {
+    if (!std::isfinite(odds) || odds < 0.0) return 0;
+    return saturateCast<int32_t>(std::round(static_cast<double>(stake) * odds));
+}
+
+int GamblingRules::price(int amount, double rate) {
+    if (!std::isfinite(rate) || rate <= 0.0) {
+        engine::log("betting money: the diamond rate %f is unusable, the price shows the amount",
+                    rate);
+        return amount;
+    }
+    return saturateCast<int32_t>(static_cast<double>(amount) / rate);
+}
+
+int GamblingRules::stateText(int status) {
+    switch (status) {
+        case 2:
+            return kStatePlayingText;
+        case 4:
+            return kStateFinishedText;
+        default:
+            return kStateWaitingText;
+    }
+}
+
+double GamblingRules::serverTime() {
+    if (NotificationScene* overlay = NotificationScene::current()) return overlay->getServerTime();
+    return GlobalData::sharedGlobalData()->getCurServerTime();
+}
+
+int GamblingRules::secondsUntil(int stamp) {
+    return saturateCast<int32_t>(static_cast<double>(stamp) - serverTime());
+}
+
+std::string GamblingRules::dayLabel(int day) {
+    if (day == 0) return text(kTodayText);
+    const int64_t stamp =
+        static_cast<int64_t>(std::floor(serverTime())) + static_cast<int64_t>(day) * kSecondsPerDay;
+    return QuorvelLib::timeStamp2Date(clampTo<int32_t>(stamp));
+}
+
+void GamblingRules::appendIcon(QuorvelLib::ZelkItemData& row, const std::string& control,
+                               const std::string& name) {
+    const PictureSources sources =
+        PictureNames::sources("", QuorvelLib::FileManager::getPathInCache(kIconCacheFolder),
+                              Server::sharedServer()->getHostIp() + kIconUrlFolder, name);
+    row.append((control + ".LocalFilePath").c_str(), sources.localFile.c_str());
+    row.append((control + ".Url").c_str(), sources.url.c_str());
+}
+
+std::string GamblingRules::text(int id) {
+    return QuorvelLib::TextManager::sharedTextManager()->getText(id);
+}
+
+int GamblingRules::exid(HttpResponce* record) {
+    const auto& values = record->getKeyValues();
+    auto it = values.find("exid");
+    if (it == values.end()) return 0;
+    try {
+        size_t used = 0;
+        const long long value = std::stoll(it->second, &used, 10);
+        return used == it->second.size() ? clampTo<int32_t>(value) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace ferv

@@ -1,0 +1,86 @@
+// What the friend screens share: the texts they format, the named-control
+// setters, the user rows every social list shows and the way such a list is
+// filled, and the row a row button belongs to.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/MenuCommon.h"
+#include "core/MessageBox.h"
+#include "quorvel/lists/ZelkItemData.h"
+#include "quorvel/util/SafeFormat.h"
+#include "userBriefInfo_types.h"
+#include "vipItem_types.h"
+
+namespace engine {
+class LayoutSelectorResolver;
+class Ref;
+}  // namespace engine
+
+namespace QuorvelLib {
+class NodeContainer;
+class ZelkGrid;
+class ZelkList;
+class ZelkScrollable;
+}  // namespace QuorvelLib
+
+namespace ferv {
+namespace friends {
+
+std::string textOf(int id);
+// The entry formatted with the values; an entry whose specifiers do not
+// match them shows unexpanded.
+std::string formatText(int id, std::initializer_list<QuorvelLib::FormatArg> args);
+std::string format(const char* format, std::initializer_list<QuorvelLib::FormatArg> args);
+void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text);
+void setVisible(QuorvelLib::NodeContainer* container, const char* name, bool visible);
+bool isVisible(QuorvelLib::NodeContainer* container, const char* name);
+void setTouch(bool on);
+
+// A row of the row layout for the user: id, name, "Lv.%d", fans and, when
+// asked, the avatar under the prefix "avatar".
+QuorvelLib::ZelkItemDataPtr userRow(const kickvale::structs::structUserBriefBase& user,
+                                    const char* file, bool withAvatar);
+
+// Empties the list and adds the rows at once: no reverse space, clipping on,
+// the add animation, the holder resolving the row callbacks, from the top.
+// Nothing without an item container.
+void fillList(QuorvelLib::ZelkList* list, std::vector<QuorvelLib::ZelkItemDataPtr>& rows,
+              engine::LayoutSelectorResolver* holder, int addType);
+// The same for a grid with its columns; the row interval is kept when negative.
+void fillGrid(QuorvelLib::ZelkGrid* grid, std::vector<QuorvelLib::ZelkItemDataPtr>& rows,
+              engine::LayoutSelectorResolver* holder, int columns, float rowInterval, int addType,
+              bool fullInit);
+// Deletes the row with the id and flushes; false when the list has none.
+bool removeRow(QuorvelLib::ZelkScrollable* list, int id);
+
+// The row holding the sender (a row button); null outside a row.
+QuorvelLib::ZelkItemData* rowOf(engine::Ref* sender);
+// The row's text under the key; empty when the row has none.
+std::string rowText(const QuorvelLib::ZelkItemData* row, const char* key);
+
+// The "exid" of a reply as a number; none when missing or not a number.
+std::optional<int32_t> exidOf(const std::map<std::string, std::string>& keyValues);
+
+// The VIP row of the user's level; null, logged with the action, when the
+// global values hold none.
+const kickvale::structs::structVipItem* vipRow(const char* action);
+
+// The reply pattern of these screens: the screen base's reading, then a
+// result other than 0 shows the reply's message in an OK box and is not
+// applied. True with a reply of result 0.
+template <class Response>
+bool readApplied(MenuCommon& screen, HttpResponce* record, Response& reply) {
+    if (!screen.readReply(record, reply)) return false;
+    if (reply.Result == 0) return true;
+    MessageBox::showOk("", reply.Message.c_str(), nullptr, QuorvelLib::ObjectSelector(), nullptr);
+    return false;
+}
+
+}  // namespace friends
+}  // namespace ferv
