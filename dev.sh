@@ -16,6 +16,10 @@
 #                   crashes to build/fuzz/artifacts
 #   ./dev.sh stress [N]  the sanitized tests N times (10), twice as many jobs as
 #                   cores, stopping at the first failure (not part of CI)
+#   ./dev.sh coverage  a gcov build (build/coverage) that runs every test and
+#                   every world, then lists the functions of core/, screens/
+#                   and match/ that never ran, by folder, in
+#                   build/coverage/untested.txt (not part of CI)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -146,6 +150,23 @@ case "${1:-}" in
       exit 1
     fi
     ;;
+  coverage)
+    ensure_packages
+    configure build/coverage -DCMAKE_BUILD_TYPE=Debug -DKV_BENCHMARKS=OFF \
+      -DCMAKE_CXX_FLAGS="--coverage" -DCMAKE_C_FLAGS="--coverage" \
+      -DCMAKE_EXE_LINKER_FLAGS="--coverage" -DCMAKE_SHARED_LINKER_FLAGS="--coverage"
+    cmake --build build/coverage -j "$(jobs)"
+    find build/coverage -name '*.gcda' -delete
+    # Failures are listed but do not stop the report.
+    ctest --test-dir build/coverage -j "$(jobs)" --timeout 600 || true
+    for world in tools/world/*.json; do
+      ./build/coverage/app/kickvale-client --resources "$PWD" --world "$world" --seed 1 \
+        >/dev/null || echo "coverage: $world did not reach its goal" >&2
+    done
+    python3 tools/coverage/untested.py --build build/coverage --source . \
+      --out build/coverage/untested.txt
+    echo "coverage: the list is in build/coverage/untested.txt"
+    ;;
   run)
     ensure_packages
     configure build/release -DCMAKE_BUILD_TYPE=Release
@@ -154,7 +175,7 @@ case "${1:-}" in
     ./build/release/app/kickvale-client --resources "$PWD" "$@"
     ;;
   *)
-    echo "usage: $0 test|run|tsan|bench|stress [N]|fuzz [target|all] [seconds]" >&2
+    echo "usage: $0 test|run|tsan|bench|coverage|stress [N]|fuzz [target|all] [seconds]" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +15,11 @@
 #include <vector>
 
 #include <cxxabi.h>
-#include <rapidjson/document.h>
 
 #include "app/NativeEntry.h"
 #include "core/GlobalData.h"
-#include "core/MenuGameIntro.h"
-#include "core/MenuSkipTutorial.h"
 #include "engine/Application.h"
+#include "engine/ClippingNode.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -29,8 +28,9 @@
 #include "engine/TouchDispatcher.h"
 #include "idl/calls/CallManifest.h"
 #include "idl/records/Thriftserialize.h"
-#include "match/ScnGameEnd.h"
 #include "quorvel/base/ClientObserver.h"
+#include "quorvel/controls/ZelkScrollView.h"
+#include "quorvel/lists/ZelkScrollable.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/scene/Director.h"
@@ -57,6 +57,12 @@ constexpr double kStartWallSeconds = 1700000000.0;
 constexpr double kAfterGoalSeconds = 5.0;
 // A tap waits this long for the screen's touch to come on.
 constexpr double kTouchGraceSeconds = 1.0;
+// A tap comes once the screen has stood ready this long, as a user's would:
+// a reply's rows and fades take a few frames to settle.
+constexpr double kSettleSeconds = 0.25;
+// A control the screen shows later (after its entry, a count-up) is waited
+// for this long.
+constexpr double kControlWaitSeconds = 30.0;
 // Real time a frame waits for a call in flight.
 constexpr auto kReplyWait = std::chrono::seconds(5);
 
@@ -135,8 +141,9 @@ std::string seconds(double value) {
 // The lines of a play-through, stamped with the virtual time.
 class Trace : public QuorvelLib::ClientObserver {
 public:
-    Trace(const HeadlessRunner::LineSink& sink, std::ofstream* file, const double* now)
-        : sink_(sink), file_(file), now_(now) {}
+    Trace(const HeadlessRunner::LineSink& sink, std::ofstream* file, const double* now,
+          const world::Goal& goal)
+        : sink_(sink), file_(file), now_(now), goal_(goal) {}
 
     void line(const std::string& text) {
         const std::string stamped = seconds(*now_) + " " + text;
@@ -155,8 +162,9 @@ public:
         ++screens;
         top = name;
         topSince = *now_;
-        if (name == "ScnAmazingBattle") matchPlayed = true;
-        if (matchPlayed && name == "MenuMain" && goalAt < 0) goalAt = *now_;
+        if (name == goal_.after) afterSeen = true;
+        if (tapsDone && (afterSeen || goal_.after.empty()) && name == goal_.screen && goalAt < 0)
+            goalAt = *now_;
     }
 
     void callSent(const std::string& nameKey, const std::string& url, int client, long long,
@@ -201,7 +209,9 @@ public:
     int screens = 0;
     std::string top = "none";
     double topSince = 0.0;
-    bool matchPlayed = false;
+    bool afterSeen = false;
+    // Set by the runner once the world's last tap is made.
+    bool tapsDone = false;
     double goalAt = -1.0;
     bool undecodable = false;
     // The last call sent, without the word "call".
@@ -211,55 +221,49 @@ private:
     const HeadlessRunner::LineSink& sink_;
     std::ofstream* file_;
     const double* now_;
+    const world::Goal& goal_;
 };
 
-// Screens the world's user may tap on, by class, with their layout files.
-const std::map<std::string, const char*>& tappableScreens() {
-    static const std::map<std::string, const char*> screens = {
-        {"MenuGameIntro", ferv::MenuGameIntro::kLayoutFile},
-        {"MenuSkipTutorial", ferv::MenuSkipTutorial::kLayoutFile},
-        {"ScnGameEnd", ferv::ScnGameEnd::kLayoutFile},
-    };
-    return screens;
+// Where a touch presses the centre of control, in window points.
+engine::Vec2 centreOf(engine::Node* control) {
+    const engine::Size& size = control->getContentSize();
+    return engine::Director::getInstance()->convertToUI(
+        control->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
 }
 
-bool findMember(const rapidjson::Value& node, const std::string& callback, std::string* member) {
-    if (!node.IsObject()) return false;
-    auto properties = node.FindMember("properties");
-    if (properties != node.MemberEnd() && properties->value.IsArray()) {
-        for (const auto& property : properties->value.GetArray()) {
-            if (!property.IsObject() || !property.HasMember("name") ||
-                !property["name"].IsString() ||
-                std::string(property["name"].GetString()) != "block")
-                continue;
-            auto value = property.FindMember("value");
-            if (value == property.MemberEnd() || !value->value.IsObject()) continue;
-            auto selector = value->value.FindMember("selector");
-            if (selector == value->value.MemberEnd() || !selector->value.IsString() ||
-                callback != selector->value.GetString())
-                continue;
-            auto name = node.FindMember("member");
-            if (name == node.MemberEnd() || !name->value.IsString()) return false;
-            *member = name->value.GetString();
-            return true;
-        }
+// Whether a press at the control's centre lands on it: inside the window
+// and inside every clipping view above it (a list's rows scrolled away are
+// not).
+bool reachable(engine::Node* control) {
+    const engine::Vec2 at = centreOf(control);
+    if (at.x < 0 || at.y < 0 || at.x > HeadlessRunner::kWindowWidth ||
+        at.y > HeadlessRunner::kWindowHeight)
+        return false;
+    engine::Director* director = engine::Director::getInstance();
+    for (engine::Node* up = control->getParent(); up != nullptr; up = up->getParent()) {
+        if (dynamic_cast<QuorvelLib::ZelkScrollView*>(up) == nullptr &&
+            dynamic_cast<QuorvelLib::ZelkScrollable*>(up) == nullptr &&
+            dynamic_cast<engine::ClippingNode*>(up) == nullptr)
+            continue;
+        const engine::Size& size = up->getContentSize();
+        const engine::Vec2 a = director->convertToUI(up->convertToWorldSpace(engine::Vec2(0, 0)));
+        const engine::Vec2 b =
+            director->convertToUI(up->convertToWorldSpace(engine::Vec2(size.width, size.height)));
+        if (at.x < std::min(a.x, b.x) || at.x > std::max(a.x, b.x) || at.y < std::min(a.y, b.y) ||
+            at.y > std::max(a.y, b.y))
+            return false;
     }
-    auto children = node.FindMember("children");
-    if (children != node.MemberEnd() && children->value.IsArray())
-        for (const auto& child : children->value.GetArray())
-            if (findMember(child, callback, member)) return true;
-    return false;
+    return true;
 }
 
-// The name of the control a layout wires to that callback; empty when none.
-std::string controlFor(const char* layoutFile, const std::string& callback) {
-    std::vector<unsigned char> bytes;
-    if (!engine::FileUtils::getInstance()->getFileData(layoutFile, bytes)) return "";
-    rapidjson::Document doc;
-    doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("root")) return "";
-    std::string member;
-    return findMember(doc["root"], callback, &member) ? member : "";
+// The index-th control below node wired to callback that is shown and
+// reachable, in the order the tree is drawn; null when there are fewer.
+engine::Node* wiredControl(engine::Node* node, const std::string& callback, int* index) {
+    if (node == nullptr || !node->isVisible()) return nullptr;
+    if (node->getWiredCallback() == callback && reachable(node) && (*index)-- == 0) return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = wiredControl(child, callback, index)) return found;
+    return nullptr;
 }
 
 // Calls whose transfer still runs; finished ones only wait for a frame.
@@ -294,13 +298,6 @@ int HeadlessRunner::run() {
         sink_("kickvale-client: " + error);
         return kBadInput;
     }
-    for (size_t i = 0; i < w.taps.size(); ++i) {
-        if (tappableScreens().count(w.taps[i].screen) == 0) {
-            sink_("kickvale-client: world.taps[" + std::to_string(i) + "].screen: no screen \"" +
-                  w.taps[i].screen + "\" takes taps");
-            return kBadInput;
-        }
-    }
     std::ofstream traceFile;
     if (!options_.trace.empty()) {
         traceFile.open(options_.trace, std::ios::trunc);
@@ -311,7 +308,8 @@ int HeadlessRunner::run() {
     }
 
     double now = 0.0;
-    Trace trace(sink_, &traceFile, &now);
+    Trace trace(sink_, &traceFile, &now, w.goal);
+    trace.tapsDone = w.taps.empty();
     engine::ManualClock clock(kStartWallSeconds, 0.0);
     engine::ScopedClock virtualClock(&clock);
     engine::Random::seed(options_.seed);
@@ -415,28 +413,28 @@ int HeadlessRunner::run() {
             continue;
         }
         if (tapReadySince < 0) tapReadySince = now;
+        if (now - tapReadySince < kSettleSeconds) continue;
         if (!director->isTouchEnabled()) {
             if (now - tapReadySince < kTouchGraceSeconds) continue;
             stopped = "the tap on \"" + tap.callback + "\" of " + tap.screen +
                       " missed: the screen's touch is off";
             break;
         }
-        // Read through the client's own search paths, as the screen read it.
-        const std::string name = controlFor(tappableScreens().at(tap.screen), tap.callback);
-        engine::Node* control = name.empty() ? nullptr : top->getControlByName(name);
-        if (control == nullptr || !control->isVisible()) {
+        int index = tap.index;
+        engine::Node* control = wiredControl(top, tap.callback, &index);
+        if (control == nullptr) {
+            if (now - tapReadySince < kControlWaitSeconds) continue;
             stopped = "the tap on \"" + tap.callback + "\" of " + tap.screen +
-                      " missed: its control is not shown";
+                      " missed: no such control is shown";
             break;
         }
-        const engine::Size& size = control->getContentSize();
-        const engine::Vec2 point = director->convertToUI(
-            control->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+        const engine::Vec2 point = centreOf(control);
         trace.line("tap " + tap.callback + " on " + tap.screen);
         director->getTouchDispatcher()->injectTouchBegan(0, point);
         step();
         director->getTouchDispatcher()->injectTouchEnded(0, point);
         ++nextTap;
+        trace.tapsDone = nextTap >= w.taps.size();
         tapReadySince = -1.0;
     }
 
@@ -456,8 +454,9 @@ int HeadlessRunner::run() {
         trace.plain("kickvale-client: stopped: " + stopped);
         return kStopped;
     }
-    trace.plain("kickvale-client: home reached after the match, ok");
-    return kReachedHome;
+    trace.plain("kickvale-client: " + w.goal.screen + " reached" +
+                (w.goal.after.empty() ? std::string() : " after " + w.goal.after) + ", ok");
+    return kReachedGoal;
 }
 
 }  // namespace kickvale

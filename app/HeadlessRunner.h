@@ -1,7 +1,8 @@
 // The headless play-through: reads a world, starts its loopback servers in
 // this process, starts the client against them on a virtual clock and plays
-// the road from the stored login through the first match back to the home
-// screen, tapping what the world's user taps. Every screen entered, call
+// the road from the stored login to the world's goal (by default through
+// the first match back to the home screen), tapping what the world's user
+// taps. Every screen entered, call
 // sent and reply handed over becomes one line, then a summary.
 #pragma once
 
@@ -23,7 +24,7 @@ public:
     static constexpr double kStuckSeconds = 240.0;
 
     // Exit codes.
-    static constexpr int kReachedHome = 0;
+    static constexpr int kReachedGoal = 0;
     static constexpr int kStopped = 1;
     static constexpr int kBadInput = 2;
 
@@ -31,7 +32,7 @@ public:
     // resources); the caller makes it fresh and owns it. Lines go to sink.
     HeadlessRunner(RunnerOptions options, std::string runFolder, LineSink sink);
 
-    // kReachedHome once the home screen is entered after the match;
+    // kReachedGoal once every tap is made and the goal's screen is entered;
     // kStopped when the start failed, the limit passed, a screen was stuck,
     // a tap missed or a reply could not be decoded; kBadInput for a world
     // that cannot be read (nothing is started then).

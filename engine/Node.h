@@ -56,6 +56,10 @@ public:
     int getTag() const { return tag_; }
     virtual void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
+    // The layout callback a button was wired to, so tools that drive the
+    // client can press a button by what it does.
+    void setWiredCallback(const std::string& name) { wiredCallback_ = name; }
+    const std::string& getWiredCallback() const { return wiredCallback_; }
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
     // Held with one reference.
@@ -219,6 +223,7 @@ private:
     unsigned long orderOfArrival_ = 0;
     int tag_ = kInvalidTag;
     std::string name_;
+    std::string wiredCallback_;
     void* userData_ = nullptr;
     Ref* userObject_ = nullptr;
 

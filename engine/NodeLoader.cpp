@@ -183,6 +183,7 @@ void NodeLoader::parseProperty(Node* node, Node* parent, const LayoutProperty& p
             block.target = reader->blockTarget(static_cast<int>(p.target));
             if (block.target && !p.text.empty())
                 block.handler = reader->resolveMenuSelector(block.target, p.text);
+            if (!p.text.empty()) node->setWiredCallback(p.text);
             onHandlePropTypeBlock(node, parent, p.name, block, reader);
             break;
         }
@@ -193,6 +194,7 @@ void NodeLoader::parseProperty(Node* node, Node* parent, const LayoutProperty& p
             block.target = reader->blockTarget(static_cast<int>(p.target));
             if (block.target && !p.text.empty())
                 block.handler = reader->resolveControlSelector(block.target, p.text);
+            if (!p.text.empty()) node->setWiredCallback(p.text);
             onHandlePropTypeBlockControl(node, parent, p.name, block, reader);
             break;
         }

@@ -204,9 +204,9 @@ void MenuLadder::refreshOpList(std::vector<ks::structUserBriefBase>& opponents) 
     if (QuorvelLib::ZelkList* list = prepareList(this, "lstPlayers", this)) {
         list->setFullInit(true);
         list->addItems(rows, false, false);
-        // The bottom of the list: the container's top at its own height.
+        // The bottom of the list: the container's top at the rows' height.
         if (QuorvelLib::ZelkItemContainer* container = list->getItemContainer()) {
-            const float height = container->getContentSize().height;
+            const float height = container->getHeight();
             if (height > list->getContentSize().height)
                 list->gotoPosition(engine::Point(container->getPositionX(), height));
         }

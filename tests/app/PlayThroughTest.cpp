@@ -20,7 +20,7 @@ namespace {
 
 using kickvale::HeadlessRunner;
 
-constexpr const char* kExpectedRoad = KV_SOURCE_DIR "/tests/app/first-match.expected";
+constexpr const char* kWorldFolder = KV_SOURCE_DIR "/tools/world/";
 constexpr const char* kDefaultWorld = KV_SOURCE_DIR "/tools/world/first-match.json";
 // "   12.350 " in front of every timed line.
 constexpr size_t kTimeWidth = 9;
@@ -58,10 +58,13 @@ Road roadOf(const std::vector<std::string>& lines) {
     return road;
 }
 
-// The expected file: one line per screen or call; "#" starts a comment.
-Road expectedRoad() {
+// The expected file kept beside a world: one line per screen or call; "#"
+// starts a comment.
+Road expectedRoad(const std::string& worldName = "first-match") {
     std::vector<std::string> lines;
-    const std::string text = testsupport::readText(kExpectedRoad);
+    const std::string path = kWorldFolder + worldName + ".expected";
+    const std::string text = testsupport::readText(path);
+    EXPECT_FALSE(text.empty()) << "no expected road " << path;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -108,8 +111,8 @@ protected:
         if (at != std::string::npos) text.replace(at, from.size(), to);
         return resources.write("world.json", text);
     }
-    void expectTheRoad() {
-        const Road expected = expectedRoad();
+    void expectTheRoad(const std::string& worldName = "first-match") {
+        const Road expected = expectedRoad(worldName);
         const Road actual = roadOf(lines);
         EXPECT_EQ(joined(actual.ordered), joined(expected.ordered)) << joined(lines);
         EXPECT_EQ(joined(actual.visits), joined(expected.visits));
@@ -120,10 +123,10 @@ protected:
 };
 
 TEST_F(PlayThroughTest, DefaultWorldPlaysTheFirstMatchAndComesHome) {
-    ASSERT_EQ(play(kDefaultWorld, 1), HeadlessRunner::kReachedHome) << joined(lines);
+    ASSERT_EQ(play(kDefaultWorld, 1), HeadlessRunner::kReachedGoal) << joined(lines);
     expectTheRoad();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines.back(), "kickvale-client: home reached after the match, ok");
+    EXPECT_EQ(lines.back(), "kickvale-client: MenuMain reached after ScnAmazingBattle, ok");
     EXPECT_EQ(lines[lines.size() - 2].rfind("summary: calls ", 0), 0u);
     EXPECT_NE(lines[lines.size() - 2].find("score 2-1"), std::string::npos);
     // The trace file holds the same lines; no secret reaches either.
@@ -133,15 +136,46 @@ TEST_F(PlayThroughTest, DefaultWorldPlaysTheFirstMatchAndComesHome) {
         EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
 }
 
+// One world per game area, each with its own road and one refusal on it,
+// with two seeds.
+struct AreaWorld {
+    const char* name;
+    uint32_t seed;
+    const char* goal;
+};
+
+class AreaWorldTest : public PlayThroughTest, public ::testing::WithParamInterface<AreaWorld> {};
+
+TEST_P(AreaWorldTest, TakesItsRoadToItsGoal) {
+    const AreaWorld& world = GetParam();
+    ASSERT_EQ(play(kWorldFolder + std::string(world.name) + ".json", world.seed),
+              HeadlessRunner::kReachedGoal)
+        << joined(lines);
+    expectTheRoad(world.name);
+    EXPECT_EQ(lines.back(), "kickvale-client: " + std::string(world.goal) + ", ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, AreaWorldTest,
+    ::testing::Values(AreaWorld{"ladder", 1, "MenuLadder reached after ScnAmazingBattle"},
+                      AreaWorld{"ladder", 2, "MenuLadder reached after ScnAmazingBattle"},
+                      AreaWorld{"shop", 1, "MenuFragResult reached after MenuShopPlayerPack"},
+                      AreaWorld{"shop", 2, "MenuFragResult reached after MenuShopPlayerPack"}),
+    [](const ::testing::TestParamInfo<AreaWorld>& param) {
+        std::string name = param.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name + "_seed" + std::to_string(param.param.seed);
+    });
+
 TEST_F(PlayThroughTest, AnotherSeedTakesTheSameRoad) {
-    ASSERT_EQ(play(kDefaultWorld, 2), HeadlessRunner::kReachedHome) << joined(lines);
+    ASSERT_EQ(play(kDefaultWorld, 2), HeadlessRunner::kReachedGoal) << joined(lines);
     expectTheRoad();
 }
 
 TEST_F(PlayThroughTest, ASignedHotFixRunsItsScriptOnTheWay) {
     const std::string world =
         worldWith("\"replies\": []", "\"replies\": [], \"hotFix\": {\"script\": \"fixed = 1\"}");
-    ASSERT_EQ(play(world), HeadlessRunner::kReachedHome) << joined(lines);
+    ASSERT_EQ(play(world), HeadlessRunner::kReachedGoal) << joined(lines);
     const Road expected = expectedRoad();
     const Road actual = roadOf(lines);
     EXPECT_EQ(joined(actual.ordered), joined(expected.ordered)) << joined(lines);
@@ -182,8 +216,8 @@ TEST_F(PlayThroughTest, ATapOnACallbackNoControlCarriesStopsThere) {
     ASSERT_FALSE(road.ordered.empty());
     EXPECT_EQ(road.ordered.back().rfind("screen ScnGameEnd ", 0), 0u) << joined(lines);
     EXPECT_EQ(lines.back(),
-              "kickvale-client: stopped: the tap on \"onHome\" of ScnGameEnd missed: its control "
-              "is not shown");
+              "kickvale-client: stopped: the tap on \"onHome\" of ScnGameEnd missed: no such "
+              "control is shown");
     EXPECT_EQ(testsupport::readText(resources / "trace.txt"), joined(lines));
 }
 
@@ -216,8 +250,19 @@ TEST_F(PlayThroughTest, AWorldThatCannotBeReadStartsNothing) {
         {"too many rounds", "\"rounds\": 6", "\"rounds\": 10", "world.match.recipe.rounds: "},
         {"a path out of the root", "\"res/datas/tacticsflow.dat\"", "\"../tacticsflow.dat\"",
          "world.files[0].path: "},
-        {"a tap on a screen that takes none", "\"MenuSkipTutorial\"", "\"MenuMain\"",
-         "world.taps[0].screen: "},
+        {"an answer naming no record", "\"replies\": []",
+         "\"replies\": [], \"answers\": [{\"service\": 1400, \"record\": \"nosuch.Response\"}]",
+         "world.answers[0].record: "},
+        {"an answer field of the wrong type", "\"replies\": []",
+         "\"replies\": [], \"answers\": [{\"service\": 200, \"record\": "
+         "\"calcMatch.Response\", \"value\": {\"Stars\": \"three\"}}]",
+         "world.answers[0].value: "},
+        {"a match into no match field", "\"replies\": []",
+         "\"replies\": [], \"answers\": [{\"service\": 200, \"record\": "
+         "\"calcMatch.Response\", \"with\": {\"Stars\": \"match\"}}]",
+         "world.answers[0].with.Stars: "},
+        {"a goal without its screen", "\"replies\": []", "\"replies\": [], \"goal\": {}",
+         "world.goal.screen: "},
     };
     for (const Case& c : cases) {
         lines.clear();

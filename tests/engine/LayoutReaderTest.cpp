@@ -325,6 +325,10 @@ TEST_F(LayoutReaderTest, BlocksResolveThroughTheOwnerAndUnknownNamesStayUnbound)
     EXPECT_FALSE(unbound->menu);
     EXPECT_EQ(unbound->selector, "onMissing");
     EXPECT_FALSE(unbound->control);
+    // Drivers press buttons by the callback they were wired to, bound or not.
+    EXPECT_EQ(bound->getWiredCallback(), "onPress");
+    EXPECT_EQ(unbound->getWiredCallback(), "onPress");
+    EXPECT_EQ(root->getWiredCallback(), "");
 }
 
 TEST_F(LayoutReaderTest, CustomPropertiesGoToTheNodeFirstThenToTheAssigner) {

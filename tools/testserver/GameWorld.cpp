@@ -35,6 +35,12 @@ void GameWorld::answerCall(int32_t serviceId, CallHandler handler) {
     handlers_[serviceId] = std::move(handler);
 }
 
+void GameWorld::answerWithBytes(int32_t serviceId, std::string bytes) {
+    answerCall(serviceId, [bytes = std::move(bytes)](const RecordedCall&) -> std::optional<Reply> {
+        return Reply::bytes(bytes);
+    });
+}
+
 std::optional<Reply> GameWorld::respond(const RecordedCall& call) {
     CallHandler handler;
     {

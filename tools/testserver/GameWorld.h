@@ -129,6 +129,8 @@ public:
             return Reply::record(response);
         });
     }
+    // The same reply, as encoded, to every call of the service.
+    void answerWithBytes(int32_t serviceId, std::string bytes);
     // Whether the world answers the service itself.
     bool answers(int32_t serviceId) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -230,15 +231,82 @@ void readTaps(const Value& list, const std::string& path, WorldFile& w) {
     if (!list.IsArray()) throw Bad(path, "must be a list of taps");
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         const std::string at = path + "[" + std::to_string(i) + "]";
-        onlyKnown(list[i], at, {"screen", "callback", "afterTimeline"});
+        onlyKnown(list[i], at, {"screen", "callback", "index", "afterTimeline"});
         Tap tap;
         tap.screen = text(list[i], "screen", at);
         tap.callback = text(list[i], "callback", at);
         if (tap.screen.empty() || tap.callback.empty())
             throw Bad(at, "needs \"screen\" and \"callback\"");
+        tap.index = static_cast<int>(number(list[i], "index", at, 0, 999, 0));
         tap.afterTimeline = flag(list[i], "afterTimeline", at, false);
         w.taps.push_back(tap);
     }
+}
+
+// Standing replies, each a record by field name; "with" fills struct
+// fields from the world itself: {"MatchResult": "match", "opTeam":
+// "opponent"} ("match", "user", "team" or "opponent").
+void readAnswers(const datawriter::DataWriter& writer, const Value& list, const std::string& path,
+                 WorldFile& w) {
+    if (!list.IsArray()) throw Bad(path, "must be a list of answers");
+    const std::map<std::string, std::pair<const char*, std::string>> parts = {
+        {"match", {"GameResult.GameResult", bytesOf(w.match)}},
+        {"user", {"userbase.Userbase", bytesOf(w.user)}},
+        {"team", {"userteam.Userteam", bytesOf(w.team)}},
+        {"opponent", {"userteam.Userteam", bytesOf(w.opponent)}},
+    };
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        const Value& entry = list[i];
+        onlyKnown(entry, at, {"service", "record", "value", "with"});
+        if (!entry.HasMember("service")) throw Bad(at + ".service", "is missing");
+        StandingAnswer answer;
+        answer.serviceId = static_cast<int32_t>(number(entry, "service", at, 1, 1 << 30, 0));
+        const std::string record = text(entry, "record", at);
+        if (record.empty()) throw Bad(at + ".record", "is missing");
+        const datawriter::StructSchema* schema = datawriter::DataSchema::builtIn().find(record);
+        if (schema == nullptr) throw Bad(at + ".record", "no record \"" + record + "\"");
+        const Value empty(rapidjson::kObjectType);
+        const Value& value = entry.HasMember("value") ? entry["value"] : empty;
+        try {
+            answer.bytes = writer.encode(record, value);
+        } catch (const std::exception& error) {
+            throw Bad(at + ".value", error.what());
+        }
+        if (entry.HasMember("with")) {
+            const Value& with = entry["with"];
+            if (!with.IsObject()) throw Bad(at + ".with", "must be an object");
+            // In place of the record's end: each field's header and value,
+            // then the end again.
+            answer.bytes.pop_back();
+            for (auto it = with.MemberBegin(); it != with.MemberEnd(); ++it) {
+                const std::string name = it->name.GetString();
+                const std::string where = at + ".with." + name;
+                const datawriter::FieldSchema* field = schema->field(name);
+                if (field == nullptr) throw Bad(where, "no field of " + record);
+                if (value.IsObject() && value.HasMember(name.c_str()))
+                    throw Bad(where, "is also in \"value\"");
+                auto part = it->value.IsString() ? parts.find(it->value.GetString()) : parts.end();
+                if (part == parts.end())
+                    throw Bad(where, "must be \"match\", \"user\", \"team\" or \"opponent\"");
+                if (field->type.structName != part->second.first)
+                    throw Bad(where, "is no " + std::string(part->second.first) + " field");
+                answer.bytes.push_back(static_cast<char>(12));
+                answer.bytes.push_back(static_cast<char>((field->id >> 8) & 0xff));
+                answer.bytes.push_back(static_cast<char>(field->id & 0xff));
+                answer.bytes += part->second.second;
+            }
+            answer.bytes.push_back(static_cast<char>(0));
+        }
+        w.answers.push_back(std::move(answer));
+    }
+}
+
+void readGoal(const Value& goal, const std::string& path, WorldFile& w) {
+    onlyKnown(goal, path, {"screen", "after"});
+    w.goal.screen = text(goal, "screen", path);
+    if (w.goal.screen.empty()) throw Bad(path + ".screen", "is missing");
+    w.goal.after = text(goal, "after", path);
 }
 
 }  // namespace
@@ -257,7 +325,8 @@ bool parseWorld(const std::string& source, uint32_t seed, WorldFile& out, std::s
         const std::string root = "world";
         onlyKnown(doc, root,
                   {"udid", "tutorialFlags", "accounts", "servers", "defaultServer", "user", "team",
-                   "opponent", "globalVals", "match", "files", "replies", "taps", "hotFix"});
+                   "opponent", "globalVals", "match", "files", "replies", "answers", "taps",
+                   "goal", "hotFix"});
         const datawriter::DataWriter writer;
         w.udid = text(doc, "udid", root, "world-udid");
         w.tutorialFlags = text(doc, "tutorialFlags", root);
@@ -302,6 +371,9 @@ bool parseWorld(const std::string& source, uint32_t seed, WorldFile& out, std::s
                 w.match = expandRecipe(match["recipe"], at + ".recipe", w, seed);
             }
         }
+        // After the match and the teams, which an answer may carry.
+        if (doc.HasMember("answers")) readAnswers(writer, doc["answers"], root + ".answers", w);
+        if (doc.HasMember("goal")) readGoal(doc["goal"], root + ".goal", w);
         w.files.push_back({kTeam0File, bytesOf(w.team)});
         w.files.push_back({kTeam1File, bytesOf(w.opponent)});
         w.files.push_back({kResultFile, bytesOf(w.match)});

@@ -29,13 +29,27 @@ struct ScriptedReply {
     std::string message;
 };
 
-// A press the user makes: the centre of the control wired to callback on
-// the screen of that class; when afterTimeline is set, only once the
-// screen plays no timeline any more.
+// A press the user makes: the centre of the index-th shown control wired
+// to callback on the screen of that class (rows and popups included); when
+// afterTimeline is set, only once the screen plays no timeline any more.
 struct Tap {
     std::string screen;
     std::string callback;
+    int index = 0;
     bool afterTimeline = false;
+};
+
+// The same encoded reply to every call of a service.
+struct StandingAnswer {
+    int32_t serviceId = 0;
+    std::string bytes;
+};
+
+// The run ends well once every tap is made and the screen is entered after
+// the other one was (at any time); after may be empty.
+struct Goal {
+    std::string screen = "MenuMain";
+    std::string after = "ScnAmazingBattle";
 };
 
 struct WorldFile {
@@ -53,7 +67,9 @@ struct WorldFile {
     kickvale::structs::GameResult match;
     std::vector<ResourceFile> files;
     std::vector<ScriptedReply> replies;
+    std::vector<StandingAnswer> answers;
     std::vector<Tap> taps;
+    Goal goal;
     // One signed hot-fix package carrying this script, when hasHotFix.
     bool hasHotFix = false;
     std::string hotFixScript;

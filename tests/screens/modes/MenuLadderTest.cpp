@@ -1,6 +1,7 @@
 // The ladder: the opponent list, the user's rank and payout with its
 // countdown, the challenge and its match reply, the payout call, the side
 // bars and when the content shows.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -387,22 +388,27 @@ TEST_F(MenuLadderTest, TheContentShowsAfterTheFirstListAndAFailedOneClosesTwoScr
 
 }  // namespace
 
-TEST_F(MenuLadderTest, ALongOpponentListEndsScrolledToItsBottom) {
-    std::vector<ks::structUserBriefBase> list;
-    for (int id = 1; id <= 30; ++id) list.push_back(opponent(id));
-    setOpponents(list);
-    MenuLadder* screen = openLadder();
-    auto* players = screen->getControlByName<QuorvelLib::ZelkList>("lstPlayers");
-    ASSERT_NE(players, nullptr);
-    QuorvelLib::ZelkItemContainer* container = players->getItemContainer();
-    ASSERT_NE(container, nullptr);
-    const float height = container->getContentSize().height;
-    ASSERT_GT(height, players->getContentSize().height);
-    // The container's top stands at its own height, so its last row meets
-    // the panel's foot (at the top, it would stand at the panel's height).
-    EXPECT_FLOAT_EQ(container->getPositionY(), height);
-    const auto rows = rowsOf(screen, "lstPlayers");
-    ASSERT_EQ(rows.size(), 30u);
-    // The first opponent is the row at the bottom.
-    EXPECT_EQ(rows.back()->getGUID(), 1);
+TEST_F(MenuLadderTest, TheOpponentListEndsScrolledToItsBottom) {
+    // Thirty rows are taller than the panel; two are not and stay in view.
+    for (int count : {30, 2}) {
+        SCOPED_TRACE(count);
+        std::vector<ks::structUserBriefBase> list;
+        for (int id = 1; id <= count; ++id) list.push_back(opponent(id));
+        setOpponents(list);
+        MenuLadder* screen = openLadder();
+        auto* players = screen->getControlByName<QuorvelLib::ZelkList>("lstPlayers");
+        ASSERT_NE(players, nullptr);
+        QuorvelLib::ZelkItemContainer* container = players->getItemContainer();
+        ASSERT_NE(container, nullptr);
+        const float rowsHeight = container->getHeight();
+        const float panelHeight = players->getContentSize().height;
+        // The container's top stands at the rows' height, so its last row
+        // meets the panel's foot; a short list keeps its top at the panel's.
+        EXPECT_FLOAT_EQ(container->getPositionY(), std::max(rowsHeight, panelHeight));
+        EXPECT_EQ(rowsHeight > panelHeight, count == 30);
+        const auto rows = rowsOf(screen, "lstPlayers");
+        ASSERT_EQ(rows.size(), static_cast<size_t>(count));
+        // The first opponent is the row at the bottom.
+        EXPECT_EQ(rows.back()->getGUID(), 1);
+    }
 }
