@@ -27,11 +27,13 @@ constexpr size_t kTimeWidth = 9;
 
 // The screen and call lines of a run, times dropped: screens and calls in
 // their order; the visit-log calls of their own queue in theirs; the
-// heartbeat and picture downloads, which come when they are due, as a set.
+// heartbeat and picture downloads, which come when they are due, as a set:
+// how often one picture is fetched follows how many faces show it, which the
+// seed decides.
 struct Road {
     std::vector<std::string> ordered;
     std::vector<std::string> visits;
-    std::multiset<std::string> unordered;
+    std::set<std::string> unordered;
 };
 
 bool timed(const std::string& line, const char* kind) {
@@ -180,7 +182,7 @@ TEST_F(PlayThroughTest, ASignedHotFixRunsItsScriptOnTheWay) {
     const Road actual = roadOf(lines);
     EXPECT_EQ(joined(actual.ordered), joined(expected.ordered)) << joined(lines);
     EXPECT_EQ(joined(actual.visits), joined(expected.visits));
-    std::multiset<std::string> withPackage = expected.unordered;
+    std::set<std::string> withPackage = expected.unordered;
     withPackage.insert("call download /hfp.zip server=download queue=3");
     EXPECT_EQ(actual.unordered, withPackage);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
