@@ -30,6 +30,7 @@
 #include "idl/records/Thriftserialize.h"
 #include "quorvel/base/ClientObserver.h"
 #include "quorvel/controls/ZelkScrollView.h"
+#include "quorvel/controls/ZelkTextEditBox.h"
 #include "quorvel/lists/ZelkScrollable.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/net/HttpResponce.h"
@@ -38,6 +39,7 @@
 #include "quorvel/scene/ScreenSetup.h"
 #include "quorvel/util/FileManager.h"
 #include "screens/account/UpdatePackage.h"
+#include "screens/social/ChatManager.h"
 #include "tools/world/WorldFile.h"
 #include "tools/world/WorldGenerator.h"
 #include "userVisitLog_types.h"
@@ -203,6 +205,7 @@ public:
     }
 
     void hotFixScriptRun(const std::string& path) override { line("hot-fix script run " + path); }
+    void socketEvent(const std::string& what) override { line("socket " + what); }
 
     std::map<std::string, int> callsPerServer;
     int failures = 0;
@@ -401,9 +404,13 @@ int HeadlessRunner::run() {
                       " s; last call: " + trace.lastCall;
             break;
         }
+        QuorvelLib::Scene* top = QuorvelLib::Director::getCurrentScene();
+        // A goal screen already on top once the last tap is made counts too.
+        if (trace.tapsDone && trace.goalAt < 0 && top != nullptr &&
+            screenName(top) == w.goal.screen && (trace.afterSeen || w.goal.after.empty()))
+            trace.goalAt = now;
         if (nextTap >= w.taps.size()) continue;
         const world::Tap& tap = w.taps[nextTap];
-        QuorvelLib::Scene* top = QuorvelLib::Director::getCurrentScene();
         const bool ready =
             top != nullptr && screenName(top) == tap.screen && director->getRunningScene() == top &&
             !QuorvelLib::Director::isInTransition() && callsInFlight() == 0 &&
@@ -419,6 +426,42 @@ int HeadlessRunner::run() {
             stopped = "the tap on \"" + tap.callback + "\" of " + tap.screen +
                       " missed: the screen's touch is off";
             break;
+        }
+        if (tap.background) {
+            trace.line("background on " + tap.screen);
+            testserver::ChatServer* chat = servers.chat();
+            const int closedBefore = chat != nullptr ? chat->closedByClientCount() : 0;
+            const bool chatOpen = ferv::ChatManager::sharedChatManager()->isConnected();
+            app->enterBackground();
+            // A paused client hands nothing over; the chat server sees the
+            // closing handshake on its own thread.
+            if (chat != nullptr && chatOpen) {
+                if (testserver::ChatServer::waitFor(
+                        [&] { return chat->closedByClientCount() > closedBefore; }, kReplyWait))
+                    trace.line("socket closed, as the chat server saw it");
+                else
+                    trace.line("socket left open in the background");
+            }
+            ++nextTap;
+            trace.tapsDone = nextTap >= w.taps.size();
+            tapReadySince = -1.0;
+            continue;
+        }
+        if (!tap.control.empty()) {
+            auto* box =
+                dynamic_cast<QuorvelLib::ZelkTextEditBox*>(top->getControlByName(tap.control));
+            if (box == nullptr || !box->isVisible()) {
+                if (now - tapReadySince < kControlWaitSeconds) continue;
+                stopped = "typing into \"" + tap.control + "\" of " + tap.screen +
+                          " missed: no such text box is shown";
+                break;
+            }
+            trace.line("type into " + tap.control + " on " + tap.screen);
+            box->setText(tap.text);
+            ++nextTap;
+            trace.tapsDone = nextTap >= w.taps.size();
+            tapReadySince = -1.0;
+            continue;
         }
         int index = tap.index;
         engine::Node* control = wiredControl(top, tap.callback, &index);

@@ -1,6 +1,7 @@
 // One listener for what the client does: a screen entered, a call sent, a
-// reply handed to its screen, a hot-fix script run. The library reports to
-// whichever listener is installed; the default one ignores everything. The
+// reply handed to its screen, a hot-fix script run, a chat socket's frames.
+// The library reports to whichever listener is installed; the default one
+// ignores everything. The
 // headless runner and the tests install their own to trace a play-through.
 // Main thread only.
 #pragma once
@@ -30,6 +31,9 @@ public:
     virtual void replyHandedOver(const HttpResponce& /*reply*/, long long /*id*/,
                                  bool /*finished*/) {}
     virtual void hotFixScriptRun(const std::string& /*path*/) {}
+    // A socket of the client opened, sent or received a frame, or closed:
+    // "open", "sent register", "received message 2" and so on.
+    virtual void socketEvent(const std::string& /*what*/) {}
 
     // The installed listener; never null.
     static ClientObserver* current();

@@ -9,12 +9,31 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "idl/records/Thriftserialize.h"
+#include "quorvel/base/ClientObserver.h"
 
 namespace ferv {
 
 namespace ks = kickvale::structs;
 
 namespace {
+
+const char* requestName(int type) {
+    switch (type) {
+        case ks::REQ_TYPE::REQ_REGISTER:
+            return "register";
+        case ks::REQ_TYPE::REQ_UNREGISTER:
+            return "unregister";
+        case ks::REQ_TYPE::REQ_MESSAGE:
+            return "message";
+        case ks::REQ_TYPE::REQ_CLOSE:
+            return "close";
+        case ks::REQ_TYPE::REQ_ERROR:
+            return "error";
+    }
+    return "unknown";
+}
+
+void report(const std::string& what) { QuorvelLib::ClientObserver::current()->socketEvent(what); }
 
 // Control characters go, and the text is cut after `limit` characters
 // (UTF-8 sequences count as one and are never split).
@@ -149,7 +168,8 @@ void ChatManager::sendRequest(ks::ChatRequest& request) {
     setClientInfo(request);
     int length = 0;
     std::shared_ptr<uint8_t[]> bytes = Thriftserialize::serialize(&request, &length);
-    send(bytes.get(), static_cast<unsigned int>(length));
+    if (send(bytes.get(), static_cast<unsigned int>(length)))
+        report(std::string("sent ") + requestName(request.ReqType));
 }
 
 bool ChatManager::send(const unsigned char* bytes, unsigned int length) {
@@ -179,6 +199,7 @@ void ChatManager::onOpen(engine::WebSocket* ws) {
     openedSinceAttempt_ = true;
     retryDelay_ = 0.0;
     nextAttemptAt_ = 0.0;
+    report("open");
     registerUser();
 }
 
@@ -191,6 +212,7 @@ void ChatManager::onMessage(engine::WebSocket* ws, const engine::WebSocket::Data
 void ChatManager::onClose(engine::WebSocket* ws) {
     if (ws != socket_.get()) return;
     InConnecting = false;
+    report("closed");
     if (!openedSinceAttempt_) attemptFailed();
     if (configDirty_) writeConfig();
 }
@@ -206,6 +228,10 @@ void ChatManager::receive(const engine::WebSocket::Data& data) {
     if (!Thriftserialize::deserializeFresh(&request, reinterpret_cast<const uint8_t*>(data.bytes),
                                            static_cast<int>(data.len)))
         return;
+    report(std::string("received ") + requestName(request.ReqType) + " messages " +
+           std::to_string(request.Messages.GlobalMessages.size() +
+                          request.Messages.UnionMessages.size() +
+                          request.Messages.FriendMessages.size()));
     try {
         cleanSender(request.ClientInfo);
         request.__set_Message(cleanText(request.Message, kTextLimit));

@@ -25,14 +25,16 @@ constexpr const char* kDefaultWorld = KV_SOURCE_DIR "/tools/world/first-match.js
 // "   12.350 " in front of every timed line.
 constexpr size_t kTimeWidth = 9;
 
-// The screen and call lines of a run, times dropped: screens and calls in
-// their order; the visit-log calls of their own queue in theirs; the
+// The screen, call and socket lines of a run, times dropped: screens and
+// calls in their order; the visit-log calls of their own queue and the chat
+// socket's frames, each in theirs; the
 // heartbeat and picture downloads, which come when they are due, as a set:
 // how often one picture is fetched follows how many faces show it, which the
 // seed decides.
 struct Road {
     std::vector<std::string> ordered;
     std::vector<std::string> visits;
+    std::vector<std::string> sockets;
     std::set<std::string> unordered;
 };
 
@@ -48,9 +50,11 @@ bool asSet(const std::string& line) {
 Road roadOf(const std::vector<std::string>& lines) {
     Road road;
     for (const std::string& line : lines) {
-        if (!timed(line, "screen ") && !timed(line, "call ")) continue;
+        if (!timed(line, "screen ") && !timed(line, "call ") && !timed(line, "socket ")) continue;
         const std::string bare = line.substr(kTimeWidth);
-        if (asSet(bare))
+        if (bare.rfind("socket ", 0) == 0)
+            road.sockets.push_back(bare);
+        else if (asSet(bare))
             road.unordered.insert(bare);
         else if (bare.rfind("call 80000 ", 0) == 0)
             road.visits.push_back(bare);
@@ -118,6 +122,7 @@ protected:
         const Road actual = roadOf(lines);
         EXPECT_EQ(joined(actual.ordered), joined(expected.ordered)) << joined(lines);
         EXPECT_EQ(joined(actual.visits), joined(expected.visits));
+        EXPECT_EQ(joined(actual.sockets), joined(expected.sockets));
         EXPECT_EQ(actual.unordered, expected.unordered);
     }
 
@@ -162,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AreaWorld{"ladder", 1, "MenuLadder reached after ScnAmazingBattle"},
                       AreaWorld{"ladder", 2, "MenuLadder reached after ScnAmazingBattle"},
                       AreaWorld{"shop", 1, "MenuFragResult reached after MenuShopPlayerPack"},
-                      AreaWorld{"shop", 2, "MenuFragResult reached after MenuShopPlayerPack"}),
+                      AreaWorld{"shop", 2, "MenuFragResult reached after MenuShopPlayerPack"},
+                      AreaWorld{"chat", 1, "MenuChat reached"},
+                      AreaWorld{"chat", 2, "MenuChat reached"}),
     [](const ::testing::TestParamInfo<AreaWorld>& param) {
         std::string name = param.param.name;
         std::replace(name.begin(), name.end(), '-', '_');
@@ -263,6 +270,8 @@ TEST_F(PlayThroughTest, AWorldThatCannotBeReadStartsNothing) {
          "\"replies\": [], \"answers\": [{\"service\": 200, \"record\": "
          "\"calcMatch.Response\", \"with\": {\"Stars\": \"match\"}}]",
          "world.answers[0].with.Stars: "},
+        {"a step both pressing and typing", "\"callback\": \"onPlay\"",
+         "\"callback\": \"onPlay\", \"control\": \"box\"", "world.taps[0]: "},
         {"a goal without its screen", "\"replies\": []", "\"replies\": [], \"goal\": {}",
          "world.goal.screen: "},
     };

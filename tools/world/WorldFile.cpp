@@ -231,12 +231,20 @@ void readTaps(const Value& list, const std::string& path, WorldFile& w) {
     if (!list.IsArray()) throw Bad(path, "must be a list of taps");
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         const std::string at = path + "[" + std::to_string(i) + "]";
-        onlyKnown(list[i], at, {"screen", "callback", "index", "afterTimeline"});
+        onlyKnown(
+            list[i], at,
+            {"screen", "callback", "index", "afterTimeline", "control", "text", "background"});
         Tap tap;
         tap.screen = text(list[i], "screen", at);
         tap.callback = text(list[i], "callback", at);
-        if (tap.screen.empty() || tap.callback.empty())
-            throw Bad(at, "needs \"screen\" and \"callback\"");
+        tap.control = text(list[i], "control", at);
+        tap.text = text(list[i], "text", at);
+        tap.background = flag(list[i], "background", at, false);
+        const int kinds = (tap.callback.empty() ? 0 : 1) + (tap.control.empty() ? 0 : 1) +
+                          (tap.background ? 1 : 0);
+        if (tap.screen.empty() || kinds != 1)
+            throw Bad(at,
+                      "needs \"screen\" and one of \"callback\", \"control\" or \"background\"");
         tap.index = static_cast<int>(number(list[i], "index", at, 0, 999, 0));
         tap.afterTimeline = flag(list[i], "afterTimeline", at, false);
         w.taps.push_back(tap);
@@ -302,6 +310,22 @@ void readAnswers(const datawriter::DataWriter& writer, const Value& list, const 
     }
 }
 
+void readChat(const datawriter::DataWriter& writer, const Value& chat, const std::string& path,
+              WorldFile& w) {
+    onlyKnown(chat, path, {"held", "echo"});
+    w.chat.enabled = true;
+    w.chat.echo = flag(chat, "echo", path, true);
+    if (!chat.HasMember("held")) return;
+    const Value& held = chat["held"];
+    if (!held.IsArray()) throw Bad(path + ".held", "must be a list of messages");
+    for (rapidjson::SizeType i = 0; i < held.Size(); ++i) {
+        kickvale::structs::AMessage message;
+        build(writer, "chatMessage.AMessage", held[i], path + ".held[" + std::to_string(i) + "]",
+              message);
+        w.chat.held.push_back(message);
+    }
+}
+
 void readGoal(const Value& goal, const std::string& path, WorldFile& w) {
     onlyKnown(goal, path, {"screen", "after"});
     w.goal.screen = text(goal, "screen", path);
@@ -325,8 +349,8 @@ bool parseWorld(const std::string& source, uint32_t seed, WorldFile& out, std::s
         const std::string root = "world";
         onlyKnown(doc, root,
                   {"udid", "tutorialFlags", "accounts", "servers", "defaultServer", "user", "team",
-                   "opponent", "globalVals", "match", "files", "replies", "answers", "taps",
-                   "goal", "hotFix"});
+                   "opponent", "globalVals", "match", "files", "replies", "answers", "taps", "goal",
+                   "chat", "hotFix"});
         const datawriter::DataWriter writer;
         w.udid = text(doc, "udid", root, "world-udid");
         w.tutorialFlags = text(doc, "tutorialFlags", root);
@@ -374,6 +398,7 @@ bool parseWorld(const std::string& source, uint32_t seed, WorldFile& out, std::s
         // After the match and the teams, which an answer may carry.
         if (doc.HasMember("answers")) readAnswers(writer, doc["answers"], root + ".answers", w);
         if (doc.HasMember("goal")) readGoal(doc["goal"], root + ".goal", w);
+        if (doc.HasMember("chat")) readChat(writer, doc["chat"], root + ".chat", w);
         w.files.push_back({kTeam0File, bytesOf(w.team)});
         w.files.push_back({kTeam1File, bytesOf(w.opponent)});
         w.files.push_back({kResultFile, bytesOf(w.match)});

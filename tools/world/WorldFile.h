@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameResult_types.h"
+#include "chatMessage_types.h"
 #include "getAccountUserList_types.h"
 #include "globalVals_types.h"
 #include "userbase_types.h"
@@ -29,14 +30,27 @@ struct ScriptedReply {
     std::string message;
 };
 
-// A press the user makes: the centre of the index-th shown control wired
-// to callback on the screen of that class (rows and popups included); when
-// afterTimeline is set, only once the screen plays no timeline any more.
+// A step of the user's on the screen of that class: a press at the centre
+// of the index-th shown control wired to callback (rows and popups
+// included); or, with control, typing text into that text box; or, with
+// background, sending the client to the background. With afterTimeline,
+// only once the screen plays no timeline any more.
 struct Tap {
     std::string screen;
     std::string callback;
     int index = 0;
     bool afterTimeline = false;
+    std::string control;
+    std::string text;
+    bool background = false;
+};
+
+// The chat server of a world: the messages it holds, answered to each
+// register, and whether it echoes each message sent to every connection.
+struct ChatWorld {
+    bool enabled = false;
+    std::vector<kickvale::structs::AMessage> held;
+    bool echo = true;
 };
 
 // The same encoded reply to every call of a service.
@@ -70,6 +84,7 @@ struct WorldFile {
     std::vector<StandingAnswer> answers;
     std::vector<Tap> taps;
     Goal goal;
+    ChatWorld chat;
     // One signed hot-fix package carrying this script, when hasHotFix.
     bool hasHotFix = false;
     std::string hotFixScript;

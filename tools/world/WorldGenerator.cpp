@@ -1,5 +1,6 @@
 #include "tools/world/WorldGenerator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -46,6 +47,31 @@ WorldServers::WorldServers(const WorldFile& w, const std::string& scratchFolder)
     home_ = std::make_unique<testserver::HomeServices>(game);
     achievements_ = std::make_unique<testserver::AchievementServices>(game);
     packs_ = std::make_unique<testserver::UpdatePackServices>(game);
+    if (w.chat.enabled) {
+        chat_ = std::make_unique<testserver::ChatServer>();
+        auto nextId = std::make_shared<int64_t>(0);
+        for (const kickvale::structs::AMessage& message : w.chat.held)
+            *nextId = std::max(*nextId, message.MessageId);
+        const std::vector<kickvale::structs::AMessage> held = w.chat.held;
+        const bool echo = w.chat.echo;
+        chat_->setScript(
+            [held, echo, nextId](const kickvale::structs::ChatRequest& request, bool decoded, int) {
+                namespace ks = kickvale::structs;
+                std::vector<testserver::ChatFrame> out;
+                if (!decoded) return out;
+                ks::ChatRequest reply;
+                if (request.ReqType == ks::REQ_TYPE::REQ_REGISTER) {
+                    reply.__set_ReqType(ks::REQ_TYPE::REQ_REGISTER);
+                    reply.Messages.__set_GlobalMessages(held);
+                    out.push_back(testserver::ChatFrame::of(reply));
+                } else if (request.ReqType == ks::REQ_TYPE::REQ_MESSAGE && echo) {
+                    reply = request;
+                    reply.__set_MessageId(++*nextId);
+                    out.push_back(testserver::ChatFrame::of(reply));
+                }
+                return out;
+            });
+    }
     intro_->setUdid(w.udid);
     login_->setTutorialFlags(w.tutorialFlags);
     login_->setLoginServer(w.accounts.ActiveLoginInfo.ServerId);
@@ -60,6 +86,8 @@ WorldServers::WorldServers(const WorldFile& w, const std::string& scratchFolder)
             server.__set_Id(id);
             server.__set_Name(name);
             server.__set_Host(host);
+            // The client adds the path itself.
+            if (chat_) server.__set_ChatServer(chat_->url(""));
             s.servers[id] = server;
         }
         s.defaultServerId = w.defaultServerId;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/testserver/ChatServer.h"
 #include "tools/testserver/DownloadServer.h"
 #include "tools/testserver/GameWorld.h"
 #include "tools/world/WorldFile.h"
@@ -33,6 +34,8 @@ public:
 
     testserver::GameWorld& game() { return *game_; }
     testserver::DownloadServer& downloads() { return downloads_; }
+    // Null when the world has no chat.
+    testserver::ChatServer* chat() { return chat_.get(); }
     // The key the world's packages are signed with; empty without one.
     const std::string& packageKey() const { return packageKey_; }
     // Empty, or why the world's hot-fix package could not be made.
@@ -40,6 +43,7 @@ public:
 
 private:
     testserver::DownloadServer downloads_;
+    std::unique_ptr<testserver::ChatServer> chat_;
     std::unique_ptr<testserver::GameWorld> game_;
     std::unique_ptr<testserver::IntroServices> intro_;
     std::unique_ptr<testserver::LoginServices> login_;
