@@ -1,78 +1,12 @@
 #include "screens/modes/MenuCampBonusInfo.h"
 
-#include <iterator>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "core/GlobalData.h"
-#include "engine/Director.h"
-#include "quorvel/lists/ZelkItemContainer.h"
-#include "quorvel/lists/ZelkItemData.h"
-#include "quorvel/lists/ZelkList.h"
-#include "quorvel/scene/Director.h"
-#include "quorvel/util/SafeFormat.h"
-#include "quorvel/util/TextManager.h"
 
 namespace ferv {
 
-namespace {
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-}  // namespace
-
-bool MenuCampBonusInfo::onInit() {
-    loadCCB(kLayoutFile);
-    setShouldRenderParent(true);
-    playActionWithTimes(kTimeline, 1);
-    initBonus();
-    return true;
-}
-
-void MenuCampBonusInfo::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
-    registerMenuEventHandle("onBack", &MenuCampBonusInfo::onBack);
-}
-
-void MenuCampBonusInfo::initBonus() {
-    GlobalData* data = GlobalData::sharedGlobalData();
-    // Keyed by the first position of each band.
-    std::map<int32_t, kickvale::structs::structRewardBrief>& bands =
-        data->getGlobalVals().mapCampRewards;
-    std::vector<QuorvelLib::ZelkItemDataPtr> rows;
-    for (auto it = bands.begin(); it != bands.end(); ++it) {
-        const int first = it->first;
-        auto next = std::next(it);
-        std::string name;
-        if (next == bands.end())
-            name = QuorvelLib::safe_format(textOf(kFromText), {first});
-        else if (next->first == first + 1)
-            name = QuorvelLib::safe_format(textOf(kOneRankText), {first});
-        else
-            name = QuorvelLib::safe_format(textOf(kRangeText), {first, next->first - 1});
-        auto row = std::make_shared<QuorvelLib::ZelkItemData>();
-        row->setCCBFile(kRowFile);
-        row->append("name.String", name.c_str());
-        row->setGUID(first);
-        data->setRewardList(row.get(), it->second, nullptr);
-        rows.push_back(row);
-    }
-    auto* list = getControlByName<QuorvelLib::ZelkList>("lstBonusInfo");
-    if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->setReverseSpaceSize(20.f);
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->scrollToInitPosition();
-    list->addItems(rows, false, false);
-}
-
-void MenuCampBonusInfo::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::popScene();
+// Keyed by the first position of each band.
+std::map<int32_t, kickvale::structs::structRewardBrief>& MenuCampBonusInfo::brackets() {
+    return GlobalData::sharedGlobalData()->getGlobalVals().mapCampRewards;
 }
 
 }  // namespace ferv

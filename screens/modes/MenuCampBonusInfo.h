@@ -1,30 +1,21 @@
 // The rewards of the camp competition, one row per leaderboard position
-// band, from the global values alone.
+// band, from the global values alone: the raid table's screen on the camp
+// bands, with its "camp" look.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "screens/modes/MenuPvpBonusInfo.h"
 
 namespace ferv {
 
-class MenuCampBonusInfo : public MenuCommon {
+class MenuCampBonusInfo : public MenuPvpBonusInfo {
 public:
     QUORVEL_SCENE_CREATE(MenuCampBonusInfo)
-    static constexpr const char* kLayoutFile = "res/uis/ccbBonusInfo.ccbi";
-    static constexpr const char* kRowFile = "res/uis/ctrls/CtrlPvpBonusListItem.ccbi";
     static constexpr const char* kTimeline = "camp";
-    static constexpr int kOneRankText = 270;
-    static constexpr int kRangeText = 361;
-    static constexpr int kFromText = 362;
-
-    bool onInit() override;
-    void onUpdate(float) override {}
-    void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender) override;
-
-    void initBonus();
 
 protected:
     MenuCampBonusInfo() = default;
+    std::map<int32_t, kickvale::structs::structRewardBrief>& brackets() override;
+    void onLayoutRead() override { playActionWithTimes(kTimeline, 1); }
 };
 
 }  // namespace ferv

@@ -25,6 +25,7 @@ std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()
 bool MenuPvpBonusInfo::onInit() {
     loadCCB(kLayoutFile);
     setShouldRenderParent(true);
+    onLayoutRead();
     initBonus();
     return true;
 }
@@ -34,16 +35,19 @@ void MenuPvpBonusInfo::registerCallBackFuncs() {
     registerMenuEventHandle("onBack", &MenuPvpBonusInfo::onBack);
 }
 
+std::map<int32_t, kickvale::structs::structRewardBrief>& MenuPvpBonusInfo::brackets() {
+    return GlobalData::sharedGlobalData()->getGlobalVals().mapCreditRewards;
+}
+
 void MenuPvpBonusInfo::initBonus() {
     GlobalData* data = GlobalData::sharedGlobalData();
-    std::map<int32_t, kickvale::structs::structRewardBrief>& brackets =
-        data->getGlobalVals().mapCreditRewards;
+    std::map<int32_t, kickvale::structs::structRewardBrief>& table = brackets();
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
-    for (auto it = brackets.begin(); it != brackets.end(); ++it) {
+    for (auto it = table.begin(); it != table.end(); ++it) {
         const int first = it->first;
         auto next = std::next(it);
         std::string name;
-        if (next == brackets.end())
+        if (next == table.end())
             name = QuorvelLib::safe_format(textOf(kFromText), {first});
         else if (next->first == first + 1)
             name = QuorvelLib::safe_format(textOf(kOneRankText), {first});

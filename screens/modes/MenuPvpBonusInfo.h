@@ -1,10 +1,13 @@
 // The rewards of the weekly raid credit ranking, one row per rank bracket,
-// from the global values alone.
+// from the global values alone. The camp competition's table derives from it.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/MenuCommon.h"
+#include "rewardBrief_types.h"
 
 namespace ferv {
 
@@ -26,6 +29,10 @@ public:
 
 protected:
     MenuPvpBonusInfo() = default;
+    // The table, keyed by the first rank of each bracket.
+    virtual std::map<int32_t, kickvale::structs::structRewardBrief>& brackets();
+    // Once the layout is read, before the rows are made.
+    virtual void onLayoutRead() {}
 };
 
 }  // namespace ferv
