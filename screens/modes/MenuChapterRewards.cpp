@@ -134,10 +134,7 @@ void MenuChapterRewards::onCardPlayer(engine::Ref* sender, unsigned) {
         players = &chapter->RewardPlayerList;
     const int index = node->getTag();
     if (players == nullptr || index < 0 || static_cast<size_t>(index) >= players->size()) return;
-    data->setCurPlayer((*players)[static_cast<size_t>(index)]);
-    MenuPlayerDetail::s_openMode = 0;
-    setTouch(false);
-    QuorvelLib::Director::pushScene(MenuPlayerDetail::create());
+    MenuPlayerDetail::showCard((*players)[static_cast<size_t>(index)]);
 }
 
 void MenuChapterRewards::onCardGoods(engine::Ref* sender, unsigned) {

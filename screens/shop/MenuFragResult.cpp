@@ -240,10 +240,7 @@ void MenuFragResult::onCardPlayer(engine::Ref* sender, unsigned) {
     GlobalData* data = GlobalData::sharedGlobalData();
     auto found = data->getUserTeam().Players.find(node->getTag());
     if (found == data->getUserTeam().Players.end()) return;
-    data->setCurPlayer(found->second);
-    MenuPlayerDetail::s_openMode = 0;
-    setTouch(false);
-    QuorvelLib::Director::pushScene(MenuPlayerDetail::create());
+    MenuPlayerDetail::showCard(found->second);
 }
 
 void MenuFragResult::onCardGoods(engine::Ref* sender, unsigned) {

@@ -320,12 +320,7 @@ void MenuAdvance::onCardPlayer(engine::Ref* sender, unsigned) {
     auto& players = data()->getUserTeam().Players;
     auto held = players.find(id);
     if (id <= 0 || held == players.end()) return;
-    data()->setCurPlayer(held->second);
-    MenuPlayerDetail::s_openMode = 0;
-    MenuPlayerDetail* detail = MenuPlayerDetail::create();
-    if (detail == nullptr) return;
-    setTouch(false);
-    QuorvelLib::Director::pushScene(detail);
+    MenuPlayerDetail::showCard(held->second);
 }
 
 void MenuAdvance::showMessage(const std::string& text) {

@@ -125,12 +125,7 @@ void MenuChooseAdvancePlayer::onCardDetail(engine::Ref* sender) {
     auto& players = data->getUserTeam().Players;
     auto card = players.find(row->getGUID());
     if (card == players.end()) return;
-    data->setCurPlayer(card->second);
-    MenuPlayerDetail::s_openMode = 0;
-    MenuPlayerDetail* detail = MenuPlayerDetail::create();
-    if (detail == nullptr) return;
-    setTouch(false);
-    QuorvelLib::Director::pushScene(detail);
+    MenuPlayerDetail::showCard(card->second);
 }
 
 void MenuChooseAdvancePlayer::onOk(engine::Ref*) {

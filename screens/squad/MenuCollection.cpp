@@ -208,12 +208,7 @@ void MenuCollection::onDetail(engine::Ref* sender, unsigned) {
         auto player = players.find(row->getGUID());
         if (player != players.end() &&
             isCollected(illustrated_.IllustratedPlayer, row->getGUID())) {
-            data->setCurPlayer(player->second);
-            MenuPlayerDetail::s_openMode = 0;
-            if (MenuPlayerDetail* detail = MenuPlayerDetail::create()) {
-                setTouch(false);
-                QuorvelLib::Director::pushScene(detail);
-            }
+            MenuPlayerDetail::showCard(player->second);
             return;
         }
     } else {

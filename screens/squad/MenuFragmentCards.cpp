@@ -42,8 +42,6 @@ constexpr int kNothingChosenText = 206;
 constexpr int kSplitTitleText = 207;
 constexpr int kSplitAskText = 208;
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
 GlobalData* data() { return GlobalData::sharedGlobalData(); }
 
 ks::Player* teamPlayer(int id) {
@@ -208,12 +206,7 @@ void MenuFragment::onCardDetail(engine::Ref*) {
     ks::Player* player = teamPlayer(detailCardId_);
     if (!player) return;
     openedPlayerId_ = detailCardId_;
-    data()->setCurPlayer(*player);
-    MenuPlayerDetail::s_openMode = 0;
-    if (MenuPlayerDetail* detail = MenuPlayerDetail::create()) {
-        setTouch(false);
-        QuorvelLib::Director::pushScene(detail);
-    }
+    MenuPlayerDetail::showCard(*player);
 }
 
 void MenuFragment::onSplitConfirm(engine::Ref* sender) {

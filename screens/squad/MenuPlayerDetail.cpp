@@ -64,6 +64,15 @@ float tiltStep(float from, float to) { return (to - from) / MenuPlayerDetail::kT
 
 int MenuPlayerDetail::s_openMode = 2;
 
+void MenuPlayerDetail::showCard(const ks::Player& card) {
+    GlobalData::sharedGlobalData()->setCurPlayer(card);
+    s_openMode = 0;
+    MenuPlayerDetail* detail = create();
+    if (detail == nullptr) return;
+    engine::Director::getInstance()->setTouchEnabled(false);
+    QuorvelLib::Director::pushScene(detail);
+}
+
 MenuPlayerDetail::MenuPlayerDetail()
     : openMode_(s_openMode), player_(GlobalData::sharedGlobalData()->getCurPlayer()) {}
 

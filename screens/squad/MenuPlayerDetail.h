@@ -33,6 +33,11 @@ public:
     // opener sets it before creating the screen, which copies it.
     static int s_openMode;
 
+    // The view-only detail of card over the current screen: the card becomes
+    // the client state's current player and touch stays off until the
+    // detail has entered. Nothing when the screen cannot be made.
+    static void showCard(const kickvale::structs::Player& card);
+
     ~MenuPlayerDetail() override;
 
     // ---- Own operations, in slot order ---------------------------------------
