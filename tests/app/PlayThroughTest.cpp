@@ -169,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaWorld{"shop", 1, "MenuFragResult reached after MenuShopPlayerPack"},
                       AreaWorld{"shop", 2, "MenuFragResult reached after MenuShopPlayerPack"},
                       AreaWorld{"chat", 1, "MenuChat reached"},
-                      AreaWorld{"chat", 2, "MenuChat reached"}),
+                      AreaWorld{"chat", 2, "MenuChat reached"},
+                      AreaWorld{"campaign", 1, "MenuStage reached after ScnAmazingBattle"},
+                      AreaWorld{"campaign", 2, "MenuStage reached after ScnAmazingBattle"}),
     [](const ::testing::TestParamInfo<AreaWorld>& param) {
         std::string name = param.param.name;
         std::replace(name.begin(), name.end(), '-', '_');

@@ -11,12 +11,14 @@
 #include "core/MessageBox.h"
 #include "match/AClub.h"
 #include "match/ScnPreview.h"
+#include "quorvel/controls/ZelkSimpleButton.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "screens/modes/MenuRefreshClubCount.h"
 #include "screens/modes/MenuStage.h"
 #include "screens/modes/MenuStageDetail.h"
+#include "support/TouchDriver.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
 namespace {
@@ -179,6 +181,45 @@ TEST_F(MenuStageDetailTest, TheMatchReplyStartsTheMatchAndAppliesOnlyASuccess) {
             EXPECT_TRUE(topIs<ferv::MessageBox>());
         }
     }
+}
+
+// The packaged layout once laid the sweep buttons over the challenge: a tap
+// on the challenge swept instead. Every shown button owns its centre, and a
+// real tap on the challenge sends the match.
+TEST_F(MenuStageDetailTest, EveryButtonOwnsItsCentreAndATapOnTheChallengeSendsTheMatch) {
+    ks::structGlobalVals vals;
+    vals.VIPDef.resize(1);
+    vals.VIPDef[0].__set_WipeOutCount(5);
+    data->setGlobalVals(vals);
+    data->setUserValues({});
+    campaign.setMatchReply(playable(0, 3));
+    MenuStageDetail* screen = open();
+    const char* names[] = {"btnChallenge", "btnWipeOut", "btnWipeOut10", "btnFullWipeOutCount",
+                           "btnTeam",      "btnDetail",  "btnBack"};
+    std::vector<std::pair<std::string, engine::Rect>> boxes;
+    for (const char* name : names) {
+        auto* button = screen->getControlByName<QuorvelLib::ZelkSimpleButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isVisible()) << name;
+        const engine::Size& size = button->getContentSize();
+        const engine::Vec2 low = button->convertToWorldSpace(engine::Vec2(0.f, 0.f));
+        const engine::Vec2 high =
+            button->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        boxes.emplace_back(name, engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y));
+    }
+    for (const auto& one : boxes) {
+        const engine::Vec2 centre(one.second.getMidX(), one.second.getMidY());
+        for (const auto& other : boxes) {
+            if (other.first == one.first) continue;
+            EXPECT_FALSE(other.second.containsPoint(centre))
+                << other.first << " covers the centre of " << one.first;
+        }
+    }
+    testsupport::TouchDriver touch(&frames);
+    touch.tapNode(screen->getControlByName("btnChallenge"));
+    ASSERT_TRUE(pumpUntil([&] { return world.callsTo(MenuStageDetail::kCalcMatch).size() == 1; }));
+    EXPECT_TRUE(world.callsTo(MenuStageDetail::kWipeOut).empty());
+    drain();
 }
 
 // A client state that notes the hand-off's steps.
