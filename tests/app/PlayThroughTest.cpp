@@ -171,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaWorld{"chat", 1, "MenuChat reached"},
                       AreaWorld{"chat", 2, "MenuChat reached"},
                       AreaWorld{"campaign", 1, "MenuStage reached after ScnAmazingBattle"},
-                      AreaWorld{"campaign", 2, "MenuStage reached after ScnAmazingBattle"}),
+                      AreaWorld{"campaign", 2, "MenuStage reached after ScnAmazingBattle"},
+                      AreaWorld{"guild", 1, "MenuUnion reached after MenuUnionMembers"},
+                      AreaWorld{"guild", 2, "MenuUnion reached after MenuUnionMembers"}),
     [](const ::testing::TestParamInfo<AreaWorld>& param) {
         std::string name = param.param.name;
         std::replace(name.begin(), name.end(), '-', '_');
