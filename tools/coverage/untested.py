@@ -38,14 +38,15 @@ def main():
     parser.add_argument("--out", default="")
     args = parser.parse_args()
     source = os.path.realpath(args.source)
+    build = os.path.realpath(args.build)
 
     by_dir = collections.defaultdict(list)
-    for root, _, files in os.walk(args.build):
+    for root, _, files in os.walk(build):
         for name in files:
             if name.endswith(".gcda"):
                 by_dir[root].append(os.path.join(root, name))
     if not by_dir:
-        print("untested: no counters under %s; run the tests first" % args.build, file=sys.stderr)
+        print("untested: no counters under %s; run the tests first" % build, file=sys.stderr)
         return 1
 
     # (file, function) -> the highest count of any copy
