@@ -140,6 +140,8 @@ void ConfirmDialog::initAllButton() {
         button->setStrokeColor(kStrokeColor);
         button->setLabelColor(kLabelColor);
         button->setTarget(this, static_cast<engine::MenuAction>(&ConfirmDialog::onButton));
+        // Named as a layout's button would be: a scripted user finds it by it.
+        button->setWiredCallback("onButton");
         button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         button->setPosition(
             engine::Vec2(step / 2.f + static_cast<float>(i) * step, size.height / 2.f));

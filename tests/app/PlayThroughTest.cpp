@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AreaWorld{"ladder", 1, "MenuLadder reached after ScnAmazingBattle"},
                       AreaWorld{"ladder", 2, "MenuLadder reached after ScnAmazingBattle"},
                       AreaWorld{"shop", 1, "MenuFragResult reached after MenuShopPlayerPack"},
-                      AreaWorld{"shop", 2, "MenuFragResult reached after MenuShopPlayerPack"}),
+                      AreaWorld{"shop", 2, "MenuFragResult reached after MenuShopPlayerPack"},
+                      AreaWorld{"cup", 1, "MenuChampionshipFlow reached after ScnAmazingBattle"},
+                      AreaWorld{"cup", 2, "MenuChampionshipFlow reached after ScnAmazingBattle"}),
     [](const ::testing::TestParamInfo<AreaWorld>& param) {
         std::string name = param.param.name;
         std::replace(name.begin(), name.end(), '-', '_');
