@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -243,6 +244,15 @@ bool reachable(engine::Node* control) {
         at.y > HeadlessRunner::kWindowHeight)
         return false;
     engine::Director* director = engine::Director::getInstance();
+    // A control scaled to nothing (a list row still growing in) takes no touch.
+    const engine::Size& own = control->getContentSize();
+    if (own.width > 0.f && own.height > 0.f) {
+        const engine::Vec2 a =
+            director->convertToUI(control->convertToWorldSpace(engine::Vec2(0, 0)));
+        const engine::Vec2 b = director->convertToUI(
+            control->convertToWorldSpace(engine::Vec2(own.width, own.height)));
+        if (std::abs(b.x - a.x) < 1.f || std::abs(b.y - a.y) < 1.f) return false;
+    }
     for (engine::Node* up = control->getParent(); up != nullptr; up = up->getParent()) {
         if (dynamic_cast<QuorvelLib::ZelkScrollView*>(up) == nullptr &&
             dynamic_cast<QuorvelLib::ZelkScrollable*>(up) == nullptr &&

@@ -173,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaWorld{"campaign", 1, "MenuStage reached after ScnAmazingBattle"},
                       AreaWorld{"campaign", 2, "MenuStage reached after ScnAmazingBattle"},
                       AreaWorld{"guild", 1, "MenuUnion reached after MenuUnionMembers"},
-                      AreaWorld{"guild", 2, "MenuUnion reached after MenuUnionMembers"}),
+                      AreaWorld{"guild", 2, "MenuUnion reached after MenuUnionMembers"},
+                      AreaWorld{"cup", 1, "MenuChampionshipFlow reached after ScnAmazingBattle"},
+                      AreaWorld{"cup", 2, "MenuChampionshipFlow reached after ScnAmazingBattle"}),
     [](const ::testing::TestParamInfo<AreaWorld>& param) {
         std::string name = param.param.name;
         std::replace(name.begin(), name.end(), '-', '_');

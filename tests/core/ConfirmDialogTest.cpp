@@ -117,6 +117,7 @@ TEST_F(ConfirmDialogTest, ButtonsSpreadEvenlyOverTheGroupWithTheirCaptions) {
             EXPECT_EQ(b->getStrokeColor(), engine::Color3B(100, 0, 6));
             EXPECT_EQ(b->getLabelColor(), engine::Color3B(0, 255, 12));
             EXPECT_EQ(b->getFontName(), ConfirmDialog::kButtonFont);
+            EXPECT_EQ(b->getWiredCallback(), "onButton");
             ASSERT_NE(b->getNormalImage(), nullptr);
             EXPECT_GT(b->getNormalImage()->getContentSize().width, 0.f);
         }

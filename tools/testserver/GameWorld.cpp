@@ -1,5 +1,7 @@
 #include "tools/testserver/GameWorld.h"
 
+#include <algorithm>
+
 namespace testserver {
 
 GameWorld::GameWorld() : GameWorld(LoopbackServer::Limits()) {}
@@ -38,6 +40,23 @@ void GameWorld::answerCall(int32_t serviceId, CallHandler handler) {
 void GameWorld::answerWithBytes(int32_t serviceId, std::string bytes) {
     answerCall(serviceId, [bytes = std::move(bytes)](const RecordedCall&) -> std::optional<Reply> {
         return Reply::bytes(bytes);
+    });
+}
+
+void GameWorld::answerInTurn(int32_t serviceId, std::vector<std::string> turns) {
+    if (turns.empty()) return;
+    struct Turns {
+        std::mutex mutex;
+        std::vector<std::string> replies;
+        size_t next = 0;
+    };
+    auto state = std::make_shared<Turns>();
+    state->replies = std::move(turns);
+    answerCall(serviceId, [state](const RecordedCall&) -> std::optional<Reply> {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        const size_t at = std::min(state->next, state->replies.size() - 1);
+        ++state->next;
+        return Reply::bytes(state->replies[at]);
     });
 }
 

@@ -131,6 +131,8 @@ public:
     }
     // The same reply, as encoded, to every call of the service.
     void answerWithBytes(int32_t serviceId, std::string bytes);
+    // The replies in turn, one a call; the last one answers every later call.
+    void answerInTurn(int32_t serviceId, std::vector<std::string> turns);
     // Whether the world answers the service itself.
     bool answers(int32_t serviceId) const;
 

@@ -251,9 +251,106 @@ void readTaps(const Value& list, const std::string& path, WorldFile& w) {
     }
 }
 
-// Standing replies, each a record by field name; "with" fills struct
-// fields from the world itself: {"MatchResult": "match", "opTeam":
-// "opponent"} ("match", "user", "team" or "opponent").
+// A "with" entry whose path ends in a binary field, at any depth: the
+// field is written into a copy of the value as the world record's
+// encoding, the way the server packs a record it sends as a blob.
+void putBlob(rapidjson::Document& value, const std::vector<std::string>& names,
+             const std::string& bytes, const std::string& where) {
+    Value* at = &value;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!at->IsObject()) throw Bad(where, "passes a value that is no object");
+        const bool last = i + 1 == names.size();
+        auto member = at->FindMember(names[i].c_str());
+        if (last && member != at->MemberEnd()) throw Bad(where, "is also in \"value\"");
+        if (member == at->MemberEnd()) {
+            Value name(names[i].c_str(), value.GetAllocator());
+            Value fresh;
+            if (last)
+                fresh.SetString(bytes.data(), static_cast<rapidjson::SizeType>(bytes.size()),
+                                value.GetAllocator());
+            else
+                fresh.SetObject();
+            at->AddMember(name, fresh, value.GetAllocator());
+            member = at->FindMember(names[i].c_str());
+        }
+        at = &member->value;
+    }
+}
+
+std::vector<std::string> pathOf(const std::string& dotted) {
+    std::vector<std::string> names;
+    std::stringstream parts(dotted);
+    std::string name;
+    while (std::getline(parts, name, '.')) names.push_back(name);
+    return names;
+}
+
+// One reply of an answer: the value encoded, the "with" parts put in.
+std::string answerBytes(const datawriter::DataWriter& writer, const std::string& record,
+                        const Value& value, const Value* with,
+                        const std::map<std::string, std::pair<const char*, std::string>>& parts,
+                        const std::string& at, const std::string& valueAt) {
+    const datawriter::StructSchema* schema = datawriter::DataSchema::builtIn().find(record);
+    rapidjson::Document filled;
+    filled.CopyFrom(value, filled.GetAllocator());
+    // Struct fields of the record itself, put in place of its end.
+    std::vector<std::pair<const datawriter::FieldSchema*, const std::string*>> structs;
+    if (with != nullptr) {
+        for (auto it = with->MemberBegin(); it != with->MemberEnd(); ++it) {
+            const std::string name = it->name.GetString();
+            const std::string where = at + ".with." + name;
+            auto part = it->value.IsString() ? parts.find(it->value.GetString()) : parts.end();
+            if (part == parts.end())
+                throw Bad(where, "must be \"match\", \"user\", \"team\" or \"opponent\"");
+            const std::vector<std::string> names = pathOf(name);
+            const datawriter::StructSchema* in = schema;
+            const datawriter::FieldSchema* field = nullptr;
+            for (size_t i = 0; i < names.size(); ++i) {
+                field = in != nullptr ? in->field(names[i]) : nullptr;
+                if (field == nullptr) throw Bad(where, "no field of " + record);
+                if (i + 1 < names.size()) {
+                    if (field->type.typeId != "struct") throw Bad(where, "passes no struct field");
+                    in = datawriter::DataSchema::builtIn().find(field->type.structName);
+                }
+            }
+            if (field->type.typeId == "binary") {
+                putBlob(filled, names, part->second.second, where);
+                continue;
+            }
+            if (names.size() != 1)
+                throw Bad(where, "a record goes into a field of the reply itself or a blob");
+            if (field->type.structName != part->second.first)
+                throw Bad(where, "is no " + std::string(part->second.first) + " field");
+            if (value.IsObject() && value.HasMember(name.c_str()))
+                throw Bad(where, "is also in \"value\"");
+            structs.emplace_back(field, &part->second.second);
+        }
+    }
+    std::string bytes;
+    try {
+        bytes = writer.encode(record, filled);
+    } catch (const std::exception& error) {
+        throw Bad(valueAt, error.what());
+    }
+    if (structs.empty()) return bytes;
+    // In place of the record's end: each field's header and value, then the
+    // end again.
+    bytes.pop_back();
+    for (const auto& [field, encoded] : structs) {
+        bytes.push_back(static_cast<char>(12));
+        bytes.push_back(static_cast<char>((field->id >> 8) & 0xff));
+        bytes.push_back(static_cast<char>(field->id & 0xff));
+        bytes += *encoded;
+    }
+    bytes.push_back(static_cast<char>(0));
+    return bytes;
+}
+
+// Standing replies, each a record by field name; "with" fills fields from
+// the world itself: {"MatchResult": "match", "opTeam": "opponent"}
+// ("match", "user", "team" or "opponent"), a struct field of the reply or a
+// binary field at any depth ("Log.Playback"). "values" in place of "value"
+// answers the calls in turn, the last one kept for every later call.
 void readAnswers(const datawriter::DataWriter& writer, const Value& list, const std::string& path,
                  WorldFile& w) {
     if (!list.IsArray()) throw Bad(path, "must be a list of answers");
@@ -266,45 +363,32 @@ void readAnswers(const datawriter::DataWriter& writer, const Value& list, const 
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         const std::string at = path + "[" + std::to_string(i) + "]";
         const Value& entry = list[i];
-        onlyKnown(entry, at, {"service", "record", "value", "with"});
+        onlyKnown(entry, at, {"service", "record", "value", "values", "with"});
         if (!entry.HasMember("service")) throw Bad(at + ".service", "is missing");
         StandingAnswer answer;
         answer.serviceId = static_cast<int32_t>(number(entry, "service", at, 1, 1 << 30, 0));
         const std::string record = text(entry, "record", at);
         if (record.empty()) throw Bad(at + ".record", "is missing");
-        const datawriter::StructSchema* schema = datawriter::DataSchema::builtIn().find(record);
-        if (schema == nullptr) throw Bad(at + ".record", "no record \"" + record + "\"");
-        const Value empty(rapidjson::kObjectType);
-        const Value& value = entry.HasMember("value") ? entry["value"] : empty;
-        try {
-            answer.bytes = writer.encode(record, value);
-        } catch (const std::exception& error) {
-            throw Bad(at + ".value", error.what());
-        }
+        if (datawriter::DataSchema::builtIn().find(record) == nullptr)
+            throw Bad(at + ".record", "no record \"" + record + "\"");
+        const Value* with = nullptr;
         if (entry.HasMember("with")) {
-            const Value& with = entry["with"];
-            if (!with.IsObject()) throw Bad(at + ".with", "must be an object");
-            // In place of the record's end: each field's header and value,
-            // then the end again.
-            answer.bytes.pop_back();
-            for (auto it = with.MemberBegin(); it != with.MemberEnd(); ++it) {
-                const std::string name = it->name.GetString();
-                const std::string where = at + ".with." + name;
-                const datawriter::FieldSchema* field = schema->field(name);
-                if (field == nullptr) throw Bad(where, "no field of " + record);
-                if (value.IsObject() && value.HasMember(name.c_str()))
-                    throw Bad(where, "is also in \"value\"");
-                auto part = it->value.IsString() ? parts.find(it->value.GetString()) : parts.end();
-                if (part == parts.end())
-                    throw Bad(where, "must be \"match\", \"user\", \"team\" or \"opponent\"");
-                if (field->type.structName != part->second.first)
-                    throw Bad(where, "is no " + std::string(part->second.first) + " field");
-                answer.bytes.push_back(static_cast<char>(12));
-                answer.bytes.push_back(static_cast<char>((field->id >> 8) & 0xff));
-                answer.bytes.push_back(static_cast<char>(field->id & 0xff));
-                answer.bytes += part->second.second;
-            }
-            answer.bytes.push_back(static_cast<char>(0));
+            with = &entry["with"];
+            if (!with->IsObject()) throw Bad(at + ".with", "must be an object");
+        }
+        if (entry.HasMember("values")) {
+            if (entry.HasMember("value")) throw Bad(at + ".values", "is also \"value\"");
+            const Value& values = entry["values"];
+            if (!values.IsArray() || values.Empty())
+                throw Bad(at + ".values", "must be a list of records");
+            for (rapidjson::SizeType v = 0; v < values.Size(); ++v)
+                answer.turns.push_back(answerBytes(writer, record, values[v], with, parts, at,
+                                                   at + ".values[" + std::to_string(v) + "]"));
+        } else {
+            const Value empty(rapidjson::kObjectType);
+            const Value& value = entry.HasMember("value") ? entry["value"] : empty;
+            answer.turns.push_back(
+                answerBytes(writer, record, value, with, parts, at, at + ".value"));
         }
         w.answers.push_back(std::move(answer));
     }

@@ -53,10 +53,11 @@ struct ChatWorld {
     bool echo = true;
 };
 
-// The same encoded reply to every call of a service.
+// The encoded replies to the calls of a service in turn; the last one
+// answers every later call.
 struct StandingAnswer {
     int32_t serviceId = 0;
-    std::string bytes;
+    std::vector<std::string> turns;
 };
 
 // The run ends well once every tap is made and the screen is entered after

@@ -93,7 +93,7 @@ WorldServers::WorldServers(const WorldFile& w, const std::string& scratchFolder)
         s.defaultServerId = w.defaultServerId;
     });
     for (const StandingAnswer& answer : w.answers)
-        game.answerWithBytes(answer.serviceId, answer.bytes);
+        game.answerInTurn(answer.serviceId, answer.turns);
     for (const ScriptedReply& reply : w.replies)
         game.scriptResult(reply.serviceId, reply.result, reply.message);
     if (w.hasHotFix) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "animationFlowSystem_types.h"
+#include "getChampionshipMatchLog_types.h"
+#include "getChampionshipStateTime_types.h"
 #include "idl/records/Thriftserialize.h"
 #include "support/TempDir.h"
 #include "tools/world/WorldFile.h"
@@ -16,6 +18,7 @@ namespace {
 namespace ks = kickvale::structs;
 
 constexpr const char* kDefaultWorld = KV_SOURCE_DIR "/tools/world/first-match.json";
+constexpr const char* kLadderWorld = KV_SOURCE_DIR "/tools/world/ladder.json";
 
 world::WorldFile read(const std::string& text, uint32_t seed) {
     world::WorldFile w;
@@ -30,6 +33,22 @@ std::string withRecipe(const std::string& recipe) {
     const size_t at = text.find(from);
     const size_t end = text.find('}', at);
     text.replace(at, end + 1 - at, "\"recipe\": " + recipe);
+    return text;
+}
+
+template <class Record>
+Record decoded(const std::string& bytes) {
+    Record record;
+    EXPECT_TRUE(Thriftserialize::deserializeFresh(
+        &record, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())));
+    return record;
+}
+
+// The ladder world with one more answer in front of its own.
+std::string withAnswer(const std::string& answer) {
+    std::string text = testsupport::readText(kLadderWorld);
+    const std::string from = "\"answers\": [";
+    text.replace(text.find(from), from.size(), from + answer + ",");
     return text;
 }
 
@@ -115,6 +134,68 @@ TEST(WorldFileTest, TheWorldBringsItsFilesTheMatchFilesAndItsReplies) {
         &team, reinterpret_cast<const uint8_t*>(team0.data()), static_cast<int>(team0.size())));
     EXPECT_EQ(team.Name, "Tester FC");
     EXPECT_EQ(w.accounts.ActiveLoginInfo.UserId, 1001);
+}
+
+// A match log carries the squads and the match as blobs, each the record's
+// own encoding; a phase answer changes from one call to the next.
+TEST(WorldFileTest, AnswersPutWorldRecordsIntoBlobsAndComeInTurn) {
+    const world::WorldFile w =
+        read(withAnswer(R"({"service": 504, "record": "getChampionshipMatchLog.Response",
+            "value": {"ChampionshipMatchLog": {"Id": 7, "Score0": 1}},
+            "with": {"ChampionshipMatchLog.UserTeam0": "team",
+                     "ChampionshipMatchLog.UserTeam1": "opponent",
+                     "ChampionshipMatchLog.Playback": "match"}},
+            {"service": 501, "record": "getChampionshipStateTime.Response",
+             "values": [{"CurrentState": 0}, {"CurrentState": 1, "EndTime": 9}]})"),
+             1);
+    ASSERT_GE(w.answers.size(), 2u);
+    ASSERT_EQ(w.answers[0].turns.size(), 1u);
+    const auto log =
+        decoded<kickvale::transport::getChampionshipMatchLog::Response>(w.answers[0].turns[0])
+            .ChampionshipMatchLog;
+    EXPECT_EQ(log.Id, 7);
+    EXPECT_EQ(log.Score0, 1);
+    EXPECT_EQ(decoded<ks::Userteam>(log.UserTeam0), w.team);
+    EXPECT_EQ(decoded<ks::Userteam>(log.UserTeam1), w.opponent);
+    EXPECT_EQ(decoded<ks::GameResult>(log.Playback), w.match);
+    ASSERT_EQ(w.answers[1].turns.size(), 2u);
+    using Phase = kickvale::transport::getChampionshipStateTime::Response;
+    EXPECT_EQ(decoded<Phase>(w.answers[1].turns[0]).CurrentState, ks::Chshp_State::CHSHPS_SIGNUP);
+    const Phase second = decoded<Phase>(w.answers[1].turns[1]);
+    EXPECT_EQ(second.CurrentState, ks::Chshp_State::CHSHPS_QUALIFIER);
+    EXPECT_EQ(second.EndTime, 9);
+}
+
+TEST(WorldFileTest, AnswersThatCannotBeWrittenNameTheirField) {
+    const struct {
+        const char* answer;
+        const char* error;
+    } cases[] = {
+        {R"({"service": 504, "record": "getChampionshipMatchLog.Response",
+             "with": {"ChampionshipMatchLog.Nope": "team"}})",
+         "world.answers[0].with.ChampionshipMatchLog.Nope: no field"},
+        {R"({"service": 504, "record": "getChampionshipMatchLog.Response",
+             "with": {"Message.UserTeam0": "team"}})",
+         "world.answers[0].with.Message.UserTeam0: passes no struct field"},
+        {R"({"service": 504, "record": "getChampionshipMatchLog.Response",
+             "value": {"ChampionshipMatchLog": {"Playback": "x"}},
+             "with": {"ChampionshipMatchLog.Playback": "match"}})",
+         "world.answers[0].with.ChampionshipMatchLog.Playback: is also in"},
+        {R"({"service": 501, "record": "getChampionshipStateTime.Response",
+             "value": {}, "values": [{}]})",
+         "world.answers[0].values: is also"},
+        {R"({"service": 501, "record": "getChampionshipStateTime.Response", "values": []})",
+         "world.answers[0].values: must be"},
+        {R"({"service": 501, "record": "getChampionshipStateTime.Response",
+             "values": [{}, {"EndTime": "soon"}]})",
+         "world.answers[0].values[1]"},
+    };
+    for (const auto& c : cases) {
+        world::WorldFile w;
+        std::string error;
+        EXPECT_FALSE(world::parseWorld(withAnswer(c.answer), 1, w, error)) << c.answer;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 }  // namespace
