@@ -9,15 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "bench/modes/ScreenBench.h"
 #include "core/GlobalData.h"
-#include "core/MenuCommon.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Recorder.h"
-#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/scene/LayoutLoader.h"
 #include "screens/modes/MenuCampMatch.h"
 
 namespace {
@@ -25,15 +20,9 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-constexpr float kFrame = 1.f / 60.f;
+using modesbench::kFrame;
 
-class BareScreen : public ferv::MenuCommon {
-public:
-    QUORVEL_SCENE_CREATE(BareScreen)
-
-protected:
-    BareScreen() = default;
-};
+using modesbench::BareScreen;
 
 void fillCampState() {
     ferv::GlobalData* data = ferv::GlobalData::sharedGlobalData();
@@ -83,13 +72,7 @@ void fillCampState() {
 // 0 bare idle frame, 1 hub idle frame, 2 hub status refresh, 3 hub watcher step.
 void BM_CampHub(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    QuorvelLib::Director::s_sceneStack.clear();
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(KV_SOURCE_DIR "/");
-    QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
-    QuorvelLib::ScreenMetrics::s_deviceWidth = QuorvelLib::ScreenMetrics::s_designWidth = 480.f;
-    QuorvelLib::ScreenMetrics::s_deviceHeight = QuorvelLib::ScreenMetrics::s_designHeight = 320.f;
+    engine::Director* director = modesbench::freshStage();
     fillCampState();
     ferv::MenuCampMatch* hub = nullptr;
     if (which == 0) {
@@ -102,26 +85,16 @@ void BM_CampHub(benchmark::State& state) {
         }
         QuorvelLib::Director::runWithScene(hub);
     }
-    director->getRecorder()->setEnabled(false);
-    for (int i = 0; i < 120; ++i) director->mainLoop(kFrame);
-
-    unsigned long allocations = 0;
-    for (auto _ : state) {
-        AllocationCounter::start();
+    modesbench::timeSteps(state, [&] {
         if (which == 2)
             hub->onUpdatePreSecond(1.f);
         else if (which == 3)
             hub->onUpdate(kFrame);
         else
             director->mainLoop(kFrame);
-        allocations += AllocationCounter::stop();
-    }
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    });
     if (hub != nullptr && hub->isRefreshing()) state.SkipWithError("the watcher asked a server");
-    director->getRecorder()->setEnabled(true);
-    director->reset();
-    QuorvelLib::Director::s_sceneStack.clear();
+    modesbench::clearStage();
     ferv::GlobalData* data = ferv::GlobalData::sharedGlobalData();
     data->setCampInfo(tr::getCampInfos::Response());
     data->setMyCamp(tr::userCamp::Response());

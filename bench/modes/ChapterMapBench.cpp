@@ -7,15 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "bench/modes/ScreenBench.h"
 #include "core/GlobalData.h"
-#include "core/MenuCommon.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Recorder.h"
-#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/scene/LayoutLoader.h"
 #include "screens/modes/MenuChapter.h"
 
 namespace {
@@ -23,13 +18,7 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-class BareScreen : public ferv::MenuCommon {
-public:
-    QUORVEL_SCENE_CREATE(BareScreen)
-
-protected:
-    BareScreen() = default;
-};
+using modesbench::BareScreen;
 
 void fillEventChapters() {
     ferv::GlobalData* data = ferv::GlobalData::sharedGlobalData();
@@ -60,15 +49,7 @@ void fillEventChapters() {
 // 0 bare idle frame, 1 chapter map idle frame, 2 chapter map tick.
 void BM_ChapterMap(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    QuorvelLib::Director::s_sceneStack.clear();
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(KV_SOURCE_DIR "/");
-    QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
-    // The lists keep the rows within a device width of the middle bound,
-    // as on a device.
-    QuorvelLib::ScreenMetrics::s_deviceWidth = QuorvelLib::ScreenMetrics::s_designWidth = 480.f;
-    QuorvelLib::ScreenMetrics::s_deviceHeight = QuorvelLib::ScreenMetrics::s_designHeight = 320.f;
+    engine::Director* director = modesbench::freshStage();
     fillEventChapters();
     ferv::MenuChapter* map = nullptr;
     if (which == 0) {
@@ -81,23 +62,13 @@ void BM_ChapterMap(benchmark::State& state) {
         }
         QuorvelLib::Director::runWithScene(map);
     }
-    director->getRecorder()->setEnabled(false);
-    for (int i = 0; i < 120; ++i) director->mainLoop(1.f / 60.f);
-
-    unsigned long allocations = 0;
-    for (auto _ : state) {
-        AllocationCounter::start();
+    modesbench::timeSteps(state, [&] {
         if (which == 2)
             map->onUpdatePreSecond(1.f);
         else
-            director->mainLoop(1.f / 60.f);
-        allocations += AllocationCounter::stop();
-    }
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    director->getRecorder()->setEnabled(true);
-    director->reset();
-    QuorvelLib::Director::s_sceneStack.clear();
+            director->mainLoop(modesbench::kFrame);
+    });
+    modesbench::clearStage();
     ferv::GlobalData* data = ferv::GlobalData::sharedGlobalData();
     data->setChaptersActivity({});
     data->setChaptersTimes({});

@@ -7,36 +7,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/modes/ScreenBench.h"
 #include "bench/support/AllocationCounter.h"
-#include "core/MenuCommon.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/LabelTTF.h"
 #include "engine/Recorder.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/scene/LayoutLoader.h"
 #include "screens/modes/MenuChampionshipFlow.h"
 
 namespace {
 
 namespace ks = kickvale::structs;
 
-class BareScreen : public ferv::MenuCommon {
-public:
-    QUORVEL_SCENE_CREATE(BareScreen)
-
-protected:
-    BareScreen() = default;
-};
+using modesbench::BareScreen;
 
 // 0 bare idle frame, 1 cup progress idle frame.
 void BM_CupFlowFrame(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    QuorvelLib::Director::s_sceneStack.clear();
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(KV_SOURCE_DIR "/");
-    QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
+    engine::Director* director = modesbench::freshStage(false);
     engine::LabelTTF* countdown = nullptr;
     if (which == 0) {
         QuorvelLib::Director::runWithScene(BareScreen::create());
@@ -81,9 +69,7 @@ void BM_CupFlowFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["label_writes_per_step"] =
         benchmark::Counter(static_cast<double>(writes), benchmark::Counter::kAvgIterations);
-    director->getRecorder()->setEnabled(true);
-    director->reset();
-    QuorvelLib::Director::s_sceneStack.clear();
+    modesbench::clearStage();
 }
 
 BENCHMARK(BM_CupFlowFrame)->ArgName("screen")->Arg(0)->Arg(1);

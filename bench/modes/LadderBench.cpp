@@ -8,16 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "bench/modes/ScreenBench.h"
 #include "core/GlobalData.h"
-#include "core/MenuCommon.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Node.h"
-#include "engine/Recorder.h"
-#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/scene/LayoutLoader.h"
 #include "screens/modes/MenuLadder.h"
 
 namespace {
@@ -25,15 +20,9 @@ namespace {
 namespace ks = kickvale::structs;
 
 constexpr int kOpponents = 200;
-constexpr float kFrame = 1.f / 60.f;
+using modesbench::kFrame;
 
-class BareScreen : public ferv::MenuCommon {
-public:
-    QUORVEL_SCENE_CREATE(BareScreen)
-
-protected:
-    BareScreen() = default;
-};
+using modesbench::BareScreen;
 
 // The ladder without its entry call: the list is filled by hand.
 class IdleLadder : public ferv::MenuLadder {
@@ -78,13 +67,7 @@ std::vector<ks::structUserBriefBase> opponents() {
 // 0 bare idle frame, 1 ladder idle frame, 2 ladder countdown step.
 void BM_Ladder(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    QuorvelLib::Director::s_sceneStack.clear();
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(KV_SOURCE_DIR "/");
-    QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
-    QuorvelLib::ScreenMetrics::s_deviceWidth = QuorvelLib::ScreenMetrics::s_designWidth = 480.f;
-    QuorvelLib::ScreenMetrics::s_deviceHeight = QuorvelLib::ScreenMetrics::s_designHeight = 320.f;
+    engine::Director* director = modesbench::freshStage();
     fillLadderState();
     IdleLadder* ladder = nullptr;
     if (which == 0) {
@@ -101,23 +84,13 @@ void BM_Ladder(benchmark::State& state) {
         ladder->initUserInfo();
         if (engine::Node* root = ladder->getControlByName("root")) root->setVisible(true);
     }
-    director->getRecorder()->setEnabled(false);
-    for (int i = 0; i < 120; ++i) director->mainLoop(kFrame);
-
-    unsigned long allocations = 0;
-    for (auto _ : state) {
-        AllocationCounter::start();
+    modesbench::timeSteps(state, [&] {
         if (which == 2)
             ladder->updateTimeInfo(kFrame);
         else
             director->mainLoop(kFrame);
-        allocations += AllocationCounter::stop();
-    }
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    director->getRecorder()->setEnabled(true);
-    director->reset();
-    QuorvelLib::Director::s_sceneStack.clear();
+    });
+    modesbench::clearStage();
     ferv::GlobalData* data = ferv::GlobalData::sharedGlobalData();
     data->getId2Profile().clear();
     data->setGlobalVals(ks::structGlobalVals());
