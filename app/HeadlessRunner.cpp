@@ -369,6 +369,11 @@ int HeadlessRunner::run() {
     long frames = 0;
     size_t nextTap = 0;
     double tapReadySince = -1.0;
+    auto stepDone = [&] {
+        ++nextTap;
+        trace.tapsDone = nextTap >= w.taps.size();
+        tapReadySince = -1.0;
+    };
     size_t callsWarned = 0;
     std::map<int32_t, bool> warned;
     auto step = [&] {
@@ -452,9 +457,7 @@ int HeadlessRunner::run() {
                 else
                     trace.line("socket left open in the background");
             }
-            ++nextTap;
-            trace.tapsDone = nextTap >= w.taps.size();
-            tapReadySince = -1.0;
+            stepDone();
             continue;
         }
         if (!tap.control.empty()) {
@@ -468,9 +471,7 @@ int HeadlessRunner::run() {
             }
             trace.line("type into " + tap.control + " on " + tap.screen);
             box->setText(tap.text);
-            ++nextTap;
-            trace.tapsDone = nextTap >= w.taps.size();
-            tapReadySince = -1.0;
+            stepDone();
             continue;
         }
         int index = tap.index;
@@ -486,9 +487,7 @@ int HeadlessRunner::run() {
         director->getTouchDispatcher()->injectTouchBegan(0, point);
         step();
         director->getTouchDispatcher()->injectTouchEnded(0, point);
-        ++nextTap;
-        trace.tapsDone = nextTap >= w.taps.size();
-        tapReadySince = -1.0;
+        stepDone();
     }
 
     const double wall =
