@@ -24,6 +24,14 @@ public:
     virtual void extraInit(ScriptState* state);
 };
 
+// A hook for running scripts in place of the engine. Nothing implements or
+// installs one.
+class ScriptEngineDelegate {
+public:
+    virtual ~ScriptEngineDelegate() = default;
+    virtual void excute(const char* source, ScriptValueMap* input, ScriptValueMap* output) = 0;
+};
+
 // The process-wide script key: the step a layout script node runs for.
 void setScriptKey(int key);
 int getScriptKey();

@@ -1,6 +1,7 @@
 // Music and effects over the headless audio engine: switches, the music
 // switch that does not restart a track, and fades.
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,45 @@ TEST_F(SoundUtilsTest, EffectsOffSilencesTheSoundKeyframesOfARunningTimeline) {
     frames.advanceTime(0.3);
     EXPECT_EQ(count(AudioEngine::Op::PlayEffect), 2u);
     manager->release();
+}
+
+TEST_F(SoundUtilsTest, PauseAndResumeFollowTheSwitches) {
+    SoundUtils::playBgMusic("res/sounds/mainmenu.mp3", true);
+    SoundUtils::pauseBgMusic();
+    EXPECT_FALSE(SoundUtils::isBgMusicPlaying());
+    SoundUtils::resumeBgMusic();
+    EXPECT_TRUE(SoundUtils::isBgMusicPlaying());
+
+    int id = SoundUtils::playSfx("res/sounds/click.mp3", 1);
+    const unsigned effect = static_cast<unsigned>(id);
+    SoundUtils::pauseSfx(id);
+    EXPECT_EQ(audio()->getEffectState(effect), AudioEngine::EffectState::Paused);
+    SoundUtils::resumeSfx(id);
+    EXPECT_EQ(audio()->getEffectState(effect), AudioEngine::EffectState::Playing);
+    SoundUtils::pauseAllSfx();
+    EXPECT_EQ(audio()->getEffectState(effect), AudioEngine::EffectState::Paused);
+    SoundUtils::resumeAllSfx();
+    EXPECT_EQ(audio()->getEffectState(effect), AudioEngine::EffectState::Playing);
+    SoundUtils::stopSfx(id);
+    EXPECT_EQ(audio()->getEffectState(effect), AudioEngine::EffectState::None);
+
+    // With both switches off, a pause of the music still goes through (going
+    // to the background), a resume does not; of the effect requests only the
+    // stop of all of them does.
+    SoundUtils::soundOff();
+    audio()->clearRequests();
+    SoundUtils::pauseBgMusic();
+    SoundUtils::resumeBgMusic();
+    SoundUtils::pauseSfx(id);
+    SoundUtils::resumeSfx(id);
+    SoundUtils::stopSfx(id);
+    SoundUtils::pauseAllSfx();
+    SoundUtils::resumeAllSfx();
+    SoundUtils::stopAllSfx();
+    std::vector<AudioEngine::Op> ops;
+    for (const AudioEngine::Request& request : audio()->getRequests()) ops.push_back(request.op);
+    EXPECT_EQ(ops, (std::vector<AudioEngine::Op>{AudioEngine::Op::PauseMusic,
+                                                 AudioEngine::Op::StopAllEffects}));
 }
 
 TEST_F(SoundUtilsTest, AFadeOfOneSecondEndsAfterSixtyStepsAndHolds) {

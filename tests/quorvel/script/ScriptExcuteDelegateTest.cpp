@@ -1,3 +1,5 @@
+#include <type_traits>
+
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -8,6 +10,12 @@ using QuorvelLib::DefaultScriptExcutor;
 using QuorvelLib::ScriptExcuteDelegate;
 
 namespace {
+
+// The engine's delegate is only an interface: deleting through it must reach
+// the implementer's destructor.
+static_assert(std::is_abstract<QuorvelLib::ScriptEngineDelegate>::value, "an interface");
+static_assert(std::has_virtual_destructor<QuorvelLib::ScriptEngineDelegate>::value,
+              "deleted through the interface");
 
 std::string globalAsText(ScriptExcuteDelegate* executor, const char* name) {
     lua_State* L = executor->getState()->getState();

@@ -79,6 +79,19 @@ TEST(JsonUtils, TypedReadsAndMissingNodes) {
     EXPECT_EQ(JsonUtils::getValueByKeyPath_Int(d.root, "zz/y"), 0);
     EXPECT_EQ(JsonUtils::getValueByKeyPath_long(d.root, "zz/y"), 0);
     EXPECT_EQ(JsonUtils::getValueByKeyPath_String(nullptr, "a"), "");
+
+    // The path and index forms of the float and boolean reads.
+    EXPECT_FLOAT_EQ(JsonUtils::getValueByKeyPath_Float(d.root, "f"), 1.5f);
+    EXPECT_TRUE(JsonUtils::getValueByKeyPath_Boolean(d.root, "/flag"));
+    EXPECT_FLOAT_EQ(JsonUtils::getSubValueByIndex_Float(d.root, 6), 1.5f);
+    EXPECT_TRUE(JsonUtils::getSubValueByIndex_Boolean(d.root, 5));
+    EXPECT_EQ(JsonUtils::getValueByKeyPath_Float(d.root, "a/zz"), 0.0f);
+    EXPECT_FALSE(JsonUtils::getValueByKeyPath_Boolean(d.root, "a/zz"));
+    EXPECT_EQ(JsonUtils::getSubValueByIndex_Float(d.root, 50), 0.0f);
+    EXPECT_FALSE(JsonUtils::getSubValueByIndex_Boolean(d.root, 50));
+    EXPECT_EQ(JsonUtils::getNodeValue_String(JsonUtils::getJsonNodeByKeyPath(d.root, "a/b/c")),
+              "5");
+    EXPECT_EQ(JsonUtils::getNodeValue_String(nullptr), "");
 }
 
 TEST(JsonUtils, Writes) {
