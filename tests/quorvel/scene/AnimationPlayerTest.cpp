@@ -174,6 +174,30 @@ TEST_F(AnimationPlayerTest, ALockedSequenceHoldsTouchOffUntilItEnds) {
     EXPECT_EQ(screen->getCurrentActionId(), 1);
 }
 
+TEST_F(AnimationPlayerTest, ADelayHoldsOnlyTheFirstPass) {
+    // Two passes of 0.25 s after a delay of 0.5 s, touch locked throughout.
+    screen->playActionWithTimesAfterDelay("short", 2, 0.5f, true);
+    EXPECT_EQ(screen->getCurrentActionId(), 2);
+    EXPECT_FALSE(touchOn());
+    frames.advanceTime(0.45);
+    EXPECT_EQ(screen->passes, 0);
+    frames.advanceTime(0.35);
+    EXPECT_EQ(screen->passes, 1);
+    EXPECT_EQ(screen->completions, 0);
+    EXPECT_FALSE(touchOn());
+    frames.advanceTime(0.3);
+    EXPECT_EQ(screen->passes, 2);
+    EXPECT_EQ(screen->completions, 1);
+    EXPECT_TRUE(touchOn());
+
+    // The number form without a count plays forever and never ends.
+    screen->playActionAfterDelay(1, 0.25f, false);
+    frames.advanceTime(2.0);
+    EXPECT_EQ(screen->completions, 1);
+    EXPECT_EQ(screen->getCurrentActionId(), 1);
+    EXPECT_GE(screen->passes, 5);
+}
+
 TEST_F(AnimationPlayerTest, ReplacingOrStoppingALockedSequenceReleasesTheLock) {
     screen->playActionWithTimes("loop", 1, true);
     ASSERT_FALSE(touchOn());
