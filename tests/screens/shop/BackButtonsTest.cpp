@@ -11,6 +11,8 @@
 #include "screens/shop/MenuCDkey.h"
 #include "screens/shop/MenuDailyEnergy.h"
 #include "screens/shop/MenuFirstCharge.h"
+#include "screens/shop/MenuGachaNew.h"
+#include "screens/shop/MenuGirlDetail.h"
 #include "screens/shop/MenuLevelBonus.h"
 #include "screens/shop/MenuMonthCard.h"
 #include "screens/shop/MenuNewUserRewards.h"
@@ -21,7 +23,10 @@
 #include "screens/shop/MenuShopDiamond.h"
 #include "screens/shop/MenuShopGoodsPack.h"
 #include "screens/shop/MenuShopPlayerPack.h"
+#include "screens/shop/MenuShowGirlList.h"
+#include "screens/shop/MenuShowGirlVote.h"
 #include "screens/shop/MenuSigninReward.h"
+#include "screens/shop/MenuTasks.h"
 #include "screens/shop/MenuVIP.h"
 #include "screens/shop/MenuVIPWeeklyGifts.h"
 #include "tests/screens/shop/TaskScreensFixture.h"
@@ -54,6 +59,11 @@ TEST_F(BackButtonsTest, EachScreenReturnsToItsOpener) {
         {"online rewards", [] { return ferv::MenuOnlineRewards::create(); }},
         {"month card", [] { return ferv::MenuMonthCard::create(); }},
         {"achievements", [] { return ferv::MenuAchievement::create(); }},
+        {"tasks", [] { return ferv::MenuTasks::create(); }},
+        {"card draw", [] { return ferv::MenuGachaNew::create(); }},
+        {"show-girl entry", [] { return ferv::MenuShowGirlVote::create(); }},
+        {"show-girl list", [] { return ferv::MenuShowGirlList::create(); }},
+        {"show-girl profile", [] { return ferv::MenuGirlDetail::create(); }},
     };
     vipRows(1, 5, 5);
     shareUser();
