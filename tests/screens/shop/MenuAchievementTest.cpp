@@ -1,6 +1,7 @@
 // The achievements screen: the star level each achievement shows with its
 // keys and progress, the claim of a bonus with its flip, and the rebuild
 // when the overlay's check changed the tree.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +223,33 @@ TEST_F(MenuAchievementTest, TheLastCollectableRewardHidesNextDuringTheFlip) {
     frames.advanceTime(1.0);
     EXPECT_TRUE(screen->isClaiming());
     EXPECT_FALSE(visible(screen, "btnNext"));
+}
+
+TEST_F(MenuAchievementTest, NextScrollsToTheCollectableRowAndHidesOnceNoneIsLeft) {
+    // Locked achievements above the one collectable row, far down the list.
+    for (int16_t type = 1; type < 12; ++type) add(type, {{type * 10, 1, false, false}});
+    add(12, {{121, 1, true, false}});
+    auto* screen = open();
+    auto* list = screen->getControlByName<QuorvelLib::ZelkGroupList>("lstAchievement");
+    frames.step(2);
+    // Opening jumped to it.
+    const float atReady = list->getCurrentPosition();
+    list->gotoToItem(1);
+    frames.step(2);
+    ASSERT_GT(std::abs(list->getCurrentPosition() - atReady), 1.f) << "the list must scroll";
+    ASSERT_TRUE(visible(screen, "btnNext"));
+    taps.tapNode(screen->getControlByName("btnNext"));
+    frames.step(6);
+    frames.advanceTime(2.0);
+    EXPECT_NEAR(list->getCurrentPosition(), atReady, 1.f);
+    EXPECT_TRUE(visible(screen, "btnNext"));
+    // Collected elsewhere: the next press finds nothing and the button goes.
+    starOf(12, 121).HasReceiveReward = true;
+    taps.tapNode(screen->getControlByName("btnNext"));
+    frames.step(6);
+    EXPECT_FALSE(visible(screen, "btnNext"));
+    drain();
+    EXPECT_EQ(claims(), 0u);
 }
 
 TEST_F(MenuAchievementTest, ARaisedLevelOpensTheLevelUpScreenBeforeTheCardTurnsBack) {

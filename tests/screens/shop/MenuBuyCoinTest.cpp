@@ -3,6 +3,7 @@
 
 #include "screens/shop/MenuBuyCoin.h"
 #include "screens/shop/MenuFragResult.h"
+#include "screens/shop/MenuVIP.h"
 #include "support/LogCapture.h"
 #include "tests/screens/shop/ShopFixture.h"
 
@@ -81,6 +82,18 @@ TEST_F(MenuBuyCoinTest, AnExchangeChargesCountsAndShowsTheNextPriceAtOnce) {
         EXPECT_EQ(popup->getCurrentCost(), 20);
         resetStack();
     }
+}
+
+TEST_F(MenuBuyCoinTest, TheVipButtonOpensTheVipPagesOverThePopup) {
+    auto* popup = start(MenuBuyCoin::create());
+    taps.tapNode(popup->getControlByName("btnVIP"));
+    frames.step(6);
+    ASSERT_TRUE(topIs<ferv::MenuVIP>());
+    // Pushed, not replacing: backing out of the pages returns to the popup.
+    ASSERT_TRUE(pumpUntil([] { return touchEnabled(); }));
+    taps.tapNode(top()->getControlByName("btnBack"));
+    frames.step(6);
+    EXPECT_EQ(top(), popup);
 }
 
 }  // namespace

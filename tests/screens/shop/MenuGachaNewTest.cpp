@@ -1,5 +1,6 @@
 // The card draw: buttons, prices and charges, the reveal, the sale and the
 // free-draw poll.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "screens/shop/MenuGachaNew.h"
 #include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuStorage.h"
+#include "screens/squad/MenuStorageExpansion.h"
 #include "sellGoodsPlayers_types.h"
 #include "support/LogCapture.h"
 #include "tests/screens/shop/ShopFixture.h"
@@ -300,6 +302,57 @@ TEST_F(MenuGachaNewTest, ARefusedSaleShowsTheMessageAndKeepsTheCoins) {
     EXPECT_EQ(data()->getUserTeam().Players.size(), 1u);
 }
 
+TEST_F(MenuGachaNewTest, ALostDrawOrSaleKeepsTheStripTheButtonsAndTheClientState) {
+    defineDraws({entry(1, 70, 0, 0)}, 0b0010);
+    user().__set_SoftMoney(1000);
+    auto* screen = start(MenuGachaNew::create());
+    drawAndWait(screen, 0);
+    ASSERT_EQ(screen->getNewCards().size(), 1u);
+    const int32_t coins = user().SoftMoney;
+    const int8_t status = user().GachaStatus;
+    const size_t players = data()->getUserTeam().Players.size();
+    world.script(MenuGachaNew::kGetGacha, testserver::Reply::withStatus(500));
+    world.script(MenuGachaNew::kSellGoodsPlayers, testserver::Reply::withStatus(500));
+    struct Step {
+        const char* name;
+        int service;
+        std::function<void()> send;
+    } steps[] = {
+        {"draw", MenuGachaNew::kGetGacha, [&] { draw(screen, 0); }},
+        {"sale", MenuGachaNew::kSellGoodsPlayers, [&] { screen->onRealSellAllCards(nullptr); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const size_t before = world.callsTo(step.service).size();
+        clearRiseUp(overlay);
+        step.send();
+        ASSERT_TRUE(pumpUntil([&] { return world.callsTo(step.service).size() > before; }));
+        drain();
+        frames.advanceTime(3.0);
+        EXPECT_EQ(top(), screen);
+        EXPECT_EQ(screen->getWebLockCount(), 0);
+        EXPECT_TRUE(touchEnabled());
+        EXPECT_EQ(riseUpText(overlay), "T151");
+        EXPECT_EQ(user().SoftMoney, coins);
+        EXPECT_EQ(user().GachaStatus, status);
+        EXPECT_EQ(data()->getUserTeam().Players.size(), players);
+        EXPECT_EQ(screen->getNewCards().size(), 1u);
+        EXPECT_GT(screen->getNewCards().front()->getTag(), 0);
+        EXPECT_TRUE(visible(screen, "btnSellAllCard"));
+    }
+}
+
+TEST_F(MenuGachaNewTest, TheBagExpansionOpensFromTheDraw) {
+    defineDraws({entry(0, 0, 0, 0)}, 0);
+    auto* screen = start(MenuGachaNew::create());
+    // The event the bag widget's button sends.
+    QuorvelLib::ControlSelector handler = screen->getControlEventHandle("onDilatation");
+    ASSERT_NE(handler, nullptr);
+    (screen->*handler)(nullptr, 32);
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuStorageExpansion>());
+}
+
 TEST_F(MenuGachaNewTest, ACardOpensItsDetailAndReturnsLockedOrNormal) {
     defineDraws({entry(0, 0, 0, 0)}, 0b0001);
     auto* screen = start(MenuGachaNew::create());
@@ -419,6 +472,23 @@ TEST_F(MenuGachaNewPollTest, ANewFreeTimeEndsTheWait) {
     ASSERT_EQ(at.size(), 2u);
     EXPECT_NEAR(at[0], 32, 1);
     EXPECT_NEAR(at[1], 40, 1) << "polled once due, not after the longer wait";
+}
+
+TEST_F(MenuGachaNewPollTest, ALostRefreshIsTriedAgainOnTheNextTickWithoutAMessage) {
+    defineDraws({entry(0, 0, 0, 30)}, 0);
+    const int t0 = data()->getCurServerTime();
+    freeAt(t0 + 2);
+    world.script(17, testserver::Reply::withStatus(500));
+    auto* screen = start(MenuGachaNew::create());
+    clearRiseUp(overlay);
+    size_t seen = 0;
+    std::vector<int> at = pollsWithin(6, t0, seen);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[0], 2, 1);
+    EXPECT_NEAR(at[1], 3, 1) << "the lost one does not count as answered";
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(riseUpText(overlay), "");
+    EXPECT_FALSE(screen->getUserBaseRequested());
 }
 
 TEST_F(MenuGachaNewPollTest, ARefusedRefreshStopsThePollUntilTheScreenOpensAgain) {

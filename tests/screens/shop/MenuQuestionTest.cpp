@@ -172,6 +172,25 @@ TEST_F(MenuQuestionTest, TheChallengeOpensTheFirstUnansweredQuestionInPlaceOfThe
     EXPECT_EQ(labelOf(screen, "bonusCount"), "T374(5)");
 }
 
+TEST_F(MenuQuestionTest, TheResultButtonShowsTheResultInPlaceOfTheEntry) {
+    quiz.setSheet(sheet(kQuiz, 4, 4, 3), {});
+    auto* opener = start(ferv::MenuFragResult::create());
+    auto* entry = push(ferv::MenuKnowledgeChallenge::create());
+    ASSERT_TRUE(pumpUntil([&] { return visible(entry, "btnCheckResult"); }));
+    frames.step(2);
+    taps.tapNode(entry->getControlByName("btnCheckResult"));
+    frames.advanceTime(0.5);
+    auto* result = dynamic_cast<ferv::MenuQAResult*>(top());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(labelOf(result, "lblCorrect"), "T373(3)");
+    EXPECT_EQ(labelOf(result, "lblWrong"), "T373(1)");
+    // The entry was replaced: backing out of the result returns below it.
+    ASSERT_TRUE(pumpUntil([] { return touchEnabled(); }));
+    taps.tapNode(result->getControlByName("btnBack"));
+    frames.advanceTime(0.5);
+    EXPECT_EQ(top(), opener);
+}
+
 TEST_F(MenuQuestionTest, AWrongEarlierAnswerHidesTheQuestionsLeft) {
     data()->setSheet(sheet(kQuiz, 5, 3, 2));
     auto* screen = question(3);

@@ -8,15 +8,20 @@
 
 #include "core/MessageBox.h"
 #include "getTasks_types.h"
+#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "receiveCampRewards_types.h"
 #include "receiveTaskRewards_types.h"
+#include "screens/shop/MenuDailyEnergy.h"
 #include "screens/shop/MenuFirstCharge.h"
 #include "screens/shop/MenuFragResult.h"
+#include "screens/shop/MenuLevelBonus.h"
 #include "screens/shop/MenuRewards.h"
+#include "screens/shop/MenuSigninReward.h"
+#include "screens/shop/MenuVIPWeeklyGifts.h"
 #include "screens/social/MenuNoticeCenter.h"
 #include "support/GameWorldFixture.h"
 
@@ -248,6 +253,50 @@ TEST_F(MenuRewardsTest, EnteringAgainRebuildsTheGrid) {
     frames.step(3);
     ASSERT_EQ(top(), screen);
     EXPECT_EQ(buttons(screen).front(), std::make_pair(2, std::string("1")));
+}
+
+TEST_F(MenuRewardsTest, TappingAGridButtonOpensItsList) {
+    struct Case {
+        int id;
+        bool (*opened)();
+    } cases[] = {
+        {MenuRewards::kDailyEnergy, &topIs<ferv::MenuDailyEnergy>},
+        {MenuRewards::kSignin, &topIs<ferv::MenuSigninReward>},
+        {MenuRewards::kVipWeekly, &topIs<ferv::MenuVIPWeeklyGifts>},
+        {MenuRewards::kLevelBonus, &topIs<ferv::MenuLevelBonus>},
+    };
+    // The grid binds cells to the rows within a screen of its centre.
+    struct Screen {
+        float width = QuorvelLib::ScreenMetrics::s_deviceWidth;
+        float height = QuorvelLib::ScreenMetrics::s_deviceHeight;
+        Screen() {
+            QuorvelLib::ScreenMetrics::s_deviceWidth = 480.f;
+            QuorvelLib::ScreenMetrics::s_deviceHeight = 320.f;
+        }
+        ~Screen() {
+            QuorvelLib::ScreenMetrics::s_deviceWidth = width;
+            QuorvelLib::ScreenMetrics::s_deviceHeight = height;
+        }
+    } size;
+    apply(Gifts().task(2, true));
+    MenuRewards* screen = open();
+    auto* grid = screen->getControlByName<QuorvelLib::ZelkGrid>("giftGrid");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QuorvelLib::ZelkItemData* row = grid->getItemDataByGuid(c.id);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->getLinkItem(), nullptr);
+        engine::Node* button = row->getLinkItem()->getControlByName("btnGetGift");
+        ASSERT_NE(button, nullptr);
+        taps.tapNode(button);
+        frames.step(6);
+        EXPECT_TRUE(c.opened()) << typeid(*top()).name();
+        QuorvelLib::Director::popScene();
+        ASSERT_TRUE(pumpUntil([&] { return top() == screen && touchEnabled(); }));
+        drain();
+        frames.step(2);
+    }
+    EXPECT_TRUE(world.callsTo(MenuRewards::kReceiveTaskRewards).empty());
 }
 
 TEST_F(MenuRewardsTest, FirstChargeOpensItsScreenUntilThePaymentThenCollects) {

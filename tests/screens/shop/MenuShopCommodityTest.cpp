@@ -66,6 +66,20 @@ TEST_F(MenuShopCommodityTest, ThePickerOffersOneToNinetyNineAndStaysBelowTheConf
     EXPECT_EQ(screen->getIntValues()["index"], 0);
 }
 
+TEST_F(MenuShopCommodityTest, TheRowsBuyButtonOpensThePickerForItsRow) {
+    offer(5, "Potion", 15);
+    offer(3, "Elixir", 40);
+    auto* screen = start(MenuShopCommodity::create());
+    QuorvelLib::ZelkItem* cell = rowsOf(screen).at(1)->getLinkItem();
+    ASSERT_NE(cell, nullptr);
+    taps.tapNode(cell->getControlByName("btnBuy"));
+    frames.step(6);
+    auto* picker = dynamic_cast<ferv::MenuNumberSelector*>(top());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->getCurValue(), 1);
+    EXPECT_EQ(screen->getIntValues()["index"], 1);
+}
+
 TEST_F(MenuShopCommodityTest, TheDiamondCheckUsesTheTotalForAllPieces) {
     struct Case {
         int32_t diamonds;

@@ -1,4 +1,5 @@
 // The player and goods pack shops.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "screens/shop/MenuFragResult.h"
 #include "screens/shop/MenuShopGoodsPack.h"
 #include "screens/shop/MenuShopPlayerPack.h"
+#include "screens/squad/MenuStorageExpansion.h"
 #include "support/LogCapture.h"
 #include "tests/screens/shop/ShopFixture.h"
 
@@ -222,6 +224,45 @@ TEST_F(MenuShopPackTest, ATurnedRowKeepsItsSideWhenBoundAgain) {
     frames.advanceTime(0.7);
     EXPECT_EQ(rows[0]->getCategory(), 0);
     EXPECT_TRUE(visible(fresh, "btnBuy"));
+}
+
+TEST_F(MenuShopPackTest, TheRowButtonsTurnTheRowOverAndBack) {
+    offerPlayerPack(pack(3, 50, 1));
+    auto* screen = start(ferv::MenuShopPlayerPack::create());
+    auto rows = rowsOf(screen);
+    ASSERT_EQ(rows.size(), 1u);
+    QuorvelLib::ZelkItem* cell = rows[0]->getLinkItem();
+    ASSERT_NE(cell, nullptr);
+    taps.tapNode(cell->getControlByName("btnPackDetail"));
+    frames.step(6);
+    frames.advanceTime(0.7);
+    ASSERT_EQ(rows[0]->getCategory(), ferv::MenuShopPlayerPack::kTurned);
+    ASSERT_TRUE(visible(cell, "btnFlipBack"));
+    taps.tapNode(cell->getControlByName("btnFlipBack"));
+    frames.step(6);
+    frames.advanceTime(0.7);
+    EXPECT_EQ(rows[0]->getCategory(), 0);
+    EXPECT_TRUE(visible(cell, "node1"));
+    EXPECT_FALSE(visible(cell, "node2"));
+    EXPECT_TRUE(visible(cell, "btnBuy"));
+    EXPECT_FALSE(visible(cell, "btnFlipBack"));
+}
+
+TEST_F(MenuShopPackTest, TheBagExpansionOpensFromBothPackShops) {
+    const std::function<QuorvelLib::Scene*()> shops[] = {
+        [] { return ferv::MenuShopPlayerPack::create(); },
+        [] { return ferv::MenuShopGoodsPack::create(); },
+    };
+    for (const auto& make : shops) {
+        QuorvelLib::Scene* screen = start(make());
+        // The event the bag widget's button sends.
+        QuorvelLib::ControlSelector handler = screen->getControlEventHandle("onDilatation");
+        ASSERT_NE(handler, nullptr);
+        (screen->*handler)(nullptr, 32);
+        frames.step(2);
+        EXPECT_TRUE(topIs<ferv::MenuStorageExpansion>()) << typeid(*screen).name();
+        resetStack();
+    }
 }
 
 }  // namespace

@@ -315,6 +315,48 @@ TEST_F(MenuShowGirlListTest, AVoteTheServerDidNotTakeChangesNothing) {
     }
 }
 
+TEST_F(MenuShowGirlListTest, ALostVoteChangesNothingAndTheNextVoteGoesOut) {
+    user().__set_HardMoney(100);
+    auto* screen = open(votes(5, 5));
+    world.script(MenuShowGirlList::kVoteGirl, testserver::Reply::withStatus(500));
+    clearRiseUp(overlay);
+    screen->onVote(buttonOf(screen, 1, "btnVote"));
+    frames.step(2);
+    ASSERT_TRUE(tapDialogButton(10));
+    ASSERT_TRUE(pumpUntil([&] { return !screen->isVotePending(); }));
+    frames.step(2);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(riseUpText(overlay), "T151");
+    EXPECT_EQ(user().HardMoney, 100);
+    EXPECT_EQ(screen->getCrtVoteCount(), 5);
+    QuorvelLib::ZelkItemData* row =
+        screen->getControlByName<QuorvelLib::ZelkHList>("lstGirls")->getItemDataByGuid(1);
+    EXPECT_EQ(row->getValue("vote")->getIntValue(), 10);
+    // The lost vote holds nothing back.
+    screen->onVote(buttonOf(screen, 1, "btnVote"));
+    frames.step(2);
+    ASSERT_TRUE(tapDialogButton(10));
+    ASSERT_TRUE(pumpUntil([&] { return !screen->isVotePending() && confirmDialog(); }));
+    EXPECT_EQ(voteCalls().size(), 2u);
+    EXPECT_EQ(screen->getCrtVoteCount(), 6);
+}
+
+TEST_F(MenuShowGirlListTest, ALostGirlListIsAskedForAgainOnlyWhenTheHourTurns) {
+    world.script(MenuShowGirlList::kGetShowGirlList, testserver::Reply::withStatus(500));
+    auto* screen = open(votes(0, 5));
+    drain();
+    frames.step(30);
+    EXPECT_EQ(world.callsTo(MenuShowGirlList::kGetShowGirlList).size(), 1u);
+    auto* list = screen->getControlByName<QuorvelLib::ZelkHList>("lstGirls");
+    EXPECT_EQ(list->getItemDataByGuid(1), nullptr);
+    overlay->setServerTime(overlay->getServerTime() + 3600);
+    ASSERT_TRUE(
+        pumpUntil([&] { return world.callsTo(MenuShowGirlList::kGetShowGirlList).size() == 2; }));
+    drain();
+    frames.step(2);
+    EXPECT_NE(list->getItemDataByGuid(1), nullptr);
+}
+
 TEST_F(MenuShowGirlListTest, TheProfilePageShowsThePressedGirl) {
     Girl ann = girl(1, "Ann", 10, "ann.png");
     ann.__set_Birthday("1 May");
