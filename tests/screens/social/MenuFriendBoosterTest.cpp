@@ -254,6 +254,29 @@ TEST_F(MenuFriendBoosterTest, DeletingAFriendAsksFirstAndSendsOnlyOnYes) {
     EXPECT_EQ(idsOf(club, "glstFriends"), (std::vector<int>{6}));
 }
 
+TEST_F(MenuFriendBoosterTest, TheBoosterTabAndTheSubTabsSendNothing) {
+    openClub();
+    drain();
+    const size_t before = world.calls().size();
+    engine::Node* box = club->getControlByName("btnHelpSlot");
+    ASSERT_NE(box, nullptr);
+    // The booster grid came with the opening; the tab only moves the marker.
+    (club->*club->getMenuEventHandle("onHelpSlot"))(box);
+    drain();
+    EXPECT_FLOAT_EQ(choiceY(), box->getPositionY());
+    EXPECT_EQ(world.calls().size(), before);
+    // The friends page's own and guild sub-tabs and the fade-in's end change nothing.
+    for (const char* name : {"onUserList", "onUnionList", "onFadeInEnd"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(club->getMenuEventHandle(name), nullptr);
+        club->callMenuEvent(name, club);
+    }
+    drain();
+    EXPECT_EQ(world.calls().size(), before);
+    EXPECT_EQ(top(), club);
+    EXPECT_FLOAT_EQ(choiceY(), box->getPositionY());
+}
+
 TEST_F(MenuFriendBoosterTest, AFriendsProfileOpensWithTheListedBrief) {
     answerFriends({5}, {});
     openClub();

@@ -26,6 +26,9 @@
 #include "quorvel/util/Variant.h"
 #include "screens/modes/MenuStage.h"
 #include "screens/social/MenuUnion.h"
+#include "screens/social/MenuUnionFormation.h"
+#include "screens/social/MenuUnionIconSet.h"
+#include "screens/social/MenuUnionMembers.h"
 #include "screens/social/MenuUserDetail.h"
 #include "tests/screens/modes/CampaignFixture.h"
 #include "updateGuildBase_types.h"
@@ -258,6 +261,43 @@ TEST_F(MenuUnionTest, ALateListReplyForALeftTabChangesNothing) {
     EXPECT_TRUE(screen->getListedGuilds().empty());
 }
 
+TEST_F(MenuUnionTest, AGuildRowOpensItsPageAndTheSelectedGuildOpensAgain) {
+    answerList({{7, listedGuild(7, 0, 0)}, {3, listedGuild(3, 0, 0)}});
+    MenuUnion* screen = open();
+    tab(screen, "tabList");
+    drain();
+    auto* grid = screen->getTabContent()->getControlByName<QuorvelLib::ZelkGrid>("uionGrid");
+    ASSERT_NE(grid, nullptr);
+    grid->setShowRange(2000.f);
+    frames.step(30);
+    const auto onRow = screen->getControlEventHandle("onUnionDetail");
+    ASSERT_NE(onRow, nullptr);
+    // A press from outside any row opens nothing.
+    (screen->*onRow)(screen->getTabContent(), 0);
+    frames.step();
+    EXPECT_EQ(top(), screen);
+    engine::Node* button = nullptr;
+    for (const auto& row : rowsOf(screen->getTabContent(), "uionGrid")->getItemDatas())
+        if (row->getGUID() == 7 && row->getLinkItem() != nullptr)
+            button = row->getLinkItem()->getControlByName("btnDetail");
+    ASSERT_NE(button, nullptr);
+    (screen->*onRow)(button, 0);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUnionMembers>());
+    EXPECT_EQ(data->getCurGuildId(), 7);
+    drain();
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    ASSERT_EQ(top(), screen);
+
+    data->setCurGuildId(0);
+    screen->callMenuEvent("onUnionMember", screen);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUnionMembers>());
+    EXPECT_EQ(data->getCurGuildId(), 7);
+    drain();
+}
+
 TEST_F(MenuUnionTest, InAGuildTabsAreIgnoredAndApplicantsCountedForManagers) {
     struct Case {
         int role;
@@ -469,6 +509,72 @@ TEST_F(MenuUnionMembersTest, PromotingTogglesByTheStoredRole) {
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].UserIdPromote, 21);
     EXPECT_EQ(sent[0].PromoteResult, tr::promoteGuildManager::PROMOTE_RESULT::UPGRADE);
+}
+
+TEST_F(MenuUnionMembersTest, ThePopupOpensTheProfileAndDemotesAManager) {
+    MenuUnion* screen = openInGuild({{kMe, 2, true}, {21, 1, true}});
+    tap(screen, 21);
+    frames.step();
+    ASSERT_EQ(screen->getMemberPopup()->getParent(), screen);
+    screen->callMenuEvent("onUserDetail", screen);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUserDetail>());
+    EXPECT_EQ(data->getCurUserBrief().Id, 21);
+    EXPECT_EQ(screen->getMemberPopup()->getParent(), nullptr);
+    drain();
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    ASSERT_EQ(top(), screen);
+
+    tap(screen, 21);
+    frames.step();
+    screen->callMenuEvent("onRemoveManager", screen);
+    drain();
+    auto sent = world.requests<tr::promoteGuildManager::Request>(MenuUnion::kPromoteGuildManager);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].UserIdPromote, 21);
+    EXPECT_EQ(sent[0].GuildId, 77);
+    EXPECT_EQ(sent[0].PromoteResult, tr::promoteGuildManager::PROMOTE_RESULT::DEGRADE);
+    ASSERT_NE(member(21), nullptr);
+    EXPECT_EQ(static_cast<int>(member(21)->Role), 0);
+    // The popup goes a moment later.
+    frames.step(12);
+    EXPECT_EQ(screen->getMemberPopup()->getParent(), nullptr);
+}
+
+TEST_F(MenuUnionMembersTest, TheLineUpAndTheEmblemPickerOpenOverThePageAndTheFormCancels) {
+    MenuUnion* screen = openInGuild({{kMe, 2, true}});
+    screen->callMenuEvent("onFormation", screen);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUnionFormation>());
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    ASSERT_EQ(top(), screen);
+
+    // The form shows in the page's place; the current tab stays the page.
+    screen->callMenuEvent("onManage", screen);
+    EXPECT_NE(screen->getTabContent()->getControlByName("edtName"), nullptr);
+    screen->callMenuEvent("onIcon", screen);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUnionIconSet>());
+    drain();
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    drain();
+    ASSERT_EQ(top(), screen);
+    EXPECT_NE(screen->getTabContent()->getControlByName("edtName"), nullptr);
+
+    const auto calls = world.calls();
+    screen->callMenuEvent("onCancel", screen);
+    drain();
+    EXPECT_EQ(screen->getCurrentTab(), MenuUnion::kMyUnionTab);
+    EXPECT_EQ(screen->getTabContent()->getControlByName("edtName"), nullptr);
+    const auto after = world.calls();
+    // The page's emblem picture may be fetched again; no call is sent.
+    for (size_t i = calls.size(); i < after.size(); ++i)
+        EXPECT_EQ(after[i].serviceId, 0) << after[i].path;
+    showRows(screen);
+    EXPECT_EQ(idsOf(rowsOf(screen->getTabContent(), "memberGrid")), (std::vector<int>{kMe}));
 }
 
 TEST_F(MenuUnionMembersTest, TheCupVoteAsksForTheGuildCups) {
