@@ -2,6 +2,7 @@
 // the recommended list, the own guild's members with their popup and the
 // answers that change the list, and the creation and update form.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,20 @@ TEST_F(MenuUnionTest, AGuildRowOpensItsPageAndTheSelectedGuildOpensAgain) {
     drain();
 }
 
+TEST_F(MenuUnionTest, ARefusedSearchShowsTheMessageAndLeavesTheGridCleared) {
+    answerList({{7, listedGuild(7, 0, 0)}});
+    MenuUnion* screen = open();
+    world.scriptResult(MenuUnion::kGetGuildList, 3, "try later");
+    type(screen, "edtSearch", "ab");
+    screen->onSearch(nullptr);
+    drain();
+    frames.step();
+    EXPECT_EQ(topMessage(), "try later");
+    EXPECT_TRUE(idsOf(rowsOf(screen->getTabContent(), "uionGrid")).empty());
+    EXPECT_FALSE(shown(screen->getTabContent(), "searchFaild"));
+    EXPECT_TRUE(screen->getListedGuilds().empty());
+}
+
 TEST_F(MenuUnionTest, InAGuildTabsAreIgnoredAndApplicantsCountedForManagers) {
     struct Case {
         int role;
@@ -577,6 +592,50 @@ TEST_F(MenuUnionMembersTest, TheLineUpAndTheEmblemPickerOpenOverThePageAndTheFor
     EXPECT_EQ(idsOf(rowsOf(screen->getTabContent(), "memberGrid")), (std::vector<int>{kMe}));
 }
 
+TEST_F(MenuUnionMembersTest, RefusedAnswersShowTheMessageAndChangeNothing) {
+    struct Case {
+        const char* name;
+        int service;
+        std::function<void(MenuUnion*)> act;
+    };
+    const Case cases[] = {
+        {"accepting an applicant", MenuUnion::kConfirmJoinGuild,
+         [this](MenuUnion* screen) { press(screen, 11, "btnAgree", &MenuUnion::onAgree); }},
+        {"promoting a member", MenuUnion::kPromoteGuildManager,
+         [this](MenuUnion* screen) {
+             tap(screen, 21);
+             screen->onSetManager(nullptr);
+         }},
+        {"removing a member", MenuUnion::kQuitGuild,
+         [this](MenuUnion* screen) {
+             tap(screen, 21);
+             screen->onDeleteUser(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuUnion* screen = openInGuild({{11, 0, false}, {kMe, 2, true}, {21, 0, true}});
+        const std::vector<int> rows = idsOf(rowsOf(screen->getTabContent(), "memberGrid"));
+        const size_t sent = world.callsTo(c.service).size();
+        world.scriptResult(c.service, 3, "not now");
+        c.act(screen);
+        drain();
+        frames.step();
+        EXPECT_EQ(world.callsTo(c.service).size(), sent + 1);
+        EXPECT_EQ(topMessage(), "not now");
+        ASSERT_NE(member(11), nullptr);
+        EXPECT_EQ(member(11)->Confirmed, 0);
+        ASSERT_NE(member(21), nullptr);
+        EXPECT_EQ(static_cast<int>(member(21)->Role), 0);
+        EXPECT_EQ(data->getMyGuild().GuildBase.CurMembers, 3);
+        EXPECT_EQ(screen->getPendingApplicants(), 1);
+        frames.step(30);
+        EXPECT_EQ(idsOf(rowsOf(screen->getTabContent(), "memberGrid")), rows);
+        QuorvelLib::Director::popScene();
+        frames.step(2);
+    }
+}
+
 TEST_F(MenuUnionMembersTest, TheCupVoteAsksForTheGuildCups) {
     MenuUnion* screen = openInGuild({{kMe, 0, true}});
     screen->onVote(nullptr);
@@ -703,6 +762,33 @@ TEST_F(MenuUnionFormTest, CreatingChecksCoinsFirstAndSendsTheNameAsTyped) {
     EXPECT_EQ(screen->getCurrentTab(), MenuUnion::kMyUnionTab);
     // The server takes the coins; the client leaves its count.
     EXPECT_EQ(data->getUserbase().SoftMoney, 500);
+}
+
+TEST_F(MenuUnionFormTest, RefusalsShowTheMessageAndKeepTheForm) {
+    MenuUnion* screen = openCreate();
+    type(screen, "edtName", "lions");
+    world.scriptResult(MenuUnion::kCreateGuild, 2, "name taken");
+    screen->onCreateUion(nullptr);
+    drain();
+    frames.step();
+    EXPECT_EQ(topMessage(), "name taken");
+    EXPECT_FALSE(data->getIsInGuild());
+    EXPECT_EQ(screen->getCurrentTab(), MenuUnion::kCreateTab);
+    auto* name = screen->getTabContent()->getControlByName<QuorvelLib::ZelkTextEditBox>("edtName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getText(), "lions");
+
+    screen = openUpdate(0);
+    type(screen, "edtName", "new name");
+    world.scriptResult(MenuUnion::kUpdateGuildBase, 2, "not allowed");
+    screen->onUpdateUion(nullptr);
+    drain();
+    frames.step();
+    EXPECT_EQ(topMessage(), "not allowed");
+    EXPECT_EQ(data->getMyGuild().GuildBase.Name, "the guild");
+    name = screen->getTabContent()->getControlByName<QuorvelLib::ZelkTextEditBox>("edtName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getText(), "new name");
 }
 
 TEST_F(MenuUnionFormTest, UpdatingTrimsAndAnUnchangedGuildSendsNothing) {
