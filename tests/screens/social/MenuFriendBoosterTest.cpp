@@ -163,6 +163,31 @@ TEST_F(MenuFriendBoosterTest, AcceptingARequestRemovesItsRowLowersTheRedPointAnd
     EXPECT_EQ(sent(MenuFriendBooster::kGetFriends), friendsBefore + 1);
 }
 
+TEST_F(MenuFriendBoosterTest, ANegativeAnswerToARequestKeepsTheRowTheCountAndTheFriends) {
+    friendWorld.setRequests([] {
+        tr::getFriendRequests::Response reply;
+        reply.__set_FriendsWithRequest(users({9, 10}));
+        return reply;
+    }());
+    tr::responceFriend::Response refused;
+    refused.__set_Result(-3);
+    refused.__set_Message("later");
+    friendWorld.setResponce(refused);
+    openClub(0, 2);
+    const size_t friendsBefore = sent(MenuFriendBooster::kGetFriends);
+    club->onRefuse(cellControl(club, "lstFriendsRequest", 9, "btnRefuse"));
+    drain();
+    frames.step();
+    auto answered = world.requests<tr::responceFriend::Request>(MenuFriendBooster::kResponceFriend);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].SolveResult, tr::responceFriend::FriendResponceType::FRP_REFUSE);
+    EXPECT_EQ(dialogMessage(), "later");
+    EXPECT_EQ(idsOf(club, "lstFriendsRequest"), (std::vector<int>{9, 10}));
+    EXPECT_EQ(club->getFriendRequestCount(), 2);
+    EXPECT_EQ(redPoint("frcount"), "2");
+    EXPECT_EQ(sent(MenuFriendBooster::kGetFriends), friendsBefore);
+}
+
 TEST_F(MenuFriendBoosterTest, ARequestReplyForARowAlreadyGoneChangesNoCount) {
     friendWorld.setRequests([] {
         tr::getFriendRequests::Response reply;
