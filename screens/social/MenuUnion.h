@@ -145,7 +145,6 @@ private:
                                                 const std::string& brief) const;
     void sendGuildList(int type, const std::string& text, int tab);
     void refreshFormLabels();
-    void deleteMemberRow(int32_t rowId);
     void solveGuildList(HttpResponce* record);
     void solveCreate(HttpResponce* record);
     void solveUpdate(HttpResponce* record);

@@ -293,10 +293,6 @@ void MenuUnion::onFormation(engine::Ref*) {
     QuorvelLib::Director::pushScene(MenuUnionFormation::create());
 }
 
-void MenuUnion::deleteMemberRow(int32_t rowId) {
-    if (QuorvelLib::ZelkGrid* grid = memberGrid(tabContent_)) grid->deleteItem(rowId);
-}
-
 void MenuUnion::solvePromote(HttpResponce* record) {
     tr::promoteGuildManager::Response reply;
     if (!readReply(record, reply)) return;

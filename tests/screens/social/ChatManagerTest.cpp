@@ -80,6 +80,35 @@ TEST_F(ChatManagerTest, CloseWhileConnectingLeavesTheAttemptToOpenAndRegister) {
     EXPECT_TRUE(chat()->isConnected());
 }
 
+TEST_F(ChatManagerTest, UnregisteringSendsItsTypeOnlyOnceOpen) {
+    auto unregisters = [&] {
+        std::vector<ks::ChatRequest> out;
+        for (const ks::ChatRequest& r : server.received())
+            if (r.ReqType == ks::REQ_TYPE::REQ_UNREGISTER) out.push_back(r);
+        return out;
+    };
+    // Before a socket exists and while it is still connecting: nothing leaves.
+    chat()->unregisterUser();
+    server.setHandshake(ChatServer::Handshake::Slow, std::chrono::milliseconds(100));
+    ASSERT_TRUE(chat()->connect());
+    chat()->unregisterUser();
+    open();
+    chat()->unregisterUser();
+    ASSERT_TRUE(ChatServer::waitFor([&] { return unregisters().size() == 1; }));
+    frames.step(3);
+    const std::vector<ks::ChatRequest> sent = unregisters();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].Message.empty());
+    EXPECT_TRUE(sent[0].ExtParam0.empty());
+    EXPECT_TRUE(sent[0].ExtParam1.empty());
+    EXPECT_EQ(sent[0].MessageId, 0);
+    EXPECT_EQ(sent[0].MessageType, 0);
+    // The sender is named as in every frame.
+    EXPECT_EQ(sent[0].ClientInfo.UserId, testserver::GameWorld::kUserId);
+    EXPECT_EQ(sent[0].ClientInfo.Token, kToken);
+    EXPECT_TRUE(chat()->isConnected());
+}
+
 TEST_F(ChatManagerTest, RegisterRepliesAppendNewerMessagesAndCountForeignOnes) {
     struct Case {
         const char* name;

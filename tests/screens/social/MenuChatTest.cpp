@@ -149,6 +149,36 @@ TEST_F(MenuChatTest, AGuildMemberSeesTheGuildTab) {
     EXPECT_TRUE(screen->getControlByName("btnUnion")->isVisible());
 }
 
+TEST_F(MenuChatTest, PressingATabClearsOnlyItsOwnRedPointAndUnreadCount) {
+    ferv::GlobalData::sharedGlobalData()->setIsInGuild(true);
+    open();
+    ASSERT_TRUE(registered());
+    server.push(live(7, kOtherId, 0));
+    server.push(live(8, kOtherId, 1));
+    ASSERT_TRUE(pumpFrames(
+        [&] { return screen->getGlobalNewCount() == 1 && screen->getUnionNewCount() == 1; }));
+    frames.step();
+    EXPECT_TRUE(screen->getControlByName("am0")->isVisible());
+    EXPECT_TRUE(screen->getControlByName("am1")->isVisible());
+
+    screen->callMenuEvent("onWorld", screen);
+    EXPECT_EQ(screen->getGlobalNewCount(), 0);
+    EXPECT_FALSE(screen->getControlByName("am0")->isVisible());
+    EXPECT_EQ(screen->getUnionNewCount(), 1);
+    EXPECT_TRUE(screen->getControlByName("am1")->isVisible());
+
+    screen->callMenuEvent("onUnion", screen);
+    EXPECT_EQ(screen->getUnionNewCount(), 0);
+    EXPECT_FALSE(screen->getControlByName("am1")->isVisible());
+
+    // The next foreign message counts from nothing again.
+    server.push(live(9, kOtherId, 0));
+    ASSERT_TRUE(pumpFrames([&] { return rowIds("lstWorld").size() == 2; }));
+    EXPECT_EQ(screen->getGlobalNewCount(), 1);
+    EXPECT_TRUE(screen->getControlByName("am0")->isVisible());
+    EXPECT_FALSE(screen->getControlByName("am1")->isVisible());
+}
+
 TEST_F(MenuChatTest, TheOwnEchoUpdatesTheQuotaAndTheBalanceAndOthersDoNot) {
     answerRegisters([] { return std::vector<ChatFrame>{quota("0", "-1", "5", "3")}; });
     open();

@@ -163,6 +163,31 @@ TEST_F(MenuFriendBoosterTest, AcceptingARequestRemovesItsRowLowersTheRedPointAnd
     EXPECT_EQ(sent(MenuFriendBooster::kGetFriends), friendsBefore + 1);
 }
 
+TEST_F(MenuFriendBoosterTest, ANegativeAnswerToARequestKeepsTheRowTheCountAndTheFriends) {
+    friendWorld.setRequests([] {
+        tr::getFriendRequests::Response reply;
+        reply.__set_FriendsWithRequest(users({9, 10}));
+        return reply;
+    }());
+    tr::responceFriend::Response refused;
+    refused.__set_Result(-3);
+    refused.__set_Message("later");
+    friendWorld.setResponce(refused);
+    openClub(0, 2);
+    const size_t friendsBefore = sent(MenuFriendBooster::kGetFriends);
+    club->onRefuse(cellControl(club, "lstFriendsRequest", 9, "btnRefuse"));
+    drain();
+    frames.step();
+    auto answered = world.requests<tr::responceFriend::Request>(MenuFriendBooster::kResponceFriend);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].SolveResult, tr::responceFriend::FriendResponceType::FRP_REFUSE);
+    EXPECT_EQ(dialogMessage(), "later");
+    EXPECT_EQ(idsOf(club, "lstFriendsRequest"), (std::vector<int>{9, 10}));
+    EXPECT_EQ(club->getFriendRequestCount(), 2);
+    EXPECT_EQ(redPoint("frcount"), "2");
+    EXPECT_EQ(sent(MenuFriendBooster::kGetFriends), friendsBefore);
+}
+
 TEST_F(MenuFriendBoosterTest, ARequestReplyForARowAlreadyGoneChangesNoCount) {
     friendWorld.setRequests([] {
         tr::getFriendRequests::Response reply;
@@ -252,6 +277,29 @@ TEST_F(MenuFriendBoosterTest, DeletingAFriendAsksFirstAndSendsOnlyOnYes) {
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted[0].DeleteFriendId, 5);
     EXPECT_EQ(idsOf(club, "glstFriends"), (std::vector<int>{6}));
+}
+
+TEST_F(MenuFriendBoosterTest, TheBoosterTabAndTheSubTabsSendNothing) {
+    openClub();
+    drain();
+    const size_t before = world.calls().size();
+    engine::Node* box = club->getControlByName("btnHelpSlot");
+    ASSERT_NE(box, nullptr);
+    // The booster grid came with the opening; the tab only moves the marker.
+    (club->*club->getMenuEventHandle("onHelpSlot"))(box);
+    drain();
+    EXPECT_FLOAT_EQ(choiceY(), box->getPositionY());
+    EXPECT_EQ(world.calls().size(), before);
+    // The friends page's own and guild sub-tabs and the fade-in's end change nothing.
+    for (const char* name : {"onUserList", "onUnionList", "onFadeInEnd"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(club->getMenuEventHandle(name), nullptr);
+        club->callMenuEvent(name, club);
+    }
+    drain();
+    EXPECT_EQ(world.calls().size(), before);
+    EXPECT_EQ(top(), club);
+    EXPECT_FLOAT_EQ(choiceY(), box->getPositionY());
 }
 
 TEST_F(MenuFriendBoosterTest, AFriendsProfileOpensWithTheListedBrief) {

@@ -349,6 +349,28 @@ TEST_F(MenuLeaderboardTest, CollectingCreditRewardsZeroesBothCounters) {
     EXPECT_FALSE(screen->getControlByName("amRewardCount")->isVisible());
 }
 
+TEST_F(MenuLeaderboardTest, ARefusedCreditClaimKeepsTheCountersAndTheBalance) {
+    ferv::GlobalData* data = ferv::GlobalData::sharedGlobalData();
+    ks::structRewards a;
+    a.__set_HardMoney(5);
+    boards.setCreditRewards({a});
+    for (int8_t result : {-2, 3}) {
+        SCOPED_TRACE(static_cast<int>(result));
+        data->getUserValues().__set_CreditRewardCount(3);
+        data->getUserbase().__set_HardMoney(10);
+        open();
+        world.scriptResult(MenuLeaderboard::kReceiveCreditRewards, result, "not yet");
+        screen->onReceiveBonus(nullptr);
+        drain();
+        frames.step(2);
+        EXPECT_FALSE(topIs<ferv::MenuFragResult>());
+        EXPECT_EQ(data->getUserbase().HardMoney, 10);
+        EXPECT_EQ(data->getUserValues().CreditRewardCount, 3);
+        EXPECT_TRUE(screen->getControlByName("amRewardCount")->isVisible());
+    }
+    EXPECT_EQ(world.callsTo(MenuLeaderboard::kReceiveCreditRewards).size(), 2u);
+}
+
 TEST_F(MenuLeaderboardTest, RefusalsAndFailuresBuildNothingAndAskAgain) {
     boards.setBoard(Def::CREDIT, board({{1, user(7, "ace")}}, 1));
     world.scriptResult(400, -2, "board closed");

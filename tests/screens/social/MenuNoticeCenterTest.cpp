@@ -173,6 +173,25 @@ TEST_F(MenuNoticeCenterTest, AnnouncementsSortByStateThenPriorityThenId) {
     EXPECT_FALSE(visible("lbl0"));
 }
 
+TEST_F(MenuNoticeCenterTest, TheAnnouncementsTabMovesTheMarkerAndKeepsItsRows) {
+    putAnnouncements({announcement(1, false, false), announcement(2, true, false)});
+    fetchAnnouncements();
+    open();
+    ASSERT_TRUE(started());
+    drain();
+    screen->onMail(screen->getControlByName("btnMail"));
+    drain();
+    const size_t calls = world.calls().size();
+    const std::vector<int> rows = rowIds(screen, "lstAM");
+    engine::Node* tab = screen->getControlByName("btnAnnouncements");
+    (screen->*screen->getMenuEventHandle("onAnnouncement"))(tab);
+    drain();
+    EXPECT_FLOAT_EQ(screen->getControlByName("curChoice")->getPositionY(), tab->getPositionY());
+    EXPECT_EQ(world.calls().size(), calls);
+    EXPECT_EQ(rowIds(screen, "lstAM"), rows);
+    EXPECT_EQ(rows, (std::vector<int>{2, 1}));
+}
+
 TEST_F(MenuNoticeCenterTest, WithoutAnnouncementsTheEmptyLabelShows) {
     open();
     EXPECT_TRUE(rowIds(screen, "lstAM").empty());

@@ -222,6 +222,29 @@ TEST_F(MenuUnionFormationTest, APositionPressOpensTheListForItsPlayerUnlessHidde
     EXPECT_TRUE(list->getGuildMode());
 }
 
+TEST_F(MenuUnionFormationTest, TheSharedLayoutsCardButtonsDoNothingHere) {
+    MenuUnionFormation* screen = open();
+    const auto before = lineUp().TeamPositions.position2players;
+    const size_t calls = world.calls().size();
+    engine::Node* button = positionButton(screen, 10);
+    ASSERT_NE(button, nullptr);
+    for (const char* name : {"onSelectCard", "onRemove", "onReset"}) {
+        SCOPED_TRACE(name);
+        const auto handler = screen->getControlEventHandle(name);
+        ASSERT_NE(handler, nullptr);
+        (screen->*handler)(button, 0);
+    }
+    ASSERT_NE(screen->getMenuEventHandle("onDetailInfo"), nullptr);
+    (screen->*screen->getMenuEventHandle("onDetailInfo"))(button);
+    drain();
+    frames.step(3);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(lineUp().TeamPositions.position2players, before);
+    EXPECT_EQ(screen->getSelectedPosition(), -1);
+    EXPECT_EQ(world.calls().size(), calls);
+    EXPECT_TRUE(cardShown(screen, 10));
+}
+
 TEST_F(MenuUnionFormationTest, OnlyManagersChooseTheCaptain) {
     setGuild(0, {{10, kA}}, kA);
     MenuUnionFormation* screen = open();

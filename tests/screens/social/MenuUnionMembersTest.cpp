@@ -166,6 +166,15 @@ TEST_F(MenuUnionMembersPageTest, TheJoinStateFollowsTheOwnGuildAndTheApplication
     }
 }
 
+TEST_F(MenuUnionMembersPageTest, RoleNamesAreGivenOnlyToManagersAndOwners) {
+    const std::pair<int, const char*> cases[] = {
+        {-1, ""}, {0, ""}, {1, "T485"}, {2, "T486"}, {3, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(MenuUnionMembers::getRoleNameInUion(c.first), c.second);
+    }
+}
+
 TEST_F(MenuUnionMembersPageTest, JoinModesOutsideTheKnownThreeShowNoText) {
     ks::structGuildDetail viewed = guildOf(kViewed, {});
     viewed.GuildBase.__set_ConfirmMethod(7);

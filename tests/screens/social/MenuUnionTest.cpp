@@ -2,6 +2,7 @@
 // the recommended list, the own guild's members with their popup and the
 // answers that change the list, and the creation and update form.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@
 #include "quorvel/util/Variant.h"
 #include "screens/modes/MenuStage.h"
 #include "screens/social/MenuUnion.h"
+#include "screens/social/MenuUnionFormation.h"
+#include "screens/social/MenuUnionIconSet.h"
+#include "screens/social/MenuUnionMembers.h"
 #include "screens/social/MenuUserDetail.h"
 #include "tests/screens/modes/CampaignFixture.h"
 #include "updateGuildBase_types.h"
@@ -258,6 +262,57 @@ TEST_F(MenuUnionTest, ALateListReplyForALeftTabChangesNothing) {
     EXPECT_TRUE(screen->getListedGuilds().empty());
 }
 
+TEST_F(MenuUnionTest, AGuildRowOpensItsPageAndTheSelectedGuildOpensAgain) {
+    answerList({{7, listedGuild(7, 0, 0)}, {3, listedGuild(3, 0, 0)}});
+    MenuUnion* screen = open();
+    tab(screen, "tabList");
+    drain();
+    auto* grid = screen->getTabContent()->getControlByName<QuorvelLib::ZelkGrid>("uionGrid");
+    ASSERT_NE(grid, nullptr);
+    grid->setShowRange(2000.f);
+    frames.step(30);
+    const auto onRow = screen->getControlEventHandle("onUnionDetail");
+    ASSERT_NE(onRow, nullptr);
+    // A press from outside any row opens nothing.
+    (screen->*onRow)(screen->getTabContent(), 0);
+    frames.step();
+    EXPECT_EQ(top(), screen);
+    engine::Node* button = nullptr;
+    for (const auto& row : rowsOf(screen->getTabContent(), "uionGrid")->getItemDatas())
+        if (row->getGUID() == 7 && row->getLinkItem() != nullptr)
+            button = row->getLinkItem()->getControlByName("btnDetail");
+    ASSERT_NE(button, nullptr);
+    (screen->*onRow)(button, 0);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUnionMembers>());
+    EXPECT_EQ(data->getCurGuildId(), 7);
+    drain();
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    ASSERT_EQ(top(), screen);
+
+    data->setCurGuildId(0);
+    screen->callMenuEvent("onUnionMember", screen);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUnionMembers>());
+    EXPECT_EQ(data->getCurGuildId(), 7);
+    drain();
+}
+
+TEST_F(MenuUnionTest, ARefusedSearchShowsTheMessageAndLeavesTheGridCleared) {
+    answerList({{7, listedGuild(7, 0, 0)}});
+    MenuUnion* screen = open();
+    world.scriptResult(MenuUnion::kGetGuildList, 3, "try later");
+    type(screen, "edtSearch", "ab");
+    screen->onSearch(nullptr);
+    drain();
+    frames.step();
+    EXPECT_EQ(topMessage(), "try later");
+    EXPECT_TRUE(idsOf(rowsOf(screen->getTabContent(), "uionGrid")).empty());
+    EXPECT_FALSE(shown(screen->getTabContent(), "searchFaild"));
+    EXPECT_TRUE(screen->getListedGuilds().empty());
+}
+
 TEST_F(MenuUnionTest, InAGuildTabsAreIgnoredAndApplicantsCountedForManagers) {
     struct Case {
         int role;
@@ -471,6 +526,116 @@ TEST_F(MenuUnionMembersTest, PromotingTogglesByTheStoredRole) {
     EXPECT_EQ(sent[0].PromoteResult, tr::promoteGuildManager::PROMOTE_RESULT::UPGRADE);
 }
 
+TEST_F(MenuUnionMembersTest, ThePopupOpensTheProfileAndDemotesAManager) {
+    MenuUnion* screen = openInGuild({{kMe, 2, true}, {21, 1, true}});
+    tap(screen, 21);
+    frames.step();
+    ASSERT_EQ(screen->getMemberPopup()->getParent(), screen);
+    screen->callMenuEvent("onUserDetail", screen);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUserDetail>());
+    EXPECT_EQ(data->getCurUserBrief().Id, 21);
+    EXPECT_EQ(screen->getMemberPopup()->getParent(), nullptr);
+    drain();
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    ASSERT_EQ(top(), screen);
+
+    tap(screen, 21);
+    frames.step();
+    screen->callMenuEvent("onRemoveManager", screen);
+    drain();
+    auto sent = world.requests<tr::promoteGuildManager::Request>(MenuUnion::kPromoteGuildManager);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].UserIdPromote, 21);
+    EXPECT_EQ(sent[0].GuildId, 77);
+    EXPECT_EQ(sent[0].PromoteResult, tr::promoteGuildManager::PROMOTE_RESULT::DEGRADE);
+    ASSERT_NE(member(21), nullptr);
+    EXPECT_EQ(static_cast<int>(member(21)->Role), 0);
+    // The popup goes a moment later.
+    frames.step(12);
+    EXPECT_EQ(screen->getMemberPopup()->getParent(), nullptr);
+}
+
+TEST_F(MenuUnionMembersTest, TheLineUpAndTheEmblemPickerOpenOverThePageAndTheFormCancels) {
+    MenuUnion* screen = openInGuild({{kMe, 2, true}});
+    screen->callMenuEvent("onFormation", screen);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUnionFormation>());
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    ASSERT_EQ(top(), screen);
+
+    // The form shows in the page's place; the current tab stays the page.
+    screen->callMenuEvent("onManage", screen);
+    EXPECT_NE(screen->getTabContent()->getControlByName("edtName"), nullptr);
+    screen->callMenuEvent("onIcon", screen);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuUnionIconSet>());
+    drain();
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    drain();
+    ASSERT_EQ(top(), screen);
+    EXPECT_NE(screen->getTabContent()->getControlByName("edtName"), nullptr);
+
+    const auto calls = world.calls();
+    screen->callMenuEvent("onCancel", screen);
+    drain();
+    EXPECT_EQ(screen->getCurrentTab(), MenuUnion::kMyUnionTab);
+    EXPECT_EQ(screen->getTabContent()->getControlByName("edtName"), nullptr);
+    const auto after = world.calls();
+    // The page's emblem picture may be fetched again; no call is sent.
+    for (size_t i = calls.size(); i < after.size(); ++i)
+        EXPECT_EQ(after[i].serviceId, 0) << after[i].path;
+    showRows(screen);
+    EXPECT_EQ(idsOf(rowsOf(screen->getTabContent(), "memberGrid")), (std::vector<int>{kMe}));
+}
+
+TEST_F(MenuUnionMembersTest, RefusedAnswersShowTheMessageAndChangeNothing) {
+    struct Case {
+        const char* name;
+        int service;
+        std::function<void(MenuUnion*)> act;
+    };
+    const Case cases[] = {
+        {"accepting an applicant", MenuUnion::kConfirmJoinGuild,
+         [this](MenuUnion* screen) { press(screen, 11, "btnAgree", &MenuUnion::onAgree); }},
+        {"promoting a member", MenuUnion::kPromoteGuildManager,
+         [this](MenuUnion* screen) {
+             tap(screen, 21);
+             screen->onSetManager(nullptr);
+         }},
+        {"removing a member", MenuUnion::kQuitGuild,
+         [this](MenuUnion* screen) {
+             tap(screen, 21);
+             screen->onDeleteUser(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuUnion* screen = openInGuild({{11, 0, false}, {kMe, 2, true}, {21, 0, true}});
+        const std::vector<int> rows = idsOf(rowsOf(screen->getTabContent(), "memberGrid"));
+        const size_t sent = world.callsTo(c.service).size();
+        world.scriptResult(c.service, 3, "not now");
+        c.act(screen);
+        drain();
+        frames.step();
+        EXPECT_EQ(world.callsTo(c.service).size(), sent + 1);
+        EXPECT_EQ(topMessage(), "not now");
+        ASSERT_NE(member(11), nullptr);
+        EXPECT_EQ(member(11)->Confirmed, 0);
+        ASSERT_NE(member(21), nullptr);
+        EXPECT_EQ(static_cast<int>(member(21)->Role), 0);
+        EXPECT_EQ(data->getMyGuild().GuildBase.CurMembers, 3);
+        EXPECT_EQ(screen->getPendingApplicants(), 1);
+        frames.step(30);
+        EXPECT_EQ(idsOf(rowsOf(screen->getTabContent(), "memberGrid")), rows);
+        QuorvelLib::Director::popScene();
+        frames.step(2);
+    }
+}
+
 TEST_F(MenuUnionMembersTest, TheCupVoteAsksForTheGuildCups) {
     MenuUnion* screen = openInGuild({{kMe, 0, true}});
     screen->onVote(nullptr);
@@ -597,6 +762,33 @@ TEST_F(MenuUnionFormTest, CreatingChecksCoinsFirstAndSendsTheNameAsTyped) {
     EXPECT_EQ(screen->getCurrentTab(), MenuUnion::kMyUnionTab);
     // The server takes the coins; the client leaves its count.
     EXPECT_EQ(data->getUserbase().SoftMoney, 500);
+}
+
+TEST_F(MenuUnionFormTest, RefusalsShowTheMessageAndKeepTheForm) {
+    MenuUnion* screen = openCreate();
+    type(screen, "edtName", "lions");
+    world.scriptResult(MenuUnion::kCreateGuild, 2, "name taken");
+    screen->onCreateUion(nullptr);
+    drain();
+    frames.step();
+    EXPECT_EQ(topMessage(), "name taken");
+    EXPECT_FALSE(data->getIsInGuild());
+    EXPECT_EQ(screen->getCurrentTab(), MenuUnion::kCreateTab);
+    auto* name = screen->getTabContent()->getControlByName<QuorvelLib::ZelkTextEditBox>("edtName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getText(), "lions");
+
+    screen = openUpdate(0);
+    type(screen, "edtName", "new name");
+    world.scriptResult(MenuUnion::kUpdateGuildBase, 2, "not allowed");
+    screen->onUpdateUion(nullptr);
+    drain();
+    frames.step();
+    EXPECT_EQ(topMessage(), "not allowed");
+    EXPECT_EQ(data->getMyGuild().GuildBase.Name, "the guild");
+    name = screen->getTabContent()->getControlByName<QuorvelLib::ZelkTextEditBox>("edtName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getText(), "new name");
 }
 
 TEST_F(MenuUnionFormTest, UpdatingTrimsAndAnUnchangedGuildSendsNothing) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ConfirmDialog.h"
+#include "core/MessageBox.h"
 #include "getUserBriefPlayers_types.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -97,6 +99,40 @@ TEST_F(MenuUserDetailTest, AnotherUserShowsTheRepliedLineUpAndGuild) {
         world.requests<tr::getUserBriefPlayers::Request>(900)[0];
     EXPECT_EQ(sent.UserId, 2002);
     EXPECT_EQ(sent.BriefTeamType, tr::getUserBriefPlayers::BRIEF_TEAM_TYPE::BTT_CURRENT_TEAM);
+}
+
+TEST_F(MenuUserDetailTest, ANegativeAnswerLeavesTheProfileEmptyAndAPositiveOneShowsIt) {
+    ks::structPlayerBrief brief;
+    brief.__set_UniqueID(55);
+    brief.__set_Name("striker");
+    struct Case {
+        int8_t result;
+        size_t cards;
+        const char* name;
+    };
+    const Case cases[] = {{-3, 0, ""}, {2, 1, "user 2002"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.result));
+        world.answer<tr::getUserBriefPlayers::Request, tr::getUserBriefPlayers::Response>(
+            900, [c, brief](const auto&, auto& reply, testserver::WorldState&) {
+                reply.__set_Result(c.result);
+                reply.__set_Message("closed");
+                reply.__set_TeamFormationId(1);
+                reply.__set_PlayersBriefDict({{10, brief}});
+            });
+        const size_t before = world.callsTo(900).size();
+        MenuUserDetail* screen = open(someone(2002, 0));
+        ASSERT_TRUE(pumpUntil([&] { return world.callsTo(900).size() > before; }));
+        drain();
+        frames.step(2);
+        EXPECT_EQ(cards(screen), c.cards);
+        EXPECT_EQ(labelOf(screen, "userName"), c.name);
+        if (c.result < 0) {
+            EXPECT_TRUE(topIs<ferv::ConfirmDialog>() || topIs<ferv::MessageBox>());
+        } else {
+            EXPECT_EQ(top(), screen);
+        }
+    }
 }
 
 TEST_F(MenuUserDetailTest, AnEmptyLineUpShowsAnEmptyBoard) {
