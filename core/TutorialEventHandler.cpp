@@ -15,6 +15,7 @@
 #include "quorvel/scene/Scene.h"
 #include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/TextManager.h"
+#include "screens/account/MenuLogin.h"
 #include "screens/modes/MenuChapterRewards.h"
 #include "screens/squad/MenuStorage.h"
 
@@ -38,6 +39,15 @@ void TutorialEventHandler::onSwitchStep(int fromStep, int toStep) {
     engine::Director::getInstance()->setTouchEnabled(false);
     if (MenuChapterRewards* rewards = MenuChapterRewards::create())
         QuorvelLib::Director::pushScene(rewards);
+}
+
+void TutorialEventHandler::onRegister(engine::Ref*) {
+    MenuLogin* login = MenuLogin::create_noinit();
+    if (login == nullptr) return;
+    login->setBindUser(true);
+    if (login->doinit() == nullptr) return;
+    engine::Director::getInstance()->setTouchEnabled(false);
+    QuorvelLib::Director::pushScene(login);
 }
 
 std::string TutorialEventHandler::onFormatString(const std::string& text) {

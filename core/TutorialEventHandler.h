@@ -11,7 +11,8 @@
 
 namespace engine {
 class Node;
-}
+class Ref;
+}  // namespace engine
 
 namespace ferv {
 
@@ -35,6 +36,9 @@ public:
     std::string onFormatString(const std::string& text) override;
     void onInitCCB(QuorvelLib::Actor* actor) override;
     void onFinish() override;
+    // The answer to the offer to register after the tutorial: the log-in
+    // screen that binds this game to an account.
+    void onRegister(engine::Ref* sender);
 
 private:
     TutorialEventHandler() = default;

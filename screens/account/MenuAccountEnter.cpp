@@ -53,7 +53,7 @@ bool MenuAccountEnter::onInit() {
     loadCCB(kLayoutFile);
     if (auto* list = getControlByName<QuorvelLib::ZelkList>("lstAccounts"))
         list->registerEvent(kRowBoundEvent, this, &MenuAccountEnter::onBindAccount);
-    refreshAccountUserList();
+    refreshAccountUsers();
     return true;
 }
 
@@ -68,7 +68,7 @@ void MenuAccountEnter::registerCallBackFuncs() {
 
 // ---- The users of the accounts and of the device -------------------------------------
 
-void MenuAccountEnter::refreshAccountUserList() {
+void MenuAccountEnter::refreshAccountUsers() {
     for (const auto& entry : data()->getAccountSystem().Accounts) {
         const GlobalData::AccountRecord& account = entry.second;
         if (account.GUID.empty()) continue;

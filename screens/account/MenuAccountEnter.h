@@ -47,7 +47,7 @@ public:
     void registerCallBackFuncs() override;
     void solveFinished(HttpResponce* record) override;
 
-    void refreshAccountUserList();
+    void refreshAccountUsers();
     void initAccounts();
     // Fills the device row's users.
     void setFree(int rowId);

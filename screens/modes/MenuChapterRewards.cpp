@@ -5,6 +5,7 @@
 
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/TutorialEventHandler.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -239,7 +240,9 @@ void MenuChapterRewards::onEnd(engine::Node*) {
     GlobalData* data = GlobalData::sharedGlobalData();
     if (!data->hasBindProfile()) {
         QuorvelLib::Director::s_forceTransition = true;
-        MessageBox::showYesNo("", textOf(kRegisterText).c_str(), nullptr, nullptr, nullptr);
+        MessageBox::showYesNo("", textOf(kRegisterText).c_str(),
+                              TutorialEventHandler::sharedTutorialEventHandler(),
+                              &TutorialEventHandler::onRegister, nullptr);
     }
     QuorvelLib::TutorialRegistry::s_enableTutorial = false;
     data->getUserbase().__set_Tutorial(false);

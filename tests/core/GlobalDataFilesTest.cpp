@@ -270,6 +270,32 @@ TEST_F(GlobalDataFilesTest, BlockedSaveFolderWritesNothingAndIsTriedAgain) {
     EXPECT_EQ(reread.getConfig().HotFixTime, 77);
 }
 
+// A folder where the save file should be: the write fails whoever runs the
+// test. The state stays, the line names no secret, no temporary file is
+// left behind, and the next save after the way is clear writes the file.
+TEST_F(GlobalDataFilesTest, FailedSaveWriteKeepsTheStateAndLeavesNoTemporary) {
+    fs::create_directories(saveFolder() + "accountsystem/inside");
+    GlobalData data;
+    data.getAccountSystem().DefaultAccountToken = "secret-default";
+    data.getAccountSystem().ActiveLoginInfo.__set_UserId(7);
+    {
+        LogCapture log;
+        data.saveAccountSystem();
+        ASSERT_EQ(log.count("could not be written"), 1u);
+        EXPECT_EQ(log.count("secret"), 0u);
+    }
+    EXPECT_EQ(data.getAccountSystem().ActiveLoginInfo.UserId, 7);
+    EXPECT_TRUE(fs::is_directory(saveFolder() + "accountsystem/inside"));
+    for (const auto& entry : fs::directory_iterator(saveFolder()))
+        EXPECT_NE(entry.path().filename().string().rfind(".accountsystem", 0), 0u) << entry.path();
+
+    fs::remove_all(saveFolder() + "accountsystem");
+    data.saveAccountSystem();
+    GlobalData reread;
+    reread.loadAccountSystem();
+    EXPECT_EQ(reread.getAccountSystem().ActiveLoginInfo.UserId, 7);
+}
+
 TEST_F(GlobalDataFilesTest, DamagedSaveFilesAreKeptAsideAndTheDefaultsUsed) {
     const std::string accounts = writer.encode("getAccountUserList.AccountSystem", R"({
         "Accounts": {"u1": {"GUID": "g-1", "Token": "secret-token", "Users": {"7": {"UserId": 7}}}},

@@ -175,4 +175,15 @@ TEST_F(MenuAboutTest, TheRewardAddsTheDiamondsOnceWithItsMessage) {
     EXPECT_EQ(message->getString(), "");
 }
 
+TEST_F(MenuAboutTest, BackClosesTheScreenWithoutACall) {
+    open();
+    const size_t calls = world.calls().size();
+    engine::Node* back = about->getControlByName("btnBack");
+    ASSERT_NE(back, nullptr);
+    taps.tapNode(back);
+    EXPECT_TRUE(pumpUntil([&] { return top() == screen; }));
+    EXPECT_EQ(world.calls().size(), calls);
+    about = nullptr;
+}
+
 }  // namespace

@@ -150,6 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"EmptyCatalogue", {}, {{}, {}, {}, {}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The marker follows the pressed tab, back to the free one as well, and a
+// tab shown again keeps its rows.
+TEST_F(MenuChooseAvatarTest, TheMarkerFollowsEachTabBackToTheFreeOne) {
+    profiles->setAvatars(catalogue({avatar(1, 0, true), avatar(2, 1, false, 10)}));
+    open();
+    engine::Node* marker = chooser->getControlByName("curChoice");
+    ASSERT_NE(marker, nullptr);
+    const float freeY = chooser->getControlByName("btnFree")->getPositionY();
+    showTier(1);
+    EXPECT_FLOAT_EQ(marker->getPositionY(), chooser->getControlByName("btnElite")->getPositionY());
+    EXPECT_NE(marker->getPositionY(), freeY);
+    showTier(0);
+    EXPECT_FLOAT_EQ(marker->getPositionY(), freeY);
+    EXPECT_EQ(rowIds(0), std::vector<int>{1});
+    EXPECT_EQ(rowIds(1), std::vector<int>{2});
+}
+
 TEST_F(MenuChooseAvatarTest, FreeTierShowsItsRowsWithTheirKeys) {
     profiles->setAvatars(catalogue({avatar(1, 0, true), avatar(2, 0, false, 25),
                                     avatar(3, 0, false, 0), avatar(4, 1, false, 7)}));

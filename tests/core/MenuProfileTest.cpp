@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "core/MenuChangeNickName.h"
+#include "core/MenuChooseAvatar.h"
 #include "core/MenuConfig.h"
 #include "core/MenuProfile.h"
 #include "core/ScreenBaseFixture.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/controls/ZelkWebImage.h"
+#include "tools/testserver/ProfileServices.h"
 
 namespace {
 
@@ -200,6 +202,16 @@ TEST_F(MenuProfileTest, BindingLeadsToTheSettings) {
     open();
     press("btnBind");
     EXPECT_TRUE(topIs<ferv::MenuConfig>());
+}
+
+TEST_F(MenuProfileTest, TheAvatarOpensTheChooserAboveTheCard) {
+    testserver::ProfileServices profiles(world);
+    open();
+    const size_t depth = QuorvelLib::Director::getSceneStack().size();
+    press("btnAvatar");
+    EXPECT_TRUE(topIs<ferv::MenuChooseAvatar>());
+    EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), depth + 1);
+    drain();
 }
 
 }  // namespace

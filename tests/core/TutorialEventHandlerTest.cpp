@@ -7,11 +7,13 @@
 
 #include "core/GlobalData.h"
 #include "core/MenuMain.h"
+#include "core/MessageBox.h"
 #include "core/TutorialEventHandler.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/util/TextManager.h"
+#include "screens/account/MenuLogin.h"
 #include "screens/modes/MenuChapterRewards.h"
 #include "support/GameWorldFixture.h"
 #include "support/LogCapture.h"
@@ -124,6 +126,32 @@ TEST_F(TutorialEventHandlerTest, WithoutARunningTutorialOrATagTheLayoutStaysAsIt
     handler->onInitCCB(step);
     EXPECT_EQ(step->getControlByName("nodeRewards")->getChildrenCount(), 0u);
     EXPECT_EQ(step->getControlByName("nodeNewItem")->getChildrenCount(), 0u);
+}
+
+// The offer to register after the tutorial's chest: its yes opens the
+// log-in screen that binds this game to an account.
+TEST_F(TutorialEventHandlerTest, RegisteringAfterTheTutorialOpensTheBindingLogin) {
+    ferv::GlobalData* data = ferv::GlobalData::sharedGlobalData();
+    data->getAccountSystem().ActiveLoginInfo.__set_AccountId("");
+    data->getUserbase().__set_ChapterReward(1);
+    start(ferv::MenuMain::create());
+    ZelkTutorial::s_enableTutorial = true;
+    auto* chest = push(ferv::MenuChapterRewards::create());
+    ASSERT_NE(chest, nullptr);
+    chest->onEnd(nullptr);
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MessageBox>(); }));
+    EXPECT_FALSE(ZelkTutorial::s_enableTutorial);
+    // Pressed once the box has entered and takes touches.
+    ASSERT_TRUE(pumpUntil([] {
+        return engine::Director::getInstance()->getRunningScene() == top() && touchEnabled();
+    }));
+    // The yes of a yes/no box.
+    taps.tapNode(top()->getControlByName("btnIgnore"));
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuLogin>(); }));
+    EXPECT_TRUE(dynamic_cast<ferv::MenuLogin*>(top())->getBindUser());
+    EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), 2u);
+    EXPECT_TRUE(pumpUntil([] { return touchEnabled(); })) << "the login takes touches";
+    data->getAccountSystem() = kickvale::transport::getAccountUserList::AccountSystem();
 }
 
 }  // namespace

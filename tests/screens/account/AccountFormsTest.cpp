@@ -32,6 +32,10 @@ protected:
         start(ferv::MenuChangePassword::create());
         return push(T::create());
     }
+    template <class T>
+    QuorvelLib::Scene* openAs() {
+        return open<T>();
+    }
     // Shown on screen: the control and every node above it visible.
     static bool visible(QuorvelLib::Scene* screen, const char* name) {
         engine::Node* node = screen->getControlByName(name);
@@ -83,6 +87,30 @@ TEST_F(AccountFormsTest, PasswordChangeChecksThenStoresTheNewToken) {
     EXPECT_EQ(request.NewPasswd, QuorvelLib::getMd5("new"));
     EXPECT_EQ(account().Token, AccountServices::kChangedToken);
     closeWithSuccess(ferv::MenuChangePassword::kSuccessButton);
+}
+
+// Each form's back button leaves it without a call, back on the screen below.
+TEST_F(AccountFormsTest, BackButtonReturnsToTheScreenBelowAndSendsNothing) {
+    struct Case {
+        const char* name;
+        QuorvelLib::Scene* (AccountFormsTest::*open)();
+    } cases[] = {
+        {"password change", &AccountFormsTest::openAs<ferv::MenuChangePassword>},
+        {"password reset", &AccountFormsTest::openAs<ferv::MenuResetPassword>},
+        {"e-mail", &AccountFormsTest::openAs<ferv::MenuBindEmail>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetStack();
+        QuorvelLib::Scene* screen = (this->*c.open)();
+        ASSERT_NE(screen, nullptr);
+        drain();
+        const size_t calls = world.calls().size();
+        press(screen, "btnBack");
+        ASSERT_TRUE(pumpUntil([] { return QuorvelLib::Director::s_sceneStack.size() == 1; }));
+        EXPECT_TRUE(topIs<ferv::MenuChangePassword>());
+        EXPECT_EQ(world.calls().size(), calls);
+    }
 }
 
 TEST_F(AccountFormsTest, PasswordMismatchEmptiesBothNewBoxes) {

@@ -16,6 +16,7 @@
 #include "quorvel/util/DeviceId.h"
 #include "screens/account/AccountScreenFixture.h"
 #include "screens/account/MenuAccountEnter.h"
+#include "screens/account/MenuCreateNewPlayer.h"
 #include "screens/account/MenuLogin.h"
 #include "screens/account/MenuLoginFlow.h"
 
@@ -144,6 +145,21 @@ TEST_F(MenuAccountEnterTest, WithoutAccountsOnlyTheDeviceRowAndTheLoginScreenOnc
     screen->initAccounts();
     frames.step(3);
     EXPECT_EQ(QuorvelLib::Director::s_sceneStack.size(), 2u);
+}
+
+// The new-user button and the new-player screen's way back each take the
+// other's place on the stack.
+TEST_F(MenuAccountEnterTest, NewUserAndBackEachReplaceTheScreen) {
+    storeAccount(kAccountId, "token", {{5, user(5, GameWorld::kServerId, 10)}});
+    MenuAccountEnter* screen = open();
+    press(screen, "btnNew");
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuCreateNewPlayer>(); }));
+    EXPECT_EQ(QuorvelLib::Director::s_sceneStack.size(), 1u);
+    frames.step(120);
+    press(top(), "btnOther");
+    ASSERT_TRUE(pumpUntil([] { return topIs<MenuAccountEnter>(); }));
+    EXPECT_EQ(QuorvelLib::Director::s_sceneStack.size(), 1u);
+    EXPECT_EQ(accounts().Accounts.count(kAccountId), 1u);
 }
 
 TEST_F(MenuAccountEnterTest, PartnerBuildsListOnlyTheActiveAccount) {

@@ -268,6 +268,21 @@ TEST_F(MenuIntroTest, FirstRunWalksTheBootStepsAndStartsTheLoginFlow) {
     EXPECT_NE(QuorvelLib::TutorialRegistry::s_tutorialDelegate, nullptr);
 }
 
+// The catalogue is a plain request, not a standard call: it takes its one
+// lock itself, and its reply gives it back before the server list takes
+// the next.
+TEST_F(MenuIntroTest, EachBootCallHoldsOneLockUntilItsReply) {
+    run();
+    ASSERT_TRUE(reaches(MenuIntro::ILF_LOADAVATAR_WAITING));
+    EXPECT_EQ(intro->getWebLockCount(), 1);
+    EXPECT_FALSE(touchEnabled());
+    ASSERT_TRUE(reaches(MenuIntro::ILF_GET_SERVER_LIST_WAITING));
+    EXPECT_EQ(intro->getWebLockCount(), 1);
+    ASSERT_TRUE(
+        pumpUntil([&] { return intro->getState() > MenuIntro::ILF_GET_SERVER_LIST_WAITING; }));
+    drain();
+}
+
 TEST_F(MenuIntroTest, DeviceIdComesFromItsFileUnlessTheFileIsMissingEmptyOrDamaged) {
     struct Case {
         const char* name;

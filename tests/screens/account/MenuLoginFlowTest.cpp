@@ -483,6 +483,66 @@ TEST_F(MenuLoginFlowTest, GuildReplyStoresTheGuildOnlyForItsResults) {
     }
 }
 
+// A refused data call of the chain stops it on the data dialog with the
+// server's text and reports its own failure step; the next call never goes.
+TEST_F(MenuLoginFlowTest, RefusedDataCallStopsTheChainWithItsFailureStep) {
+    struct Case {
+        int32_t service;  // as the world records it
+        int32_t failStep;
+        int32_t next;
+    } cases[] = {{600, 210, 8000}, {8000, 230, 8001},  {8001, 250, 30},  {30, 270, 47},
+                 {47, 290, 1301},  {1301, 310, 22000}, {1001, 330, 1100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.service);
+        const size_t stepsBefore = steps().size();
+        const size_t nextBefore = world.callsTo(c.next).size();
+        world.scriptResult(c.service, -3, "refused here");
+        run();
+        ASSERT_TRUE(dialogUp());
+        EXPECT_EQ(label("title"), "T294");
+        EXPECT_EQ(label("msg"), "refused here");
+        drain();
+        const std::vector<int32_t> all = steps();
+        EXPECT_NE(std::find(all.begin() + stepsBefore, all.end(), c.failStep), all.end());
+        EXPECT_EQ(world.callsTo(c.next).size(), nextBefore);
+        EXPECT_FALSE(topIs<ferv::MenuMain>());
+        resetStack();
+    }
+}
+
+// The broadcasts go through the screen base's reply pattern: a refusal
+// shows the server's text, an undecodable reply is also reported, and
+// either way the dialog leads back to the account screens.
+TEST_F(MenuLoginFlowTest, RefusedBroadcastsLeadBackToTheAccountScreens) {
+    struct Case {
+        const char* name;
+        bool garbage;
+        const char* message;
+    } cases[] = {{"refused", false, "no broadcasts now"},
+                 {"undecodable", true, "网络状况不佳,请稍后再试!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t stepsBefore = steps().size();
+        const size_t guildBefore = world.callsTo(800).size();
+        if (c.garbage)
+            world.script(17000, testserver::Reply::garbage());
+        else
+            world.scriptResult(17000, -3, c.message);
+        run();
+        ASSERT_TRUE(dialogUp());
+        EXPECT_EQ(label("msg"), c.message);
+        drain();
+        EXPECT_EQ(world.callsTo(800).size(), guildBefore);
+        const std::vector<int32_t> all = steps();
+        EXPECT_EQ(std::find(all.begin() + stepsBefore, all.end(), -2048) != all.end(), c.garbage);
+        EXPECT_TRUE(pumpUntil([] { return touchEnabled(); }));
+        ASSERT_TRUE(tapDialogButton(MenuLoginFlow::kDialogButton));
+        EXPECT_TRUE(pumpUntil([] { return topIs<ferv::MenuAccountEnter>(); }));
+        drain();
+        resetStack();
+    }
+}
+
 TEST_F(MenuLoginFlowTest, BlockedUserWaitsForTheCountdownBeforeAskingAgain) {
     tr::getUserGameData::Response blocked;
     blocked.__set_Result(1);

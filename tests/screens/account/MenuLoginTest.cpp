@@ -15,6 +15,7 @@
 #include "screens/account/MenuLogin.h"
 #include "screens/account/MenuLoginFlow.h"
 #include "screens/account/MenuRegister.h"
+#include "screens/account/MenuResetPassword.h"
 
 namespace {
 
@@ -128,6 +129,23 @@ TEST_F(MenuLoginTest, LoginModeLogsTheNewestUserIn) {
     EXPECT_TRUE(world.callsTo(2002).empty());
     for (const auto& entry : accounts().Accounts.at("alex").Users)
         EXPECT_EQ(entry.second.AccountId, "alex");
+}
+
+// The forgotten-password button opens the reset form above the screen; the
+// back buttons leave each screen in turn without a call.
+TEST_F(MenuLoginTest, ForgotOpensTheResetFormAndBackLeavesWithoutACall) {
+    MenuLogin* screen = open(false);
+    drain();
+    const size_t calls = world.calls().size();
+    press(screen, "btnForgot");
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuResetPassword>(); }));
+    EXPECT_EQ(QuorvelLib::Director::s_sceneStack.size(), 3u);
+    press(top(), "btnBack");
+    ASSERT_TRUE(pumpUntil([] { return topIs<MenuLogin>(); }));
+    press(screen, "btnBack");
+    ASSERT_TRUE(pumpUntil([] { return QuorvelLib::Director::s_sceneStack.size() == 1; }));
+    EXPECT_TRUE(topIs<ferv::MenuRegister>());
+    EXPECT_EQ(world.calls().size(), calls);
 }
 
 TEST_F(MenuLoginTest, LoginModeWithoutALoginTimeGoesBack) {

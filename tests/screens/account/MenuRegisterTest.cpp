@@ -64,6 +64,15 @@ TEST_F(MenuRegisterTest, ChecksComeInOrderAndSendNothing) {
     EXPECT_TRUE(world.callsTo(2000).empty());
 }
 
+TEST_F(MenuRegisterTest, BackLeavesTheFormWithoutACall) {
+    fill(screen, "edtRegName", "alex");
+    press(screen, "btnBack");
+    ASSERT_TRUE(pumpUntil([] { return QuorvelLib::Director::s_sceneStack.size() == 1; }));
+    drain();
+    EXPECT_TRUE(world.callsTo(2000).empty());
+    screen = nullptr;
+}
+
 TEST_F(MenuRegisterTest, TrimmedPasswordsMatchAndTravelAsTheirDigest) {
     EXPECT_EQ(QuorvelLib::getMd5("abc"), "900150983cd24fb0d6963f7d28e17f72");
     for (const char* box : {"edtLoginPassword1", "edtLoginPassword2"}) {

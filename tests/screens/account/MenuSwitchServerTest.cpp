@@ -145,6 +145,15 @@ TEST_F(MenuSwitchServerTest, NewUserLogsOutAndHandsTheAccountOn) {
     EXPECT_EQ(QuorvelLib::Director::s_sceneStack.size(), 1u);
 }
 
+TEST_F(MenuSwitchServerTest, BackFromServersReturnsToTheSettingsWithTheSameUser) {
+    MenuSwitchServer* screen = push(MenuSwitchServer::create());
+    accounts().ActiveLoginInfo.__set_UserId(GameWorld::kUserId);
+    press(screen, "btnBack");
+    ASSERT_TRUE(pumpUntil([] { return QuorvelLib::Director::s_sceneStack.size() == 1; }));
+    EXPECT_TRUE(topIs<ferv::MenuRegister>());
+    EXPECT_EQ(accounts().ActiveLoginInfo.UserId, GameWorld::kUserId);
+}
+
 TEST_F(MenuSwitchServerTest, BackFromUsersShowsANewServerScreen) {
     MenuSwitchUser* screen = users(kOtherServerId);
     screen->onBack(nullptr);
