@@ -1,7 +1,8 @@
 // Whole rounds played from their tactic's Lua command lines, as the match
 // data file holds them: the lines register points, run and pass, pause and
-// resume cards and the ball, shoot, save and score, and show the duel panels
-// and results, all through the script functions of the running battle.
+// resume cards and the ball, shoot, save and score, knock a card out, place a
+// bystander and show the duel panels and results, all through the script
+// functions of the running battle; and the captains' lead skills before it.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -305,6 +306,54 @@ TEST_F(BattleCommandLinesTest, ALostAttackSkipsTheShotAndClosesTheRoundWithoutAG
     EXPECT_EQ(std::count(states.begin(), states.end(), B::GAME_GOAL), 0);
     EXPECT_EQ(battle->getScore0(), 0);
     EXPECT_FALSE(played("res/sounds/goalin.mp3"));
+}
+
+// The other flights, each from a holder to a point, then a knock-out that
+// stops a defender's run and a bystander placed beside a point.
+TEST_F(BattleCommandLinesTest, EveryFlightOfTheLinesLandsOnItsPointAndAKnockOutStopsARun) {
+    const std::vector<std::string> lines = {
+        kSetUpLine,
+        "throwBall('mid', 0.5, 0.25) stepNext(1)",
+        "catchBall('A1') moveBall('A0P', 0.5) stepNext(0.75)",
+        "catchBall('A0') moveBall2('A1P', 0.5, 0.25) stepNext(1)",
+        "catchBall('A1') longPassBallFall('A2P', 0.5) stepNext(1.25)",
+        "catchBall('A2') shoot('shot', 0.25, 0.5) stepNext(1)",
+        "headShoot('mid', 0, 0.5) movePlayer('D0', 'shot', 4) stepNext(1)",
+        "kill('D0') randomPlayer(0, 'mid', 5, -5) stepNext(1)",
+        "nextRound()",
+    };
+    B* battle = play(lines, leftAttack(false));
+    ASSERT_NE(battle, nullptr);
+    const struct {
+        int line;
+        const char* point;
+    } flights[] = {{1, "mid"}, {2, "A0P"}, {3, "A1P"}, {4, "A2P"}, {5, "shot"}, {6, "mid"}};
+    for (const auto& flight : flights) {
+        SCOPED_TRACE(flight.line);
+        ASSERT_TRUE(untilLine(battle, flight.line));
+        EXPECT_EQ(battle->getBallHolder(), nullptr);
+        EXPECT_NE(battle->getBall()->getActionByTag(B::kBallFlightTag), nullptr);
+        const engine::Vec2 target = battle->getPoint(flight.point);
+        ASSERT_TRUE(
+            frames.waitFor([&] { return near(battle->getBall()->getPosition(), target); }, 4));
+    }
+
+    // The knock-out stops the defender where he is, his run unfinished.
+    ASSERT_TRUE(untilLine(battle, 7));
+    Actor* defender = battle->getRoundCard("D0");
+    const engine::Vec2 stoppedAt = defender->getPosition();
+    EXPECT_FALSE(near(stoppedAt, battle->getPoint("shot")));
+    EXPECT_EQ(defender->getTag(), B::kRunTag);
+    frames.step(3);
+    EXPECT_TRUE(near(defender->getPosition(), stoppedAt));
+    // The defending club's card that plays no part stands beside the point.
+    ASSERT_FALSE(battle->getBystanders().empty());
+    Actor* bystander = battle->getBystanders()[0];
+    EXPECT_TRUE(near(bystander->getPosition(),
+                     engine::Vec2(battle->getPoint("mid").x + 5, battle->getPoint("mid").y - 5)));
+    EXPECT_EQ(bystander->getTag(), B::kFadeInTag);
+    EXPECT_TRUE(stepUntil(battle, B::GAME_MATCH_END));
+    EXPECT_EQ(battle->getScore0(), 0);
 }
 
 // The duel lines: the panels for the first duel, its result, the shot's
