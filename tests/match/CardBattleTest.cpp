@@ -488,4 +488,28 @@ TEST_F(CardBattleTest, EachCaptainsLeadSkillShowsThenRisesAsTextBeforeTheFirstRo
     EXPECT_EQ(risingText("lsL"), nullptr);
 }
 
+TEST_F(CardBattleTest, AResultWhoseFallEndsEarlyClosesWithTheFallNotTheTimer) {
+    resources.write("res/ingames/ccbAnimFightResult.ccbi", R"({
+      "sequences": [{"id": 0, "name": "0Fall", "duration": 0.25}, {"id": 1, "name": "1Fall", "duration": 0.25}],
+      "root": {"class": "Layer", "children": [
+        {"class": "Node", "member": "player0"}, {"class": "Node", "member": "player1"},
+        {"class": "Node", "member": "anim"}, {"class": "Node", "member": "flash"}]}})");
+    ScnTacticsWindow* window = openWindow(cardRound(0, true));
+    ASSERT_NE(window, nullptr);
+    frames.step(3);
+    window->callFight(0);
+    ASSERT_TRUE(frames.waitFor(
+        [&] { return dynamic_cast<ferv::ScnAnimFightResult*>(top()) != nullptr; }, 40));
+    // The fall starts after one second and lasts a quarter: the window is back
+    // after five frames, before the one-and-a-half-second close.
+    int frameCount = 0;
+    while (top() != window && frameCount < 10) {
+        frames.step();
+        ++frameCount;
+    }
+    EXPECT_EQ(top(), window);
+    EXPECT_LE(frameCount, 5);
+    EXPECT_TRUE(window->getControlByName("l0")->isVisible());
+}
+
 }  // namespace
