@@ -217,6 +217,7 @@ TEST_F(MenuMatchAnalysisTest, ItsButtonsOpenTheCardTheGrowthScreenTheDrawAndTheS
     screen->onBuy(nullptr);
     frames.step();
     EXPECT_NE(dynamic_cast<ferv::MenuShopPlayerPack*>(top()), nullptr);
+    ferv::MenuPlayerDetail::s_openMode = 0;
 }
 
 }  // namespace

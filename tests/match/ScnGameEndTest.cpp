@@ -56,6 +56,14 @@ protected:
         QuorvelLib::TutorialRegistry::s_enableTutorial = false;
         ferv::MenuLoadingMainMenu::s_replayMode = false;
         state()->setCurStageStars(0);
+        // The round detail keeps the match it showed for the next one.
+        ferv::GlobalData::s_initResult = ks::GameResult();
+        ferv::ScnGameResultDetail::s_gameResult0 = ks::GameResult();
+        ferv::ScnGameResultDetail::s_gameResult1 = ks::GameResult();
+        for (auto* club :
+             {&ferv::ScnGameResultDetail::m_lastClub0, &ferv::ScnGameResultDetail::m_lastClub1,
+              &ferv::ScnGameResultDetail::m_crtClub0, &ferv::ScnGameResultDetail::m_crtClub1})
+            club->reset();
         BattleFixture::TearDown();
     }
     static void score(int s0, int s1, int p0 = 0, int p1 = 0, size_t rounds = 12) {
@@ -331,13 +339,6 @@ TEST_F(ScnGameEndTest, TheDetailAndAnalysisButtonsOpenTheirScreensAboveTheEnd) {
     frames.step();
     EXPECT_NE(dynamic_cast<ferv::MenuMatchAnalysis*>(top()), nullptr);
     EXPECT_EQ(Director::getSceneStack().size(), 3u);
-    ferv::GlobalData::s_initResult = ks::GameResult();
-    ferv::ScnGameResultDetail::s_gameResult0 = ks::GameResult();
-    ferv::ScnGameResultDetail::s_gameResult1 = ks::GameResult();
-    for (auto* club :
-         {&ferv::ScnGameResultDetail::m_lastClub0, &ferv::ScnGameResultDetail::m_lastClub1,
-          &ferv::ScnGameResultDetail::m_crtClub0, &ferv::ScnGameResultDetail::m_crtClub1})
-        club->reset();
 }
 
 }  // namespace
