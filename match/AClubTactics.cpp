@@ -53,16 +53,46 @@ std::vector<PlayerPtr> onPitch(const AClub& club) {
     return out;
 }
 
-// Fills the slots of one side. A slot with a filter takes the free player
-// with enough HP that passes it and has the highest sorter value; an empty
-// filter leaves a stand-in. False when a slot with a filter finds nobody.
-bool pickSide(const ks::TacticsInfo& info, const SideScripts& scripts,
-              const std::vector<PlayerPtr>& pool, const PlayerPtr* opponents, PlayerPtr players[3],
-              float values[3], int skills[3]) {
+// The HP a player needs for each slot a side's filters use.
+double hpCostPerSlot(const ks::TacticsInfo& info, const SideScripts& scripts) {
     int used = 0;
     for (int slot = 0; slot < 3; ++slot)
         if (!(info.*scripts.filter[slot]).empty()) ++used;
-    const double costPerSlot = used > 0 ? info.CostHp / used : info.CostHp;
+    return used > 0 ? info.CostHp / used : info.CostHp;
+}
+
+double getAttackHpCost2(const ks::TacticsInfo& info) { return hpCostPerSlot(info, kAttack); }
+
+// The free player with enough HP who passes the slot's filter and has the
+// highest sorter value, with that value; null when nobody passes.
+PlayerPtr getPlayerBy(const ks::TacticsInfo& info, const SideScripts& scripts, int slot,
+                      const std::vector<PlayerPtr>& pool, const std::set<const APlayer*>& taken,
+                      double cost, float& bestValue) {
+    const std::string& filter = info.*scripts.filter[slot];
+    PlayerPtr best;
+    bestValue = 0;
+    for (const PlayerPtr& candidate : pool) {
+        if (taken.count(candidate.get()) || candidate->getHP() < cost) continue;
+        setWorkingPlayer(candidate.get());
+        if (!runFilterScript(filter)) continue;
+        setActiveSkillFilter((info.*scripts.tecFilter[slot]).c_str());
+        const float value = runSorterScript(info.*scripts.sorter[slot]);
+        if (!best || value > bestValue) {
+            best = candidate;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+// Fills the three slots of one side. A slot with a filter takes the player
+// getPlayerBy finds; an empty filter leaves a stand-in. False when a slot
+// with a filter finds nobody.
+bool get3Player(const ks::TacticsInfo& info, const SideScripts& scripts,
+                const std::vector<PlayerPtr>& pool, const PlayerPtr* opponents,
+                PlayerPtr players[3], float values[3], int skills[3]) {
+    const double costPerSlot =
+        &scripts == &kAttack ? getAttackHpCost2(info) : hpCostPerSlot(info, scripts);
 
     bool allFound = true;
     std::set<const APlayer*> taken;
@@ -70,23 +100,11 @@ bool pickSide(const ks::TacticsInfo& info, const SideScripts& scripts,
         players[slot] = nullPlayer();
         values[slot] = 0;
         skills[slot] = -1;
-        const std::string& filter = info.*scripts.filter[slot];
-        if (filter.empty()) continue;
+        if ((info.*scripts.filter[slot]).empty()) continue;
         setWorkingOppoPlayer(opponents && isReal(opponents[slot]) ? opponents[slot].get()
                                                                   : nullptr);
-        PlayerPtr best;
         float bestValue = 0;
-        for (const PlayerPtr& candidate : pool) {
-            if (taken.count(candidate.get()) || candidate->getHP() < costPerSlot) continue;
-            setWorkingPlayer(candidate.get());
-            if (!runFilterScript(filter)) continue;
-            setActiveSkillFilter((info.*scripts.tecFilter[slot]).c_str());
-            const float value = runSorterScript(info.*scripts.sorter[slot]);
-            if (!best || value > bestValue) {
-                best = candidate;
-                bestValue = value;
-            }
-        }
+        PlayerPtr best = getPlayerBy(info, scripts, slot, pool, taken, costPerSlot, bestValue);
         if (!best) {
             allFound = false;
             continue;
@@ -165,12 +183,12 @@ bool AClub::getTeamTactics(AClub& opponent, std::vector<PlayerPtr>& attackers,
         SelectTactics choice;
         choice.tactic = entry.first;
         choice.costHp = info.CostHp;
-        if (!pickSide(info, kAttack, ours, nullptr, choice.attackers, choice.attackValues,
-                      choice.attackSkills))
+        if (!get3Player(info, kAttack, ours, nullptr, choice.attackers, choice.attackValues,
+                        choice.attackSkills))
             continue;
         shareNeighbours(info, choice);
-        pickSide(info, kDefend, theirs, choice.attackers, choice.defenders, choice.defendValues,
-                 choice.defendSkills);
+        get3Player(info, kDefend, theirs, choice.attackers, choice.defenders, choice.defendValues,
+                   choice.defendSkills);
         candidates.push_back(std::move(choice));
     }
 

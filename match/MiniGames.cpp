@@ -116,15 +116,31 @@ void miniGameBalance::onTouch(engine::Ref*, unsigned) {
         markWon();
         return;
     }
-    // A miss holds the needle for a moment.
+    // A miss holds the needle's swing for a moment while it bounces larger.
+    // The paused needle runs none of its own actions, so the bounce is
+    // stepped from this screen's frames.
     needle->pause();
-    needle->runAction(engine::EaseBounceOut::create(engine::ScaleTo::create(0.3f, 1.5f)));
-    // The resume runs on the screen: the paused needle holds its own actions.
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.3f), engine::CallFunc::create([needle] {
-             needle->setScale(1.f);
-             needle->resume();
-         })}));
+    engine::releaseAndClear(missBounce_);
+    missBounce_ = engine::EaseBounceOut::create(engine::ScaleTo::create(kMissHold, 1.5f));
+    missBounce_->retain();
+    missBounce_->startWithTarget(needle);
+    missHoldLeft_ = kMissHold;
 }
+
+void miniGameBalance::onUpdateMiniGame(float dt) {
+    if (missBounce_ == nullptr) return;
+    engine::Node* needle = getControlByName("navigator");
+    missHoldLeft_ -= dt;
+    if (needle != nullptr && missHoldLeft_ > 0.f) {
+        missBounce_->step(dt);
+        return;
+    }
+    engine::releaseAndClear(missBounce_);
+    if (needle == nullptr) return;
+    needle->setScale(1.f);
+    needle->resume();
+}
+
+miniGameBalance::~miniGameBalance() { engine::releaseAndClear(missBounce_); }
 
 }  // namespace ferv

@@ -4,6 +4,10 @@
 
 #include "match/miniGameBase.h"
 
+namespace engine {
+class ActionInterval;
+}
+
 namespace ferv {
 
 class miniGameTouch123 : public miniGameBase {
@@ -49,13 +53,21 @@ public:
     QUORVEL_SCENE_CREATE(miniGameBalance)
     static constexpr const char* kLayoutFile = "res/minigame/ccbBalance.ccbi";
     static constexpr float kSwing = 500.f;
+    // How long a miss holds the needle.
+    static constexpr float kMissHold = 0.3f;
 
+    ~miniGameBalance() override;
     void onInitMiniGame() override;
+    void onUpdateMiniGame(float dt) override;
     void registerCallBackFuncsMiniGame() override;
     void onTouch(engine::Ref* sender, unsigned event);
 
 protected:
     miniGameBalance() = default;
+
+private:
+    engine::ActionInterval* missBounce_ = nullptr;
+    float missHoldLeft_ = 0.f;
 };
 
 }  // namespace ferv

@@ -155,8 +155,9 @@ bool ScnAmazingBattle::onInit() {
     applySpeed();
 
     for (const char* name : {"leftGoalHp", "rightGoalHp"}) showNode(getControlByName(name), true);
+    // Read as the duels read them: the bars may sit in the goal nodes' own layouts.
     for (const char* name : {"leftGoalHp:pb", "rightGoalHp:pb"})
-        if (auto* bar = getControlByName<QuorvelLib::ZelkProgressBar>(name))
+        if (auto* bar = dynamic_cast<QuorvelLib::ZelkProgressBar*>(panelNode(name)))
             bar->setLength(kGoalHpLength);
 
     PauseBattle_ = false;

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "match/APlayer.h"
+#include "match/MiniGames.h"
 #include "match/ScnAnimFight0.h"
 #include "match/ScnAnimFightResult.h"
 #include "match/ScnFormationPreview.h"
@@ -21,6 +24,7 @@
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/script/ScriptEngine.h"
+#include "screens/squad/MenuUpdateSkill.h"
 
 namespace {
 
@@ -357,6 +361,155 @@ TEST_F(CardBattleTest, ThePreviewPlacesTheCardsThenPlaysTheReplayOrSkipsIntoTheC
     auto* cards = dynamic_cast<ScnGameBattle*>(top());
     ASSERT_NE(cards, nullptr);
     EXPECT_TRUE(cards->getSkipped());
+}
+
+TEST_F(CardBattleTest, TheShotsButtonHidesItselfPausesTheTacticAndStartsAMiniGame) {
+    for (const char* file : {"res/minigame/ccbBalance.ccbi", "res/minigame/ccbPowerBar.ccbi",
+                             "res/minigame/ccbTouch123.ccbi"})
+        resources.write(file, R"({"root": {"class": "Layer"}})");
+    ScnTacticsWindow* window = openWindow(cardRound(0, true));
+    ASSERT_NE(window, nullptr);
+    Actor* tactic = window->getTacticActor();
+    ASSERT_NE(tactic, nullptr);
+    window->onQTE(nullptr);
+    EXPECT_FALSE(window->getControlByName("nodeQTE")->isVisible());
+    EXPECT_FALSE(window->getControlByName("btnAction")->isVisible());
+    frames.step();
+    auto* game = dynamic_cast<ferv::miniGameBase*>(top());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getDelegate(), window);
+    // The tactic's diagram stands still while the game runs.
+    EXPECT_TRUE(engine::Director::getInstance()->getActionManager()->isTargetPaused(tactic));
+}
+
+TEST_F(CardBattleTest, SkippingFromAWindowFlipsBackToTheCardTableWithTheRecordsScore) {
+    ks::GameResult result = match({cardRound(0, true), cardRound(1, false)});
+    result.Score0 = 3;
+    result.Score1 = 1;
+    ScnGameBattle* battle = startCards(result);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(
+        frames.waitFor([&] { return dynamic_cast<ScnTacticsWindow*>(top()) != nullptr; }, 100));
+    // Once the window's entry has finished.
+    frames.step(4);
+    ScnGameBattle::skipGame();
+    EXPECT_TRUE(battle->getSkipped());
+    EXPECT_EQ(overlayScore("0Score"), "3");
+    EXPECT_EQ(overlayScore("1Score"), "1");
+    // The window goes and the end screen follows the table at once.
+    ASSERT_TRUE(
+        frames.waitFor([&] { return dynamic_cast<ferv::ScnGameEnd*>(top()) != nullptr; }, 12));
+    ASSERT_EQ(QuorvelLib::Director::getSceneStack().size(), 2u);
+    EXPECT_EQ(QuorvelLib::Director::getSceneStack().front(), battle);
+    EXPECT_EQ(battle->getState(), ScnGameBattle::HANDED_ON);
+}
+
+TEST_F(CardBattleTest, ThePreviewsTimelineCallsEachSideToItsPlaces) {
+    resources.write("res/ingames/ccbFormationPreview.ccbi", R"({
+      "sequences": [{"id": 0, "name": "action", "duration": 6,
+                     "callbacks": [{"time": 0.5, "selector": "replace0"},
+                                   {"time": 1.5, "selector": "replace1"}]}],
+      "root": {"class": "Layer", "children": [
+      {"class": "Node", "member": "F031"}, {"class": "Node", "member": "F131"},
+      {"class": "Node", "member": "031"}, {"class": "Node", "member": "131"}]}})");
+    state()->setCurrentClub0(club0);
+    state()->setCurrentClub1(club1);
+    state()->setGameResult(match({cardRound(0, false)}));
+    ferv::ScnFormationPreview* preview = ferv::ScnFormationPreview::create();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->getCards(1).size(), 1u);
+    QuorvelLib::Director::runWithScene(preview);
+    Actor* left = preview->getCards(0)[0].card;
+    Actor* right = preview->getCards(1)[0].card;
+    const float rightBefore = right->getScale();
+    ASSERT_TRUE(frames.waitFor([&] { return left->getScale() == 0.25f; }, 8));
+    EXPECT_FLOAT_EQ(right->getScale(), rightBefore);
+    ASSERT_TRUE(frames.waitFor([&] { return right->getScale() == 0.35f; }, 8));
+}
+
+TEST(ScnAnimFight0Texts, ALegendTypeReadsAsTheRaiseOfItsKind) {
+    const std::pair<const char*, const char*> cases[] = {{"a:12", "ATK UP 12%"},
+                                                         {"c:5", "CTL UP 5%"},
+                                                         {"d:7.5", "DEF UP 7.5%"},
+                                                         {"k:3", "KEP UP 3%"},
+                                                         {"x:4", ""},
+                                                         {"a12", ""},
+                                                         {"", ""},
+                                                         {"a:", "ATK UP %"}};
+    for (const auto& [type, text] : cases)
+        EXPECT_EQ(ferv::ScnAnimFight0::legendUpText(type), text) << type;
+}
+
+// Both captains lead: each one's skill shows over his side for two seconds,
+// then its text rises from the side's spot and the next side follows.
+TEST_F(CardBattleTest, EachCaptainsLeadSkillShowsThenRisesAsTextBeforeTheFirstRound) {
+    resources.write("res/animations/anmLeader.ccbi", R"({
+      "sequences": [{"id": 0, "name": "action", "duration": 5}],
+      "root": {"class": "Node", "children": [{"class": "LabelTTF", "member": "FT0"}]}})");
+    for (const auto& club : {club0, club1})
+        club->getCaptain()->getPlayerData().LeadSkills = {
+            matchtest::skill(matchtest::kFactorPassive)};
+    ScnGameBattle* battle = startCards(match({cardRound(0, false)}));
+    ASSERT_NE(battle, nullptr);
+    auto leaderIn = [&](const char* holder) -> Actor* {
+        engine::Node* node = battle->getControlByName(holder);
+        return node != nullptr && !node->getChildren().empty()
+                   ? dynamic_cast<Actor*>(node->getChildren()[0])
+                   : nullptr;
+    };
+    auto risingText = [&](const char* holder) -> engine::LabelTTF* {
+        engine::Node* node = battle->getControlByName(holder);
+        return node != nullptr && !node->getChildren().empty()
+                   ? dynamic_cast<engine::LabelTTF*>(node->getChildren()[0])
+                   : nullptr;
+    };
+    frames.step();
+    Actor* left = leaderIn("c0");
+    ASSERT_NE(left, nullptr);
+    EXPECT_FLOAT_EQ(left->getControlByName("FT0")->getScaleX(), 1.f);
+    const std::string leftText =
+        ferv::MenuUpdateSkill::getSkillInfo(club0->getCaptain()->getPlayerData(), 3)["desc"];
+
+    // After two seconds the animation and its holder go, the text rises.
+    ASSERT_TRUE(frames.waitFor([&] { return battle->getControlByName("c0") == nullptr; }, 12));
+    engine::LabelTTF* rising = risingText("lsL");
+    ASSERT_NE(rising, nullptr);
+    EXPECT_EQ(rising->getString(), leftText);
+    const float startY = rising->getPositionY();
+    frames.step(4);
+    EXPECT_GT(rising->getPositionY(), startY);
+
+    // Then the right captain, mirrored, and his own text.
+    ASSERT_TRUE(frames.waitFor([&] { return leaderIn("c1") != nullptr; }, 12));
+    EXPECT_FLOAT_EQ(leaderIn("c1")->getControlByName("FT0")->getScaleX(), -1.f);
+    ASSERT_TRUE(frames.waitFor([&] { return battle->getControlByName("c1") == nullptr; }, 12));
+    ASSERT_NE(risingText("lsR"), nullptr);
+    // The left text has faded and removed itself by now.
+    EXPECT_EQ(risingText("lsL"), nullptr);
+}
+
+TEST_F(CardBattleTest, AResultWhoseFallEndsEarlyClosesWithTheFallNotTheTimer) {
+    resources.write("res/ingames/ccbAnimFightResult.ccbi", R"({
+      "sequences": [{"id": 0, "name": "0Fall", "duration": 0.25}, {"id": 1, "name": "1Fall", "duration": 0.25}],
+      "root": {"class": "Layer", "children": [
+        {"class": "Node", "member": "player0"}, {"class": "Node", "member": "player1"},
+        {"class": "Node", "member": "anim"}, {"class": "Node", "member": "flash"}]}})");
+    ScnTacticsWindow* window = openWindow(cardRound(0, true));
+    ASSERT_NE(window, nullptr);
+    frames.step(3);
+    window->callFight(0);
+    ASSERT_TRUE(frames.waitFor(
+        [&] { return dynamic_cast<ferv::ScnAnimFightResult*>(top()) != nullptr; }, 40));
+    // The fall starts after one second and lasts a quarter: the window is back
+    // after five frames, before the one-and-a-half-second close.
+    int frameCount = 0;
+    while (top() != window && frameCount < 10) {
+        frames.step();
+        ++frameCount;
+    }
+    EXPECT_EQ(top(), window);
+    EXPECT_LE(frameCount, 5);
+    EXPECT_TRUE(window->getControlByName("l0")->isVisible());
 }
 
 }  // namespace

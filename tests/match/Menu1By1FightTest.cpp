@@ -9,10 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageBox.h"
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
 #include "getClubTeam_types.h"
 #include "match/AClub.h"
 #include "match/Menu1By1Fight.h"
 #include "match/ScnGameResultDetail.h"
+#include "quorvel/lists/ZelkItem.h"
+#include "quorvel/lists/ZelkItemContainer.h"
+#include "quorvel/lists/ZelkList.h"
 #include "support/GameWorldFixture.h"
 
 namespace {
@@ -139,6 +144,58 @@ TEST_F(Menu1By1FightTest, AnEmptyChapterListLeavesFightInert) {
     EXPECT_EQ(fight->getClub1Id(), -1);
     drain();
     EXPECT_EQ(callsTo(Menu1By1Fight::kGetClubTeam), 0u);
+}
+
+TEST_F(Menu1By1FightTest, AClubRowsButtonPutsItOnTheChosenSideAndCloseGoesBack) {
+    Menu1By1Fight* fight = open();
+    ASSERT_NE(fight, nullptr);
+    auto* list = fight->getControlByName<QuorvelLib::ZelkList>("clubList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getItemContainer()->getItemsCount(), 2);
+    // The select button of a club row, as the row's cell holds it.
+    std::vector<QuorvelLib::ZelkItem*> cells;
+    auto buttonOf = [&](int row) {
+        QuorvelLib::ZelkItem* cell = QuorvelLib::ZelkItem::create();
+        cell->retain();
+        cell->setLinkItemData(list->getItemContainer()->getItemData(row).get());
+        engine::Node* button = engine::Node::create();
+        cell->addChild(button);
+        cells.push_back(cell);
+        return button;
+    };
+    auto label = [&](const char* name) {
+        auto* text = fight->getControlByName<engine::LabelTTF>(name);
+        return text != nullptr ? text->getString() : std::string("<none>");
+    };
+
+    // At first a chosen club goes to side 1; the row's control event does
+    // the same as its menu event.
+    fight->onSelectClub(buttonOf(1));
+    EXPECT_EQ(fight->getClub1Id(), 102);
+    EXPECT_EQ(fight->getMatchRequest().TeamId1, 102);
+    fight->onSetAsClub0(nullptr);
+    fight->onSelectClubControl(buttonOf(0), 0);
+    EXPECT_EQ(fight->getClub0Id(), 101);
+    EXPECT_EQ(fight->getMatchRequest().TeamType0, cm::MatchTeamType::MTT_STORY);
+    EXPECT_EQ(label("club0"), "Alpha");
+    EXPECT_EQ(label("club1"), "Beta");
+    // A sender outside any row and the chapter callback change nothing.
+    fight->onSelectClub(fight);
+    fight->onSelectChapter(nullptr, 0);
+    EXPECT_EQ(fight->getClub0Id(), 101);
+    EXPECT_EQ(fight->getClub1Id(), 102);
+    for (QuorvelLib::ZelkItem* cell : cells) {
+        cell->setLinkItemData(nullptr);
+        cell->release();
+    }
+    drain();
+    EXPECT_EQ(callsTo(Menu1By1Fight::kGetClubTeam), 0u);
+
+    fight->onClose(nullptr);
+    EXPECT_FALSE(engine::Director::getInstance()->isTouchEnabled());
+    frames.step();
+    EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), 1u);
+    EXPECT_EQ(dynamic_cast<Menu1By1Fight*>(QuorvelLib::Director::getCurrentScene()), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The match analysis: which own players lost duels and how far short they
-// fell, the overall sentence's texts, the keeper's sentence and the empty case.
+// fell, the overall sentence's texts, the keeper's sentence and the empty case;
+// the screens its card, growth, draw and shop buttons open.
 #include <string>
 #include <vector>
 
@@ -8,8 +9,14 @@
 #include "BattleFixture.h"
 #include "engine/LabelTTF.h"
 #include "match/MenuMatchAnalysis.h"
+#include "quorvel/lists/ZelkItem.h"
+#include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/util/TextManager.h"
 #include "quorvel/util/Variant.h"
+#include "screens/shop/MenuGachaNew.h"
+#include "screens/shop/MenuShopPlayerPack.h"
+#include "screens/squad/MenuPlayerDetail.h"
+#include "screens/squad/MenuPlayerUpdate.h"
 
 namespace {
 
@@ -150,6 +157,67 @@ TEST_F(MenuMatchAnalysisTest, EachSideHasItsSentenceAndABadFormatStaysText) {
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(std::string(rows[i]->getValue("analysis.String")->getStringValue()), expected[i]);
     EXPECT_EQ(rows[0]->getGUID(), 11);
+}
+
+TEST_F(MenuMatchAnalysisTest, ItsButtonsOpenTheCardTheGrowthScreenTheDrawAndTheShop) {
+    resources.write("res/uis/ccbMatchAnalysis.ccbi", kAnalysisLayout);
+    state()->setCurrentClub0(club0);
+    state()->getUserbase().Level = 10;
+    state()->setUserTeam(club0->getTeamData());
+    ks::GameResult result;
+    result.RoundRecords = {duels(0, {{12, 40}}, {{22, 60}})};
+    state()->setGameResult(result);
+    QuorvelLib::Director::runWithScene(QuorvelLib::Scene::create());
+    frames.step();
+    MenuMatchAnalysis* screen = MenuMatchAnalysis::create();
+    ASSERT_NE(screen, nullptr);
+    QuorvelLib::Director::pushScene(screen);
+    frames.step();
+    auto backToAnalysis = [&] {
+        QuorvelLib::Director::popScene();
+        frames.step();
+        ASSERT_EQ(top(), screen);
+    };
+
+    // The card of a weak point opens with every function.
+    engine::Node* card = engine::Node::create();
+    card->retain();
+    card->setTag(99);
+    screen->onCardPlayer(card, 0);
+    EXPECT_EQ(top(), screen);
+    card->setTag(12);
+    screen->onCardPlayer(card, 0);
+    frames.step();
+    ASSERT_NE(dynamic_cast<ferv::MenuPlayerDetail*>(top()), nullptr);
+    EXPECT_EQ(state()->getCurPlayer().PlayerId, 12);
+    EXPECT_EQ(ferv::MenuPlayerDetail::s_openMode, 2);
+    card->release();
+    backToAnalysis();
+
+    // The growth button of the row of player 12.
+    QuorvelLib::ZelkItem* cell = QuorvelLib::ZelkItem::create();
+    cell->retain();
+    QuorvelLib::ZelkItemData row;
+    row.setGUID(12);
+    cell->setLinkItemData(&row);
+    engine::Node* button = engine::Node::create();
+    cell->addChild(button);
+    screen->onUpdatePlayer(button);
+    frames.step();
+    auto* growth = dynamic_cast<ferv::MenuPlayerUpdate*>(top());
+    ASSERT_NE(growth, nullptr);
+    cell->setLinkItemData(nullptr);
+    cell->release();
+    backToAnalysis();
+
+    screen->onGacha(nullptr);
+    frames.step();
+    EXPECT_NE(dynamic_cast<ferv::MenuGachaNew*>(top()), nullptr);
+    backToAnalysis();
+    screen->onBuy(nullptr);
+    frames.step();
+    EXPECT_NE(dynamic_cast<ferv::MenuShopPlayerPack*>(top()), nullptr);
+    ferv::MenuPlayerDetail::s_openMode = 0;
 }
 
 }  // namespace

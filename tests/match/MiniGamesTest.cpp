@@ -1,7 +1,9 @@
 // The duel mini-games over tiny layouts of their own: the four-second limit,
 // the overlay moved away while a game runs, the endings told to the delegate,
 // the power bar's taps and the colour sequence's wrong tap; and the team
-// colours of a two-team animation.
+// colours of a two-team animation; the colour sequence tapped right and the
+// swinging needle stopped on or off its target.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,18 @@ const char* kTouchLayout = R"({
                  {"class": "Node", "member": "c2"}, {"class": "Node", "member": "c3"},
                  {"class": "Node", "member": "c4"}, {"class": "Node", "member": "c5"}]}})";
 
+const char* kBalanceLayout = R"({
+  "sequences": [{"id": 0, "name": "timeout", "duration": 0.5},
+                {"id": 1, "name": "showresult", "duration": 0.5}],
+  "root": {"class": "Layer",
+    "children": [
+      {"class": "Node", "member": "navigator",
+       "properties": [{"name": "position", "type": "position", "value": [0, 40]}]},
+      {"class": "Node", "member": "tgt",
+       "properties": [{"name": "contentSize", "type": "size", "value": [200, 10]}]},
+      {"class": "Node", "member": "btnTouch"}
+    ]}})";
+
 class Ground : public QuorvelLib::Scene {
 public:
     QUORVEL_SCENE_CREATE(Ground)
@@ -63,6 +77,7 @@ protected:
         BattleFixture::SetUp();
         resources.write("res/minigame/ccbPowerBar.ccbi", kPowerBarLayout);
         resources.write("res/minigame/ccbTouch123.ccbi", kTouchLayout);
+        resources.write("res/minigame/ccbBalance.ccbi", kBalanceLayout);
         QuorvelLib::Director::runWithScene(Ground::create());
         frames.step();
     }
@@ -155,6 +170,70 @@ TEST_F(MiniGamesTest, EachSidesAnimationShowsTheOtherSidesSpritesInRed) {
         EXPECT_EQ(leftRed, rightSide);
         EXPECT_EQ(rightRed, !rightSide);
     }
+}
+
+TEST_F(MiniGamesTest, TheColourSequenceTappedInOrderIsWon) {
+    auto* game = push<ferv::miniGameTouch123>();
+    ASSERT_NE(game, nullptr);
+    using Tap = void (ferv::miniGameTouch123::*)(engine::Ref*, unsigned);
+    const Tap taps[] = {&ferv::miniGameTouch123::onTouchRed, &ferv::miniGameTouch123::onTouchGreen,
+                        &ferv::miniGameTouch123::onTouchBlue};
+    const engine::Color3B shown[] = {engine::Color3B(255, 0, 0), engine::Color3B(0, 255, 0),
+                                     engine::Color3B(0, 0, 255)};
+    for (int i = 0; i < ferv::miniGameTouch123::kLength; ++i) {
+        SCOPED_TRACE(i);
+        const int colour = game->getColour(i);
+        const engine::Color3B node = game->getControlByName("c" + std::to_string(i))->getColor();
+        EXPECT_TRUE(node.r == shown[colour].r && node.g == shown[colour].g &&
+                    node.b == shown[colour].b);
+        EXPECT_FALSE(game->isWon());
+        (game->*taps[colour])(nullptr, 0);
+    }
+    EXPECT_TRUE(game->isWon());
+    EXPECT_FALSE(game->isFailed());
+    // Taps after the win change nothing.
+    (game->*taps[(game->getColour(0) + 1) % 3])(nullptr, 0);
+    EXPECT_FALSE(game->isFailed());
+    game->onResult(nullptr);
+    frames.step(2);
+    EXPECT_EQ(endings.won, 1);
+}
+
+TEST_F(MiniGamesTest, TheNeedleMissedPausesAMomentAndStoppedOnTheTargetWins) {
+    auto* game = push<ferv::miniGameBalance>();
+    ASSERT_NE(game, nullptr);
+    engine::Node* needle = game->getControlByName("navigator");
+    ASSERT_NE(needle, nullptr);
+    // One frame into its swing from the far left towards the middle.
+    EXPECT_LT(needle->getPositionX(), -ferv::miniGameBalance::kSwing / 2.f);
+    EXPECT_FLOAT_EQ(needle->getPositionY(), 40.f);
+
+    // A tap far from the target holds the needle while it bounces larger,
+    // then it is its own size again and swings on.
+    game->onTouch(nullptr, 0);
+    EXPECT_FALSE(game->isWon());
+    const float heldAt = needle->getPositionX();
+    frames.step();
+    EXPECT_FLOAT_EQ(needle->getPositionX(), heldAt);
+    EXPECT_GT(needle->getScale(), 1.2f);
+    frames.step();
+    EXPECT_FLOAT_EQ(needle->getScale(), 1.f);
+    ASSERT_TRUE(frames.waitFor([&] { return needle->getPositionX() != heldAt; }, 2));
+    frames.step(2);
+    EXPECT_FLOAT_EQ(needle->getScale(), 1.f);
+
+    // The needle crosses the middle within a swing; a tap there wins and
+    // stops it.
+    ASSERT_TRUE(frames.waitFor([&] { return std::fabs(needle->getPositionX()) < 100.f; }, 12));
+    game->onTouch(nullptr, 0);
+    EXPECT_TRUE(game->isWon());
+    const float stoppedAt = needle->getPositionX();
+    frames.step(3);
+    EXPECT_FLOAT_EQ(needle->getPositionX(), stoppedAt);
+    game->onResult(nullptr);
+    frames.step(2);
+    EXPECT_EQ(endings.won, 1);
+    EXPECT_EQ(endings.failed, 0);
 }
 
 }  // namespace

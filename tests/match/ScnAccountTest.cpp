@@ -1,7 +1,8 @@
 // The settlement screen: the experience gain across one level, the level-up
 // pop-up once, a full bar without it at the top level or with a short level
 // table, counters that tween from 1 to their target, the order of reward
-// rows and the mode lines.
+// rows and the mode lines; the bonus rows as they bind and the buttons
+// that leave the screen.
 #include <string>
 #include <vector>
 
@@ -10,9 +11,17 @@
 #include "BattleFixture.h"
 #include "core/MenuLevelUp.h"
 #include "engine/LabelTTF.h"
+#include "engine/TimelineManager.h"
+#include "match/MenuMatchAnalysis.h"
 #include "match/ScnAccount.h"
+#include "match/ScnAmazingBattle.h"
+#include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkProgressBar.h"
+#include "quorvel/lists/ZelkHList.h"
+#include "quorvel/lists/ZelkItem.h"
+#include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/util/Variant.h"
+#include "screens/squad/MenuGoodsDetail.h"
 
 namespace {
 
@@ -30,6 +39,24 @@ constexpr const char* kAccountLayout = R"({
                  {"class": "Node", "member": "nodeDiamond"},
                  {"class": "ZelkProgressBar", "member": "expBar",
                   "properties": [{"name": "tag", "type": "integer", "value": 200}]}]}})";
+
+// The settlement with its bonus list, each row a currency or a goods card.
+std::string accountWithBonusList() {
+    std::string layout = kAccountLayout;
+    layout.insert(layout.rfind("]}}"), R"(,
+                 {"class": "ZelkHList", "member": "bonusList",
+                  "properties": [{"name": "contentSize", "type": "size", "value": [600, 100]}]})");
+    return layout;
+}
+
+constexpr const char* kBonusRow = R"({"root": {"class": "Node",
+  "properties": [{"name": "contentSize", "type": "size", "value": [100, 100]}],
+  "children": [{"class": "Node", "member": "holder"}, {"class": "Node", "member": "reward"}]}})";
+
+constexpr const char* kCurrencyReward = R"({
+  "sequences": [{"id": 0, "name": "crystal", "duration": 0.5}, {"id": 1, "name": "stateDrug", "duration": 0.5}],
+  "root": {"class": "Node",
+    "children": [{"class": "LabelTTF", "member": "name"}, {"class": "LabelTTF", "member": "num"}]}})";
 
 class ScnAccountTest : public matchtest::BattleFixture {
 protected:
@@ -162,6 +189,87 @@ TEST_F(ScnAccountTest, AnAttackShowsTheFansOrZeroAndCountsTheMoney) {
         Director::popScene();
         frames.step();
     }
+}
+
+TEST_F(ScnAccountTest, BonusRowsBindTheirCurrencyOrGoodsAndAGoodsRowOpensItsDetail) {
+    resources.write("res/ingames/ccbAccount.ccbi", accountWithBonusList());
+    resources.write(ferv::ScnAccount::kRowFile, kBonusRow);
+    resources.write(ferv::ScnAccount::kRewardFile, kCurrencyReward);
+    resources.write("res/uis/card/CardGoods.ccbi", R"({"root": {"class": "Node"}})");
+    resources.write(ferv::MenuGoodsDetail::kLayoutFile, R"({"root": {"class": "Layer"}})");
+    levels(5, 0, 5, 0);
+    state()->getUserbase().Crystal = 7;
+    state()->getUserbase().Stimulant = 2;
+    ks::Goods kit;
+    kit.Id = 601;
+    kit.Name = "Away kit";
+    kit.Category = ks::CategoryType::Uniform;
+    state()->setMatchGoods({kit});
+    ferv::ScnAccount* screen = open();
+    ASSERT_NE(screen, nullptr);
+    frames.step();
+
+    auto* list = screen->getControlByName<QuorvelLib::ZelkHList>("bonusList");
+    ASSERT_NE(list, nullptr);
+    QuorvelLib::ZelkItemContainer* rows = list->getItemContainer();
+    ASSERT_EQ(rows->getItemsCount(), 3);
+    auto cellOf = [&](int index) -> QuorvelLib::ZelkItem* {
+        return rows->getItemData(index)->getLinkItem();
+    };
+    // The two currencies, with their own timeline and count.
+    const struct {
+        const char* timeline;
+        const char* count;
+    } currencies[] = {{"crystal", "x7"}, {"stateDrug", "x2"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QuorvelLib::ZelkItem* cell = cellOf(i);
+        ASSERT_NE(cell, nullptr);
+        auto* reward =
+            dynamic_cast<QuorvelLib::Actor*>(cell->getControlByName("reward")->getChildByTag(0));
+        ASSERT_NE(reward, nullptr);
+        EXPECT_EQ(reward->getAnimationManager()->getRunningSequenceName(), currencies[i].timeline);
+        EXPECT_EQ(reward->getControlByName<engine::LabelTTF>("num")->getString(),
+                  currencies[i].count);
+        EXPECT_FALSE(cell->getControlByName("holder")->isVisible());
+    }
+    // The goods row carries the kit's card and opens its detail.
+    QuorvelLib::ZelkItem* goodsCell = cellOf(2);
+    ASSERT_NE(goodsCell, nullptr);
+    engine::Node* holder = goodsCell->getControlByName("holder");
+    EXPECT_FALSE(holder->getChildren().empty());
+    EXPECT_TRUE(goodsCell->getControlByName("reward")->getChildren().empty());
+    screen->onCardGoods(holder, 0);
+    EXPECT_FALSE(engine::Director::getInstance()->isTouchEnabled());
+    frames.step();
+    EXPECT_NE(dynamic_cast<ferv::MenuGoodsDetail*>(Director::getCurrentScene()), nullptr);
+    EXPECT_EQ(state()->getCurGoods().Id, 601);
+}
+
+TEST_F(ScnAccountTest, TheAnalysisAndTheRepeatLeaveTheSettlementOnTheStack) {
+    resources.write(ferv::MenuMatchAnalysis::kLayoutFile, R"({"root": {"class": "Layer"}})");
+    levels(5, 0, 5, 0);
+    state()->setCurrentClub0(club0);
+    state()->setCurrentClub1(club1);
+    state()->setGameResult(match({matchtest::roundOf("T1", 0, {12}, {22}, true)}));
+    ferv::ScnAccount* screen = open();
+    ASSERT_NE(screen, nullptr);
+
+    screen->onAnalysis(nullptr);
+    frames.step();
+    EXPECT_NE(dynamic_cast<ferv::MenuMatchAnalysis*>(Director::getCurrentScene()), nullptr);
+    Director::popScene();
+    frames.step();
+    ASSERT_EQ(Director::getCurrentScene(), screen);
+
+    // The match again, as a replay, over the settlement.
+    screen->onRepeat(nullptr);
+    frames.step();
+    auto* replay = dynamic_cast<ferv::ScnAmazingBattle*>(Director::getCurrentScene());
+    ASSERT_NE(replay, nullptr);
+    EXPECT_TRUE(state()->getReplayMode());
+    EXPECT_EQ(replay->getGameResult().RoundRecords.size(), 1u);
+    EXPECT_EQ(Director::getSceneStack().size(), 3u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The end of a match: the settlement decision on regular scores, the result
 // timeline with penalties counted, the header's scales and penalty node, the
-// goal list rows, the replay end's way back and the penalty screen's hand-on.
+// goal list rows, the replay end's way back and the penalty screen's hand-on;
+// the buttons to the round detail and the analysis.
 #include <string>
 #include <vector>
 
@@ -8,11 +9,14 @@
 
 #include "BattleFixture.h"
 #include "engine/LabelTTF.h"
+#include "engine/MenuItem.h"
 #include "match/GoalList.h"
 #include "match/MenuLoadingMainMenu.h"
+#include "match/MenuMatchAnalysis.h"
 #include "match/ScnAccount.h"
 #include "match/ScnGameEnd.h"
 #include "match/ScnGameEndReplay.h"
+#include "match/ScnGameResultDetail.h"
 #include "match/ScnPenaltyKick.h"
 #include "quorvel/controls/TutorialRegistry.h"
 #include "quorvel/util/Variant.h"
@@ -52,6 +56,14 @@ protected:
         QuorvelLib::TutorialRegistry::s_enableTutorial = false;
         ferv::MenuLoadingMainMenu::s_replayMode = false;
         state()->setCurStageStars(0);
+        // The round detail keeps the match it showed for the next one.
+        ferv::GlobalData::s_initResult = ks::GameResult();
+        ferv::ScnGameResultDetail::s_gameResult0 = ks::GameResult();
+        ferv::ScnGameResultDetail::s_gameResult1 = ks::GameResult();
+        for (auto* club :
+             {&ferv::ScnGameResultDetail::m_lastClub0, &ferv::ScnGameResultDetail::m_lastClub1,
+              &ferv::ScnGameResultDetail::m_crtClub0, &ferv::ScnGameResultDetail::m_crtClub1})
+            club->reset();
         BattleFixture::TearDown();
     }
     static void score(int s0, int s1, int p0 = 0, int p1 = 0, size_t rounds = 12) {
@@ -266,6 +278,67 @@ TEST_F(ScnGameEndTest, ThePenaltyScreenHandsOnByTheReplayFlag) {
         EXPECT_EQ(dynamic_cast<ferv::ScnGameEnd*>(top()) != nullptr, !replay);
         EXPECT_FALSE(state()->getReplayMode());
     }
+}
+
+// The end screens with their buttons bound by name, as the layouts bind them.
+std::string withButtons(std::string layout, const std::vector<const char*>& selectors) {
+    std::string extra;
+    for (const char* selector : selectors)
+        extra += std::string(R"(, {"class": "MenuItemImage", "member": "btn_)") + selector +
+                 R"(", "properties": [{"name": "block", "type": "block", "value": {"selector": ")" +
+                 selector + R"(", "target": "owner"}}]})";
+    layout.insert(layout.rfind("]}}"), extra);
+    return layout;
+}
+
+TEST_F(ScnGameEndTest, TheDetailAndAnalysisButtonsOpenTheirScreensAboveTheEnd) {
+    resources.write("res/ingames/ccbGameEnd.ccbi",
+                    withButtons(kEndLayout, {"onDetail", "onAnalysis"}));
+    resources.write("res/ingames/ccbGameEndReplay.ccbi", withButtons(kEndLayout, {"onAnalysis"}));
+    resources.write(ferv::ScnGameResultDetail::kLayoutFile,
+                    withButtons(R"({"root": {"class": "Layer", "children": [
+                      {"class": "LabelTTF", "member": "score"}]}})",
+                                {"onClose"}));
+    resources.write(ferv::MenuMatchAnalysis::kLayoutFile, R"({"root": {"class": "Layer"}})");
+    score(2, 1);
+    ferv::GlobalData::s_initResult = state()->getGameResult();
+    Director::runWithScene(Scene::create());
+    frames.step();
+    ferv::ScnGameEnd* end = ferv::ScnGameEnd::create();
+    ASSERT_NE(end, nullptr);
+    Director::pushScene(end);
+    frames.step();
+    auto press = [](Scene* screen, const char* selector) {
+        auto* button = screen->getControlByName<engine::MenuItem>(std::string("btn_") + selector);
+        ASSERT_NE(button, nullptr) << selector;
+        button->activate();
+    };
+
+    press(end, "onDetail");
+    EXPECT_FALSE(engine::Director::getInstance()->isTouchEnabled());
+    frames.step();
+    auto* detail = dynamic_cast<ferv::ScnGameResultDetail*>(top());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->getControlByName<engine::LabelTTF>("score")->getString(), "2:1");
+    press(detail, "onClose");
+    frames.step();
+    EXPECT_EQ(top(), end);
+
+    press(end, "onAnalysis");
+    frames.step();
+    EXPECT_NE(dynamic_cast<ferv::MenuMatchAnalysis*>(top()), nullptr);
+    EXPECT_EQ(Director::getSceneStack().size(), 3u);
+
+    Director::popAllAndRunWithScene(Scene::create());
+    frames.step();
+    ferv::ScnGameEndReplay* replayEnd = ferv::ScnGameEndReplay::create();
+    ASSERT_NE(replayEnd, nullptr);
+    Director::pushScene(replayEnd);
+    frames.step();
+    press(replayEnd, "onAnalysis");
+    frames.step();
+    EXPECT_NE(dynamic_cast<ferv::MenuMatchAnalysis*>(top()), nullptr);
+    EXPECT_EQ(Director::getSceneStack().size(), 3u);
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include <lua.hpp>
 
 #include "BattleFixture.h"
+#include "engine/ParticleSystem.h"
 #include "idl/records/Thriftserialize.h"
 #include "match/APlayer.h"
 #include "match/ScnPreview.h"
 #include "match/ScriptContext.h"
 #include "match/ScriptFunctions.h"
 #include "match/ScriptScreenFunctions.h"
+#include "quorvel/controls/Actor.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "quorvel/util/FileManager.h"
 
@@ -258,6 +260,49 @@ TEST_F(ScriptFunctionsTest, GetFilePathAndTheUserLevel) {
     // Without a tutorial its functions answer their defaults.
     EXPECT_EQ(run("r = TTP('STEP')")->getIntValue(), -1);
     EXPECT_FALSE(truth("r = isCheckBoxChecked('box')"));
+}
+
+TEST_F(ScriptFunctionsTest, PFPReadsThePrecomputedStatUnderTheActiveSkillFilter) {
+    ks::Player card = matchtest::pitchCard(5);
+    card.Attack = 71;
+    card.ActiveSkills.push_back(matchtest::skill(matchtest::kPassLong));
+    ferv::APlayer player(card);
+    ferv::setWorkingPlayer(&player);
+    // Nothing is precomputed yet.
+    EXPECT_EQ(number("r = PFP('Attack')"), 0.f);
+    player.preCalculatePower();
+    const char* filter = "result = SHK('long')";
+    const float withSkill = player.getFixedProperty("Attack", filter);
+    const float plain = player.getFixedProperty("Attack", "");
+    EXPECT_GT(plain, 0.f);
+    EXPECT_EQ(number("r = PFP('Attack')"), plain);
+    ferv::setActiveSkillFilter(filter);
+    EXPECT_EQ(number("r = PFP('Attack')"), withSkill);
+    // The filter stays as it was for the next read.
+    EXPECT_EQ(ferv::getActiveSkillFilter(), filter);
+    EXPECT_EQ(number("r = PFP('Speed')"), 0.f);
+    ferv::setWorkingPlayer(nullptr);
+    EXPECT_EQ(number("r = PFP('Attack')"), 0.f);
+}
+
+TEST_F(ScriptFunctionsTest, StartResultParticleRestartsTheNamedSystemOfTheResultAnimation) {
+    QuorvelLib::Actor* animation = QuorvelLib::Actor::create();
+    animation->retain();
+    engine::ParticleSystem* sparks = engine::ParticleSystem::create();
+    animation->addChild(sparks);
+    animation->regeisterControl("sparks", sparks);
+    sparks->stopSystem();
+    // Without a result animation the call does nothing.
+    EXPECT_TRUE(truth("StartResultParticle('sparks') r = true"));
+    EXPECT_FALSE(sparks->isActive());
+    ferv::setCurrentResultAnimation(animation);
+    EXPECT_TRUE(truth("StartResultParticle('smoke') StartResultParticle(3) r = true"));
+    EXPECT_FALSE(sparks->isActive());
+    EXPECT_TRUE(truth("StartResultParticle('sparks') r = true"));
+    EXPECT_TRUE(sparks->isActive());
+    ferv::clearCurrentResultAnimation(animation);
+    EXPECT_EQ(ferv::getCurrentResultAnimation(), nullptr);
+    animation->release();
 }
 
 }  // namespace
