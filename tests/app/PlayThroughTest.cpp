@@ -328,6 +328,8 @@ TEST_F(PlayThroughTest, ARefusedLoginStopsOnItsDialog) {
         std::count_if(road.ordered.begin(), road.ordered.end(),
                       [](const std::string& l) { return l.rfind("screen ScnPreview", 0) == 0; }),
         0);
+    // The stored login is refused (-5): checked when the run ends.
+    EXPECT_EQ(road.ordered.back(), "state unchanged after refused 3002") << joined(lines);
     EXPECT_EQ(lines.back().rfind("kickvale-client: stopped: stuck: ConfirmDialog held 240 s; "
                                  "last call: ",
                                  0),
