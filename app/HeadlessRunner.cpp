@@ -450,6 +450,7 @@ int HeadlessRunner::run() {
         }
     };
 
+    double chatBusySince = -1.0;
     std::string stopped;
     while (true) {
         step();
@@ -479,9 +480,15 @@ int HeadlessRunner::run() {
             trace.goalAt = now;
         if (nextTap >= w.taps.size()) continue;
         const world::Tap& tap = w.taps[nextTap];
-        // The chat's register waits for its answer as a call does, for a while.
-        const bool registering =
-            trace.registerSentAt >= 0 && now - trace.registerSentAt < kControlWaitSeconds;
+        // A chat socket still connecting, or its register still unanswered,
+        // holds the step as a call in flight does, for a while.
+        const bool chatBusy =
+            ferv::ChatManager::sharedChatManager()->getInConnecting() || trace.registerSentAt >= 0;
+        if (!chatBusy)
+            chatBusySince = -1.0;
+        else if (chatBusySince < 0)
+            chatBusySince = now;
+        const bool registering = chatBusy && now - chatBusySince < kControlWaitSeconds;
         const bool ready =
             top != nullptr && screenName(top) == tap.screen && director->getRunningScene() == top &&
             !QuorvelLib::Director::isInTransition() && callsInFlight() == 0 && !registering &&
