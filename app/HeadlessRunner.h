@@ -2,8 +2,8 @@
 // this process, starts the client against them on a virtual clock and plays
 // the road from the stored login to the world's goal (by default through
 // the first match back to the home screen), tapping what the world's user
-// taps. Every screen entered, call
-// sent and reply handed over becomes one line, then a summary.
+// taps. Every screen entered, call sent, reply handed over and check of the
+// client state after a refusal becomes one line, then a summary.
 #pragma once
 
 #include <functional>

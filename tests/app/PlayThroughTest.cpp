@@ -1,7 +1,8 @@
 // The play-through that ./dev.sh run makes, in-process: the default world
 // and its seeds against the loopback servers, compared line by line with
-// the expected road kept beside this file; a refused login; worlds that
-// cannot be read.
+// the expected road kept beside this file; the area worlds; a refused login;
+// a refusal that changes the client state; a used-up script; worlds and
+// expected roads that cannot be read.
 #include <algorithm>
 #include <cstdio>
 #include <set>
