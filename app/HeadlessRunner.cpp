@@ -18,6 +18,8 @@
 #include <cxxabi.h>
 
 #include "app/NativeEntry.h"
+#include "app/RefusalCheck.h"
+#include "app/StateSnapshot.h"
 #include "core/GlobalData.h"
 #include "engine/Application.h"
 #include "engine/ClippingNode.h"
@@ -30,6 +32,7 @@
 #include "idl/calls/CallManifest.h"
 #include "idl/records/Thriftserialize.h"
 #include "quorvel/base/ClientObserver.h"
+#include "quorvel/base/NodeContainer.h"
 #include "quorvel/controls/ZelkScrollView.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
 #include "quorvel/lists/ZelkScrollable.h"
@@ -145,8 +148,8 @@ std::string seconds(double value) {
 class Trace : public QuorvelLib::ClientObserver {
 public:
     Trace(const HeadlessRunner::LineSink& sink, std::ofstream* file, const double* now,
-          const world::Goal& goal)
-        : sink_(sink), file_(file), now_(now), goal_(goal) {}
+          const world::Goal& goal, RefusalCheck* refusals, const HeadlessRunner::ReplyHook& hook)
+        : sink_(sink), file_(file), now_(now), goal_(goal), refusals_(refusals), hook_(hook) {}
 
     void line(const std::string& text) {
         const std::string stamped = seconds(*now_) + " " + text;
@@ -189,24 +192,34 @@ public:
         line(text);
     }
 
-    void replyHandedOver(const HttpResponce& reply, long long, bool finished) override {
+    void replyHandedOver(const HttpResponce& reply, long long id, bool finished) override {
         std::string server;
         std::string text = "reply " + describe(reply.getNameKey(), reply.getUrl(), &server);
+        const int service = serviceOf(reply.getNameKey());
         int result = 0;
         if (!finished) {
             text += " failed";
             ++failures;
-        } else if (serviceOf(reply.getNameKey()) != kHeartbeatService &&
-                   replyResult(reply.getBody(), &result)) {
+        } else if (service != kHeartbeatService && replyResult(reply.getBody(), &result)) {
             text += " result=" + std::to_string(result);
         } else {
             text += " ok";
         }
         line(text);
+        refusals_->replyHandedOver(id, service, finished, result);
+        if (finished && hook_) hook_(service, result);
     }
+    void replyHandled(const HttpResponce&, long long id) override { refusals_->replyHandled(id); }
 
     void hotFixScriptRun(const std::string& path) override { line("hot-fix script run " + path); }
-    void socketEvent(const std::string& what) override { line("socket " + what); }
+    void socketEvent(const std::string& what) override {
+        line("socket " + what);
+        if (what == "sent register") {
+            registerSentAt = *now_;
+        } else if (what.rfind("received register", 0) == 0 || what == "closed") {
+            registerSentAt = -1.0;
+        }
+    }
 
     std::map<std::string, int> callsPerServer;
     int failures = 0;
@@ -220,12 +233,16 @@ public:
     bool undecodable = false;
     // The last call sent, without the word "call".
     std::string lastCall = "none";
+    // When the chat's register went out, until its answer came; -1 without one.
+    double registerSentAt = -1.0;
 
 private:
     const HeadlessRunner::LineSink& sink_;
     std::ofstream* file_;
     const double* now_;
     const world::Goal& goal_;
+    RefusalCheck* refusals_;
+    const HeadlessRunner::ReplyHook& hook_;
 };
 
 // Where a touch presses the centre of control, in window points.
@@ -279,6 +296,27 @@ engine::Node* wiredControl(engine::Node* node, const std::string& callback, int*
     return nullptr;
 }
 
+// Whether node and every node above it are visible.
+bool shown(engine::Node* node) {
+    for (; node != nullptr; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+// The text box of that member name that is shown: the screen's own, or one
+// of a layout the screen shows inside it (a tab's content), in the order
+// the tree is drawn; null when there is none.
+QuorvelLib::ZelkTextEditBox* shownTextBox(engine::Node* node, const std::string& name) {
+    if (node == nullptr || !node->isVisible()) return nullptr;
+    if (auto* container = dynamic_cast<QuorvelLib::NodeContainer*>(node)) {
+        auto* box = container->getControlByName<QuorvelLib::ZelkTextEditBox>(name);
+        if (box != nullptr && shown(box)) return box;
+    }
+    for (engine::Node* child : node->getChildren())
+        if (QuorvelLib::ZelkTextEditBox* box = shownTextBox(child, name)) return box;
+    return nullptr;
+}
+
 // Calls whose transfer still runs; finished ones only wait for a frame.
 int callsInFlight() {
     QuorvelLib::HttpManager* manager = QuorvelLib::HttpManager::sharedHttpManager();
@@ -321,7 +359,11 @@ int HeadlessRunner::run() {
     }
 
     double now = 0.0;
-    Trace trace(sink_, &traceFile, &now, w.goal);
+    std::vector<RefusalCheck::Scripted> scripted;
+    for (const world::ScriptedReply& reply : w.replies)
+        scripted.push_back(RefusalCheck::Scripted{reply.serviceId, reply.result});
+    RefusalCheck refusals(scripted, &StateSnapshot::ofClient);
+    Trace trace(sink_, &traceFile, &now, w.goal, &refusals, replyHook_);
     trace.tapsDone = w.taps.empty();
     engine::ManualClock clock(kStartWallSeconds, 0.0);
     engine::ScopedClock virtualClock(&clock);
@@ -369,6 +411,10 @@ int HeadlessRunner::run() {
     long frames = 0;
     size_t nextTap = 0;
     double tapReadySince = -1.0;
+    // A refusal's check ends where the user's next step starts.
+    auto closeRefusals = [&] {
+        for (const std::string& line : refusals.close()) trace.line(line);
+    };
     auto stepDone = [&] {
         ++nextTap;
         trace.tapsDone = nextTap >= w.taps.size();
@@ -383,20 +429,28 @@ int HeadlessRunner::run() {
         app->runFixed(1, static_cast<float>(dt));
         ++frames;
     };
-    // Services the world has no answer for got the server's default reply.
+    // Services the world has no answer for got the server's default reply,
+    // once their one-shot replies, if any, were used up.
+    std::map<int32_t, size_t> oneShot;
+    for (const world::ScriptedReply& reply : w.replies) ++oneShot[reply.serviceId];
+    std::map<int32_t, size_t> callsTo;
     auto warnUnanswered = [&] {
         const std::vector<testserver::RecordedCall> calls = servers.game().calls();
         for (; callsWarned < calls.size(); ++callsWarned) {
             const int32_t service = calls[callsWarned].serviceId;
             if (service == 0 || service == kHeartbeatService || servers.game().answers(service) ||
-                warned[service])
+                ++callsTo[service] <= oneShot[service] || warned[service])
                 continue;
             warned[service] = true;
             trace.line("warning: the world has no reply for service " + std::to_string(service) +
+                       (oneShot[service] > 0
+                            ? " past its " + std::to_string(oneShot[service]) + " scripted"
+                            : std::string()) +
                        "; it got the default reply (result 0)");
         }
     };
 
+    double chatBusySince = -1.0;
     std::string stopped;
     while (true) {
         step();
@@ -426,9 +480,18 @@ int HeadlessRunner::run() {
             trace.goalAt = now;
         if (nextTap >= w.taps.size()) continue;
         const world::Tap& tap = w.taps[nextTap];
+        // A chat socket still connecting, or its register still unanswered,
+        // holds the step as a call in flight does, for a while.
+        const bool chatBusy =
+            ferv::ChatManager::sharedChatManager()->getInConnecting() || trace.registerSentAt >= 0;
+        if (!chatBusy)
+            chatBusySince = -1.0;
+        else if (chatBusySince < 0)
+            chatBusySince = now;
+        const bool registering = chatBusy && now - chatBusySince < kControlWaitSeconds;
         const bool ready =
             top != nullptr && screenName(top) == tap.screen && director->getRunningScene() == top &&
-            !QuorvelLib::Director::isInTransition() && callsInFlight() == 0 &&
+            !QuorvelLib::Director::isInTransition() && callsInFlight() == 0 && !registering &&
             (!tap.afterTimeline || top->getCurrentActionId() == -1 || top->isCompleted());
         if (!ready) {
             tapReadySince = -1.0;
@@ -443,6 +506,7 @@ int HeadlessRunner::run() {
             break;
         }
         if (tap.background) {
+            closeRefusals();
             trace.line("background on " + tap.screen);
             testserver::ChatServer* chat = servers.chat();
             const int closedBefore = chat != nullptr ? chat->closedByClientCount() : 0;
@@ -461,14 +525,14 @@ int HeadlessRunner::run() {
             continue;
         }
         if (!tap.control.empty()) {
-            auto* box =
-                dynamic_cast<QuorvelLib::ZelkTextEditBox*>(top->getControlByName(tap.control));
-            if (box == nullptr || !box->isVisible()) {
+            QuorvelLib::ZelkTextEditBox* box = shownTextBox(top, tap.control);
+            if (box == nullptr) {
                 if (now - tapReadySince < kControlWaitSeconds) continue;
                 stopped = "typing into \"" + tap.control + "\" of " + tap.screen +
                           " missed: no such text box is shown";
                 break;
             }
+            closeRefusals();
             trace.line("type into " + tap.control + " on " + tap.screen);
             box->setText(tap.text);
             stepDone();
@@ -483,13 +547,16 @@ int HeadlessRunner::run() {
             break;
         }
         const engine::Vec2 point = centreOf(control);
+        closeRefusals();
         trace.line("tap " + tap.callback + " on " + tap.screen);
+        if (tap.refused) refusals.refusedPress(tap.callback);
         director->getTouchDispatcher()->injectTouchBegan(0, point);
         step();
         director->getTouchDispatcher()->injectTouchEnded(0, point);
         stepDone();
     }
 
+    closeRefusals();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::string perServer;

@@ -2,12 +2,13 @@
 // this process, starts the client against them on a virtual clock and plays
 // the road from the stored login to the world's goal (by default through
 // the first match back to the home screen), tapping what the world's user
-// taps. Every screen entered, call
-// sent and reply handed over becomes one line, then a summary.
+// taps. Every screen entered, call sent, reply handed over and check of the
+// client state after a refusal becomes one line, then a summary.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/RunnerOptions.h"
 
@@ -38,10 +39,18 @@ public:
     // that cannot be read (nothing is started then).
     int run();
 
+    // Tests only: called on the main thread as each finished reply of a
+    // service (with its result) is about to be handed to its screen, after
+    // the refusal check has copied the client state, so that a test can
+    // play a client that changes the state on a refusal.
+    using ReplyHook = std::function<void(int service, int result)>;
+    void setReplyHookForTesting(ReplyHook hook) { replyHook_ = std::move(hook); }
+
 private:
     RunnerOptions options_;
     std::string runFolder_;
     LineSink sink_;
+    ReplyHook replyHook_;
 };
 
 }  // namespace kickvale

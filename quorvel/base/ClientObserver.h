@@ -1,8 +1,8 @@
 // One listener for what the client does: a screen entered, a call sent, a
-// reply handed to its screen, a hot-fix script run, a chat socket's frames.
-// The library reports to whichever listener is installed; the default one
-// ignores everything. The
-// headless runner and the tests install their own to trace a play-through.
+// reply handed to its screen and handled, a hot-fix script run, a chat
+// socket's frames. The library reports to whichever listener is installed;
+// the default one ignores everything. The headless runner and the tests
+// install their own to trace a play-through.
 // Main thread only.
 #pragma once
 
@@ -30,6 +30,8 @@ public:
     // A finished or failed request was handed to the hook of its screen.
     virtual void replyHandedOver(const HttpResponce& /*reply*/, long long /*id*/,
                                  bool /*finished*/) {}
+    // That hook returned (the screen may be gone by then).
+    virtual void replyHandled(const HttpResponce& /*reply*/, long long /*id*/) {}
     virtual void hotFixScriptRun(const std::string& /*path*/) {}
     // A socket of the client opened, sent or received a frame, or closed:
     // "open", "sent register", "received message 2" and so on.

@@ -57,6 +57,8 @@ void HttpSolver::checkHttpResponces() {
             solveFailed(record.get());
         else
             solveCanceled(record.get());
+        if (state != HttpResponceStateCanceled)
+            ClientObserver::current()->replyHandled(*record, id);
         if (*alive) m_solvingId = outer;
         if (!*alive) {
             // The destructor has already given up the remaining ids; the one just

@@ -1,8 +1,10 @@
 // The play-through that ./dev.sh run makes, in-process: the default world
 // and its seeds against the loopback servers, compared line by line with
-// the expected road kept beside this file; a refused login; worlds that
-// cannot be read.
+// the expected road kept beside this file; the area worlds; a refused login;
+// a refusal that changes the client state; a used-up script; worlds and
+// expected roads that cannot be read.
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRunner.h"
+#include "core/GlobalData.h"
 #include "engine/Director.h"
 #include "platform/DeviceServices.h"
 #include "quorvel/scene/Director.h"
@@ -25,8 +28,8 @@ constexpr const char* kDefaultWorld = KV_SOURCE_DIR "/tools/world/first-match.js
 // "   12.350 " in front of every timed line.
 constexpr size_t kTimeWidth = 9;
 
-// The screen, call and socket lines of a run, times dropped: screens and
-// calls in their order; the visit-log calls of their own queue and the chat
+// The screen, call, socket and state lines of a run, times dropped: screens,
+// calls and the state checks of refusals in their order; the visit-log calls of their own queue and the chat
 // socket's frames, each in theirs; the
 // heartbeat and picture downloads, which come when they are due, as a set:
 // how often one picture is fetched follows how many faces show it, which the
@@ -50,7 +53,9 @@ bool asSet(const std::string& line) {
 Road roadOf(const std::vector<std::string>& lines) {
     Road road;
     for (const std::string& line : lines) {
-        if (!timed(line, "screen ") && !timed(line, "call ") && !timed(line, "socket ")) continue;
+        if (!timed(line, "screen ") && !timed(line, "call ") && !timed(line, "socket ") &&
+            !timed(line, "state "))
+            continue;
         const std::string bare = line.substr(kTimeWidth);
         if (bare.rfind("socket ", 0) == 0)
             road.sockets.push_back(bare);
@@ -64,28 +69,85 @@ Road roadOf(const std::vector<std::string>& lines) {
     return road;
 }
 
-// The expected file kept beside a world: one line per screen or call; "#"
-// starts a comment.
-Road expectedRoad(const std::string& worldName = "first-match") {
-    std::vector<std::string> lines;
-    const std::string path = kWorldFolder + worldName + ".expected";
+// The expected file kept beside a world: one line per screen, call, socket
+// frame or state check; "#" starts a comment. A missing or empty file, or a
+// line of another kind (which the comparison would pass over), fails with
+// the file and line.
+bool readExpectedRoad(const std::string& path, Road* road, std::string* error) {
     const std::string text = testsupport::readText(path);
-    EXPECT_FALSE(text.empty()) << "no expected road " << path;
+    if (text.empty()) {
+        *error = "no expected road " + path;
+        return false;
+    }
+    std::vector<std::string> lines;
     size_t start = 0;
-    while (start < text.size()) {
+    for (int number = 1; start < text.size(); ++number) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
-        if (!line.empty() && line[0] != '#') lines.push_back(std::string(kTimeWidth, ' ') + line);
         start = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        const std::string stamped = std::string(kTimeWidth, ' ') + line;
+        if (!timed(stamped, "screen ") && !timed(stamped, "call ") && !timed(stamped, "socket ") &&
+            !timed(stamped, "state ")) {
+            *error = path + ":" + std::to_string(number) +
+                     ": not a screen, call, socket or state line: " + line;
+            return false;
+        }
+        lines.push_back(stamped);
     }
-    return roadOf(lines);
+    *road = roadOf(lines);
+    return true;
+}
+
+Road expectedRoad(const std::string& worldName = "first-match") {
+    Road road;
+    std::string error;
+    EXPECT_TRUE(readExpectedRoad(kWorldFolder + worldName + ".expected", &road, &error)) << error;
+    return road;
 }
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) out += line + "\n";
     return out;
+}
+
+TEST(ExpectedRoadTest, AMissingOrMalformedListFailsNamingItsFileAndLine) {
+    testsupport::TempDir folder;
+    struct Case {
+        const char* what;
+        const char* text;  // null: no file
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"no file", nullptr, "no expected road " + folder / "road.expected"},
+        {"an empty file", "", "no expected road " + folder / "road.expected"},
+        {"a misspelt kind", "# header\nscreen MenuIntro push depth=1\nscren MenuMain replace\n",
+         folder / "road.expected" +
+             ":3: not a screen, call, socket or state line: scren MenuMain replace"},
+        {"a line with its time left in", "   12.350 screen MenuMain replace depth=1\n",
+         folder / "road.expected" +
+             ":1: not a screen, call, socket or state line:    12.350 screen MenuMain replace "
+             "depth=1"},
+    };
+    for (const Case& c : cases) {
+        std::remove((folder / "road.expected").c_str());
+        if (c.text != nullptr) folder.write("road.expected", std::string(c.text));
+        Road road;
+        std::string error;
+        EXPECT_FALSE(readExpectedRoad(folder / "road.expected", &road, &error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+    folder.write("road.expected", std::string("# header\nscreen MenuIntro push depth=1\n"
+                                              "state unchanged after refused 200\n"
+                                              "socket open\n"));
+    Road road;
+    std::string error;
+    ASSERT_TRUE(readExpectedRoad(folder / "road.expected", &road, &error)) << error;
+    EXPECT_EQ(road.ordered, (std::vector<std::string>{"screen MenuIntro push depth=1",
+                                                      "state unchanged after refused 200"}));
+    EXPECT_EQ(road.sockets, std::vector<std::string>{"socket open"});
 }
 
 class PlayThroughTest : public testsupport::EngineFixture {
@@ -107,6 +169,7 @@ protected:
         options.trace = resources / "trace.txt";
         HeadlessRunner runner(options, resources.path() + "run",
                               [&](const std::string& line) { lines.push_back(line); });
+        runner.setReplyHookForTesting(replyHook);
         return runner.run();
     }
     // The default world with one piece of its text replaced.
@@ -126,7 +189,16 @@ protected:
         EXPECT_EQ(actual.unordered, expected.unordered);
     }
 
+    // The lines of a run, times dropped, that start with prefix.
+    std::vector<std::string> linesStarting(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const std::string& line : lines)
+            if (timed(line, prefix.c_str())) found.push_back(line.substr(kTimeWidth));
+        return found;
+    }
+
     std::vector<std::string> lines;
+    HeadlessRunner::ReplyHook replyHook;
 };
 
 TEST_F(PlayThroughTest, DefaultWorldPlaysTheFirstMatchAndComesHome) {
@@ -182,6 +254,46 @@ INSTANTIATE_TEST_SUITE_P(
         return name + "_seed" + std::to_string(param.param.seed);
     });
 
+// A client that took the refused reply's empty payload: the check names
+// what it changed, on the same road.
+TEST_F(PlayThroughTest, ARefusalThatChangesTheStateIsReported) {
+    replyHook = [](int service, int result) {
+        if (service != 200 || result != 1) return;
+        ferv::GlobalData* data = ferv::GlobalData::sharedGlobalData();
+        data->getUserbase().SoftMoney = 0;
+        data->getBag().clear();
+        data->getBag()[1].Id = 1;
+    };
+    ASSERT_EQ(play(kWorldFolder + std::string("ladder.json")), HeadlessRunner::kReachedGoal)
+        << joined(lines);
+    EXPECT_EQ(linesStarting("state "),
+              std::vector<std::string>{"state changed after refused 200: Userbase, Bag"})
+        << joined(lines);
+}
+
+// The cup world scripts one refused sign-up (700) and has no answer of its
+// own: the sign-up after it gets the server's default reply, said once, and
+// the run goes on.
+TEST_F(PlayThroughTest, AUsedUpScriptGivesTheDefaultReplyAndAWarning) {
+    ASSERT_EQ(play(kWorldFolder + std::string("cup.json")), HeadlessRunner::kReachedGoal)
+        << joined(lines);
+    const std::string warning =
+        "warning: the world has no reply for service 700 past its 1 scripted; it got the "
+        "default reply (result 0)";
+    EXPECT_EQ(linesStarting("warning: the world has no reply for service 700"),
+              std::vector<std::string>{warning});
+    const std::vector<std::string> signUps = linesStarting("call 700 ");
+    EXPECT_EQ(signUps.size(), 2u);
+    // Said after the second sign-up went out.
+    size_t calls = 0;
+    for (const std::string& line : lines) {
+        if (timed(line, "call 700 ")) ++calls;
+        if (timed(line, "warning: ") && line.substr(kTimeWidth) == warning) {
+            EXPECT_EQ(calls, 2u);
+        }
+    }
+}
+
 TEST_F(PlayThroughTest, AnotherSeedTakesTheSameRoad) {
     ASSERT_EQ(play(kDefaultWorld, 2), HeadlessRunner::kReachedGoal) << joined(lines);
     expectTheRoad();
@@ -217,6 +329,8 @@ TEST_F(PlayThroughTest, ARefusedLoginStopsOnItsDialog) {
         std::count_if(road.ordered.begin(), road.ordered.end(),
                       [](const std::string& l) { return l.rfind("screen ScnPreview", 0) == 0; }),
         0);
+    // The stored login is refused (-5): checked when the run ends.
+    EXPECT_EQ(road.ordered.back(), "state unchanged after refused 3002") << joined(lines);
     EXPECT_EQ(lines.back().rfind("kickvale-client: stopped: stuck: ConfirmDialog held 240 s; "
                                  "last call: ",
                                  0),
@@ -280,6 +394,8 @@ TEST_F(PlayThroughTest, AWorldThatCannotBeReadStartsNothing) {
          "\"callback\": \"onPlay\", \"control\": \"box\"", "world.taps[0]: "},
         {"a goal without its screen", "\"replies\": []", "\"replies\": [], \"goal\": {}",
          "world.goal.screen: "},
+        {"a refused step that is no press", "\"callback\": \"onPlay\"",
+         "\"control\": \"box\", \"refused\": true", "world.taps[0].refused: "},
     };
     for (const Case& c : cases) {
         lines.clear();

@@ -231,9 +231,9 @@ void readTaps(const Value& list, const std::string& path, WorldFile& w) {
     if (!list.IsArray()) throw Bad(path, "must be a list of taps");
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         const std::string at = path + "[" + std::to_string(i) + "]";
-        onlyKnown(
-            list[i], at,
-            {"screen", "callback", "index", "afterTimeline", "control", "text", "background"});
+        onlyKnown(list[i], at,
+                  {"screen", "callback", "index", "afterTimeline", "control", "text", "background",
+                   "refused"});
         Tap tap;
         tap.screen = text(list[i], "screen", at);
         tap.callback = text(list[i], "callback", at);
@@ -247,6 +247,9 @@ void readTaps(const Value& list, const std::string& path, WorldFile& w) {
                       "needs \"screen\" and one of \"callback\", \"control\" or \"background\"");
         tap.index = static_cast<int>(number(list[i], "index", at, 0, 999, 0));
         tap.afterTimeline = flag(list[i], "afterTimeline", at, false);
+        tap.refused = flag(list[i], "refused", at, false);
+        if (tap.refused && tap.callback.empty())
+            throw Bad(at + ".refused", "only a press is refused by the client");
         w.taps.push_back(tap);
     }
 }

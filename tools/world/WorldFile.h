@@ -34,7 +34,9 @@ struct ScriptedReply {
 // of the index-th shown control wired to callback (rows and popups
 // included); or, with control, typing text into that text box; or, with
 // background, sending the client to the background. With afterTimeline,
-// only once the screen plays no timeline any more.
+// only once the screen plays no timeline any more. A refused press is one
+// the client turns down itself (a dialog, no call): the client state must
+// stay as it was.
 struct Tap {
     std::string screen;
     std::string callback;
@@ -43,6 +45,7 @@ struct Tap {
     std::string control;
     std::string text;
     bool background = false;
+    bool refused = false;
 };
 
 // The chat server of a world: the messages it holds, answered to each
