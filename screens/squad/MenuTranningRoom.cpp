@@ -153,7 +153,7 @@ void MenuTranningRoom::requestRooms() {
 
 // ---- Rows --------------------------------------------------------------------------------
 
-void MenuTranningRoom::fillEmpty(QuorvelLib::ZelkItemData& row, const Room& room) {
+void MenuTranningRoom::emptyRoom(QuorvelLib::ZelkItemData& row, const Room& room) {
     ids_["emptyroomid"] = room.RoomId;
     const ks::structTrainRoomLevel* level = levelOf(room);
     if (level == nullptr) return;
@@ -186,7 +186,7 @@ void MenuTranningRoom::fillCard(QuorvelLib::ZelkItemData& row, const Room& room,
     if (held == players.end()) {
         // A room naming a card the team lacks shows as empty.
         engine::log("training rooms: room %d holds card %d the team lacks", room.RoomId, playerId);
-        fillEmpty(row, room);
+        emptyRoom(row, room);
         return;
     }
     ks::Player& card = held->second;
@@ -194,45 +194,62 @@ void MenuTranningRoom::fillCard(QuorvelLib::ZelkItemData& row, const Room& room,
     face.setCCBFile(kCardFile);
     data()->setPlayerCardData(card, &face, "");
     row.append("playerHolder.Item", face);
+    const int mode = room.TrainMode;
+    if (mode == kReadyClose)
+        finishPlayer(row, room, card);
+    else if (mode == kNormal || mode == kHeavy)
+        trainingPlayer(row, room, card, *level);
+    else
+        selectPlayer(row, room, card, *level);
+}
+
+void MenuTranningRoom::cardProgress(QuorvelLib::ZelkItemData& row, const ks::Player& card) {
     const int needed = need(card);
     const int barLength = needed > 0 ? card.Exp * kCardBarLength / needed : kCardBarLength;
-    const int mode = room.TrainMode;
-    if (mode == kReadyClose) {
-        ids_["finishplayerroomid"] = room.RoomId;
-        row.append("#animation", "finished");
-        row.append("lblOldLevel.String", fmt("Lv.%d", card.Level).c_str());
-        row.append("lblOldExp.String",
-                   QuorvelLib::string_format("%d/%d", card.Exp, needed).c_str());
-        row.append("lblCrtLevel.String", fmt("Lv.%d", room.EndLevel).c_str());
-        row.append("lblNewExp.String",
-                   QuorvelLib::string_format(
-                       "%d/%d", room.EndExp,
-                       MenuTrainning::caulateLevelUpNeedExp(card.Rank, room.EndLevel))
-                       .c_str());
-        row.append("progress.Length", static_cast<float>(kBarLength));
-        row.append("lblExpGot.String", squad::formatText(kExpGot, room.ExpGot).c_str());
-        return;
-    }
     row.append("lblCrtLevel.String", fmt("Lv.%d", card.Level).c_str());
     row.append("lblCrtExp.String", QuorvelLib::string_format("%d/%d", card.Exp, needed).c_str());
     row.append("crtprogress.Length", static_cast<float>(barLength));
-    if (mode == kNormal || mode == kHeavy) {
-        ids_["trainingplayerroomid"] = room.RoomId;
-        const int exp = mode == kHeavy ? level->HeavyExpGot : level->NormalExpGot;
-        row.append("#animation", "intrainning");
-        row.append("lblFinishExp.String", squad::formatText(kFinishExp, exp).c_str());
-        row.append("lblInstantCost.String", std::to_string(level->InstUnitCost).c_str());
-        row.append("currentExp.String", fmt("+%d", exp).c_str());
-        return;
-    }
+}
+
+void MenuTranningRoom::selectPlayer(QuorvelLib::ZelkItemData& row, const Room& room,
+                                    const ks::Player& card, const ks::structTrainRoomLevel& level) {
     ids_["selectplayerroomid"] = room.RoomId;
+    cardProgress(row, card);
     row.append("#animation", "select");
-    row.append("lblTrainingTime.String", squad::formatText(kHours, level->TimeNeed / 3600).c_str());
-    row.append("lblNormalEffect.String", std::to_string(level->NormalExpGot).c_str());
-    row.append("lblHeavyEffect.String", std::to_string(level->HeavyExpGot).c_str());
-    row.append("lblNormalTrainCost.String", std::to_string(level->NormalCost).c_str());
-    row.append("lblGhostCostDiamond.String", std::to_string(level->HeavyCost).c_str());
-    row.append("lblUpgradeCost.String", std::to_string(level->UpgradeCost).c_str());
+    row.append("lblTrainingTime.String", squad::formatText(kHours, level.TimeNeed / 3600).c_str());
+    row.append("lblNormalEffect.String", std::to_string(level.NormalExpGot).c_str());
+    row.append("lblHeavyEffect.String", std::to_string(level.HeavyExpGot).c_str());
+    row.append("lblNormalTrainCost.String", std::to_string(level.NormalCost).c_str());
+    row.append("lblGhostCostDiamond.String", std::to_string(level.HeavyCost).c_str());
+    row.append("lblUpgradeCost.String", std::to_string(level.UpgradeCost).c_str());
+}
+
+void MenuTranningRoom::trainingPlayer(QuorvelLib::ZelkItemData& row, const Room& room,
+                                      const ks::Player& card,
+                                      const ks::structTrainRoomLevel& level) {
+    ids_["trainingplayerroomid"] = room.RoomId;
+    cardProgress(row, card);
+    const int exp = room.TrainMode == kHeavy ? level.HeavyExpGot : level.NormalExpGot;
+    row.append("#animation", "intrainning");
+    row.append("lblFinishExp.String", squad::formatText(kFinishExp, exp).c_str());
+    row.append("lblInstantCost.String", std::to_string(level.InstUnitCost).c_str());
+    row.append("currentExp.String", fmt("+%d", exp).c_str());
+}
+
+void MenuTranningRoom::finishPlayer(QuorvelLib::ZelkItemData& row, const Room& room,
+                                    const ks::Player& card) {
+    ids_["finishplayerroomid"] = room.RoomId;
+    const int needed = need(card);
+    row.append("#animation", "finished");
+    row.append("lblOldLevel.String", fmt("Lv.%d", card.Level).c_str());
+    row.append("lblOldExp.String", QuorvelLib::string_format("%d/%d", card.Exp, needed).c_str());
+    row.append("lblCrtLevel.String", fmt("Lv.%d", room.EndLevel).c_str());
+    row.append("lblNewExp.String", QuorvelLib::string_format("%d/%d", room.EndExp,
+                                                             MenuTrainning::caulateLevelUpNeedExp(
+                                                                 card.Rank, room.EndLevel))
+                                       .c_str());
+    row.append("progress.Length", static_cast<float>(kBarLength));
+    row.append("lblExpGot.String", squad::formatText(kExpGot, room.ExpGot).c_str());
 }
 
 std::shared_ptr<QuorvelLib::ZelkItemData> MenuTranningRoom::rowFor(const Room& room,
@@ -262,14 +279,15 @@ std::shared_ptr<QuorvelLib::ZelkItemData> MenuTranningRoom::rowFor(const Room& r
             row->append("lblOpenLevel.String",
                         squad::formatText(kOpenLevel, room.EnableLevel).c_str());
     } else if (room.TrainPlayerId <= 0) {
-        fillEmpty(*row, room);
+        emptyRoom(*row, room);
     } else {
         fillCard(*row, room, room.TrainPlayerId);
     }
     return row;
 }
 
-void MenuTranningRoom::buildRows() {
+void MenuTranningRoom::updateTrainingRooms(const std::vector<Room>& roomList) {
+    if (&roomList != &rooms_) rooms_ = roomList;
     QuorvelLib::ZelkHList* rooms = list();
     if (rooms == nullptr || rooms->getItemContainer() == nullptr) return;
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
@@ -331,7 +349,9 @@ void MenuTranningRoom::applyPlacedMarks() {
 
 // ---- Every frame ---------------------------------------------------------------------
 
-void MenuTranningRoom::onUpdate(float) {
+void MenuTranningRoom::onUpdate(float) { updateRoomTrainingInfo(); }
+
+void MenuTranningRoom::updateRoomTrainingInfo() {
     QuorvelLib::ZelkHList* rooms = list();
     if (rooms == nullptr || rooms->getItemContainer() == nullptr ||
         rooms->getItemContainer()->getItemsCount() == 0)
@@ -597,10 +617,9 @@ void MenuTranningRoom::onRooms(HttpResponce* record) {
             if (room.RoomId == local.RoomId) room = local;
     }
     data()->setPlayerStates(reply.PlayersState);
-    rooms_ = incoming;
+    updateTrainingRooms(incoming);
     applyPlacedMarks();
     updatedPlayers_ = reply.UpdatedPlayers;
-    buildRows();
     NotificationScene* overlay = NotificationScene::current();
     if (overlay != nullptr && reply.CurServerTime > 0) overlay->setServerTime(reply.CurServerTime);
 }
@@ -654,7 +673,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             Room* room = roomById(ids_["unlockroomid"]);
             if (room == nullptr) return;
             room->__set_Enabled(true);
-            buildRows();
+            updateTrainingRooms(rooms_);
             ConfirmDialog::confirm(squad::textOf(kDoneTitle).c_str(),
                                    squad::textOf(kUnlocked).c_str(), ConfirmDialog::kOk, nullptr, 0,
                                    0);
@@ -669,7 +688,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             if (const ks::structTrainRoomLevel* level = levelOf(*room))
                 user.__set_HardMoney(user.HardMoney - level->UpgradeCost);
             room->__set_RoomLevel(static_cast<int8_t>(room->RoomLevel + 1));
-            buildRows();
+            updateTrainingRooms(rooms_);
             ConfirmDialog::confirm(squad::textOf(kDoneTitle).c_str(),
                                    squad::textOf(kUpgraded).c_str(), ConfirmDialog::kOk, nullptr, 0,
                                    0);
