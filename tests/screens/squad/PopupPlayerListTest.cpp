@@ -8,8 +8,11 @@
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/lists/ZelkHList.h"
+#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
+#include "screens/squad/MenuReplacePlayer.h"
+#include "screens/squad/MenuStorage.h"
 #include "screens/squad/PopupPlayerList.h"
 #include "tests/screens/squad/FormationFixture.h"
 #include "tests/screens/squad/SkillScreensFixture.h"
@@ -27,14 +30,16 @@ protected:
         SkillScreensFixture::SetUp();
         QuorvelLib::Texts& texts = QuorvelLib::TextManager::sharedTextManager()->getTexts();
         for (int id : {505, 506}) texts.m_id2String[id].m_langString = {"T" + std::to_string(id)};
-        saved_ = {ScreenMetrics::s_deviceHeight, ScreenMetrics::s_designWidth,
-                  ScreenMetrics::s_designHeight, ScreenMetrics::s_ccbFullWidth,
-                  ScreenMetrics::s_winFrameWidth};
+        saved_ = {ScreenMetrics::s_deviceHeight,  ScreenMetrics::s_designWidth,
+                  ScreenMetrics::s_designHeight,  ScreenMetrics::s_ccbFullWidth,
+                  ScreenMetrics::s_winFrameWidth, ScreenMetrics::s_deviceWidth};
         ScreenMetrics::s_deviceHeight = 320.f;
         ScreenMetrics::s_designWidth = 960.f;
         ScreenMetrics::s_designHeight = 640.f;
         ScreenMetrics::s_ccbFullWidth = 960.f;
         ScreenMetrics::s_winFrameWidth = 960.f;
+        // A row list binds the rows within a screen's width of its middle.
+        ScreenMetrics::s_deviceWidth = 960.f;
         ferv::GlobalData::sharedGlobalData()->setUserTeam(ks::Userteam());
     }
     void TearDown() override {
@@ -44,6 +49,7 @@ protected:
         ScreenMetrics::s_designHeight = saved_[2];
         ScreenMetrics::s_ccbFullWidth = saved_[3];
         ScreenMetrics::s_winFrameWidth = saved_[4];
+        ScreenMetrics::s_deviceWidth = saved_[5];
         ferv::GlobalData::sharedGlobalData()->setUserTeam(ks::Userteam());
         SkillScreensFixture::TearDown();
     }
@@ -124,6 +130,34 @@ TEST_F(PopupPlayerListTest, TheCaptainsOfferInThePopupRunsFromTheHighestRankDown
         ids.push_back(item->getGUID());
     // Ties fall to the higher level.
     EXPECT_EQ(ids, (std::vector<int>{5, 2, 4, 3}));
+    popup->hide();
+    popup->release();
+}
+
+TEST_F(PopupPlayerListTest, EachShownRowDrawsItsCardAndTheTutorialsCardIsNamedForTheStep) {
+    ks::Player tutorial = card(1, {"DC"});
+    tutorial.__set_UniqueID(ferv::MenuReplacePlayer::kTutorialUniqueId);
+    add(tutorial);
+    add(card(2, {"DC"}));
+    engine::Node* holder = engine::Node::create();
+    screen->addChild(holder);
+    screen->regeisterControl("popupNode", holder);
+    ferv::PopupPlayerList* popup = ferv::PopupPlayerList::create(screen);
+    popup->retain();
+    ks::TeamFormation formation = lineUp(1, {30}, {-1}, -1);
+    popup->show(&team(), formation, 30, nullptr, false, "Pick", false);
+    frames.step(3);
+    auto* cards = popup->getPopup()->getControlByName<QuorvelLib::ZelkHList>("cardList");
+    for (int id : {1, 2}) {
+        SCOPED_TRACE(id);
+        QuorvelLib::ZelkItemData* entry = cards->getItemDataByGuid(id);
+        ASSERT_NE(entry, nullptr);
+        QuorvelLib::ZelkItem* cell = entry->getLinkItem();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NE(ferv::MenuStorage::getCard(cell->getControlByName("card")), nullptr);
+    }
+    QuorvelLib::ZelkItem* first = cards->getItemDataByGuid(1)->getLinkItem();
+    EXPECT_EQ(screen->getControlByName("BackHem"), first->getControlByName("btnSelectCard"));
     popup->hide();
     popup->release();
 }
