@@ -132,6 +132,21 @@ void MenuTranningRoom::requestRooms() {
     sendStandardCall(kGetRooms, request);
 }
 
+void MenuTranningRoom::replayEffect(const Room& room) {
+    QuorvelLib::ZelkHList* rooms = list();
+    if (rooms == nullptr || rooms->getItemContainer() == nullptr) return;
+    for (const auto& row : rooms->getItemContainer()->getItemDatas()) {
+        if (row->getGUID() != room.RoomId) continue;
+        QuorvelLib::ZelkItem* cell = row->getLinkItem();
+        engine::Node* effect = cell != nullptr ? cell->getControlByName("OP0") : nullptr;
+        if (effect == nullptr) return;
+        // Hidden and shown again, the effect starts over.
+        effect->setVisible(false);
+        effect->setVisible(true);
+        return;
+    }
+}
+
 // ---- Player states -------------------------------------------------------------------
 
 void MenuTranningRoom::setTrainingBit(int playerId, bool on) {
@@ -460,6 +475,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             if (room == nullptr) return;
             *room = reply.ThisTrainRoom;
             refreshRow(*room);
+            replayEffect(*room);
             return;
         }
         case kCancel: {
@@ -469,6 +485,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             if (room == nullptr) return;
             *room = reply.ThisTrainRoom;
             refreshRow(*room);
+            replayEffect(*room);
             return;
         }
         case kBuyRoom: {

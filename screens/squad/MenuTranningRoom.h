@@ -85,6 +85,8 @@ private:
     void updateTrainingRooms(const std::vector<Room>& roomList);
     // Fills one room's row and rebinds it.
     void refreshRow(const Room& room);
+    // The row's particle effect, when the row is on screen.
+    void replayEffect(const Room& room);
     std::shared_ptr<QuorvelLib::ZelkItemData> rowFor(const Room& room, bool firstLocked);
     void emptyRoom(QuorvelLib::ZelkItemData& row, const Room& room);
     // The card face, then the content of the room's mode.

@@ -353,6 +353,29 @@ TEST_F(MenuTranningRoomTest, FinishingAtOnceAsksThePriceAndPaysWhatTheServerSays
     EXPECT_EQ(row(3)->getValue("lblExpGot.String")->getStringValue(), std::string("T470 50"));
 }
 
+TEST_F(MenuTranningRoomTest, AnEndedTrainingPlaysTheRoomsEffectAgain) {
+    rooms->setRooms({runningRoom(3, kFeed), runningRoom(4, 30)});
+    addCard(30, 2);
+    open();
+    for (const char* button : {"btnInstant", "btnCancel"}) {
+        SCOPED_TRACE(button);
+        const int id = std::string(button) == "btnInstant" ? 3 : 4;
+        engine::Node* effect = buttonOf(id, "OP0");
+        ASSERT_NE(effect, nullptr);
+        effect->setVisible(false);
+        if (id == 3)
+            screenOnTop->onInstant(buttonOf(id, button));
+        else
+            screenOnTop->onCancel(buttonOf(id, button));
+        frames.step(2);
+        ASSERT_TRUE(tapDialogButton(10));
+        ASSERT_TRUE(pumpUntil([&] { return roomOf(id)->TrainMode == 3; }));
+        effect = buttonOf(id, "OP0");
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(effect->isVisible());
+    }
+}
+
 TEST_F(MenuTranningRoomTest, TheInstantCheckUsesThePriceNotTheUnitCost) {
     rooms->setRooms({runningRoom(3, kFeed)});
     setMoney(5000, 5);
