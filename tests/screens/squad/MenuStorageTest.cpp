@@ -394,6 +394,26 @@ TEST_F(MenuStorageTest, TappingACardOutsideSellModeOpensItsDetail) {
     EXPECT_EQ(data->getCurGoods().Id, 11);
 }
 
+TEST_F(MenuStorageTest, ReturningFromADetailScrollsBackToThatCard) {
+    for (int id = 5; id <= 60; ++id) putPlayer(storagePlayer(id, 100 + id, 1, 1 + id % 9));
+    open();
+    const std::vector<int> order = guids(grid());
+    ASSERT_EQ(order.size(), 60u);
+    const int last = order.back();
+    // Far down the grid: not bound while the grid stands at its top.
+    ASSERT_EQ(cell(last), nullptr);
+    engine::Node* button = engine::Node::create();
+    button->setTag(last);
+    storage->onCardPlayer(button);
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuPlayerDetail>());
+    QuorvelLib::Director::popScene();
+    frames.step(3);
+    ASSERT_EQ(top(), storage);
+    EXPECT_NE(cell(last), nullptr);
+    EXPECT_EQ(cell(order.front()), nullptr);
+}
+
 class CommodityTest : public MenuStorageTest {
 protected:
     // Four players take four places; the commodity itself takes none.
