@@ -24,7 +24,6 @@
 #include "quorvel/util/TimeUtils.h"
 #include "releaseTrainroom_types.h"
 #include "screens/squad/MenuChoosePlayerCard.h"
-#include "screens/squad/MenuTrainning.h"
 #include "screens/squad/SquadControls.h"
 #include "startTrainroom_types.h"
 #include "upgradeTrainroom_types.h"
@@ -40,10 +39,7 @@ constexpr int kTrainingBit = 0x10;
 constexpr int kStandby = 0;
 constexpr int kNormal = 1;
 constexpr int kHeavy = 2;
-constexpr int kReadyClose = 3;
-constexpr int kTopLevel = 2;
 constexpr int kBarLength = 292;
-constexpr int kCardBarLength = 173;
 constexpr int kPulseTag = 1112;
 constexpr int kInstantUnit = 600;
 constexpr int kAskTitle = 233;
@@ -56,17 +52,8 @@ constexpr int kAskInstant = 460;
 constexpr int kAskCancel = 461;
 constexpr int kUnlocked = 462;
 constexpr int kUpgraded = 463;
-constexpr int kHours = 464;
-constexpr int kExpPer = 465;
-constexpr int kNextHours = 466;
-constexpr int kOpenLevel = 467;
-constexpr int kFinishExp = 468;
-constexpr int kExpGot = 470;
 constexpr int kButtonNo = 0;
 constexpr int kButtonYes = 10;
-constexpr const char* kStarOn = "res/images/resui/icon/30028.png";
-constexpr const char* kNextStarOff = "res/images/resui/icon/30009.png";
-constexpr const char* kNextStarOn = "res/images/resui/icon/30007.png";
 // The dialog ids of the confirmed actions, with the key each stores its room under.
 enum DialogId { kInstantDialog = 0, kCancelDialog = 1, kUnlockDialog = 2, kUpgradeDialog = 3 };
 const char* const kDialogKeys[] = {"instantroomid", "cancelroomid", "unlockroomid",
@@ -76,17 +63,11 @@ void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 GlobalData* data() { return GlobalData::sharedGlobalData(); }
 
-std::string fmt(const char* format, int value) { return QuorvelLib::string_format(format, value); }
-
 // The overlay's server clock, which runs on between its updates.
 int serverNow() {
     if (NotificationScene* overlay = NotificationScene::current())
         return static_cast<int>(std::floor(overlay->getServerTime()));
     return GlobalData::sharedGlobalData()->getCurServerTime();
-}
-
-int need(const ks::Player& card) {
-    return MenuTrainning::caulateLevelUpNeedExp(card.Rank, card.Level);
 }
 
 }  // namespace
@@ -151,161 +132,17 @@ void MenuTranningRoom::requestRooms() {
     sendStandardCall(kGetRooms, request);
 }
 
-// ---- Rows --------------------------------------------------------------------------------
-
-void MenuTranningRoom::fillEmpty(QuorvelLib::ZelkItemData& row, const Room& room) {
-    ids_["emptyroomid"] = room.RoomId;
-    const ks::structTrainRoomLevel* level = levelOf(room);
-    if (level == nullptr) return;
-    row.append("#animation", room.RoomLevel < kTopLevel ? "empty" : "emptynoupgrade");
-    row.append("lblTimePer.String", squad::formatText(kHours, level->TimeNeed / 3600).c_str());
-    row.append("lblExpPer.String", squad::formatText(kExpPer, level->NormalExpGot).c_str());
-    row.append("lblUpgradeCost.String", std::to_string(level->UpgradeCost).c_str());
-    row.append("currentExp.String", fmt("+%d", level->NormalExpGot).c_str());
-    if (room.RoomLevel >= kTopLevel) return;
-    Room next = room;
-    next.__set_RoomLevel(static_cast<int8_t>(room.RoomLevel + 1));
-    const ks::structTrainRoomLevel* nextLevel = levelOf(next);
-    if (nextLevel == nullptr) return;
-    QuorvelLib::ZelkItemData panel;
-    panel.setCCBFile(kNextLevelFile);
-    for (int j = 0; j <= 2; ++j)
-        panel.append(fmt("star%d.File", j).c_str(),
-                     room.RoomLevel + 1 < j ? kNextStarOff : kNextStarOn);
-    panel.append("lblTime.String",
-                 squad::formatText(kNextHours, nextLevel->TimeNeed / 3600).c_str());
-    panel.append("lblExp.String", std::to_string(nextLevel->NormalExpGot).c_str());
-    row.append("phNextLevel.Item", panel);
-}
-
-void MenuTranningRoom::fillCard(QuorvelLib::ZelkItemData& row, const Room& room, int playerId) {
-    const ks::structTrainRoomLevel* level = levelOf(room);
-    auto& players = data()->getUserTeam().Players;
-    auto held = players.find(playerId);
-    if (level == nullptr) return;
-    if (held == players.end()) {
-        // A room naming a card the team lacks shows as empty.
-        engine::log("training rooms: room %d holds card %d the team lacks", room.RoomId, playerId);
-        fillEmpty(row, room);
-        return;
-    }
-    ks::Player& card = held->second;
-    QuorvelLib::ZelkItemData face;
-    face.setCCBFile(kCardFile);
-    data()->setPlayerCardData(card, &face, "");
-    row.append("playerHolder.Item", face);
-    const int needed = need(card);
-    const int barLength = needed > 0 ? card.Exp * kCardBarLength / needed : kCardBarLength;
-    const int mode = room.TrainMode;
-    if (mode == kReadyClose) {
-        ids_["finishplayerroomid"] = room.RoomId;
-        row.append("#animation", "finished");
-        row.append("lblOldLevel.String", fmt("Lv.%d", card.Level).c_str());
-        row.append("lblOldExp.String",
-                   QuorvelLib::string_format("%d/%d", card.Exp, needed).c_str());
-        row.append("lblCrtLevel.String", fmt("Lv.%d", room.EndLevel).c_str());
-        row.append("lblNewExp.String",
-                   QuorvelLib::string_format(
-                       "%d/%d", room.EndExp,
-                       MenuTrainning::caulateLevelUpNeedExp(card.Rank, room.EndLevel))
-                       .c_str());
-        row.append("progress.Length", static_cast<float>(kBarLength));
-        row.append("lblExpGot.String", squad::formatText(kExpGot, room.ExpGot).c_str());
-        return;
-    }
-    row.append("lblCrtLevel.String", fmt("Lv.%d", card.Level).c_str());
-    row.append("lblCrtExp.String", QuorvelLib::string_format("%d/%d", card.Exp, needed).c_str());
-    row.append("crtprogress.Length", static_cast<float>(barLength));
-    if (mode == kNormal || mode == kHeavy) {
-        ids_["trainingplayerroomid"] = room.RoomId;
-        const int exp = mode == kHeavy ? level->HeavyExpGot : level->NormalExpGot;
-        row.append("#animation", "intrainning");
-        row.append("lblFinishExp.String", squad::formatText(kFinishExp, exp).c_str());
-        row.append("lblInstantCost.String", std::to_string(level->InstUnitCost).c_str());
-        row.append("currentExp.String", fmt("+%d", exp).c_str());
-        return;
-    }
-    ids_["selectplayerroomid"] = room.RoomId;
-    row.append("#animation", "select");
-    row.append("lblTrainingTime.String", squad::formatText(kHours, level->TimeNeed / 3600).c_str());
-    row.append("lblNormalEffect.String", std::to_string(level->NormalExpGot).c_str());
-    row.append("lblHeavyEffect.String", std::to_string(level->HeavyExpGot).c_str());
-    row.append("lblNormalTrainCost.String", std::to_string(level->NormalCost).c_str());
-    row.append("lblGhostCostDiamond.String", std::to_string(level->HeavyCost).c_str());
-    row.append("lblUpgradeCost.String", std::to_string(level->UpgradeCost).c_str());
-}
-
-std::shared_ptr<QuorvelLib::ZelkItemData> MenuTranningRoom::rowFor(const Room& room,
-                                                                   bool firstLocked) {
-    const ks::structTrainRoomLevel* level = levelOf(room);
-    if (level == nullptr) return nullptr;
-    auto row = std::make_shared<QuorvelLib::ZelkItemData>();
-    row->setCCBFile(kRowFile);
-    row->setGUID(room.RoomId);
-    row->append("roomNum.File", QuorvelLib::string_format("%s/room_ui_0%d.png",
-                                                          "res/images/ui/room", room.RoomId + 1)
-                                    .c_str());
-    row->append("currentExp.String", fmt("+%d", level->NormalExpGot).c_str());
-    row->append("currentTime.String", QuorvelLib::timeSnap2String(level->TimeNeed).c_str());
-    for (int i = 0; i <= 2; ++i) {
-        if (room.RoomLevel < i)
-            row->append(fmt("star%d.Visible", i).c_str(), false);
-        else
-            row->append(fmt("star%d.File", i).c_str(), kStarOn);
-    }
-    if (!room.Enabled) {
-        row->append("#animation", firstLocked ? "canUnlock" : "locked");
-        row->append("lblUnlockCost.String", std::to_string(room.EnableCost).c_str());
-        if (room.EnableLevel < 1)
-            row->append("lblOpenLevel.Visible", false);
-        else
-            row->append("lblOpenLevel.String",
-                        squad::formatText(kOpenLevel, room.EnableLevel).c_str());
-    } else if (room.TrainPlayerId <= 0) {
-        fillEmpty(*row, room);
-    } else {
-        fillCard(*row, room, room.TrainPlayerId);
-    }
-    return row;
-}
-
-void MenuTranningRoom::buildRows() {
+void MenuTranningRoom::replayEffect(const Room& room) {
     QuorvelLib::ZelkHList* rooms = list();
     if (rooms == nullptr || rooms->getItemContainer() == nullptr) return;
-    std::vector<QuorvelLib::ZelkItemDataPtr> rows;
-    bool lockedSeen = false;
-    for (const Room& room : rooms_) {
-        const bool first = !room.Enabled && !lockedSeen;
-        if (!room.Enabled) lockedSeen = true;
-        if (auto row = rowFor(room, first)) rows.push_back(row);
-    }
-    if (built_ && rooms->getItemContainer()->getItemsCount() > 0) {
-        rooms->refreshItems(rows, false);
-        return;
-    }
-    built_ = true;
-    rooms->clear(false);
-    rooms->setAnimationAddType(2);
-    rooms->getItemContainer()->setEventHolder(this);
-    rooms->setFullInit(true);
-    rooms->addItems(rows, false, false);
-}
-
-void MenuTranningRoom::refreshRow(const Room& room) {
-    QuorvelLib::ZelkHList* rooms = list();
-    if (rooms == nullptr || rooms->getItemContainer() == nullptr) return;
-    bool firstLocked = false;
-    for (const Room& other : rooms_) {
-        if (other.Enabled) continue;
-        firstLocked = other.RoomId == room.RoomId;
-        break;
-    }
-    auto fresh = rowFor(room, firstLocked);
-    if (fresh == nullptr) return;
     for (const auto& row : rooms->getItemContainer()->getItemDatas()) {
         if (row->getGUID() != room.RoomId) continue;
-        row->getValueMap() = fresh->getValueMap();
-        row->rebindItem(row->getCCBFile().c_str());
+        QuorvelLib::ZelkItem* cell = row->getLinkItem();
+        engine::Node* effect = cell != nullptr ? cell->getControlByName("OP0") : nullptr;
+        if (effect == nullptr) return;
+        // Hidden and shown again, the effect starts over.
+        effect->setVisible(false);
+        effect->setVisible(true);
         return;
     }
 }
@@ -331,7 +168,9 @@ void MenuTranningRoom::applyPlacedMarks() {
 
 // ---- Every frame ---------------------------------------------------------------------
 
-void MenuTranningRoom::onUpdate(float) {
+void MenuTranningRoom::onUpdate(float) { updateRoomTrainingInfo(); }
+
+void MenuTranningRoom::updateRoomTrainingInfo() {
     QuorvelLib::ZelkHList* rooms = list();
     if (rooms == nullptr || rooms->getItemContainer() == nullptr ||
         rooms->getItemContainer()->getItemsCount() == 0)
@@ -597,10 +436,9 @@ void MenuTranningRoom::onRooms(HttpResponce* record) {
             if (room.RoomId == local.RoomId) room = local;
     }
     data()->setPlayerStates(reply.PlayersState);
-    rooms_ = incoming;
+    updateTrainingRooms(incoming);
     applyPlacedMarks();
     updatedPlayers_ = reply.UpdatedPlayers;
-    buildRows();
     NotificationScene* overlay = NotificationScene::current();
     if (overlay != nullptr && reply.CurServerTime > 0) overlay->setServerTime(reply.CurServerTime);
 }
@@ -637,6 +475,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             if (room == nullptr) return;
             *room = reply.ThisTrainRoom;
             refreshRow(*room);
+            replayEffect(*room);
             return;
         }
         case kCancel: {
@@ -646,6 +485,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             if (room == nullptr) return;
             *room = reply.ThisTrainRoom;
             refreshRow(*room);
+            replayEffect(*room);
             return;
         }
         case kBuyRoom: {
@@ -654,7 +494,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             Room* room = roomById(ids_["unlockroomid"]);
             if (room == nullptr) return;
             room->__set_Enabled(true);
-            buildRows();
+            updateTrainingRooms(rooms_);
             ConfirmDialog::confirm(squad::textOf(kDoneTitle).c_str(),
                                    squad::textOf(kUnlocked).c_str(), ConfirmDialog::kOk, nullptr, 0,
                                    0);
@@ -669,7 +509,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             if (const ks::structTrainRoomLevel* level = levelOf(*room))
                 user.__set_HardMoney(user.HardMoney - level->UpgradeCost);
             room->__set_RoomLevel(static_cast<int8_t>(room->RoomLevel + 1));
-            buildRows();
+            updateTrainingRooms(rooms_);
             ConfirmDialog::confirm(squad::textOf(kDoneTitle).c_str(),
                                    squad::textOf(kUpgraded).c_str(), ConfirmDialog::kOk, nullptr, 0,
                                    0);

@@ -81,12 +81,27 @@ private:
     // The room's level row; null, logged, when the table lacks it.
     const kickvale::structs::structTrainRoomLevel* levelOf(const Room& room);
     void requestRooms();
-    void buildRows();
+    // The list becomes the screen's rooms; rows already shown are refilled in place.
+    void updateTrainingRooms(const std::vector<Room>& roomList);
     // Fills one room's row and rebinds it.
     void refreshRow(const Room& room);
+    // The row's particle effect, when the row is on screen.
+    void replayEffect(const Room& room);
     std::shared_ptr<QuorvelLib::ZelkItemData> rowFor(const Room& room, bool firstLocked);
-    void fillEmpty(QuorvelLib::ZelkItemData& row, const Room& room);
+    void emptyRoom(QuorvelLib::ZelkItemData& row, const Room& room);
+    // The card face, then the content of the room's mode.
     void fillCard(QuorvelLib::ZelkItemData& row, const Room& room, int playerId);
+    void cardProgress(QuorvelLib::ZelkItemData& row, const kickvale::structs::Player& card);
+    void selectPlayer(QuorvelLib::ZelkItemData& row, const Room& room,
+                      const kickvale::structs::Player& card,
+                      const kickvale::structs::structTrainRoomLevel& level);
+    void trainingPlayer(QuorvelLib::ZelkItemData& row, const Room& room,
+                        const kickvale::structs::Player& card,
+                        const kickvale::structs::structTrainRoomLevel& level);
+    void finishPlayer(QuorvelLib::ZelkItemData& row, const Room& room,
+                      const kickvale::structs::Player& card);
+    // The countdowns of the running trainings, and a refresh once one ended.
+    void updateRoomTrainingInfo();
     void setTrainingBit(int playerId, bool on);
     // The 0x10 marks of the cards placed here and not yet sent.
     void applyPlacedMarks();

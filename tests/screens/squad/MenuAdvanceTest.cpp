@@ -435,4 +435,27 @@ TEST_F(MenuAdvanceTest, ChangingTheCardDropsTheOfferedCopies) {
     EXPECT_EQ(screen->getPlayerId(), kCardId);
 }
 
+TEST_F(MenuAdvanceTest, ThePickersDetailButtonShowsTheChosenCopyAndBackOffersNothing) {
+    addCard(8, 1, 5);
+    addOtherFootballer(11);
+    open();
+    MenuChooseAdvancePlayer* picker = openPicker(0);
+    ASSERT_NE(picker, nullptr);
+    auto* grid = picker->getControlByName<QuorvelLib::ZelkGrid>("grid");
+    ASSERT_TRUE(press(grid->getItemByGuid(8), "btnCardPlayer"));
+    ASSERT_TRUE(press(grid->getItemByGuid(8), "btnDetail"));
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuPlayerDetail>());
+    EXPECT_EQ(ferv::MenuPlayerDetail::s_openMode, 0);
+    EXPECT_EQ(ferv::GlobalData::sharedGlobalData()->getCurPlayer().PlayerId, 8);
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    ASSERT_EQ(top(), picker);
+    // Leaving with a card chosen hands nothing back.
+    picker->onBack(nullptr);
+    frames.step(2);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(screen->getOfferedIds(), (std::vector<int32_t>{-1, -1}));
+}
+
 }  // namespace

@@ -167,4 +167,20 @@ TEST_F(MenuCollectionTest, AFailedRecordLeavesTheAlbumEmpty) {
     EXPECT_FALSE(visible(album, "percentNode"));
 }
 
+TEST_F(MenuCollectionTest, ThePlayersTabComesBackWithItsCardsAndBackLeaves) {
+    start(screenbase::BaseScreen::make());
+    open();
+    album->onSuit(nullptr);
+    frames.step(2);
+    EXPECT_EQ(timelineOf(album), "cardFilter4");
+    album->onPlayer(nullptr);
+    frames.step(2);
+    EXPECT_EQ(timelineOf(album), "cardFilter1");
+    EXPECT_FALSE(guids(grid("gridPlayer")).empty());
+    album->onBack(nullptr);
+    frames.step(3);
+    EXPECT_TRUE(topIs<screenbase::BaseScreen>());
+    album = nullptr;
+}
+
 }  // namespace

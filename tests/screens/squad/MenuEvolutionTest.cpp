@@ -12,6 +12,7 @@
 #include "rankUp_types.h"
 #include "screens/modes/MenuChapter.h"
 #include "screens/squad/MenuEvolution.h"
+#include "screens/squad/MenuGoodsDetail.h"
 #include "screens/squad/MenuStorage.h"
 #include "screens/squad/menuRankUpEffecrt.h"
 #include "tests/screens/squad/GrowthScreensFixture.h"
@@ -385,6 +386,55 @@ TEST_F(MenuEvolutionTest, TheRaisedCardShowingDrawsTheCurrentCardAndLeavesAtItsE
     EXPECT_TRUE(topIs<ferv::menuRankUpEffecrt>());
     frames.step(70);
     EXPECT_TRUE(topIs<ferv::MenuStorage>());
+}
+
+TEST_F(MenuEvolutionTest, PreviousWalksBackAroundTheTeam) {
+    addCard(8, 1, 5);
+    addCard(9, 1, 5);
+    open(kRankUpMode);
+    ASSERT_EQ(MenuEvolution::s_rankUpPlayerId, kCardId);
+    for (int expected : {9, 8, kCardId}) {
+        screen->onPrevPlayer(nullptr);
+        EXPECT_EQ(MenuEvolution::s_rankUpPlayerId, expected);
+        EXPECT_EQ(screen->getPlayerId(), expected);
+    }
+}
+
+TEST_F(MenuEvolutionTest, ASuitsDetailShowsItsCatalogueUniform) {
+    ks::Goods uniform;
+    uniform.__set_UniqueID(4402);
+    uniform.__set_Rank(6);
+    globals().__set_AllUniformList({uniform});
+    open(kRankUpMode);
+    ASSERT_EQ(screen->getSuitCatalogueIndex(0), 0);
+    ASSERT_EQ(screen->getSuitCatalogueIndex(1), -1);
+    engine::Node* slot = engine::Node::create();
+    screen->addChild(slot);
+    // A slot without a catalogue uniform opens nothing.
+    slot->setTag(1);
+    screen->onSuitDetail(slot, 32);
+    frames.step(2);
+    EXPECT_EQ(top(), screen);
+    slot->setTag(0);
+    screen->onSuitDetail(slot, 32);
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuGoodsDetail>());
+    EXPECT_EQ(ferv::GlobalData::sharedGlobalData()->getCurGoods().UniqueID, 4402);
+}
+
+TEST_F(MenuEvolutionTest, TheSkillTipOpensOverTheScreenAndHides) {
+    setRank(1);
+    open(kRankUpMode);
+    ASSERT_NE(screen->getTipsPopup(), nullptr);
+    engine::Node* button = screen->getContentActor()->getControlByName("btnNewSkill");
+    ASSERT_NE(button, nullptr);
+    screen->onSkill(button, 32);
+    EXPECT_EQ(screen->getTipsPopup()->getParent(), screen);
+    screen->onHide(nullptr, 32);
+    EXPECT_EQ(screen->getTipsPopup()->getParent(), nullptr);
+    // Hiding twice is harmless.
+    screen->onHide(nullptr, 32);
+    EXPECT_EQ(screen->getTipsPopup()->getParent(), nullptr);
 }
 
 }  // namespace

@@ -11,11 +11,15 @@
 #include "core/ConfirmDialog.h"
 #include "core/MessageBox.h"
 #include "engine/LabelTTF.h"
+#include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkControl.h"
 #include "quorvel/controls/ZelkDockable.h"
 #include "quorvel/controls/ZelkDraggable.h"
+#include "quorvel/controls/ZelkSimpleButton.h"
+#include "quorvel/net/HttpManager.h"
 #include "screens/squad/MenuReplacePlayer.h"
 #include "screens/squad/MenuStorage.h"
+#include "screens/squad/MenuUnionFormations.h"
 #include "tests/screens/squad/FormationFixture.h"
 #include "tools/testserver/Reply.h"
 #include "updateFormation_types.h"
@@ -365,6 +369,113 @@ TEST_F(MenuFormationTest, ViewOnlyCardsDoNotMoveButLeavingStillChecks) {
     editor->onBackWithCheck(nullptr);
     ASSERT_TRUE(topIs<ferv::MessageBox>());
     EXPECT_EQ(labelText(top(), "msg"), "T197");
+}
+
+// The dock's own button, as the pitch layout places it.
+engine::Node* dockButton(MenuFormation* editor, int16_t code) {
+    auto dock = editor->getDocks().find(code);
+    if (dock == editor->getDocks().end()) return nullptr;
+    for (engine::Node* child : dock->second->getChildren())
+        if (dynamic_cast<QuorvelLib::ZelkSimpleButton*>(child) != nullptr) return child;
+    return nullptr;
+}
+
+TEST_F(MenuFormationTest, ADocksButtonOpensThePlayerListForItsPosition) {
+    MenuFormation* editor = open();
+    engine::Node* button = dockButton(editor, 30);
+    ASSERT_NE(button, nullptr);
+    editor->onSetPlayer(button);
+    ASSERT_TRUE(pumpUntil([&] { return topIs<MenuReplacePlayer>(); }));
+    auto* list = dynamic_cast<MenuReplacePlayer*>(top());
+    EXPECT_EQ(editor->getSelectedPosition(), 30);
+    EXPECT_EQ(list->getPosition(), 30);
+    EXPECT_FALSE(list->getCaptainMode());
+    ASSERT_NE(list->getSlotPlayer(), nullptr);
+    EXPECT_EQ(list->getSlotPlayer()->PlayerId, 3);
+    // Nothing changed, so nothing went up first.
+    EXPECT_TRUE(uploads().empty());
+}
+
+TEST_F(MenuFormationTest, AButtonOfADockTheFormationHidesDoesNothing) {
+    MenuFormation* editor = open();
+    engine::Node* button = dockButton(editor, 32);
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->getParent()->isVisible());
+    editor->onSetPlayer(button);
+    frames.step(4);
+    EXPECT_EQ(top(), editor);
+    EXPECT_NE(editor->getSelectedPosition(), 32);
+}
+
+TEST_F(MenuFormationTest, TheTrainingButtonOnlySavesTheLineUp) {
+    MenuFormation* editor = open();
+    editor->getEditFormation().__set_Captain(2);
+    editor->onPopupTraining(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return uploads().size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return team().Formations[1].Captain == 2; }));
+    drain();
+    frames.step(4);
+    EXPECT_EQ(top(), editor);
+    EXPECT_EQ(uploads()[0].Formation.Captain, 2);
+}
+
+TEST_F(MenuFormationTest, TheCatalogueOpensOnTheFormationBeingEditedWithoutAnUpload) {
+    MenuFormation* editor = open();
+    editor->onSelectFormation(2);
+    editor->getEditFormation().__set_Captain(3);
+    ASSERT_TRUE(pumpUntil([&] { return editor->getCurrentFormationId() == 2; }));
+    const size_t before = uploads().size();
+    editor->onFormations(nullptr, 32);
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuUnionFormations>());
+    EXPECT_EQ(ferv::MenuUnionFormations::getCurrentFormation(), 2);
+    drain();
+    EXPECT_EQ(uploads().size(), before);
+}
+
+TEST_F(MenuFormationTest, TheInfoButtonShowsTheNextKindOfInfoOnEveryCard) {
+    MenuFormation* editor = open();
+    auto infoOf = [&](int16_t code) -> QuorvelLib::Actor* {
+        QuorvelLib::ZelkDraggable* card = editor->cardAt(code);
+        engine::Node* holder = card != nullptr ? card->getChildByName("cardPos") : nullptr;
+        return holder != nullptr ? dynamic_cast<QuorvelLib::Actor*>(holder->getChildByTag(0))
+                                 : nullptr;
+    };
+    auto shown = [&](int16_t code, const char* name) {
+        QuorvelLib::Actor* info = infoOf(code);
+        engine::Node* node = info != nullptr ? info->getControlByName(name) : nullptr;
+        return node != nullptr && node->isVisible();
+    };
+    ASSERT_TRUE(shown(10, "name"));
+    auto* button = editor->getControlByName<QuorvelLib::ZelkSimpleButton>("btnSwitchInfo");
+    ASSERT_NE(button, nullptr);
+    const char* const kinds[] = {"name", "actStars", "nodeLevel", "nodePower", "nodeFlair"};
+    for (int state : {3, 4, 0}) {
+        SCOPED_TRACE(state);
+        button->setState(state);
+        editor->onSwitchInfo(button);
+        for (int16_t code : {10, 150})
+            for (int kind = 0; kind < 5; ++kind)
+                EXPECT_EQ(shown(code, kinds[kind]), kind == state) << code << " " << kinds[kind];
+    }
+    EXPECT_EQ(labelText(infoOf(150), "power"),
+              std::to_string(static_cast<int>(data->getPlayerMaxPower(team().Players[10]))));
+}
+
+TEST_F(MenuFormationTest, ACancelledUploadStillMakesTheMove) {
+    kickvale::transport::updateFormation::Response late;
+    world.script(MenuFormation::kUpdateFormation, testserver::Reply::record(late).delayed(300));
+    MenuFormation* editor = open();
+    editor->getEditFormation().__set_Captain(2);
+    editor->onCaption(nullptr);
+    ASSERT_EQ(editor->getHttpResponceIds().size(), 1u);
+    QuorvelLib::HttpManager::sharedHttpManager()
+        ->peekResponce(editor->getHttpResponceIds()[0])
+        ->setstate(HttpResponceStateCanceled);
+    ASSERT_TRUE(pumpUntil([&] { return topIs<MenuReplacePlayer>(); }));
+    EXPECT_TRUE(dynamic_cast<MenuReplacePlayer*>(top())->getCaptainMode());
+    // The client state keeps what it had.
+    EXPECT_EQ(team().Formations[1].Captain, 1);
 }
 
 }  // namespace

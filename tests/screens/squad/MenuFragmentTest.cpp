@@ -19,6 +19,7 @@
 #include "screens/modes/MenuChapter.h"
 #include "screens/shop/MenuFragResult.h"
 #include "screens/squad/MenuFragment.h"
+#include "screens/squad/MenuGoodsDetail.h"
 #include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuStorage.h"
 #include "tests/screens/squad/StorageFixture.h"
@@ -400,6 +401,45 @@ TEST_F(MenuFragmentTest, TheTipOpensOverTheTappedControlAndCloses) {
     EXPECT_EQ(labelOf(screen->getTipsItem(), "string"), "T209");
     screen->onHide(nullptr);
     EXPECT_EQ(screen->getTipsItem()->getParent(), nullptr);
+}
+
+TEST_F(MenuFragmentTest, AFragmentsDetailButtonOpensItsGoods) {
+    putGoods(fragment(1, 2, 15, 20));
+    open();
+    QuorvelLib::ZelkItem* cell = list("list2")->getItemByGuid(1);
+    ASSERT_NE(cell, nullptr);
+    screen->onFragDetail(cell->getControlByName("btnFragDetail"));
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuGoodsDetail>());
+    EXPECT_EQ(data->getCurGoods().Id, 1);
+    EXPECT_EQ(data->getCurGoods().Quantity, 15);
+}
+
+TEST_F(MenuFragmentTest, HidingTheDetailButtonForgetsTheCardButKeepsTheSplitChoice) {
+    for (int id = 1; id <= 2; ++id) putPlayer(storagePlayer(id, 100 + id));
+    open();
+    showTab(3);
+    engine::Node* button = engine::Node::create();
+    button->setTag(2);
+    screen->onCardPlayer(button);
+    ASSERT_EQ(screen->getDetailCardId(), 2);
+    ASSERT_TRUE(visible(grid()->getItemByGuid(2), "btnDetail"));
+    screen->onHideDetailBtn(nullptr);
+    EXPECT_EQ(screen->getDetailCardId(), -1);
+    EXPECT_FALSE(visible(grid()->getItemByGuid(2), "btnDetail"));
+    EXPECT_EQ(screen->getPlayersToSplit().count(2), 1u);
+    // Nothing to show once hidden.
+    screen->onCardDetail(nullptr);
+    frames.step(2);
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(MenuFragmentTest, BackReturnsToTheScreenBelow) {
+    open();
+    screen->onBack(nullptr);
+    frames.step(3);
+    EXPECT_TRUE(topIs<QuietHome>());
+    screen = nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "lockUnlockPlayer_types.h"
 #include "quorvel/controls/ZelkCheckBox.h"
+#include "quorvel/net/HttpManager.h"
 #include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuPlayerState.h"
 #include "screens/squad/MenuPlayerUpdate.h"
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, FlairTest,
 
 TEST_F(MenuPlayerDetailTest, ThePhotoMovesAFifthOfTheWayLeftPerReading) {
     open();
-    engine::Node* small = photo("photo");
+    auto* small = dynamic_cast<QuorvelLib::ZelkWebImage*>(photo("photo"));
     engine::Node* big = photo("photobig");
     ASSERT_NE(small, nullptr);
     ASSERT_NE(big, nullptr);
@@ -217,18 +218,28 @@ TEST_F(MenuPlayerDetailTest, LockingAsksTheServerAndShowsItsAnswer) {
 struct LockFault {
     const char* name;
     bool transport;
+    bool cancel = false;
 };
 
 class LockFaultTest : public MenuPlayerDetailTest,
                       public ::testing::WithParamInterface<LockFault> {};
 
 TEST_P(LockFaultTest, AnUnconfirmedLockPutsTheBoxBack) {
-    if (GetParam().transport)
+    if (GetParam().cancel)
+        world.script(11000,
+                     testserver::Reply::record(tr::lockUnlockPlayer::Response()).delayed(300));
+    else if (GetParam().transport)
         world.script(11000, testserver::Reply::withStatus(500));
     else
         world.scriptResult(11000, 3, "busy");
     open();
     ASSERT_TRUE(press(detail, "btnLock"));
+    if (GetParam().cancel) {
+        ASSERT_EQ(detail->getHttpResponceIds().size(), 1u);
+        QuorvelLib::HttpManager::sharedHttpManager()
+            ->peekResponce(detail->getHttpResponceIds()[0])
+            ->setstate(HttpResponceStateCanceled);
+    }
     ASSERT_TRUE(pumpUntil([&] { return detail->getWebLockCount() == 0; }));
     drain();
     frames.step(2);
@@ -239,7 +250,8 @@ TEST_P(LockFaultTest, AnUnconfirmedLockPutsTheBoxBack) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, LockFaultTest,
                          ::testing::Values(LockFault{"Transport", true},
-                                           LockFault{"Refused", false}),
+                                           LockFault{"Refused", false},
+                                           LockFault{"Cancelled", false, true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MenuPlayerDetailTest, ReturningShowsTheSquadsNewLevel) {
@@ -288,6 +300,40 @@ TEST_F(MenuPlayerDetailTest, TheSkillShortcutFlipsToTheSkillsScreen) {
     frames.step(30);
     EXPECT_TRUE(topIs<ferv::MenuUpdateSkill>());
     EXPECT_EQ(current().PlayerId, kCardId);
+}
+
+TEST_F(MenuPlayerDetailTest, ThePropertyExplanationGrowsAndShrinksAgain) {
+    open();
+    engine::Node* info = detail->getControlByName("propertyInfoNode");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FLOAT_EQ(info->getScale(), 0.f);
+    detail->onProperty(nullptr);
+    frames.step(40);
+    EXPECT_FLOAT_EQ(info->getScale(), 1.f);
+    detail->onCloseProperty(nullptr);
+    frames.step(40);
+    EXPECT_FLOAT_EQ(info->getScale(), 0.f);
+}
+
+TEST_F(MenuPlayerDetailTest, TheLargePhotoArrivingFadesTheSmallOneOut) {
+    open();
+    engine::Node* small = photo("photo");
+    ASSERT_NE(small, nullptr);
+    ASSERT_EQ(small->getNumberOfRunningActions(), 0u);
+    // Without a picture headless the fade has nothing to dim: it runs for its
+    // time and ends.
+    detail->onDownloadComplete(nullptr);
+    EXPECT_EQ(small->getNumberOfRunningActions(), 1u);
+    frames.step(40);
+    EXPECT_EQ(small->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(MenuPlayerDetailTest, BackReturnsToTheOpener) {
+    start(screenbase::BaseScreen::make());
+    open();
+    detail->onBack(nullptr);
+    frames.step(3);
+    EXPECT_TRUE(topIs<screenbase::BaseScreen>());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/MessageBox.h"
 #include "formUp_types.h"
 #include "quorvel/controls/Actor.h"
+#include "quorvel/net/HttpManager.h"
 #include "screens/squad/MenuBuyStimulant.h"
 #include "screens/squad/MenuPlayerState.h"
 #include "tests/screens/squad/SkillScreensFixture.h"
@@ -240,5 +241,42 @@ TEST_F(MenuPlayerStateTest, APurchaseRefusedByTheServerShowsItsMessage) {
     EXPECT_EQ(user().HardMoney, 25);
     EXPECT_FALSE(buy->isBuying());
 }
+
+// The purchase goes out and never comes back: the last reply is lost in
+// transport or the request is cancelled while it waits.
+class LostPurchaseTest : public MenuPlayerStateTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LostPurchaseTest, ALostPurchaseChangesNothingAndAllowsAnotherTry) {
+    const bool cancel = GetParam();
+    user().__set_HardMoney(25);
+    world.edit([](testserver::WorldState& s) { s.user.__set_HardMoney(25); });
+    if (cancel)
+        world.script(
+            97,
+            testserver::Reply::record(kickvale::transport::buyStimulant::Response()).delayed(300));
+    else
+        world.script(97, testserver::Reply::withStatus(500));
+    auto* buy = push(MenuBuyStimulant::create());
+    frames.step(2);
+    buy->onOK(nullptr);
+    ASSERT_TRUE(buy->isBuying());
+    if (cancel) {
+        ASSERT_EQ(buy->getHttpResponceIds().size(), 1u);
+        QuorvelLib::HttpManager::sharedHttpManager()
+            ->peekResponce(buy->getHttpResponceIds()[0])
+            ->setstate(HttpResponceStateCanceled);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !buy->isBuying(); }));
+    drain();
+    EXPECT_EQ(user().Stimulant, 0);
+    EXPECT_EQ(user().HardMoney, 25);
+    EXPECT_EQ(top(), buy);
+    buy->onOK(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return user().Stimulant == 1; }));
+    EXPECT_EQ(world.callsTo(97).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LostPurchaseTest, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "Cancelled" : "Failed"; });
 
 }  // namespace

@@ -13,14 +13,14 @@
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/lists/ZelkGrid.h"
-#include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "recommendGuildPlayer_types.h"
 #include "screens/squad/MenuPalyerCompare.h"
+#include "screens/squad/MenuPlayerDetail.h"
+#include "screens/squad/MenuPlayerUpdate.h"
 #include "screens/squad/MenuReplacePlayer.h"
 #include "screens/squad/MenuUpdateSkill.h"
-#include "screens/squad/PopupPlayerList.h"
 #include "screens/squad/SquadControls.h"
 #include "setGuildTeamLeader_types.h"
 #include "tests/screens/squad/FormationFixture.h"
@@ -474,49 +474,85 @@ TEST_F(MenuReplacePlayerTest, AComparedSkillTapReadsItsOwnPanelsPlayer) {
     // Confirming without the player list below does nothing.
     compare->onReplace(nullptr);
     EXPECT_EQ(top(), compare);
+    compare->onHide(nullptr, 0);
+    EXPECT_EQ(tips->getParent(), nullptr);
 }
 
-TEST_F(MenuReplacePlayerTest, ThePopupOpensTowardsTheMiddleOfTheScreen) {
-    add(card(1, {"DC"}));
-    add(card(2, {"ST"}));
-    engine::Node* holder = engine::Node::create();
-    screen->addChild(holder);
-    screen->regeisterControl("popupNode", holder);
-    ferv::PopupPlayerList* popup = ferv::PopupPlayerList::create(screen);
-    popup->retain();
-    ASSERT_NE(popup->getPopup(), nullptr);
-    EXPECT_NE(screen->getControlByName("playerList"), nullptr);
-    engine::Node* anchor = engine::Node::create();
-    anchor->setContentSize(engine::Size(40, 20));
-    screen->addChild(anchor);
-    ks::TeamFormation formation = lineUp(1, {30}, {-1}, -1);
+TEST_F(MenuReplacePlayerTest, TheCaptainsLeadSkillIsNamedOnlyWhenTheCatalogueKnowsIt) {
+    ks::Player known = baseCard();
+    known.__set_PlayerId(1);
+    add(known);
+    ks::Player unknown = baseCard();
+    unknown.__set_PlayerId(2);
+    unknown.__set_LeadSkills({squadtest::skill(99, 0)});
+    add(unknown);
+    ks::TeamFormation formation = lineUp(1, {10, 20}, {1, 2}, 1);
+    const std::string name = ferv::MenuUpdateSkill::getSkillInfo(team().Players[1], 3)["namelevel"];
+    ASSERT_NE(name, "");
     struct Row {
-        engine::Vec2 at;
-        std::string timeline;
-        float y, arrow;
+        int32_t captain;
+        std::string label;
     };
-    const Row rows[] = {{{100, 383}, "up", 393, -1}, {{700, 384}, "down", 374, 1}};
-    for (const Row& c : rows) {
-        SCOPED_TRACE(c.timeline);
-        anchor->setPosition(c.at);
-        popup->show(&team(), formation, 30, anchor, false, "Pick", false);
-        frames.step(2);
-        EXPECT_EQ(timelineOf(popup->getPopup()), c.timeline);
-        EXPECT_FLOAT_EQ(popup->getPopup()->getPositionY(), c.y);
-        EXPECT_FLOAT_EQ(popup->getPopup()->getControlByName("popUpFrame")->getPositionX(),
-                        480 + 20 - c.at.x);
-        EXPECT_FLOAT_EQ(popup->getPopup()->getControlByName("arrow")->getScaleX(), c.arrow);
-        EXPECT_EQ(popup->getPopup()->getParent(), holder);
+    for (const Row& c : {Row{1, name}, Row{2, ""}}) {
+        SCOPED_TRACE(c.captain);
+        formation.__set_Captain(c.captain);
+        MenuReplacePlayer* list = show(formation, slot(c.captain), 0, true);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(visible(list, "btnLeadSkill"));
+        EXPECT_EQ(list->getControlByName("btnLeadSkill")->getTag(), c.captain);
+        EXPECT_EQ(labelOf(list, "leadSkill"), c.label);
+        list->onBack(nullptr);
+        frames.step(3);
     }
-    auto* cards = popup->getPopup()->getControlByName<QuorvelLib::ZelkHList>("cardList");
-    std::vector<int> ids;
-    for (const auto& item : cards->getItemContainer()->getItemDatas())
-        ids.push_back(item->getGUID());
-    EXPECT_EQ(ids, (std::vector<int>{1, 2}));
-    EXPECT_EQ(value(cards->getItemDataByGuid(2), "state.String"), "T506");
-    popup->hide();
-    EXPECT_EQ(popup->getPopup()->getParent(), nullptr);
-    popup->release();
+}
+
+TEST_F(MenuReplacePlayerTest, TheSlotPlayersDetailOpensWithEveryFunction) {
+    add(card(1, {"DC"}));
+    add(card(2, {"DC"}));
+    ks::TeamFormation formation = lineUp(1, {30}, {1}, -1);
+    MenuReplacePlayer* list = show(formation, slot(1), 30);
+    ASSERT_NE(list, nullptr);
+    ferv::MenuPlayerDetail::s_openMode = 0;
+    list->onPlayerDetail(nullptr, 32);
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuPlayerDetail>());
+    EXPECT_EQ(ferv::MenuPlayerDetail::s_openMode, 2);
+    EXPECT_EQ(data->getCurPlayer().PlayerId, 1);
+}
+
+TEST_F(MenuReplacePlayerTest, TheGrowthButtonOpensTheSlotPlayersGrowthPastTheLevelGate) {
+    add(card(1, {"DC"}));
+    ks::TeamFormation formation = lineUp(1, {30}, {1}, -1);
+    struct Row {
+        int level;
+        bool opens;
+    };
+    for (const Row& c : {Row{1, false}, Row{30, true}}) {
+        SCOPED_TRACE(c.level);
+        user().__set_Level(static_cast<int16_t>(c.level));
+        MenuReplacePlayer* list = show(formation, slot(1), 30);
+        ASSERT_NE(list, nullptr);
+        list->onUpdate(nullptr);
+        frames.step(2);
+        auto* growth = dynamic_cast<ferv::MenuPlayerUpdate*>(top());
+        EXPECT_EQ(growth != nullptr, c.opens);
+        if (growth != nullptr) {
+            EXPECT_EQ(growth->getPlayerId(), 1);
+        }
+        if (!c.opens) {
+            EXPECT_NE(list->getMessageBox(), nullptr);
+        }
+        QuorvelLib::Director::popSceneWithCount(
+            static_cast<int>(QuorvelLib::Director::s_sceneStack.size() - depth));
+        frames.step(3);
+    }
+    // Without a player in the slot the button does nothing.
+    MenuReplacePlayer* empty = show(formation, nullptr, 30);
+    ASSERT_NE(empty, nullptr);
+    empty->onUpdate(nullptr);
+    empty->onPlayerDetail(nullptr, 32);
+    frames.step(2);
+    EXPECT_EQ(top(), empty);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/MessageBox.h"
 #include "engine/Node.h"
 #include "increaseBag_types.h"
+#include "quorvel/net/HttpManager.h"
 #include "screens/squad/MenuStorageExpansion.h"
 #include "support/LogCapture.h"
 #include "tests/screens/squad/GrowthScreensFixture.h"
@@ -130,6 +131,24 @@ TEST_F(MenuStorageExpansionTest, ATransportFaultChangesNothingAndAllowsAnotherTr
     ASSERT_TRUE(press(popup, "btnOk"));
     ASSERT_TRUE(pumpUntil([&] { return !popup->isBuying(); }));
     EXPECT_EQ(user().BagSize, 50);
+    EXPECT_EQ(user().BuyBagCount, 1);
+    ASSERT_TRUE(press(popup, "btnOk"));
+    ASSERT_TRUE(pumpUntil([&] { return user().BuyBagCount == 2; }));
+}
+
+TEST_F(MenuStorageExpansionTest, ACancelledPurchaseChangesNothingAndAllowsAnotherTry) {
+    world.script(kService, testserver::Reply::record(tr::increaseBag::Response()).delayed(300));
+    open();
+    ASSERT_TRUE(press(popup, "btnOk"));
+    ASSERT_TRUE(popup->isBuying());
+    ASSERT_EQ(popup->getHttpResponceIds().size(), 1u);
+    QuorvelLib::HttpManager::sharedHttpManager()
+        ->peekResponce(popup->getHttpResponceIds()[0])
+        ->setstate(HttpResponceStateCanceled);
+    ASSERT_TRUE(pumpUntil([&] { return !popup->isBuying(); }));
+    drain();
+    EXPECT_EQ(user().BagSize, 50);
+    EXPECT_EQ(user().HardMoney, 20);
     EXPECT_EQ(user().BuyBagCount, 1);
     ASSERT_TRUE(press(popup, "btnOk"));
     ASSERT_TRUE(pumpUntil([&] { return user().BuyBagCount == 2; }));

@@ -15,6 +15,7 @@
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/scene/MenuNumberSelector.h"
 #include "screens/shop/MenuFragResult.h"
+#include "screens/squad/MenuFormation.h"
 #include "screens/squad/MenuGoodsDetail.h"
 #include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuStorage.h"
@@ -393,6 +394,26 @@ TEST_F(MenuStorageTest, TappingACardOutsideSellModeOpensItsDetail) {
     EXPECT_EQ(data->getCurGoods().Id, 11);
 }
 
+TEST_F(MenuStorageTest, ReturningFromADetailScrollsBackToThatCard) {
+    for (int id = 5; id <= 60; ++id) putPlayer(storagePlayer(id, 100 + id, 1, 1 + id % 9));
+    open();
+    const std::vector<int> order = guids(grid());
+    ASSERT_EQ(order.size(), 60u);
+    const int last = order.back();
+    // Far down the grid: not bound while the grid stands at its top.
+    ASSERT_EQ(cell(last), nullptr);
+    engine::Node* button = engine::Node::create();
+    button->setTag(last);
+    storage->onCardPlayer(button);
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuPlayerDetail>());
+    QuorvelLib::Director::popScene();
+    frames.step(3);
+    ASSERT_EQ(top(), storage);
+    EXPECT_NE(cell(last), nullptr);
+    EXPECT_EQ(cell(order.front()), nullptr);
+}
+
 class CommodityTest : public MenuStorageTest {
 protected:
     // Four players take four places; the commodity itself takes none.
@@ -463,6 +484,86 @@ TEST_F(CommodityTest, TheIconTakesOnlyAPlainPictureName) {
     EXPECT_EQ(hostile->getBoundleFilePath(), "");
     EXPECT_EQ(hostile->getLocalFilePath(), "");
     EXPECT_EQ(labelOf(cell(21), "num"), "1");
+}
+
+TEST_F(CommodityTest, TheCountChosenOnThePickerIsTheCountSent) {
+    withFreePlaces(10);
+    use();
+    auto* picker = dynamic_cast<ferv::MenuNumberSelector*>(top());
+    ASSERT_NE(picker, nullptr);
+    picker->onInc(nullptr);
+    picker->onInc(nullptr);
+    ASSERT_EQ(picker->getCurValue(), 3);
+    picker->onOk(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !world.callsTo(16000).empty(); }));
+    const auto sent = world.requests<tr::useCommodity::Request>(16000);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].GoodsId, 20);
+    EXPECT_EQ(sent[0].useCount, 3);
+    ASSERT_TRUE(pumpUntil([&] { return data->getBag().at(20).Quantity == 2; }));
+}
+
+TEST_F(MenuStorageTest, TheDetailButtonOpensTheChosenCardOnlyForLocking) {
+    putGoods(goodsOf(11, ks::CategoryType::Exp));
+    open();
+    sellMode(true);
+    tapPlayer(2);
+    ASSERT_EQ(storage->getDetailCardId(), 2);
+    EXPECT_TRUE(visible(cell(2), "btnDetail"));
+    storage->onCardDetail(nullptr);
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuPlayerDetail>());
+    EXPECT_EQ(ferv::MenuPlayerDetail::s_openMode, 1);
+    EXPECT_EQ(data->getCurPlayer().PlayerId, 2);
+    EXPECT_EQ(storage->getLastPlayerId(), 2);
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+    // On a goods tab the same button opens the goods.
+    // A tab switch ends sell mode.
+    tab("expCard");
+    sellMode(true);
+    QuorvelLib::Actor* card = MenuStorage::getCard(cardActor(11)->getControlByName("nodeCard"));
+    ASSERT_NE(card, nullptr);
+    storage->onCardGoods(card->getControlByName("btnCardGoods"));
+    ASSERT_EQ(storage->getDetailCardId(), 11);
+    storage->onCardDetail(nullptr);
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuGoodsDetail>());
+    EXPECT_EQ(data->getCurGoods().Id, 11);
+}
+
+TEST_F(MenuStorageTest, HidingTheDetailButtonForgetsTheCard) {
+    open();
+    sellMode(true);
+    tapPlayer(2);
+    ASSERT_TRUE(visible(cell(2), "btnDetail"));
+    storage->onHide(nullptr);
+    EXPECT_FALSE(visible(cell(2), "btnDetail"));
+    EXPECT_EQ(storage->getDetailCardId(), -1);
+    // With nothing chosen the button opens nothing.
+    storage->onCardDetail(nullptr);
+    frames.step(2);
+    EXPECT_EQ(top(), storage);
+}
+
+TEST_F(MenuStorageTest, TheFormationButtonTakesTheStoragesPlace) {
+    start(screenbase::BaseScreen::make());
+    open();
+    const size_t depth = QuorvelLib::Director::getSceneStack().size();
+    storage->onFormation(nullptr);
+    frames.step(3);
+    EXPECT_TRUE(topIs<ferv::MenuFormation>());
+    EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), depth);
+    storage = nullptr;
+}
+
+TEST_F(MenuStorageTest, BackReturnsToTheScreenBelow) {
+    start(screenbase::BaseScreen::make());
+    open();
+    storage->onBack(nullptr);
+    frames.step(3);
+    EXPECT_TRUE(topIs<screenbase::BaseScreen>());
+    storage = nullptr;
 }
 
 }  // namespace

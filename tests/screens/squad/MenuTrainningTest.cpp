@@ -14,6 +14,9 @@
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
+#include "quorvel/scene/Director.h"
+#include "screens/squad/MenuGoodsDetail.h"
+#include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuPlayerUpdate.h"
 #include "screens/squad/MenuTrainning.h"
 #include "support/LogCapture.h"
@@ -418,6 +421,110 @@ TEST_F(MenuTrainningTest, ARareFeedCardOrALevelPastTheUserIsAskedFirst) {
     EXPECT_TRUE(topIs<ferv::MessageBox>());
     drain();
     EXPECT_TRUE(world.callsTo(MenuTrainning::kLevelUp).empty());
+}
+
+struct CheatCase {
+    const char* name;
+    int level;
+    bool up;
+    int cheat;  // 0: nothing is sent
+};
+
+class CheatTest : public MenuTrainningTest, public ::testing::WithParamInterface<CheatCase> {};
+
+TEST_P(CheatTest, TheDebugButtonsMoveOneLevelWithinTheRange) {
+    const CheatCase& c = GetParam();
+    editTarget([&](ks::Player& p) { p.__set_Level(static_cast<int16_t>(c.level)); });
+    addFeed(20, 2);
+    open();
+    choose(20);
+    if (c.up)
+        trainer->onLevelCheatUp(nullptr);
+    else
+        trainer->onLevelCheatDown(nullptr);
+    drain();
+    const auto sent = world.requests<tr::levelUp::Request>(MenuTrainning::kLevelUp);
+    if (c.cheat == 0) {
+        EXPECT_TRUE(sent.empty());
+        return;
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Cheat, c.cheat);
+    EXPECT_EQ(sent[0].TargetPlayerId, kCardId);
+    // Only the target goes: the chosen feed stays out of it.
+    EXPECT_TRUE(sent[0].SourcePlayerIdList.empty());
+    EXPECT_TRUE(sent[0].SourceGoodsIdList.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CheatTest,
+                         ::testing::Values(CheatCase{"UpFromOne", 1, true, 1},
+                                           CheatCase{"UpAtTheMax", 4, true, 0},
+                                           CheatCase{"DownAtOne", 1, false, 0},
+                                           CheatCase{"DownFromTheMax", 4, false, -1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MenuTrainningTest, TheDetailOfAChosenFeedCardOpensForLockingAndALockDropsIt) {
+    addFeed(20, 2);
+    addFeed(21, 2);
+    open();
+    choose(20);
+    ASSERT_NE(trainer->getDetailPopup(), nullptr);
+    EXPECT_EQ(trainer->getDetailPopup()->getParent(), trainer);
+    trainer->onPopupDetail(nullptr);
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuPlayerDetail>());
+    EXPECT_EQ(ferv::MenuPlayerDetail::s_openMode, 1);
+    EXPECT_EQ(ferv::GlobalData::sharedGlobalData()->getCurPlayer().PlayerId, 20);
+    // Locked there: back here it is neither chosen nor offered.
+    ferv::GlobalData::sharedGlobalData()->setPlayerStates({{20, 0x20}});
+    QuorvelLib::Director::popScene();
+    frames.step(3);
+    ASSERT_EQ(top(), trainer);
+    EXPECT_EQ(trainer->getChosenPlayers().count(20), 0u);
+    EXPECT_EQ(rowIds(), std::vector<int>{21});
+    EXPECT_EQ(trainer->getDetailPopup()->getParent(), nullptr);
+}
+
+TEST_F(MenuTrainningTest, TheDetailOfAChosenGoodsOpensTheGoods) {
+    addExpGoods(500, 10);
+    open();
+    choose(500);
+    trainer->onPopupDetail(nullptr);
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuGoodsDetail>());
+    EXPECT_EQ(ferv::GlobalData::sharedGlobalData()->getCurGoods().TrainValue, 10);
+}
+
+TEST_F(MenuTrainningTest, WithNothingChosenTheDetailButtonOpensNothing) {
+    open();
+    trainer->onPopupDetail(nullptr);
+    frames.step(2);
+    EXPECT_EQ(top(), trainer);
+}
+
+TEST_F(MenuTrainningTest, HidingThePopupKeepsTheChoice) {
+    addFeed(20, 2);
+    open();
+    choose(20);
+    trainer->onHide(nullptr, 32);
+    EXPECT_EQ(trainer->getDetailPopup()->getParent(), nullptr);
+    EXPECT_EQ(trainer->getChosenPlayers().count(20), 1u);
+}
+
+TEST_F(MenuTrainningTest, NextAndPreviousWalkTheTeamRoundInIdOrder) {
+    addFeed(3, 2);
+    addFeed(20, 2);
+    open();
+    ASSERT_EQ(trainer->getPlayerId(), kCardId);
+    const std::vector<std::pair<bool, int>> steps = {{true, 20}, {true, 3},   {true, kCardId},
+                                                     {false, 3}, {false, 20}, {false, kCardId}};
+    for (const auto& step : steps) {
+        if (step.first)
+            trainer->onNextPlayer(nullptr);
+        else
+            trainer->onPrevPlayer(nullptr);
+        EXPECT_EQ(trainer->getPlayerId(), step.second);
+    }
 }
 
 }  // namespace

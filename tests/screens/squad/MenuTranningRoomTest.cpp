@@ -1,23 +1,30 @@
 // The training rooms and their card chooser: the instant price, the rows of
 // each room state by room id, placing a card locally that survives a refresh,
-// refused and positive replies that change nothing, releasing a card, and
-// the refresh once a training has run out.
+// refused and positive replies that change nothing, finishing at once,
+// cancelling and upgrading after the question, releasing a card, and the
+// refresh once a training has run out.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cancelTrain_types.h"
 #include "core/ConfirmDialog.h"
 #include "core/MessageBox.h"
+#include "instantTrain_types.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
+#include "quorvel/net/HttpManager.h"
 #include "screens/squad/MenuChoosePlayerCard.h"
+#include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuTranningRoom.h"
+#include "startTrainroom_types.h"
 #include "tests/screens/squad/GrowthScreensFixture.h"
 #include "tools/testserver/TrainRoomServices.h"
+#include "upgradeTrainroom_types.h"
 
 namespace {
 
@@ -317,6 +324,217 @@ TEST_F(MenuTranningRoomTest, ARoomNamingAnUnknownCardShowsEmpty) {
     EXPECT_EQ(animationOf(3), "empty");
 }
 
+// A room training the card in normal mode, with 1300 s left.
+Room runningRoom(int id, int card) {
+    Room r = room(id, true, 0, card, 1);
+    r.__set_UpdateTime(kNow - 100);
+    r.__set_EndTime(kNow + 1300);
+    return r;
+}
+
+TEST_F(MenuTranningRoomTest, FinishingAtOnceAsksThePriceAndPaysWhatTheServerSays) {
+    rooms->setRooms({runningRoom(3, kFeed)});
+    rooms->setPlayerStates({{kFeed, 0x10}});
+    open();
+    ASSERT_EQ(animationOf(3), "intrainning");
+    screenOnTop->onInstant(buttonOf(3, "btnInstant"));
+    frames.step(2);
+    ASSERT_TRUE(ferv::ConfirmDialog::isShowing());
+    EXPECT_EQ(labelOf(top(), "msg"), "T460 6");
+    ASSERT_TRUE(tapDialogButton(10));
+    ASSERT_TRUE(pumpUntil([&] { return roomOf(3)->TrainMode == 3; }));
+    const auto sent =
+        world.requests<kickvale::transport::instantTrain::Request>(MenuTranningRoom::kInstant);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].RoomId, 3);
+    // The world charged 6: the balance is the one it reported.
+    EXPECT_EQ(user().HardMoney, 94);
+    EXPECT_EQ(animationOf(3), "finished");
+    EXPECT_EQ(row(3)->getValue("lblExpGot.String")->getStringValue(), std::string("T470 50"));
+}
+
+TEST_F(MenuTranningRoomTest, AnEndedTrainingPlaysTheRoomsEffectAgain) {
+    rooms->setRooms({runningRoom(3, kFeed), runningRoom(4, 30)});
+    addCard(30, 2);
+    open();
+    for (const char* button : {"btnInstant", "btnCancel"}) {
+        SCOPED_TRACE(button);
+        const int id = std::string(button) == "btnInstant" ? 3 : 4;
+        engine::Node* effect = buttonOf(id, "OP0");
+        ASSERT_NE(effect, nullptr);
+        effect->setVisible(false);
+        if (id == 3)
+            screenOnTop->onInstant(buttonOf(id, button));
+        else
+            screenOnTop->onCancel(buttonOf(id, button));
+        frames.step(2);
+        ASSERT_TRUE(tapDialogButton(10));
+        ASSERT_TRUE(pumpUntil([&] { return roomOf(id)->TrainMode == 3; }));
+        effect = buttonOf(id, "OP0");
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(effect->isVisible());
+    }
+}
+
+TEST_F(MenuTranningRoomTest, TheInstantCheckUsesThePriceNotTheUnitCost) {
+    rooms->setRooms({runningRoom(3, kFeed)});
+    setMoney(5000, 5);
+    open();
+    screenOnTop->onInstant(buttonOf(3, "btnInstant"));
+    frames.step(2);
+    // The short-of-diamonds dialog, not the question.
+    ASSERT_TRUE(ferv::ConfirmDialog::isShowing());
+    EXPECT_NE(labelOf(top(), "msg"), "T460 6");
+    drain();
+    EXPECT_TRUE(world.callsTo(MenuTranningRoom::kInstant).empty());
+    EXPECT_EQ(roomOf(3)->TrainMode, 1);
+}
+
+TEST_F(MenuTranningRoomTest, CancellingEndsTheTrainingWithoutACurrencyChange) {
+    rooms->setRooms({runningRoom(3, kFeed)});
+    open();
+    screenOnTop->onCancel(buttonOf(3, "btnCancel"));
+    frames.step(2);
+    EXPECT_EQ(labelOf(top(), "msg"), "T461");
+    ASSERT_TRUE(tapDialogButton(10));
+    ASSERT_TRUE(pumpUntil([&] { return roomOf(3)->TrainMode == 3; }));
+    EXPECT_EQ(world.requests<kickvale::transport::cancelTrain::Request>(MenuTranningRoom::kCancel)
+                  .at(0)
+                  .RoomId,
+              3);
+    EXPECT_EQ(user().HardMoney, 100);
+    EXPECT_EQ(user().SoftMoney, 5000);
+    EXPECT_EQ(animationOf(3), "finished");
+}
+
+TEST_F(MenuTranningRoomTest, SayingNoToTheQuestionSendsNothing) {
+    rooms->setRooms({runningRoom(3, kFeed)});
+    open();
+    screenOnTop->onCancel(buttonOf(3, "btnCancel"));
+    frames.step(2);
+    ASSERT_TRUE(tapDialogButton(0));
+    drain();
+    EXPECT_TRUE(world.callsTo(MenuTranningRoom::kCancel).empty());
+    EXPECT_EQ(roomOf(3)->TrainMode, 1);
+}
+
+struct UpgradeCase {
+    const char* name;
+    const char* button;
+    bool hideButton;  // the control event rather than the plain callback
+};
+
+class UpgradeTest : public MenuTranningRoomTest,
+                    public ::testing::WithParamInterface<UpgradeCase> {};
+
+TEST_P(UpgradeTest, UpgradingPaysTheOldLevelsPriceAndRaisesTheRoom) {
+    rooms->setRooms({room(3, true, 1)});
+    open();
+    engine::Node* button = buttonOf(3, GetParam().button);
+    if (GetParam().hideButton)
+        screenOnTop->onHideUpgrade(button, 32);
+    else
+        screenOnTop->onUpgradeRoom(button);
+    frames.step(2);
+    EXPECT_EQ(labelOf(top(), "msg"), "T458 50");
+    ASSERT_TRUE(tapDialogButton(10));
+    ASSERT_TRUE(pumpUntil([&] { return roomOf(3)->RoomLevel == 2; }));
+    EXPECT_EQ(world
+                  .requests<kickvale::transport::upgradeTrainroom::Request>(
+                      MenuTranningRoom::kUpgradeRoom)
+                  .at(0)
+                  .RoomId,
+              3);
+    EXPECT_EQ(user().HardMoney, 50);
+    // Level 2 is the top: no next level is offered any more.
+    EXPECT_EQ(animationOf(3), "emptynoupgrade");
+    EXPECT_EQ(row(3)->getValue("phNextLevel.Item"), nullptr);
+    frames.step(2);
+    EXPECT_TRUE(ferv::ConfirmDialog::isShowing());
+    EXPECT_EQ(labelOf(top(), "msg"), "T463");
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, UpgradeTest,
+                         ::testing::Values(UpgradeCase{"Upgrade", "btnUpgrade", false},
+                                           UpgradeCase{"HideUpgrade", "btnHideUpgrade", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MenuTranningRoomTest, TooFewDiamondsToUpgradeSendNothing) {
+    rooms->setRooms({room(3, true, 1)});
+    setMoney(5000, 49);
+    open();
+    screenOnTop->onUpgradeRoom(buttonOf(3, "btnUpgrade"));
+    frames.step(2);
+    EXPECT_NE(labelOf(top(), "msg"), "T458 50");
+    drain();
+    EXPECT_TRUE(world.callsTo(MenuTranningRoom::kUpgradeRoom).empty());
+    EXPECT_EQ(roomOf(3)->RoomLevel, 1);
+}
+
+struct RoomFault {
+    const char* name;
+    int service;
+    int result;  // 0: a transport failure
+};
+
+class RoomFaultTest : public MenuTranningRoomTest,
+                      public ::testing::WithParamInterface<RoomFault> {};
+
+TEST_P(RoomFaultTest, AnActionTheServerRefusedLeavesRoomsAndBalancesAlone) {
+    const RoomFault& fault = GetParam();
+    rooms->setRooms({runningRoom(3, kFeed), room(4, true, 1)});
+    if (fault.result == 0)
+        world.script(fault.service, testserver::Reply::withStatus(500));
+    else
+        world.scriptResult(fault.service, static_cast<int8_t>(fault.result), "no");
+    open();
+    if (fault.service == MenuTranningRoom::kInstant)
+        screenOnTop->onInstant(buttonOf(3, "btnInstant"));
+    else if (fault.service == MenuTranningRoom::kCancel)
+        screenOnTop->onCancel(buttonOf(3, "btnCancel"));
+    else
+        screenOnTop->onUpgradeRoom(buttonOf(4, "btnUpgrade"));
+    frames.step(2);
+    ASSERT_TRUE(tapDialogButton(10));
+    ASSERT_TRUE(pumpUntil([&] { return !world.callsTo(fault.service).empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return screenOnTop->getWebLockCount() == 0; }));
+    drain();
+    frames.step(2);
+    EXPECT_EQ(roomOf(3)->TrainMode, 1);
+    EXPECT_EQ(roomOf(4)->RoomLevel, 1);
+    EXPECT_EQ(user().HardMoney, 100);
+    EXPECT_EQ(animationOf(3), "intrainning");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RoomFaultTest,
+    ::testing::Values(RoomFault{"InstantRefused", MenuTranningRoom::kInstant, 2},
+                      RoomFault{"InstantNegative", MenuTranningRoom::kInstant, -5},
+                      RoomFault{"CancelRefused", MenuTranningRoom::kCancel, 2},
+                      RoomFault{"CancelLost", MenuTranningRoom::kCancel, 0},
+                      RoomFault{"UpgradeRefused", MenuTranningRoom::kUpgradeRoom, 2},
+                      RoomFault{"UpgradeLost", MenuTranningRoom::kUpgradeRoom, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MenuTranningRoomTest, ACancelledStartLeavesTheRoomStandingBy) {
+    rooms->setRooms({room(3, true)});
+    kickvale::transport::startTrainroom::Response late;
+    world.script(MenuTranningRoom::kStartRoom, testserver::Reply::record(late).delayed(300));
+    open();
+    place(3, kFeed);
+    screenOnTop->onNormailTrain(buttonOf(3, "btnNormal"));
+    ASSERT_EQ(roomOf(3)->TrainMode, 1);
+    ASSERT_EQ(screenOnTop->getHttpResponceIds().size(), 1u);
+    QuorvelLib::HttpManager::sharedHttpManager()
+        ->peekResponce(screenOnTop->getHttpResponceIds()[0])
+        ->setstate(HttpResponceStateCanceled);
+    ASSERT_TRUE(pumpUntil([&] { return screenOnTop->getHttpResponceIds().empty(); }));
+    drain();
+    EXPECT_EQ(roomOf(3)->TrainMode, 0);
+    EXPECT_EQ(roomOf(3)->TrainPlayerId, kFeed);
+    EXPECT_EQ(user().SoftMoney, 5000);
+}
+
 }  // namespace
 
 namespace {
@@ -392,6 +610,36 @@ TEST_F(MenuChoosePlayerCardTest, ConfirmingWithoutASelectionKeepsTheChooserOpen)
     frames.step(2);
     EXPECT_TRUE(ferv::ConfirmDialog::isShowing());
     EXPECT_EQ(chooser->getSelectPlayerId(), -1);
+}
+
+TEST_F(MenuChoosePlayerCardTest, TheDetailButtonShowsTheChosenCardViewOnly) {
+    addCard(30, 2);
+    openChooser();
+    chooser->onCardPlayer(chooserButton(chooser, 30), 32);
+    QuorvelLib::ZelkItem* cell = rowIn("gridSub", 30)->getLinkItem();
+    ASSERT_NE(cell, nullptr);
+    ferv::MenuPlayerDetail::s_openMode = 2;
+    chooser->onCardDetail(cell->getControlByName("btnDetail"));
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuPlayerDetail>());
+    EXPECT_EQ(ferv::MenuPlayerDetail::s_openMode, 0);
+    EXPECT_EQ(ferv::GlobalData::sharedGlobalData()->getCurPlayer().PlayerId, 30);
+}
+
+TEST_F(MenuTranningRoomTest, LeavingTheChooserPlacesNothing) {
+    rooms->setRooms({room(3, true)});
+    open();
+    screenOnTop->onSelectPlayer(buttonOf(3, "btnSelectPlayer"));
+    frames.step(2);
+    auto* chooser = dynamic_cast<MenuChoosePlayerCard*>(top());
+    ASSERT_NE(chooser, nullptr);
+    chooser->onCardPlayer(chooserButton(chooser, kFeed), 32);
+    chooser->onBack(nullptr);
+    frames.step(2);
+    ASSERT_TRUE(topIs<MenuTranningRoom>());
+    EXPECT_EQ(roomOf(3)->TrainPlayerId, -1);
+    EXPECT_EQ(stateOf(kFeed), 0);
+    EXPECT_EQ(animationOf(3), "empty");
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include "buyFormation_types.h"
 #include "core/MessageBox.h"
 #include "engine/LabelTTF.h"
+#include "engine/TimelineManager.h"
+#include "quorvel/base/ScreenMetrics.h"
+#include "quorvel/controls/Actor.h"
 #include "quorvel/lists/ZelkGrid.h"
+#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "screens/shop/MenuShopDiamond.h"
@@ -197,6 +201,39 @@ TEST_F(MenuUnionFormationsTest, RefusedChoicesSendNothing) {
     drain();
     EXPECT_EQ(callsToCatalogueServices(), 0u);
     EXPECT_TRUE(topIs<MenuUnionFormations>());
+}
+
+TEST_F(MenuUnionFormationsTest, TappingARowSelectsItAndEachBoundRowPreviewsItsFormation) {
+    // Lists bind the rows within a screen's height of their middle.
+    struct Height {
+        float saved = QuorvelLib::ScreenMetrics::s_deviceHeight;
+        ~Height() { QuorvelLib::ScreenMetrics::s_deviceHeight = saved; }
+    } height;
+    QuorvelLib::ScreenMetrics::s_deviceHeight = 960.f;
+    MenuUnionFormations* catalogue = openOver(ferv::MenuStorage::create(), 2);
+    frames.step(3);
+    auto* grid = catalogue->getControlByName<QuorvelLib::ZelkGrid>("grid");
+    // The previews layout holds the two owned formations' timelines.
+    QuorvelLib::ZelkItem* cell = grid->getItemByGuid(1);
+    ASSERT_NE(cell, nullptr);
+    engine::Node* holder = cell->getControlByName("nodePreview");
+    ASSERT_NE(holder, nullptr);
+    auto* preview =
+        dynamic_cast<QuorvelLib::Actor*>(holder->getChildByTag(MenuUnionFormations::kPreviewTag));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getAnimationManager()->getRunningSequenceName(), "4-4-2");
+    QuorvelLib::ZelkItem* other = grid->getItemByGuid(3);
+    ASSERT_NE(other, nullptr);
+    catalogue->onSelectFormation(other->getControlByName("btnSelect"), 32);
+    EXPECT_EQ(catalogue->getSelectedId(), 3);
+    EXPECT_TRUE(shown(catalogue, "btnBuy"));
+    EXPECT_EQ(labelText(catalogue, "curName"), "3-5-2");
+    // A tap outside any row changes nothing.
+    catalogue->onSelectFormation(catalogue, 32);
+    EXPECT_EQ(catalogue->getSelectedId(), 3);
+    catalogue->onBack(nullptr);
+    frames.step(3);
+    EXPECT_TRUE(topIs<ferv::MenuStorage>());
 }
 
 }  // namespace
