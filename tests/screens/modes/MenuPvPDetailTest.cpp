@@ -258,6 +258,34 @@ TEST_F(MenuPvPDetailTest, AChallengeCarriesTheLocksAndHoldsTheCountdownWhileOut)
     EXPECT_EQ(data->getGotCampScore(), 0);
 }
 
+TEST_F(MenuPvPDetailTest, ARefusedOrFailedChallengeGivesTheScreenBackForAnotherTry) {
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "transfer failed");
+        if (refused)
+            world.scriptResult(MenuPvPDetail::kCalcMatch, -5, "no raid now");
+        else
+            world.script(MenuPvPDetail::kCalcMatch, testserver::Reply::withStatus(500));
+        MenuPvPDetail* screen = open();
+        screen->onChallenge(nullptr);
+        drain();
+        frames.step(2);
+        EXPECT_EQ(screen->getWebLockCount(), 0);
+        EXPECT_TRUE(screen->getLockedRequests().empty());
+        EXPECT_EQ(ferv::ConfirmDialog::isShowing(), refused);
+        if (refused) {
+            ASSERT_TRUE(tapDialogButton(0));
+        }
+        EXPECT_TRUE(topIs<MenuPvPDetail>());
+        EXPECT_TRUE(touchEnabled());
+        // A second challenge goes out and starts the match.
+        campaign.setMatchReply(match(0, 2, 1));
+        screen->onChallenge(nullptr);
+        drain();
+        frames.step(2);
+        EXPECT_TRUE(topIs<ferv::ScnPreview>());
+    }
+}
+
 TEST_F(MenuPvPDetailTest, TheMatchMovesTheRaidedPiecesAndStoresTheCredit) {
     struct Case {
         const char* name;
