@@ -9,6 +9,7 @@
 #include "core/ConfirmDialog.h"
 #include "core/MessageBox.h"
 #include "match/ScnPreview.h"
+#include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
@@ -221,6 +222,20 @@ TEST_F(MenuPvPDetailTest, AnOpponentWithoutDropsShowsNoCard) {
                     ->getItemContainer()
                     ->getItemDatas()
                     .empty());
+}
+
+TEST_F(MenuPvPDetailTest, TheTeamBoxSlidesTheOpponentsTeamInAndOut) {
+    MenuPvPDetail* screen = open();
+    QuorvelLib::ZelkCheckBox* box = QuorvelLib::ZelkCheckBox::create();
+    box->setCheckedNoEvent(true);
+    screen->onTeamDetail(box);
+    EXPECT_EQ(timelineOf(screen), "teamin");
+    box->setCheckedNoEvent(false);
+    screen->onTeamDetail(box);
+    EXPECT_EQ(timelineOf(screen), "teamout");
+    // Anything else sends nothing to the timelines.
+    screen->onTeamDetail(nullptr);
+    EXPECT_EQ(timelineOf(screen), "teamout");
 }
 
 TEST_F(MenuPvPDetailTest, TheCountdownClosesTheScreenOnTheSixtyFirstTick) {
