@@ -319,10 +319,8 @@ void MenuPvPDetail::onChallenge(engine::Ref*) {
     request.__set_MatchMode(ks::MatchMode::MODE_PVP);
     request.__set_Rouse(false);
     request.__set_PiecesIDsLocked(locked_);
-    if (sendStandardCall(kCalcMatch, request) >= 0) {
-        showWebHint();
-        challenging_ = true;
-    }
+    // The call takes the one input lock its reply or failure gives back.
+    if (sendStandardCall(kCalcMatch, request) >= 0) challenging_ = true;
 }
 
 void MenuPvPDetail::onMatch(HttpResponce* record) {

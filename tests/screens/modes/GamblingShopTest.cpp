@@ -10,6 +10,7 @@
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "screens/modes/GamblingShop.h"
+#include "screens/modes/MenuBuyGamblingMoney.h"
 #include "screens/modes/MenuGambling.h"
 #include "screens/modes/MenuShopGamblingMoney.h"
 #include "screens/shop/MenuFragResult.h"
@@ -137,6 +138,27 @@ protected:
         EXPECT_EQ(data->getUserbase().SoftMoney, 1000);
         EXPECT_EQ(data->getGamblingMoneyRateHard(), 2.0);
     }
+    // Both screens with the shop list turn a row the same way.
+    template <class Screen>
+    void turnsAndKeepsTheSide() {
+        Screen* screen = open<Screen>();
+        auto pack = shopRows(screen)[0];
+        engine::Node* detail = bettingtest::cellControl(pack, "btnPackDetail");
+        ASSERT_NE(detail, nullptr);
+        screen->onPackDetail(detail);
+        frames.advanceTime(0.7);
+        EXPECT_EQ(pack->getCategory(), GamblingShop::kBack);
+        EXPECT_TRUE(bettingtest::cellControl(pack, "node2")->isVisible());
+        EXPECT_FALSE(bettingtest::cellControl(pack, "btnBuy")->isVisible());
+        pack->rebindItem(nullptr);
+        frames.step();
+        EXPECT_TRUE(bettingtest::cellControl(pack, "btnFlipBack")->isVisible());
+        EXPECT_FALSE(bettingtest::cellControl(pack, "node1")->isVisible());
+        screen->onFlipBack(bettingtest::cellControl(pack, "btnFlipBack"), 0);
+        frames.advanceTime(0.7);
+        EXPECT_EQ(pack->getCategory(), GamblingShop::kFace);
+        EXPECT_TRUE(bettingtest::cellControl(pack, "btnBuy")->isVisible());
+    }
 };
 
 TEST_F(GamblingShopTest, TheHubsTabBuysTheBundleEachRowShows) { buysWhatItShows<MenuGambling>(); }
@@ -227,23 +249,26 @@ TEST_F(GamblingShopTest, AFailedFirstListIsAskedAgainByTheShopTab) {
 }
 
 TEST_F(GamblingShopTest, ARowTurnsToItsBackAndKeepsTheSideWhenBoundAgain) {
-    MenuGambling* screen = open<MenuGambling>();
-    auto pack = shopRows(screen)[0];
-    engine::Node* detail = bettingtest::cellControl(pack, "btnPackDetail");
-    ASSERT_NE(detail, nullptr);
-    screen->onPackDetail(detail);
-    frames.advanceTime(0.7);
-    EXPECT_EQ(pack->getCategory(), GamblingShop::kBack);
-    EXPECT_TRUE(bettingtest::cellControl(pack, "node2")->isVisible());
-    EXPECT_FALSE(bettingtest::cellControl(pack, "btnBuy")->isVisible());
-    pack->rebindItem(nullptr);
+    turnsAndKeepsTheSide<MenuGambling>();
+}
+
+TEST_F(GamblingShopTest, AShopScreenRowTurnsToItsBackAndKeepsTheSideWhenBoundAgain) {
+    turnsAndKeepsTheSide<MenuShopGamblingMoney>();
+}
+
+TEST_F(GamblingShopTest, TheShopScreensMoneyButtonWantsADiamondThenOpensThePurchase) {
+    auto* screen = open<MenuShopGamblingMoney>();
+    data->getUserbase().__set_HardMoney(0);
+    screen->onAddGamblingMoney(nullptr);
     frames.step();
-    EXPECT_TRUE(bettingtest::cellControl(pack, "btnFlipBack")->isVisible());
-    EXPECT_FALSE(bettingtest::cellControl(pack, "node1")->isVisible());
-    screen->onFlipBack(bettingtest::cellControl(pack, "btnFlipBack"), 0);
-    frames.advanceTime(0.7);
-    EXPECT_EQ(pack->getCategory(), GamblingShop::kFace);
-    EXPECT_TRUE(bettingtest::cellControl(pack, "btnBuy")->isVisible());
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(messageOf(dialog()), "T163");
+    ASSERT_TRUE(tapDialogButton(0));
+    EXPECT_EQ(top(), screen);
+    data->getUserbase().__set_HardMoney(1);
+    screen->onAddGamblingMoney(nullptr);
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuBuyGamblingMoney>());
 }
 
 }  // namespace

@@ -111,4 +111,19 @@ TEST_F(MenuBuyGamblingMoneyTest, ZeroOrTooFewDiamondsSendNothing) {
     EXPECT_TRUE(purchases().empty());
 }
 
+TEST_F(MenuBuyGamblingMoneyTest, ThePlusButtonStopsAtTheMaximumAndMovesTheSlider) {
+    MenuBuyGamblingMoney* screen = openWith(3, 2.0);
+    ASSERT_EQ(screen->getMaximum(), 3);
+    screen->onInc(nullptr);
+    EXPECT_EQ(screen->getAmount(), 2);
+    EXPECT_FLOAT_EQ(screen->getSlider()->getValue(), 2.f);
+    EXPECT_EQ(labelOf(screen, "number"), "2");
+    EXPECT_EQ(labelOf(screen, "price"), "1");
+    screen->onInc(nullptr);
+    screen->onInc(nullptr);
+    EXPECT_EQ(screen->getAmount(), 3);
+    EXPECT_FLOAT_EQ(screen->getSlider()->getValue(), 3.f);
+    EXPECT_EQ(labelOf(screen, "number"), "3");
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "screens/modes/MenuCampChoose.h"
 #include "screens/modes/MenuCampMatch.h"
 #include "screens/shop/MenuFragResult.h"
+#include "screens/shop/MenuVIP.h"
 #include "tests/screens/modes/CampFixture.h"
 
 namespace {
@@ -265,6 +266,17 @@ TEST_F(MenuCampActionsTest, TheHubOpensTheRewardTableAndBack) {
     static_cast<ferv::MenuCampBonusInfo*>(top())->onBack(nullptr);
     frames.step(10);
     EXPECT_EQ(top(), screen);
+}
+
+TEST_F(MenuCampActionsTest, TheVipBadgeOpensTheVipPagesOverTheHub) {
+    MenuCampMatch* screen = open<MenuCampMatch>();
+    screen->onVIP(nullptr);
+    drain();
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuVIP>());
+    const auto& stack = QuorvelLib::Director::getSceneStack();
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[stack.size() - 2], screen);
 }
 
 }  // namespace

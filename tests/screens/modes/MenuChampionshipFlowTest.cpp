@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ConfirmDialog.h"
+#include "getChampionTeamFormation_types.h"
 #include "getChampionshipResults_types.h"
 #include "getChampionshipSchedule_types.h"
 #include "screens/modes/MenuChampionshipFlow.h"
 #include "screens/modes/MenuChart16.h"
 #include "screens/modes/MenuSchedule.h"
+#include "screens/squad/MenuFormation.h"
 #include "tests/screens/modes/CupFixture.h"
 
 namespace {
@@ -127,6 +130,50 @@ TEST_F(MenuChampionshipFlowTest, BracketAndScheduleOfTheCurrentSeason) {
     ASSERT_TRUE(pumpUntil([&] { return topIs<ferv::MenuSchedule>(); }));
     EXPECT_EQ(dynamic_cast<ferv::MenuSchedule*>(top())->getScheduleText().size(), 2u);
     EXPECT_EQ(world.requests<tr::getChampionshipSchedule::Request>(503)[0].GuildId, -1);
+}
+
+TEST_F(MenuChampionshipFlowTest, TheLineUpButtonsLoadTheCupLineUpOnceAndSetTheEditingFlag) {
+    tr::getChampionTeamFormation::Response lineUp;
+    lineUp.FormationList[4].__set_FormationId(4);
+    lineUp.__set_currentFormationId(4);
+    cups.setTeamFormation(lineUp);
+    // The phase the screen polls for when it is back on top.
+    world.edit([](testserver::WorldState& w) {
+        w.cupPhases[9] = {ks::Chshp_State::CHSHPS_32TO16, kNow - 10, kNow + 900, kNow};
+    });
+    // A refusal opens nothing and keeps the line-up unloaded.
+    world.scriptResult(506, -3, "not now");
+    auto* screen = openFlow(3, true);
+    drain();
+    screen->onCheckTeam(nullptr);
+    drain();
+    frames.step(3);
+    EXPECT_TRUE(ferv::ConfirmDialog::isShowing());
+    EXPECT_FALSE(data->getChampionFormation().IsLoaded);
+    ASSERT_TRUE(pressDialogButton(ferv::ConfirmDialog::kClose));
+    ASSERT_TRUE(pumpUntil([&] { return top() == screen; }));
+    // Back on top it asks for the phase; its answer gives the input back.
+    drain();
+    frames.step(2);
+    EXPECT_TRUE(touchEnabled());
+    EXPECT_EQ(screen->getWebLockCount(), 0);
+
+    ferv::MenuFormation::s_isEnableEditing = true;
+    screen->onCheckTeam(nullptr);
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuFormation>(); }));
+    EXPECT_FALSE(ferv::MenuFormation::s_isEnableEditing);
+    EXPECT_TRUE(data->getChampionFormation().IsLoaded);
+    EXPECT_EQ(data->getChampionFormation().CurrentFormationId, 4);
+    EXPECT_EQ(data->getCurFormationType(), 1);
+    EXPECT_EQ(calls(506), 2u);
+
+    screen = openFlow(4, true);
+    drain();
+    screen->onFormation(nullptr);
+    frames.step(3);
+    EXPECT_TRUE(topIs<ferv::MenuFormation>());
+    EXPECT_TRUE(ferv::MenuFormation::s_isEnableEditing);
+    EXPECT_EQ(calls(506), 2u);
 }
 
 }  // namespace

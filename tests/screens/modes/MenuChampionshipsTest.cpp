@@ -131,6 +131,24 @@ TEST_F(MenuChampionshipsTest, ChoosingACupRoutesByPhase) {
     }
 }
 
+TEST_F(MenuChampionshipsTest, BackFromTheOpenedCupReturnsToTheListWithTheInputOn) {
+    for (int state : {0, 6}) {
+        SCOPED_TRACE(state);
+        setPhase(3, state);
+        auto* screen = openList({cup(3, 4, 0, true)});
+        screen->onSelect(cardControl(screen, 3, "btnSelect"), 0);
+        ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuChampionshipBase>(); }));
+        drain();
+        frames.step(30);
+        auto* opened = dynamic_cast<ferv::MenuChampionshipBase*>(top());
+        opened->onBack(nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return top() == screen; }));
+        EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), 1u);
+        // The list asks again on its return; its answer gives the input back.
+        EXPECT_TRUE(pumpUntil([&] { return screen->getWebLockCount() == 0 && touchEnabled(); }));
+    }
+}
+
 TEST_F(MenuChampionshipsTest, ChoosingAnotherCupWhileSignedUpOffersTheSignOut) {
     setPhase(1, 0);
     setPhase(2, 0);

@@ -12,6 +12,7 @@
 #include "receiveChapterReward_types.h"
 #include "screens/modes/MenuChapterRewards.h"
 #include "screens/modes/MenuStage.h"
+#include "screens/squad/MenuGoodsDetail.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
 namespace {
@@ -149,6 +150,40 @@ TEST_F(MenuChapterRewardsTest, TheTutorialChestEndsTheTutorialAndOffersTheRegist
     EXPECT_EQ(labelOf(top(), "msg"), "T133");
     EXPECT_FALSE(QuorvelLib::TutorialRegistry::s_enableTutorial);
     EXPECT_FALSE(data->getUserbase().Tutorial);
+}
+
+TEST_F(MenuChapterRewardsTest, AFailedClaimSaysSoClosesTheChestAndKeepsThePendingValue) {
+    world.script(MenuChapterRewards::kReceiveChapterReward, testserver::Reply::withStatus(500));
+    MenuChapterRewards* chest = open(30);
+    pick(chest, 2);
+    drain();
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MessageBox>());
+    EXPECT_EQ(labelOf(top(), "msg"), "T3");
+    frames.step(2);
+    taps.tapNode(top()->getControlByName("btnOk"));
+    frames.step(8);
+    EXPECT_TRUE(topIs<ferv::MenuStage>());
+    EXPECT_EQ(data->getUserbase().ChapterReward, 30);
+    EXPECT_TRUE(touchEnabled());
+}
+
+TEST_F(MenuChapterRewardsTest, AGoodsCardBeforeThePickOpensItsDetail) {
+    std::vector<ks::ChapterInfo> list = data->getChaptersNormal();
+    ks::Goods first, second;
+    first.__set_Id(51);
+    second.__set_Id(52);
+    list[2].__set_RewardGoodsList({first, second});
+    data->setChaptersNormal(list);
+    MenuChapterRewards* chest = open(30);
+    button->setTag(5);
+    chest->onCardGoods(button, 0);
+    EXPECT_EQ(top(), chest);
+    button->setTag(1);
+    chest->onCardGoods(button, 0);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuGoodsDetail>());
+    EXPECT_EQ(data->getCurGoods().Id, 52);
 }
 
 }  // namespace

@@ -360,4 +360,47 @@ TEST_F(MenuChapterTest, FriendsOnAChapterShowAndOpenByTheirCount) {
     EXPECT_EQ(grid->getFriends().size(), 2u);
 }
 
+TEST_F(MenuChapterTest, BackFromTheStageMapZoomsOutAndGivesTheMapBack) {
+    data->setChaptersNormal(chapters(3, 3, 0));
+    data->getUserbase().__set_LastNormalId(201);
+    MenuChapter* screen = open();
+    tapChapter(screen, 1);
+    EXPECT_TRUE(screen->getMap()->getLockScroll());
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuStage>(); }));
+    drain();
+    // Back is taken once the push has ended.
+    frames.step(30);
+    dynamic_cast<ferv::MenuStage*>(top())->onBack(nullptr);
+    EXPECT_EQ(runningTimeline(screen->chapterButtonOf(1)), "ZoomOut");
+    ASSERT_TRUE(pumpUntil([&] { return top() == screen && shown(screen, "btnNormal"); }));
+    frames.step(60);
+    for (const char* name : {"btnNormal", "btnHard", "btnActivity", "helpMsg"})
+        EXPECT_TRUE(shown(screen, name)) << name;
+    EXPECT_FALSE(screen->getMap()->getLockScroll());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(screen->chapterButtonOf(i)->isVisible()) << i;
+    EXPECT_TRUE(touchEnabled());
+    // The map works again: a second tap zooms in once more.
+    tapChapter(screen, 0);
+    EXPECT_EQ(data->getCurChapter(), 0);
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuStage>(); }));
+}
+
+TEST_F(MenuChapterTest, TheNormalTabReplacesTheMapByAFreshNormalOne) {
+    data->setChaptersNormal(chapters(2, 3, 0));
+    data->setChaptersHard(chapters(1, 3, 0));
+    data->setCurGameMode(ks::MatchMode::MODE_HARD);
+    MenuChapter* screen = open();
+    ASSERT_EQ(rowCount(screen), 1u);
+    EXPECT_TRUE(checked(screen, "btnHard"));
+    const size_t depth = QuorvelLib::Director::getSceneStack().size();
+    screen->onNormal(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return topIs<MenuChapter>() && top() != screen; }));
+    auto* fresh = dynamic_cast<MenuChapter*>(top());
+    EXPECT_EQ(data->getCurGameMode(), ks::MatchMode::MODE_NORMAL);
+    EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), depth);
+    EXPECT_EQ(rowCount(fresh), 2u);
+    EXPECT_TRUE(checked(fresh, "btnNormal"));
+    EXPECT_FALSE(checked(fresh, "btnHard"));
+}
+
 }  // namespace

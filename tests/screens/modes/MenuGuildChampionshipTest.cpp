@@ -256,4 +256,32 @@ TEST_F(MenuGuildChampionshipFlowTest, CallsCarryTheGuildIdHeldAtTheRequest) {
     EXPECT_TRUE(dynamic_cast<ferv::MenuChart16*>(top())->getIsGuild());
 }
 
+TEST_F(MenuGuildChampionshipFlowTest, ALaterPhaseRedrawsTheScreenInPlace) {
+    world.edit([](testserver::WorldState& w) {
+        w.inGuild = true;
+        w.guild = guildOf(44, 0, 0);
+    });
+    auto* screen =
+        open<ferv::MenuGuildChampionshipFlow>(cup(30, 12, 3), 3, kNow - 10, kNow + 1, false);
+    ASSERT_TRUE(pumpUntil([&] { return shown(screen, "root"); }));
+    EXPECT_TRUE(shown(screen, "btnCheckTeam"));
+    const std::string before = labelOf(screen, "steptitle");
+    world.script(501, testserver::Reply::record(phase(4, kNow + 1, kNow + 300, kNow + 1)));
+    run(1.5f);
+    ASSERT_TRUE(pumpUntil([&] { return screen->getChampionshipState() == 4; }));
+    frames.step(30);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(screen->getEndTime(), kNow + 300);
+    EXPECT_FALSE(screen->getIsPolling());
+    EXPECT_NE(labelOf(screen, "steptitle"), before);
+    EXPECT_TRUE(shown(screen, "btnFormation"));
+    EXPECT_FALSE(shown(screen, "btnCheckTeam"));
+    EXPECT_TRUE(shown(screen, "s0"));
+    EXPECT_FALSE(shown(screen, "s1"));
+    // The new end is far: no further poll.
+    const size_t polls = calls(501);
+    run(5.f);
+    EXPECT_EQ(calls(501), polls);
+}
+
 }  // namespace

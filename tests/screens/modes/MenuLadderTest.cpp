@@ -15,6 +15,10 @@
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/util/TimeUtils.h"
 #include "screens/modes/MenuLadder.h"
+#include "screens/modes/MenuLadderExchange.h"
+#include "screens/modes/MenuLadderHistory.h"
+#include "screens/modes/MenuLadderRule.h"
+#include "screens/shop/MenuVIP.h"
 #include "support/LogCapture.h"
 #include "tests/screens/modes/LadderFixture.h"
 
@@ -410,5 +414,27 @@ TEST_F(MenuLadderTest, TheOpponentListEndsScrolledToItsBottom) {
         ASSERT_EQ(rows.size(), static_cast<size_t>(count));
         // The first opponent is the row at the bottom.
         EXPECT_EQ(rows.back()->getGUID(), 1);
+    }
+}
+
+TEST_F(MenuLadderTest, TheExchangeHistoryRuleAndVipButtonsOpenTheirScreensOverTheLadder) {
+    struct Case {
+        const char* name;
+        void (MenuLadder::*press)(engine::Ref*);
+        bool (*opened)();
+    };
+    for (const Case& row :
+         {Case{"exchange", &MenuLadder::onExchange,
+               [] { return topIs<ferv::MenuLadderExchange>(); }},
+          Case{"history", &MenuLadder::onHistory, [] { return topIs<ferv::MenuLadderHistory>(); }},
+          Case{"rule", &MenuLadder::onRule, [] { return topIs<ferv::MenuLadderRule>(); }},
+          Case{"vip", &MenuLadder::onVIP, [] { return topIs<ferv::MenuVIP>(); }}}) {
+        SCOPED_TRACE(row.name);
+        MenuLadder* screen = openLadder();
+        (screen->*row.press)(nullptr);
+        drain();
+        frames.step(2);
+        EXPECT_TRUE(row.opened());
+        EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), 3u);
     }
 }

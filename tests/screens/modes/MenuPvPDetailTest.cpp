@@ -9,6 +9,7 @@
 #include "core/ConfirmDialog.h"
 #include "core/MessageBox.h"
 #include "match/ScnPreview.h"
+#include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
@@ -223,6 +224,20 @@ TEST_F(MenuPvPDetailTest, AnOpponentWithoutDropsShowsNoCard) {
                     .empty());
 }
 
+TEST_F(MenuPvPDetailTest, TheTeamBoxSlidesTheOpponentsTeamInAndOut) {
+    MenuPvPDetail* screen = open();
+    QuorvelLib::ZelkCheckBox* box = QuorvelLib::ZelkCheckBox::create();
+    box->setCheckedNoEvent(true);
+    screen->onTeamDetail(box);
+    EXPECT_EQ(timelineOf(screen), "teamin");
+    box->setCheckedNoEvent(false);
+    screen->onTeamDetail(box);
+    EXPECT_EQ(timelineOf(screen), "teamout");
+    // Anything else sends nothing to the timelines.
+    screen->onTeamDetail(nullptr);
+    EXPECT_EQ(timelineOf(screen), "teamout");
+}
+
 TEST_F(MenuPvPDetailTest, TheCountdownClosesTheScreenOnTheSixtyFirstTick) {
     MenuPvPDetail* screen = open();
     frames.advanceTime(59.0);
@@ -256,6 +271,34 @@ TEST_F(MenuPvPDetailTest, AChallengeCarriesTheLocksAndHoldsTheCountdownWhileOut)
     EXPECT_EQ(sent[0].MatchMode, ks::MatchMode::MODE_PVP);
     EXPECT_EQ(sent[0].PiecesIDsLocked, (std::vector<int32_t>{13, 11}));
     EXPECT_EQ(data->getGotCampScore(), 0);
+}
+
+TEST_F(MenuPvPDetailTest, ARefusedOrFailedChallengeGivesTheScreenBackForAnotherTry) {
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "transfer failed");
+        if (refused)
+            world.scriptResult(MenuPvPDetail::kCalcMatch, -5, "no raid now");
+        else
+            world.script(MenuPvPDetail::kCalcMatch, testserver::Reply::withStatus(500));
+        MenuPvPDetail* screen = open();
+        screen->onChallenge(nullptr);
+        drain();
+        frames.step(2);
+        EXPECT_EQ(screen->getWebLockCount(), 0);
+        EXPECT_TRUE(screen->getLockedRequests().empty());
+        EXPECT_EQ(ferv::ConfirmDialog::isShowing(), refused);
+        if (refused) {
+            ASSERT_TRUE(tapDialogButton(0));
+        }
+        EXPECT_TRUE(topIs<MenuPvPDetail>());
+        EXPECT_TRUE(touchEnabled());
+        // A second challenge goes out and starts the match.
+        campaign.setMatchReply(match(0, 2, 1));
+        screen->onChallenge(nullptr);
+        drain();
+        frames.step(2);
+        EXPECT_TRUE(topIs<ferv::ScnPreview>());
+    }
 }
 
 TEST_F(MenuPvPDetailTest, TheMatchMovesTheRaidedPiecesAndStoresTheCredit) {

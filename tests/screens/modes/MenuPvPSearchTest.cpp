@@ -15,6 +15,7 @@
 #include "screens/modes/MenuBuySheild.h"
 #include "screens/modes/MenuPvPDetail.h"
 #include "screens/modes/MenuPvPSearch.h"
+#include "screens/shop/MenuVIP.h"
 #include "tests/screens/modes/PvPFixture.h"
 
 namespace {
@@ -222,6 +223,48 @@ TEST_F(MenuPvPSearchTest, ShortDiamondsBuyNothingAndNoOffersMakeNoRows) {
                     ->getItemContainer()
                     ->getItemDatas()
                     .empty());
+}
+
+TEST_F(MenuPvPSearchTest, TheShieldButtonOpensTheShopWhereAFailedBuyMayBeTriedAgain) {
+    data->getGlobalVals().__set_ShieldDef(
+        {shield(1, 10, "a day"), shield(2, 25, "two days"), shield(3, 60, "a week")});
+    MenuPvPSearch* search = open();
+    search->onBuySheild(nullptr);
+    frames.step();
+    auto* shop = dynamic_cast<MenuBuySheild*>(top());
+    ASSERT_NE(shop, nullptr);
+    const auto& rows = shop->getControlByName<QuorvelLib::ZelkHList>("sheildList")
+                           ->getItemContainer()
+                           ->getItemDatas();
+    ASSERT_EQ(rows.size(), 3u);
+    // The list binds the cell at its centre only.
+    ASSERT_NE(rows[1]->getLinkItem(), nullptr);
+    engine::Node* second = rows[1]->getLinkItem()->getControlByName("btnBuy");
+    world.script(MenuBuySheild::kBuyShield, testserver::Reply::withStatus(500));
+    shop->onBuy(second, 0);
+    drain();
+    frames.step(2);
+    EXPECT_EQ(overlayMessage(), "T151");
+    EXPECT_TRUE(topIs<MenuBuySheild>());
+    EXPECT_TRUE(touchEnabled());
+    EXPECT_EQ(data->getUserbase().HardMoney, 100);
+    // Nothing is left waiting: the next press buys.
+    const int end = data->getCurServerTime() + 3600;
+    pvp.setShieldEnd(end);
+    shop->onBuy(second, 0);
+    ASSERT_TRUE(pumpUntil([] { return topIs<MenuPvPSearch>(); }));
+    EXPECT_EQ(world.callsTo(MenuBuySheild::kBuyShield).size(), 2u);
+    EXPECT_EQ(data->getUserbase().ShieldTime, end);
+    EXPECT_EQ(data->getUserbase().HardMoney, 75);
+}
+
+TEST_F(MenuPvPSearchTest, TheVipButtonOpensTheVipPagesOverTheSearch) {
+    MenuPvPSearch* search = open();
+    search->onVIP(nullptr);
+    drain();
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuVIP>());
+    EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), 2u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "screens/modes/MenuRefreshClubCount.h"
 #include "screens/modes/MenuStage.h"
 #include "screens/shop/MenuShopDiamond.h"
+#include "screens/shop/MenuVIP.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
 namespace {
@@ -97,6 +98,31 @@ TEST_F(MenuRefreshClubCountTest, ASecondPressWhileWaitingSendsNothingAndARefusal
     EXPECT_EQ(world.callsTo(MenuRefreshClubCount::kRefreshClubCount).size(), 1u);
     EXPECT_EQ(data->getUserbase().HardMoney, 60);
     EXPECT_EQ(data->getClubBase().DailyRefreshCount, 1);
+}
+
+TEST_F(MenuRefreshClubCountTest, AFailedTransferChangesNothingAndTheNextPressBuys) {
+    world.script(MenuRefreshClubCount::kRefreshClubCount, testserver::Reply::withStatus(500));
+    MenuRefreshClubCount* popup = open();
+    popup->onOK(nullptr);
+    drain();
+    frames.step(2);
+    EXPECT_EQ(overlayMessage(), "T151");
+    EXPECT_TRUE(topIs<MenuRefreshClubCount>());
+    EXPECT_EQ(data->getUserbase().HardMoney, 60);
+    EXPECT_EQ(data->getClubBase().DailyRefreshCount, 1);
+    popup->onOK(nullptr);
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuStage>(); }));
+    EXPECT_EQ(world.callsTo(MenuRefreshClubCount::kRefreshClubCount).size(), 2u);
+    EXPECT_EQ(data->getUserbase().HardMoney, 10);
+    EXPECT_EQ(data->getClubBase().DailyCount, 0);
+}
+
+TEST_F(MenuRefreshClubCountTest, TheVipBadgeOpensTheVipPages) {
+    MenuRefreshClubCount* popup = open();
+    popup->onVIP(nullptr, 0);
+    drain();
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuVIP>());
 }
 
 }  // namespace

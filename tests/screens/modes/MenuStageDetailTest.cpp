@@ -10,14 +10,19 @@
 #include "core/MatchHandOff.h"
 #include "core/MessageBox.h"
 #include "match/AClub.h"
+#include "match/ScnGameResultDetail.h"
 #include "match/ScnPreview.h"
+#include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/controls/ZelkSimpleButton.h"
 #include "quorvel/lists/ZelkHList.h"
+#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "screens/modes/MenuRefreshClubCount.h"
 #include "screens/modes/MenuStage.h"
 #include "screens/modes/MenuStageDetail.h"
+#include "screens/squad/MenuFormation.h"
+#include "screens/squad/MenuGoodsDetail.h"
 #include "support/TouchDriver.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
@@ -285,6 +290,56 @@ TEST_F(MenuStageDetailTest, TheHandOffStoresInItsOrderAndPushesThePreview) {
     RecordingState untouched;
     EXPECT_FALSE(ferv::MatchHandOff(empty, untouched).run());
     EXPECT_TRUE(untouched.steps.empty());
+}
+
+TEST_F(MenuStageDetailTest, TheTeamDetailAndDropButtonsOpenWhatTheyShow) {
+    std::vector<ks::Goods> drops;
+    for (int id = 10; id < 18; ++id) drops.push_back(goods(id));
+    data->setMatchGoods(drops);
+    MenuStageDetail* screen = open();
+    // The opponent panel slides in and out with its check box.
+    QuorvelLib::ZelkCheckBox* box = QuorvelLib::ZelkCheckBox::create();
+    box->setCheckedNoEvent(true);
+    screen->onTeamDetail(box);
+    auto timeline = [&] {
+        engine::TimelineManager* manager = screen->getAnimationManager();
+        return manager != nullptr ? manager->getRunningSequenceName() : "<none>";
+    };
+    EXPECT_EQ(timeline(), "moveIn");
+    box->setCheckedNoEvent(false);
+    screen->onTeamDetail(box);
+    EXPECT_EQ(timeline(), "moveOut");
+
+    // A goods drop opens its detail.
+    auto* list = screen->getControlByName<QuorvelLib::ZelkHList>("rewardList");
+    ASSERT_NE(list, nullptr);
+    const auto& rows = list->getItemContainer()->getItemDatas();
+    ASSERT_FALSE(rows.empty());
+    // The list binds the cells at its centre only.
+    QuorvelLib::ZelkItemDataPtr bound;
+    for (const auto& row : rows)
+        if (row->getLinkItem() != nullptr && bound == nullptr) bound = row;
+    ASSERT_NE(bound, nullptr);
+    ASSERT_GE(bound->getGUID(), 0);
+    ASSERT_LT(bound->getGUID(), 8);
+    engine::Node* card = bound->getLinkItem()->getControlByName("card");
+    ASSERT_NE(card, nullptr);
+    screen->onCardGoods(card, 0);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuGoodsDetail>());
+    EXPECT_EQ(data->getCurGoods().Id, 10 + bound->getGUID());
+
+    screen = open();
+    data->setCurFormationType(1);
+    screen->onTeam(nullptr);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::MenuFormation>());
+    EXPECT_EQ(data->getCurFormationType(), 0);
+
+    screen = open();
+    screen->onDetail(nullptr);
+    frames.step();
+    EXPECT_TRUE(topIs<ferv::ScnGameResultDetail>());
 }
 
 }  // namespace

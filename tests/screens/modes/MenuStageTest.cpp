@@ -14,6 +14,8 @@
 #include "screens/modes/MenuStage.h"
 #include "screens/modes/MenuStageDetail.h"
 #include "screens/shop/MenuFragResult.h"
+#include "screens/social/MenuStoryFriends.h"
+#include "screens/social/MenuUserDetail.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
 namespace {
@@ -208,6 +210,46 @@ TEST_F(MenuStageTest, ADirectStageIsFetchedOnlyWhenReachable) {
     ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuStageDetail>(); }));
     EXPECT_EQ(data->getDirectStageId(), -1);
     EXPECT_EQ(data->getCurStage(), 3);
+}
+
+TEST_F(MenuStageTest, FriendsOnAStageOpenTheGridOrTheOneProfile) {
+    auto friendAt = [](int id, int stage) {
+        ks::structUserBriefBase out;
+        out.__set_Id(id);
+        out.__set_Name("friend " + std::to_string(id));
+        out.__set_LastNormalId(static_cast<int16_t>(stage));
+        return out;
+    };
+    data->setFriends({friendAt(1, 302), friendAt(2, 302), friendAt(3, 303)});
+    MenuStage* screen = open();
+    auto selectOf = [&](int index) -> engine::Node* {
+        auto* item = dynamic_cast<QuorvelLib::NodeContainer*>(screen->getMapItem());
+        engine::Node* anchor = item->getControlByName("stage" + std::to_string(index + 1));
+        for (engine::Node* child : anchor->getChildren())
+            if (auto* button = dynamic_cast<QuorvelLib::Actor*>(child))
+                if (engine::Node* select = button->getControlByName("btnSelectFriends"))
+                    return select;
+        return nullptr;
+    };
+    engine::Node* none = selectOf(0);
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->isVisible());
+
+    engine::Node* two = selectOf(1);
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(two->isVisible());
+    screen->onSelectFriends(two, 0);
+    frames.step();
+    auto* grid = dynamic_cast<ferv::MenuStoryFriends*>(top());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->getFriends().size(), 2u);
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+
+    screen->onSelectFriends(selectOf(2), 0);
+    frames.step();
+    ASSERT_TRUE(topIs<ferv::MenuUserDetail>());
+    EXPECT_EQ(data->getCurUserBrief().Id, 3);
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ protected:
         user.__set_SoftMoney(10000);
         user.__set_HardMoney(100);
         user.__set_ShieldTime(0);
+        // Camp matches of earlier cases leave their credit behind.
+        data->setGotCampScore(0);
     }
     void TearDown() override {
         CampaignFixture::TearDown();
