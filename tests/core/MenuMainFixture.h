@@ -14,6 +14,7 @@
 #include "quorvel/controls/ZelkTutorial.h"
 #include "screens/social/ChatManager.h"
 #include "support/GameWorldFixture.h"
+#include "tests/support/ScreenMetricsScope.h"
 #include "tools/testserver/Reply.h"
 
 namespace homescreen {
@@ -28,9 +29,6 @@ protected:
 
     void SetUp() override {
         GameWorldFixture::SetUp();
-        saved_[0] = QuorvelLib::ScreenMetrics::s_designWidth;
-        saved_[1] = QuorvelLib::ScreenMetrics::s_winFrameWidth;
-        saved_[2] = QuorvelLib::ScreenMetrics::s_ccbFullWidth;
         QuorvelLib::ScreenMetrics::s_designWidth = kDesignWidth;
         QuorvelLib::ScreenMetrics::s_winFrameWidth = kWinFrameWidth;
         QuorvelLib::ScreenMetrics::s_ccbFullWidth = kDesignWidth;
@@ -67,9 +65,6 @@ protected:
         QuorvelLib::ZelkTutorial::s_enableTutorial = false;
         ferv::ChatManager::sharedChatManager()->setWSUrl("");
         resetState();
-        QuorvelLib::ScreenMetrics::s_designWidth = saved_[0];
-        QuorvelLib::ScreenMetrics::s_winFrameWidth = saved_[1];
-        QuorvelLib::ScreenMetrics::s_ccbFullWidth = saved_[2];
         GameWorldFixture::TearDown();
     }
 
@@ -138,7 +133,7 @@ protected:
     static constexpr int kQuietEntries = 32;
 
 private:
-    float saved_[3] = {};
+    testsupport::ScreenMetricsScope metrics_;
 };
 
 }  // namespace homescreen

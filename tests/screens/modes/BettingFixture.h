@@ -19,6 +19,7 @@
 #include "quorvel/util/TextManager.h"
 #include "support/GameWorldFixture.h"
 #include "tests/screens/modes/LadderFixture.h"
+#include "tests/support/ScreenMetricsScope.h"
 #include "tools/testserver/BettingServices.h"
 
 namespace bettingtest {
@@ -95,8 +96,6 @@ protected:
     void SetUp() override {
         GameWorldFixture::SetUp();
         // Lists bind the rows within a screen's size of their centre.
-        savedWidth_ = QuorvelLib::ScreenMetrics::s_deviceWidth;
-        savedHeight_ = QuorvelLib::ScreenMetrics::s_deviceHeight;
         QuorvelLib::ScreenMetrics::s_deviceWidth = 480.f;
         QuorvelLib::ScreenMetrics::s_deviceHeight = 320.f;
         loadBettingTexts();
@@ -117,8 +116,6 @@ protected:
     }
     void TearDown() override {
         GameWorldFixture::TearDown();
-        QuorvelLib::ScreenMetrics::s_deviceWidth = savedWidth_;
-        QuorvelLib::ScreenMetrics::s_deviceHeight = savedHeight_;
         data->setGambingMatchList({});
         data->setGambingMatchInfo({});
         data->setGambingBoundles({});
@@ -189,8 +186,7 @@ protected:
     testserver::BettingServices betting{world};
 
 private:
-    float savedWidth_ = 0.f;
-    float savedHeight_ = 0.f;
+    testsupport::ScreenMetricsScope metrics_;
 };
 
 }  // namespace bettingtest

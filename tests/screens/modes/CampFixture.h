@@ -15,6 +15,7 @@
 #include "support/GameWorldFixture.h"
 #include "tests/screens/modes/CampaignFixture.h"
 #include "tests/screens/modes/LadderFixture.h"
+#include "tests/support/ScreenMetricsScope.h"
 #include "tools/testserver/CampServices.h"
 
 namespace camptest {
@@ -53,7 +54,6 @@ protected:
     void SetUp() override {
         GameWorldFixture::SetUp();
         // Lists bind the rows within a screen's width of their centre.
-        savedWidth_ = QuorvelLib::ScreenMetrics::s_deviceWidth;
         QuorvelLib::ScreenMetrics::s_deviceWidth = 480.f;
         loadCampTexts();
         data = ferv::GlobalData::sharedGlobalData();
@@ -82,7 +82,6 @@ protected:
     }
     void TearDown() override {
         GameWorldFixture::TearDown();
-        QuorvelLib::ScreenMetrics::s_deviceWidth = savedWidth_;
         data->setCampInfo(tr::getCampInfos::Response());
         data->setMyCamp(tr::userCamp::Response());
         data->setCampLeadboard(tr::getCampLeaderBoard::Response());
@@ -142,7 +141,7 @@ protected:
     testserver::CampServices camps{world};
 
 private:
-    float savedWidth_ = 0.f;
+    testsupport::ScreenMetricsScope metrics_;
 };
 
 }  // namespace camptest

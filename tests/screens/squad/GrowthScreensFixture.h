@@ -17,6 +17,7 @@
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/scene/Director.h"
 #include "tests/screens/squad/SkillScreensFixture.h"
+#include "tests/support/ScreenMetricsScope.h"
 #include "tools/testserver/PlayerCardServices.h"
 
 namespace squadtest {
@@ -40,11 +41,9 @@ protected:
         files->addSearchPath(resources.path(), true);
         setLevel(30);
         // Lists bind the rows within a screen's height of their middle.
-        savedHeight_ = QuorvelLib::ScreenMetrics::s_deviceHeight;
         QuorvelLib::ScreenMetrics::s_deviceHeight = 960.f;
     }
     void TearDown() override {
-        QuorvelLib::ScreenMetrics::s_deviceHeight = savedHeight_;
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
         QuorvelLib::ZelkTutorial::s_tutorialIds = savedSteps_;
         SkillScreensFixture::TearDown();
@@ -110,7 +109,7 @@ private:
 
     std::map<int, int> savedSteps_;
     std::vector<std::string> savedPaths_;
-    float savedHeight_ = 0.f;
+    testsupport::ScreenMetricsScope metrics_;
 };
 
 }  // namespace squadtest

@@ -25,6 +25,7 @@
 #include "setGuildTeamLeader_types.h"
 #include "tests/screens/squad/FormationFixture.h"
 #include "tests/screens/squad/SkillScreensFixture.h"
+#include "tests/support/ScreenMetricsScope.h"
 #include "tools/testserver/GuildFormationServices.h"
 
 namespace {
@@ -58,14 +59,8 @@ protected:
         QuorvelLib::Texts& texts = QuorvelLib::TextManager::sharedTextManager()->getTexts();
         for (int id : {386, 387, 390, 505, 506, 509, 1015, 1016, 1017, 1018})
             texts.m_id2String[id].m_langString = {"T" + std::to_string(id)};
-        saved_ = {ScreenMetrics::s_deviceHeight, ScreenMetrics::s_designWidth,
-                  ScreenMetrics::s_designHeight, ScreenMetrics::s_ccbFullWidth,
-                  ScreenMetrics::s_winFrameWidth};
         ScreenMetrics::s_deviceHeight = 320.f;
-        ScreenMetrics::s_designWidth = 960.f;
-        ScreenMetrics::s_designHeight = 640.f;
-        ScreenMetrics::s_ccbFullWidth = 960.f;
-        ScreenMetrics::s_winFrameWidth = 960.f;
+        testsupport::ScreenMetricsScope::designOf960By640();
         data = ferv::GlobalData::sharedGlobalData();
         data->setUserTeam(ks::Userteam());
         data->setFormatioId2NameMap({{1, "4-4-2"}});
@@ -73,11 +68,6 @@ protected:
     }
     void TearDown() override {
         drain();
-        ScreenMetrics::s_deviceHeight = saved_[0];
-        ScreenMetrics::s_designWidth = saved_[1];
-        ScreenMetrics::s_designHeight = saved_[2];
-        ScreenMetrics::s_ccbFullWidth = saved_[3];
-        ScreenMetrics::s_winFrameWidth = saved_[4];
         data->setUserTeam(ks::Userteam());
         data->setMyGuild(ks::structGuildDetail());
         data->setFormatioId2NameMap({});
@@ -145,7 +135,7 @@ protected:
     size_t depth = 0;
 
 private:
-    std::vector<float> saved_;
+    testsupport::ScreenMetricsScope metrics_;
 };
 
 TEST_F(MenuReplacePlayerTest, OffersEachFootballerOnceAndOrdersBySuitabilityAndStrength) {

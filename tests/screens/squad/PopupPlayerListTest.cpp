@@ -16,6 +16,7 @@
 #include "screens/squad/PopupPlayerList.h"
 #include "tests/screens/squad/FormationFixture.h"
 #include "tests/screens/squad/SkillScreensFixture.h"
+#include "tests/support/ScreenMetricsScope.h"
 
 namespace {
 
@@ -30,26 +31,14 @@ protected:
         SkillScreensFixture::SetUp();
         QuorvelLib::Texts& texts = QuorvelLib::TextManager::sharedTextManager()->getTexts();
         for (int id : {505, 506}) texts.m_id2String[id].m_langString = {"T" + std::to_string(id)};
-        saved_ = {ScreenMetrics::s_deviceHeight,  ScreenMetrics::s_designWidth,
-                  ScreenMetrics::s_designHeight,  ScreenMetrics::s_ccbFullWidth,
-                  ScreenMetrics::s_winFrameWidth, ScreenMetrics::s_deviceWidth};
         ScreenMetrics::s_deviceHeight = 320.f;
-        ScreenMetrics::s_designWidth = 960.f;
-        ScreenMetrics::s_designHeight = 640.f;
-        ScreenMetrics::s_ccbFullWidth = 960.f;
-        ScreenMetrics::s_winFrameWidth = 960.f;
+        testsupport::ScreenMetricsScope::designOf960By640();
         // A row list binds the rows within a screen's width of its middle.
         ScreenMetrics::s_deviceWidth = 960.f;
         ferv::GlobalData::sharedGlobalData()->setUserTeam(ks::Userteam());
     }
     void TearDown() override {
         drain();
-        ScreenMetrics::s_deviceHeight = saved_[0];
-        ScreenMetrics::s_designWidth = saved_[1];
-        ScreenMetrics::s_designHeight = saved_[2];
-        ScreenMetrics::s_ccbFullWidth = saved_[3];
-        ScreenMetrics::s_winFrameWidth = saved_[4];
-        ScreenMetrics::s_deviceWidth = saved_[5];
         ferv::GlobalData::sharedGlobalData()->setUserTeam(ks::Userteam());
         SkillScreensFixture::TearDown();
     }
@@ -62,7 +51,7 @@ protected:
     }
 
 private:
-    std::vector<float> saved_;
+    testsupport::ScreenMetricsScope metrics_;
 };
 
 TEST_F(PopupPlayerListTest, ThePopupOpensTowardsTheMiddleOfTheScreen) {

@@ -21,6 +21,7 @@
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/lists/ZelkPanel.h"
 #include "tests/core/ScreenBaseFixture.h"
+#include "tests/support/ScreenMetricsScope.h"
 
 namespace squadtest {
 
@@ -66,13 +67,11 @@ protected:
         QuorvelLib::ZelkTutorial::s_enableTutorial = false;
         kAnalytics->clear();
         // Lists bind the rows within a screen height of their middle.
-        savedDeviceHeight_ = QuorvelLib::ScreenMetrics::s_deviceHeight;
         QuorvelLib::ScreenMetrics::s_deviceHeight = 320.f;
     }
     void TearDown() override {
         drain();
         resetState();
-        QuorvelLib::ScreenMetrics::s_deviceHeight = savedDeviceHeight_;
         ScreenBaseFixture::TearDown();
     }
 
@@ -145,7 +144,7 @@ protected:
     ferv::GlobalData* data = nullptr;
 
 private:
-    float savedDeviceHeight_ = 0.f;
+    testsupport::ScreenMetricsScope metrics_;
 };
 
 }  // namespace squadtest
