@@ -42,7 +42,13 @@ protected:
 
 TEST_F(MenuMainHeaderTest, CreationShowsTheUserBaseAndStartsFromTheStateTable) {
     ferv::ChatManager::sharedChatManager()->setWSUrl("ws://chat.example/1");
-    open();
+    home = start(ferv::MenuMain::create());
+    // The VIP badge plays the level once at entry: read it before the calls are
+    // waited for, which can take longer than the badge's short timeline.
+    auto* vip = home->getControlByName<QuorvelLib::Actor>("vipImage");
+    ASSERT_NE(vip, nullptr);
+    EXPECT_EQ(vip->getCurrentActionId(), vip->getSequenceId("3"));
+    drain();
     const ferv::MenuMain::ScreenState& s = home->state();
     EXPECT_EQ(s.shownSoftMoney, 1200);
     EXPECT_EQ(s.shownHardMoney, 30);
@@ -67,13 +73,10 @@ TEST_F(MenuMainHeaderTest, CreationShowsTheUserBaseAndStartsFromTheStateTable) {
     EXPECT_EQ(redPoint("taskCount"), "");
     // The avatar's picture name is noted for the user's id.
     EXPECT_EQ(data()->getId2Profile()[testserver::GameWorld::kUserId], "face.png");
-    // The gift button rests with its effect stopped; the VIP badge plays the level.
+    // The gift button rests with its effect stopped.
     auto* effect = home->state().giftButton->getControlByName<engine::ParticleSystem>("giftEffect");
     ASSERT_NE(effect, nullptr);
     EXPECT_FALSE(effect->isActive());
-    auto* vip = home->getControlByName<QuorvelLib::Actor>("vipImage");
-    ASSERT_NE(vip, nullptr);
-    EXPECT_EQ(vip->getCurrentActionId(), vip->getSequenceId("3"));
     EXPECT_TRUE(home->isAccelerometerEnabled());
 }
 

@@ -49,6 +49,9 @@ protected:
         profile = push(ferv::MenuProfile::create());
         ASSERT_NE(profile, nullptr);
         frames.step();
+        // The overlay's entry calls are answered from the world's user: let
+        // them land before a test sets what its press reads.
+        drain();
     }
     bool visible(const char* control) const {
         engine::Node* node = profile->getControlByName(control);
@@ -184,8 +187,8 @@ TEST_F(MenuProfileTest, TheAvatarComesFromThreeSourcesUnderItsOwnName) {
 }
 
 TEST_F(MenuProfileTest, TheNicknameIsOfferedOnlyToThoseWhoCanPay) {
-    user().__set_HardMoney(39);
     open();
+    user().__set_HardMoney(39);
     press("btnChangeName");
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(labelOf(dialog(), "msg"), "T163");

@@ -382,7 +382,8 @@ TEST_F(MenuLadderTest, TheContentShowsAfterTheFirstListAndAFailedOneClosesTwoScr
     frames.step();
     push(laddertest::Beneath::make());
     const size_t depth = QuorvelLib::Director::getSceneStack().size();
-    world.script(MenuLadder::kGetOpList, testserver::Reply::withStatus(500));
+    // Held back long enough that the ladder is seen on the stack before it.
+    world.script(MenuLadder::kGetOpList, testserver::Reply::withStatus(500).delayed(1000));
     push(MenuLadder::create());
     EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), depth + 1);
     drain();
