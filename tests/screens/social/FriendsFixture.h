@@ -169,8 +169,12 @@ protected:
     // replies of what it started have been handled.
     bool answerDialog(int code) {
         QuorvelLib::Scene* dialog = top();
-        if (!tapDialogButton(code)) return false;
-        if (!pumpUntil([&] { return top() != dialog; })) return false;
+        // Held until it has gone, so a dialog the answer opens cannot be made
+        // at its address and pass for it.
+        dialog->retain();
+        const bool gone = tapDialogButton(code) && pumpUntil([&] { return top() != dialog; });
+        dialog->release();
+        if (!gone) return false;
         drain();
         frames.step(2);
         return true;
