@@ -360,11 +360,15 @@ TEST_F(MenuTrainningTest, TrainingConsumesTheFeedAndFillsTheBarLevelByLevel) {
     EXPECT_TRUE(trainer->getChosenPlayers().empty());
     EXPECT_EQ(rowIds(), std::vector<int>{22});
 
-    // Two levels of half a second each, one sound per level.
-    frames.step(57);
-    EXPECT_TRUE(trainer->isBusy());
-    frames.step(7);
-    EXPECT_FALSE(trainer->isBusy());
+    // Two levels of half a second each, one sound per level. The reply may
+    // land during the press's own eight frames, so up to eight may be gone.
+    int framesBusy = 0;
+    while (trainer->isBusy() && framesBusy < 240) {
+        frames.step();
+        ++framesBusy;
+    }
+    EXPECT_GE(framesBusy, 60 - 8);
+    EXPECT_LE(framesBusy, 64);
     EXPECT_EQ(levelSounds(), 2u);
     EXPECT_EQ(trainer->getShownLevel(), 3);
 }
