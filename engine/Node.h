@@ -163,6 +163,10 @@ public:
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     virtual void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    // Whether opacity is to be premultiplied into the colour when drawn; kept
+    // for the node's callers, since the recorder takes colour and opacity apart.
+    virtual void setOpacityModifyRGB(bool on) { opacityModifyRGB_ = on; }
+    virtual bool isOpacityModifyRGB() const { return opacityModifyRGB_; }
     // Every node stores colour and opacity, but only nodes that draw with
     // them (colour layers, sprites, labels) answer true; tree walks that fade
     // or tint pass the others by.
@@ -246,6 +250,7 @@ private:
     uint8_t opacity_ = 255;
     bool cascadeColor_ = false;
     bool cascadeOpacity_ = false;
+    bool opacityModifyRGB_ = false;
 
     GLProgram* shaderProgram_ = nullptr;
 };

@@ -331,6 +331,14 @@ void ZelkWebImage::setCascadeOpacityEnabled(bool on) {
     if (currentImage) currentImage->setCascadeOpacityEnabled(on);
 }
 
+void ZelkWebImage::setOpacityModifyRGB(bool on) {
+    if (currentImage) currentImage->setOpacityModifyRGB(on);
+}
+
+bool ZelkWebImage::isOpacityModifyRGB() const {
+    return currentImage ? currentImage->isOpacityModifyRGB() : false;
+}
+
 // ---- Life cycle ---------------------------------------------------------------
 
 void ZelkWebImage::onEnter() {

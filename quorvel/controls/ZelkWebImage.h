@@ -79,6 +79,8 @@ public:
     void setCascadeColorEnabled(bool on) override;
     bool isCascadeOpacityEnabled() const;
     void setCascadeOpacityEnabled(bool on) override;
+    void setOpacityModifyRGB(bool on) override;
+    bool isOpacityModifyRGB() const override;
 
     // Never takes touches, never clips: none of the control's touch or
     // clipping steps run, and a size change builds no clip stencil.

@@ -122,8 +122,10 @@ TEST_F(WebImageSources, ColourAndOpacityGoToThePicture) {
     // No picture yet: nothing to set, the getters answer the neutral values.
     image->setColor(engine::Color3B(1, 2, 3));
     image->setOpacity(7);
+    image->setOpacityModifyRGB(true);
     EXPECT_EQ(image->getOpacity(), 255);
     EXPECT_EQ(image->getColor(), engine::Color3B(255, 255, 255));
+    EXPECT_FALSE(image->isOpacityModifyRGB());
 
     image->setBoundleFilePath("big.png");
     image->updateContent();
@@ -132,6 +134,9 @@ TEST_F(WebImageSources, ColourAndOpacityGoToThePicture) {
     EXPECT_EQ(picture(image)->getColor(), engine::Color3B(10, 20, 30));
     EXPECT_EQ(picture(image)->getOpacity(), 128);
     EXPECT_EQ(image->getOpacity(), 128);
+    image->setOpacityModifyRGB(true);
+    EXPECT_TRUE(picture(image)->isOpacityModifyRGB());
+    EXPECT_TRUE(image->isOpacityModifyRGB());
 }
 
 TEST_F(WebImageSources, NeverTakesTouchesNorClips) {
