@@ -15,8 +15,10 @@
 #include "match/AClub.h"
 #include "match/Menu1By1Fight.h"
 #include "match/ScnGameResultDetail.h"
+#include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
+#include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/lists/ZelkList.h"
 #include "support/GameWorldFixture.h"
 
@@ -196,6 +198,56 @@ TEST_F(Menu1By1FightTest, AClubRowsButtonPutsItOnTheChosenSideAndCloseGoesBack) 
     frames.step();
     EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), 1u);
     EXPECT_EQ(dynamic_cast<Menu1By1Fight*>(QuorvelLib::Director::getCurrentScene()), nullptr);
+}
+
+// The rows get their cells once the list knows the screen's height, as the
+// client's screen set-up gives it (the world fixture leaves it at 0, so the
+// list's show range is empty there): a row shows its club and its own button
+// picks that club.
+TEST_F(Menu1By1FightTest, ClubRowsBindWithinTheScreenAndTheirButtonPicksTheClub) {
+    using QuorvelLib::ScreenMetrics;
+    struct Screen {
+        float height = ScreenMetrics::s_deviceHeight;
+        float width = ScreenMetrics::s_deviceWidth;
+        ~Screen() {
+            ScreenMetrics::s_deviceHeight = height;
+            ScreenMetrics::s_deviceWidth = width;
+        }
+    } saved;
+    ScreenMetrics::s_deviceHeight = 640.f;
+    ScreenMetrics::s_deviceWidth = 960.f;
+    Menu1By1Fight* fight = open();
+    ASSERT_NE(fight, nullptr);
+    auto* list = fight->getControlByName<QuorvelLib::ZelkList>("clubList");
+    ASSERT_NE(list, nullptr);
+    frames.step();
+    std::vector<QuorvelLib::ZelkItem*> cells;
+    for (int row = 0; row < list->getItemContainer()->getItemsCount(); ++row)
+        cells.push_back(list->getItemContainer()->getItemData(row)->getLinkItem());
+    ASSERT_EQ(cells.size(), 2u);
+    const char* names[] = {"Alpha", "Beta"};
+    for (size_t i = 0; i < cells.size(); ++i) {
+        ASSERT_NE(cells[i], nullptr) << i;
+        auto* name = cells[i]->getControlByName<engine::LabelTTF>("name");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getString(), names[i]);
+    }
+    // The rows rise in from below the list; a tap waits until they are home.
+    EXPECT_TRUE(frames.waitFor(
+        [&] {
+            return cells[0]->getNumberOfRunningActions() + cells[1]->getNumberOfRunningActions() ==
+                   0;
+        },
+        200));
+    engine::Node* button = cells[1]->getControlByName("btnSelectClub");
+    ASSERT_NE(button, nullptr);
+    taps.tapNode(button);
+    frames.step();
+    EXPECT_EQ(fight->getClub1Id(), 102);
+    fight->onSetAsClub0(nullptr);
+    taps.tapNode(cells[0]->getControlByName("btnSelectClub"));
+    frames.step();
+    EXPECT_EQ(fight->getClub0Id(), 101);
 }
 
 }  // namespace
