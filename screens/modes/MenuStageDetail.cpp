@@ -129,7 +129,7 @@ bool MenuStageDetail::onInit() {
 
 void MenuStageDetail::registerCallBackFuncs() {
     MenuCommon::registerCallBackFuncs();
-    registerMenuEventHandle("onDilatation", &MenuCommon::onDilatation);
+    registerControlEventHandle("onDilatation", &MenuStageDetail::onDilatationControl);
     registerMenuEventHandle("onBack", &MenuStageDetail::onBack);
     registerMenuEventHandle("onChallenge", &MenuStageDetail::onChallenge);
     registerMenuEventHandle("onTeam", &MenuStageDetail::onTeam);

@@ -67,6 +67,7 @@ public:
     int getRememberedLevel() const { return rememberedLevel_; }
 
 private:
+    void onDilatationControl(engine::Ref* sender, unsigned) { onDilatation(sender); }
     void onMatch(HttpResponce* record);
     void reportChallenge(const kickvale::structs::GameResult& result);
     // Sweep checks shared by one and several sweeps; true when count may go.

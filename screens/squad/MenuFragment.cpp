@@ -209,6 +209,8 @@ void MenuFragment::registerCallBackFuncs() {
     registerMenuEventHandle("onFragDetail", &MenuFragment::onFragDetail);
     registerMenuEventHandle("onHide", &MenuFragment::onHide);
     registerMenuEventHandle("onCardPlayer", &MenuFragment::onCardPlayer);
+    // The card's own button is a control.
+    registerControlEventHandle("onCardPlayer", &MenuFragment::onCardPlayerControl);
     registerMenuEventHandle("onClone", &MenuFragment::onClone);
     registerMenuEventHandle("onCloneDetail", &MenuFragment::onCloneDetail);
     registerMenuEventHandle("onCardDetail", &MenuFragment::onCardDetail);

@@ -94,6 +94,7 @@ protected:
     MenuFragment() = default;
 
 private:
+    void onCardPlayerControl(engine::Ref* sender, unsigned) { onCardPlayer(sender); }
     QuorvelLib::ZelkList* list(const char* name) const;
     QuorvelLib::ZelkGrid* splitGrid() const;
     void fillList(QuorvelLib::ZelkList* target,

@@ -137,7 +137,9 @@ bool MenuStorage::onInit() {
 
 void MenuStorage::registerCallBackFuncs() {
     MenuCommon::registerCallBackFuncs();
+    // The screen's own button is a menu item, the bag widget's a control.
     registerMenuEventHandle("onDilatation", &MenuCommon::onDilatation);
+    registerControlEventHandle("onDilatation", &MenuStorage::onDilatationControl);
     registerMenuEventHandle("onBack", &MenuStorage::onBack);
     registerMenuEventHandle("onFilter", &MenuStorage::onFilter);
     registerMenuEventHandle("onSellMode", &MenuStorage::onSellMode);
@@ -147,6 +149,9 @@ void MenuStorage::registerCallBackFuncs() {
     registerMenuEventHandle("onFormation", &MenuStorage::onFormation);
     registerMenuEventHandle("onCardPlayer", &MenuStorage::onCardPlayer);
     registerMenuEventHandle("onCardGoods", &MenuStorage::onCardGoods);
+    // The cards' own buttons are controls.
+    registerControlEventHandle("onCardPlayer", &MenuStorage::onCardPlayerControl);
+    registerControlEventHandle("onCardGoods", &MenuStorage::onCardGoodsControl);
     registerMenuEventHandle("onCardDetail", &MenuStorage::onCardDetail);
     registerMenuEventHandle("onHideDetailBtn", &MenuStorage::onHide);
     registerMenuEventHandle("onSwitchInfo", &MenuStorage::onSwitchInfo);

@@ -130,6 +130,9 @@ protected:
     MenuStorage();
 
 private:
+    void onDilatationControl(engine::Ref* sender, unsigned) { onDilatation(sender); }
+    void onCardPlayerControl(engine::Ref* sender, unsigned) { onCardPlayer(sender); }
+    void onCardGoodsControl(engine::Ref* sender, unsigned) { onCardGoods(sender); }
     QuorvelLib::ZelkGrid* grid() const;
     void enableSaleMode(bool on);
     void refreshCounters();

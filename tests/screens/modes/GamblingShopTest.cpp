@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "screens/modes/GamblingShop.h"
@@ -267,6 +268,18 @@ TEST_F(GamblingShopTest, TheShopScreensMoneyButtonWantsADiamondThenOpensThePurch
     EXPECT_EQ(top(), screen);
     data->getUserbase().__set_HardMoney(1);
     screen->onAddGamblingMoney(nullptr);
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuBuyGamblingMoney>());
+}
+
+TEST_F(GamblingShopTest, TheShopScreenShowsTheBettingMoneyAndItsAddButtonOpensThePurchase) {
+    data->getUserbase().__set_GamblingMoney(321);
+    data->getUserbase().__set_HardMoney(5);
+    auto* screen = open<MenuShopGamblingMoney>();
+    EXPECT_EQ(campaigntest::labelOf(screen->getGamblingMoneyWidget(), "moneyC"), "321");
+    engine::Node* button = screen->getControlByName("btnAddGamblingMoney");
+    ASSERT_NE(button, nullptr);
+    taps.tapNode(button);
     frames.step(2);
     EXPECT_TRUE(topIs<ferv::MenuBuyGamblingMoney>());
 }

@@ -8,11 +8,14 @@
 
 #include "core/ConfirmDialog.h"
 #include "core/MessageBox.h"
+#include "quorvel/controls/Actor.h"
 #include "quorvel/controls/TutorialRegistry.h"
 #include "receiveChapterReward_types.h"
 #include "screens/modes/MenuChapterRewards.h"
 #include "screens/modes/MenuStage.h"
 #include "screens/squad/MenuGoodsDetail.h"
+#include "screens/squad/MenuPlayerDetail.h"
+#include "screens/squad/MenuStorage.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
 namespace {
@@ -166,6 +169,24 @@ TEST_F(MenuChapterRewardsTest, AFailedClaimSaysSoClosesTheChestAndKeepsThePendin
     EXPECT_TRUE(topIs<ferv::MenuStage>());
     EXPECT_EQ(data->getUserbase().ChapterReward, 30);
     EXPECT_TRUE(touchEnabled());
+}
+
+TEST_F(MenuChapterRewardsTest, TappingAPlayerCardBeforeThePickOpensItsDetail) {
+    std::vector<ks::ChapterInfo> list = data->getChaptersNormal();
+    ks::Player first, second;
+    first.__set_PlayerId(61);
+    second.__set_PlayerId(62);
+    list[2].__set_RewardPlayerList({first, second});
+    data->setChaptersNormal(list);
+    MenuChapterRewards* chest = open(30);
+    QuorvelLib::Actor* card = ferv::MenuStorage::getCard(chest->getControlByName("nodeCard2"));
+    ASSERT_NE(card, nullptr);
+    engine::Node* cardButton = card->getControlByName("btnCardPlayer");
+    ASSERT_NE(cardButton, nullptr);
+    taps.tapNode(cardButton);
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuPlayerDetail>());
+    EXPECT_EQ(data->getCurPlayer().PlayerId, 62);
 }
 
 TEST_F(MenuChapterRewardsTest, AGoodsCardBeforeThePickOpensItsDetail) {

@@ -292,6 +292,20 @@ TEST_F(MenuStageDetailTest, TheHandOffStoresInItsOrderAndPushesThePreview) {
     EXPECT_TRUE(untouched.steps.empty());
 }
 
+TEST_F(MenuStageDetailTest, TheTeamDetailBoxOfTheLayoutSlidesThePanelInAndOut) {
+    MenuStageDetail* screen = open();
+    auto timeline = [&] {
+        engine::TimelineManager* manager = screen->getAnimationManager();
+        return manager != nullptr ? manager->getRunningSequenceName() : "<none>";
+    };
+    engine::Node* box = screen->getControlByName("chkTeamDetail");
+    ASSERT_NE(box, nullptr);
+    taps.tapNode(box);
+    EXPECT_EQ(timeline(), "moveIn");
+    taps.tapNode(box);
+    EXPECT_EQ(timeline(), "moveOut");
+}
+
 TEST_F(MenuStageDetailTest, TheTeamDetailAndDropButtonsOpenWhatTheyShow) {
     std::vector<ks::Goods> drops;
     for (int id = 10; id < 18; ++id) drops.push_back(goods(id));

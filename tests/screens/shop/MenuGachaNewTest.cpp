@@ -10,6 +10,7 @@
 #include "engine/TimelineManager.h"
 #include "getGacha_types.h"
 #include "getUserBase_types.h"
+#include "quorvel/controls/Actor.h"
 #include "screens/shop/MenuGachaNew.h"
 #include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuStorage.h"
@@ -345,10 +346,11 @@ TEST_F(MenuGachaNewTest, ALostDrawOrSaleKeepsTheStripTheButtonsAndTheClientState
 TEST_F(MenuGachaNewTest, TheBagExpansionOpensFromTheDraw) {
     defineDraws({entry(0, 0, 0, 0)}, 0);
     auto* screen = start(MenuGachaNew::create());
-    // The event the bag widget's button sends.
-    QuorvelLib::ControlSelector handler = screen->getControlEventHandle("onDilatation");
-    ASSERT_NE(handler, nullptr);
-    (screen->*handler)(nullptr, 32);
+    // The bag widget's own button, as the packaged layouts build it.
+    ASSERT_NE(screen->getBagWidget(), nullptr);
+    engine::Node* button = screen->getBagWidget()->getControlByName("btnDilatation");
+    ASSERT_NE(button, nullptr);
+    taps.tapNode(button);
     frames.step(2);
     EXPECT_TRUE(topIs<ferv::MenuStorageExpansion>());
 }
@@ -371,6 +373,21 @@ TEST_F(MenuGachaNewTest, ACardOpensItsDetailAndReturnsLockedOrNormal) {
     EXPECT_EQ(playing(strip), "locked");
     EXPECT_FALSE(visible(screen, "btnSellAllCard"));
     EXPECT_EQ(screen->getDetailPlayerId(), -1);
+}
+
+TEST_F(MenuGachaNewTest, TappingADrawnCardOpensItsDetail) {
+    defineDraws({entry(0, 0, 0, 0)}, 0b0001);
+    auto* screen = start(MenuGachaNew::create());
+    drawAndWait(screen, 0);
+    QuorvelLib::Actor* strip = screen->getNewCards().front();
+    QuorvelLib::Actor* face = ferv::MenuStorage::getCard(strip->getControlByName("nodeCard"));
+    ASSERT_NE(face, nullptr);
+    engine::Node* button = face->getControlByName("btnCardPlayer");
+    ASSERT_NE(button, nullptr);
+    taps.tapNode(button);
+    frames.step(2);
+    ASSERT_TRUE(topIs<ferv::MenuPlayerDetail>());
+    EXPECT_EQ(data()->getCurPlayer().UniqueID, strip->getTag());
 }
 
 TEST_F(MenuGachaNewTest, AUserDrawsSevenCardsThroughTheGirlAndSellsThemAll) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "buyPackage_types.h"
+#include "core/MenuCommon.h"
+#include "quorvel/controls/Actor.h"
 #include "screens/shop/MenuFragResult.h"
 #include "screens/shop/MenuShopGoodsPack.h"
 #include "screens/shop/MenuShopPlayerPack.h"
@@ -254,11 +256,13 @@ TEST_F(MenuShopPackTest, TheBagExpansionOpensFromBothPackShops) {
         [] { return ferv::MenuShopGoodsPack::create(); },
     };
     for (const auto& make : shops) {
-        QuorvelLib::Scene* screen = start(make());
-        // The event the bag widget's button sends.
-        QuorvelLib::ControlSelector handler = screen->getControlEventHandle("onDilatation");
-        ASSERT_NE(handler, nullptr);
-        (screen->*handler)(nullptr, 32);
+        auto* screen = dynamic_cast<ferv::MenuCommon*>(start(make()));
+        ASSERT_NE(screen, nullptr);
+        // The bag widget's own button, as the packaged layouts build it.
+        ASSERT_NE(screen->getBagWidget(), nullptr);
+        engine::Node* button = screen->getBagWidget()->getControlByName("btnDilatation");
+        ASSERT_NE(button, nullptr);
+        taps.tapNode(button);
         frames.step(2);
         EXPECT_TRUE(topIs<ferv::MenuStorageExpansion>()) << typeid(*screen).name();
         resetStack();

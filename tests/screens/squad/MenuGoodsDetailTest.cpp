@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvel/controls/Actor.h"
+#include "quorvel/scene/Director.h"
 #include "screens/squad/MenuGoodsDetail.h"
 #include "screens/squad/MenuStorage.h"
 #include "tests/screens/squad/GrowthScreensFixture.h"
@@ -106,6 +108,26 @@ TEST_F(MenuGoodsDetailTest, AUniformOfRankZeroHasNoRankBefore) {
     open(goods(ks::CategoryType::Uniform, 0, ""));
     EXPECT_EQ(starsUnder("preRank"), "");
     EXPECT_EQ(starsUnder("newRank"), "rank0");
+}
+
+TEST_F(MenuGoodsDetailTest, TheLargeCardShowsAFragmentsNameOrAGoodsPicture) {
+    ks::Goods piece = goods(ks::CategoryType::Piece, 1, "");
+    piece.__set_Name("Boots fragment");
+    open(piece);
+    auto* card = detail->getControlByName<QuorvelLib::Actor>("card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(timelineOf(card), "Piece");
+    EXPECT_EQ(labelOf(card, "name"), "Boots fragment");
+    EXPECT_TRUE(visible(card, "fragImage"));
+    QuorvelLib::Director::popScene();
+    frames.step(2);
+
+    open(goods(ks::CategoryType::Exp, 1, ""));
+    card = detail->getControlByName<QuorvelLib::Actor>("card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(timelineOf(card), "other");
+    EXPECT_TRUE(visible(card, "goodsImage"));
+    EXPECT_FALSE(visible(card, "fragImage"));
 }
 
 TEST_F(MenuGoodsDetailTest, BackPops) {

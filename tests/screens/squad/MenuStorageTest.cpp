@@ -19,6 +19,7 @@
 #include "screens/squad/MenuGoodsDetail.h"
 #include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuStorage.h"
+#include "screens/squad/MenuStorageExpansion.h"
 #include "sellGoodsPlayers_types.h"
 #include "tests/screens/squad/StorageFixture.h"
 #include "tools/testserver/StorageServices.h"
@@ -372,6 +373,35 @@ TEST_F(MenuStorageTest, EnteringAgainDropsSelectedPlayersThatNowHaveAState) {
     EXPECT_EQ(storage->getPlayersToSell().size(), 1u);
     EXPECT_EQ(storage->getPlayersToSell().count(1), 1u);
     EXPECT_EQ(labelOf(storage, "numCard"), "1");
+}
+
+TEST_F(MenuStorageTest, TheBagWidgetTurnsBrownAndItsButtonOpensTheEnlargement) {
+    open();
+    QuorvelLib::Actor* widget = storage->getBagWidget();
+    ASSERT_NE(widget, nullptr);
+    engine::Node* frame = widget->getControlByName("frame");
+    ASSERT_NE(frame, nullptr);
+    const engine::Color3B colour = frame->getColor();
+    EXPECT_EQ(std::vector<int>({colour.r, colour.g, colour.b}), std::vector<int>({160, 110, 60}));
+    engine::Node* button = widget->getControlByName("btnDilatation");
+    ASSERT_NE(button, nullptr);
+    taps.tapNode(button);
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuStorageExpansion>());
+}
+
+TEST_F(MenuStorageTest, ACardsOwnButtonOpensItsDetail) {
+    open();
+    QuorvelLib::Actor* actor = cardActor(1);
+    ASSERT_NE(actor, nullptr);
+    QuorvelLib::Actor* card = MenuStorage::getCard(actor->getControlByName("nodeCard"));
+    ASSERT_NE(card, nullptr);
+    engine::Node* button = card->getControlByName("btnCardPlayer");
+    ASSERT_NE(button, nullptr);
+    taps.tapNode(button);
+    frames.step(2);
+    EXPECT_TRUE(topIs<ferv::MenuPlayerDetail>());
+    EXPECT_EQ(data->getCurPlayer().PlayerId, 1);
 }
 
 TEST_F(MenuStorageTest, TappingACardOutsideSellModeOpensItsDetail) {
