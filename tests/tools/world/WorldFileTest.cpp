@@ -122,7 +122,8 @@ TEST(WorldFileTest, TheWorldBringsItsFilesTheMatchFilesAndItsReplies) {
     const std::string& flow = files.at("res/datas/tacticsflow.dat");
     ASSERT_TRUE(Thriftserialize::deserializeFresh(
         &seqs, reinterpret_cast<const uint8_t*>(flow.data()), static_cast<int>(flow.size())));
-    EXPECT_EQ(seqs.Seqs.at("T1").back(), "attackEnd()");
+    EXPECT_EQ(seqs.Seqs.at("T1").back(),
+              "if goal(2) then goalBall() showGoalEffect() else attackEnd() end");
     ks::GameResult match;
     const std::string& result = files.at(world::kResultFile);
     ASSERT_TRUE(Thriftserialize::deserializeFresh(
