@@ -153,16 +153,6 @@ protected:
         return roundOf("T1", 0, {12, 13, 14}, {22, 23, 21}, win);
     }
 
-    // Frames until line `line` has run and the battle waits after it.
-    bool untilLine(B* battle, int line) {
-        return frames.waitFor(
-            [&] {
-                return battle->getNextLineIndex() == line &&
-                       battle->getState() == B::GAME_STEP_ACTION_WAITING;
-            },
-            400);
-    }
-
     static bool near(const engine::Vec2& a, const engine::Vec2& b) {
         return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
     }

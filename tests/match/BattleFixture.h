@@ -226,6 +226,16 @@ protected:
         QuorvelLib::Director::s_sceneStack.clear();
     }
 
+    // Frames until line `line` has run and the battle waits after it.
+    bool untilLine(ferv::ScnAmazingBattle* battle, int line) {
+        return frames.waitFor(
+            [&] {
+                return battle->getNextLineIndex() == line &&
+                       battle->getState() == ferv::ScnAmazingBattle::GAME_STEP_ACTION_WAITING;
+            },
+            400);
+    }
+
     static void useLines(const std::map<std::string, std::vector<std::string>>& seqs) {
         ks::CommandSeqSystem system;
         system.Seqs = seqs;

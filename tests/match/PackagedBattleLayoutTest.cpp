@@ -40,14 +40,6 @@ protected:
         state()->setShouldShowAnim(true);
     }
 
-    bool untilLine(B* battle, int line) {
-        return frames.waitFor(
-            [&] {
-                return battle->getNextLineIndex() == line &&
-                       battle->getState() == B::GAME_STEP_ACTION_WAITING;
-            },
-            400);
-    }
     // A panel's part: named as it stands, or inside the panel's own layout.
     static engine::Node* part(B* battle, const std::string& name) {
         if (engine::Node* direct = battle->getControlByName(name)) return direct;
