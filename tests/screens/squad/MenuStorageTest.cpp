@@ -418,8 +418,12 @@ TEST_F(MenuStorageTest, TappingACardOutsideSellModeOpensItsDetail) {
     tab("expCard");
     QuorvelLib::Actor* card = MenuStorage::getCard(cardActor(11)->getControlByName("nodeCard"));
     ASSERT_NE(card, nullptr);
-    storage->onCardGoods(card->getControlByName("btnCardGoods"));
-    frames.step(2);
+    // The goods card's own button, tapped.
+    engine::Node* goodsButton = card->getControlByName("btnCardGoods");
+    ASSERT_NE(goodsButton, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return touchEnabled(); }));
+    taps.tapNode(goodsButton);
+    frames.step(6);
     EXPECT_TRUE(topIs<ferv::MenuGoodsDetail>());
     EXPECT_EQ(data->getCurGoods().Id, 11);
 }
