@@ -296,13 +296,6 @@ engine::Node* wiredControl(engine::Node* node, const std::string& callback, int*
     return nullptr;
 }
 
-// Whether node and every node above it are visible.
-bool shown(engine::Node* node) {
-    for (; node != nullptr; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 // The text box of that member name that is shown: the screen's own, or one
 // of a layout the screen shows inside it (a tab's content), in the order
 // the tree is drawn; null when there is none.
@@ -310,7 +303,7 @@ QuorvelLib::ZelkTextEditBox* shownTextBox(engine::Node* node, const std::string&
     if (node == nullptr || !node->isVisible()) return nullptr;
     if (auto* container = dynamic_cast<QuorvelLib::NodeContainer*>(node)) {
         auto* box = container->getControlByName<QuorvelLib::ZelkTextEditBox>(name);
-        if (box != nullptr && shown(box)) return box;
+        if (box != nullptr && box->isVisible() && box->hasVisibleParents()) return box;
     }
     for (engine::Node* child : node->getChildren())
         if (QuorvelLib::ZelkTextEditBox* box = shownTextBox(child, name)) return box;
