@@ -78,7 +78,8 @@ TEST_F(MenuMainRepliesTest, EntryAsksForTheValuesReportsItAndAsksForTheCampRewar
 
 TEST_F(MenuMainRepliesTest, AnEntryWhileTheValuesAreOutSendsOnlyTheCampRewards) {
     // Covered at once, the screen does not see the first reply before it
-    // comes back.
+    // comes back; the reply is held so that it is still out when covered.
+    world.holdNextAnswer(ferv::MenuMain::kGetUserVals, 1000);
     home = start(ferv::MenuMain::create());
     ASSERT_TRUE(home->state().userValuesInFlight);
     QuorvelLib::Director::pushScene(QuorvelLib::Scene::create());

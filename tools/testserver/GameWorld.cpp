@@ -60,15 +60,28 @@ void GameWorld::answerInTurn(int32_t serviceId, std::vector<std::string> turns) 
     });
 }
 
+void GameWorld::holdNextAnswer(int32_t serviceId, int ms) {
+    std::lock_guard<std::mutex> lock(handlersMutex_);
+    holds_[serviceId] = ms;
+}
+
 std::optional<Reply> GameWorld::respond(const RecordedCall& call) {
     CallHandler handler;
+    int hold = 0;
     {
         std::lock_guard<std::mutex> lock(handlersMutex_);
         auto it = handlers_.find(call.serviceId);
         if (it == handlers_.end()) return std::nullopt;
         handler = it->second;
+        auto held = holds_.find(call.serviceId);
+        if (held != holds_.end()) {
+            hold = held->second;
+            holds_.erase(held);
+        }
     }
-    return handler(call);
+    std::optional<Reply> reply = handler(call);
+    if (reply && hold > 0) reply->delayed(hold);
+    return reply;
 }
 
 void GameWorld::scriptResult(int32_t serviceId, int8_t result, const std::string& message) {

@@ -135,6 +135,9 @@ public:
     void answerInTurn(int32_t serviceId, std::vector<std::string> turns);
     // Whether the world answers the service itself.
     bool answers(int32_t serviceId) const;
+    // The world's next answer of the service leaves ms later, so a test can
+    // see the client while the call is still out.
+    void holdNextAnswer(int32_t serviceId, int ms);
 
     // One-shot replies in front of the world's answers, used in order.
     void script(int32_t serviceId, Reply reply) { server_->script(serviceId, std::move(reply)); }
@@ -175,6 +178,7 @@ private:
     WorldState state_;
     mutable std::mutex handlersMutex_;
     std::map<int32_t, CallHandler> handlers_;
+    std::map<int32_t, int> holds_;
     // Last, so it stops before the state it reads goes away.
     std::unique_ptr<GameServer> server_;
 };
