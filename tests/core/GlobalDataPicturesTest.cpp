@@ -153,8 +153,9 @@ TEST_F(GlobalDataPicturesTest, AnEmptyNameShowsTheDefaultPictureAndIsNeverFetche
     ferv::Server::sharedServer()->setHostIp(server.baseUrl());
     const std::string defaultPath = resources.write(
         "default.png", testsupport::encodePng(4, 4, 4, testsupport::solidPixels(4, 4, 4, 1, 2, 3)));
-    engine::SpriteFrame* frame = engine::SpriteFrame::create(defaultPath, engine::Rect(0, 0, 4, 4));
     QuorvelLib::Scene* screen = screenWith({"avatar", "emblem"});
+    // Held by the images from here on.
+    engine::SpriteFrame* frame = engine::SpriteFrame::create(defaultPath, engine::Rect(0, 0, 4, 4));
     for (const char* name : {"avatar", "emblem"}) image(screen, name)->setDefaultSpriteFrame(frame);
 
     // A picture the user had, then a user without one.
