@@ -169,6 +169,8 @@ case "${1:-}" in
     ;;
   run)
     ensure_packages
+    # The build's own progress follows; an up-to-date build passes in seconds.
+    echo "building the client (first run: a few minutes)"
     configure build/release -DCMAKE_BUILD_TYPE=Release
     cmake --build build/release -j "$(jobs)" --target kickvale-client
     shift

@@ -23,13 +23,17 @@ std::string avatarFile(const char* f) {
     return name;
 }
 
+// A user or card without a picture has an empty name: it shows the default
+// picture, and ".png" alone is never asked for.
 PictureSources avatarSources(const char* f) {
+    if (f == nullptr || *f == '\0') return PictureSources();
     return PictureNames::sources(
         "res/images/profiles", QuorvelLib::FileManager::getPathInCache("datas/res/images/profiles"),
         Server::sharedServer()->getHostIp() + "/ferv/playerProfile/", avatarFile(f));
 }
 
 PictureSources emblemSources(const char* e) {
+    if (e == nullptr || *e == '\0') return PictureSources();
     const std::string name = std::string(e != nullptr ? e : "") + kPng;
     return PictureNames::sources("res/images/emblems",
                                  QuorvelLib::FileManager::getPathInCache("emblem"),

@@ -26,6 +26,8 @@ PictureSources PictureNames::sources(const std::string& bundleFolder,
                                      const std::string& cacheFolder, const std::string& urlFolder,
                                      const std::string& name) {
     PictureSources out;
+    // No name is no picture, not a fault of the server's.
+    if (name.empty()) return out;
     if (!isBaseName(name)) {
         engine::log("PictureNames: refused a picture name from the server");
         return out;

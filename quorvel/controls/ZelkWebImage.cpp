@@ -11,6 +11,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/TextureCache.h"
 #include "quorvel/base/Create.h"
+#include "quorvel/net/DownloadBackoff.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/util/FileManager.h"
@@ -183,6 +184,12 @@ void ZelkWebImage::updateContent() {
             showDefaultFrame();
         } else if (!makeDownloadUrl(url, &address)) {
             engine::log("ZelkWebImage: download refused, the URL is not acceptable");
+            abandonDownloadsExcept("", "");
+            showDefaultFrame();
+        } else if (DownloadBackoff::shared().isHeld(address)) {
+            // It failed a moment ago: a picture the server lacks would
+            // otherwise be asked for by every face that shows it. The default
+            // picture stays until its wait is over.
             abandonDownloadsExcept("", "");
             showDefaultFrame();
         } else {

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "quorvel/base/ClientObserver.h"
+#include "quorvel/net/DownloadBackoff.h"
 
 namespace QuorvelLib {
 
@@ -236,6 +237,14 @@ void HttpManager::onHttpRequestCompleted(HttpWorkerClient* /*sender*/,
     long long id = request->getGuid();
     std::shared_ptr<HttpResponce> record = peekResponce(id);
     if (!record || record != request->getResponce()) return;
+    // Counted even when nobody waits for the file any more: the next one to
+    // ask for it must know that it failed.
+    if (request->getRequestType() == HttpTransferRequest::kTypeDownload) {
+        if (response->isSucceed())
+            DownloadBackoff::shared().succeeded(request->getUrl());
+        else
+            DownloadBackoff::shared().failed(request->getUrl());
+    }
     if (record->getNoSolveResponce()) {
         popResponce(id);
         return;

@@ -6,7 +6,12 @@
 
 #include "core/GlobalData.h"
 #include "core/Server.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "quorvel/controls/ZelkWebImage.h"
+#include "quorvel/net/HttpManager.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/Scene.h"
@@ -14,6 +19,7 @@
 #include "quorvel/util/Variant.h"
 #include "support/EngineFixture.h"
 #include "support/ImageFixtures.h"
+#include "tools/testserver/DownloadServer.h"
 
 namespace {
 
@@ -67,9 +73,10 @@ TEST_F(GlobalDataPicturesTest, AnAvatarNameWithoutPngGetsIt) {
         const char* name;
         const char* file;  // "" when refused
     };
+    // No name is no picture: ".png" alone is never asked for.
     const Case cases[] = {
         {"a", "a.png"},         {"a.png", "a.png"},        {"a.png.jpg", "a.png.jpg"},
-        {"b.jpg", "b.jpg.png"}, {"../../save/config", ""}, {"", ".png"},
+        {"b.jpg", "b.jpg.png"}, {"../../save/config", ""}, {"", ""},
     };
     for (const Case& c : cases) {
         const std::string file = c.file;
@@ -139,6 +146,46 @@ TEST_F(GlobalDataPicturesTest, RowKeysCarryThePrefixAndTheEmblemHasItsThreeSourc
     data.setEmblemData("12", &row, "early");
     EXPECT_EQ(rowText(row, "early:emblem.Url"), "");
     EXPECT_EQ(rowText(row, "early:emblem.BoundleFilePath"), "res/images/emblems/12.png");
+}
+
+TEST_F(GlobalDataPicturesTest, AnEmptyNameShowsTheDefaultPictureAndIsNeverFetched) {
+    testserver::DownloadServer server;
+    ferv::Server::sharedServer()->setHostIp(server.baseUrl());
+    const std::string defaultPath = resources.write(
+        "default.png", testsupport::encodePng(4, 4, 4, testsupport::solidPixels(4, 4, 4, 1, 2, 3)));
+    QuorvelLib::Scene* screen = screenWith({"avatar", "emblem"});
+    // Held by the images from here on.
+    engine::SpriteFrame* frame = engine::SpriteFrame::create(defaultPath, engine::Rect(0, 0, 4, 4));
+    for (const char* name : {"avatar", "emblem"}) image(screen, name)->setDefaultSpriteFrame(frame);
+
+    // A picture the user had, then a user without one.
+    data.setAvatar("p7", screen, "");
+    data.setEmblem("3", screen, "");
+    data.setAvatar("", screen, "");
+    data.setEmblem("", screen, "");
+    QuorvelLib::ZelkItemData row;
+    data.setAvatarData("", &row, "");
+    data.setEmblemData("", &row, "");
+    ASSERT_TRUE(frames.waitForWithThreads(
+        [&] { return QuorvelLib::HttpManager::sharedHttpManager()->getResponceCount() == 0; },
+        2000, 3));
+    for (const char* name : {"avatar", "emblem"}) {
+        SCOPED_TRACE(name);
+        ZelkWebImage* shown = image(screen, name);
+        EXPECT_EQ(shown->getUrl(), "");
+        EXPECT_EQ(shown->getLocalFilePath(), "");
+        auto* sprite = dynamic_cast<engine::Sprite*>(shown->getCurrentImage());
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->getTexture(), nullptr);
+        EXPECT_EQ(sprite->getTexture()->getKey(),
+                  engine::TextureCache::getInstance()->keyForPath(defaultPath));
+    }
+    EXPECT_EQ(rowText(row, "avatar.Url"), "");
+    EXPECT_EQ(rowText(row, "emblem.Url"), "");
+    // Only the two named pictures were asked for, never ".png" alone.
+    for (const testserver::RecordedDownload& d : server.requests())
+        EXPECT_TRUE(d.path == "/ferv/playerProfile/p7.png" || d.path == "/ferv/emblem/3.png")
+            << d.path;
 }
 
 TEST_F(GlobalDataPicturesTest, AvatarNamesComeFromTheCatalogueOfTheGlobalValues) {
