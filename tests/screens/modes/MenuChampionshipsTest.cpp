@@ -304,6 +304,8 @@ TEST_F(MenuChampionshipsTest, FriendsOnACardByTheirNumber) {
         EXPECT_EQ(button->getTag(), 1);
         EXPECT_EQ(cardControl(screen, 1, "nodeMulti")->isVisible(), c.friends > 1);
         screen->onSelectFriends(button, 0);
+        // Touch stays off until the pushed screen has entered.
+        EXPECT_FALSE(touchEnabled());
         frames.step(2);
         if (c.friends == 1) {
             EXPECT_TRUE(topIs<ferv::MenuUserDetail>());
