@@ -212,6 +212,18 @@ TEST_F(MenuAchievementTest, AClaimFlipsTheCardAndRebuildsTheRowAtItsNextLevel) {
     EXPECT_EQ(tree().getUnlockedAchievementCount(), 1);
 }
 
+// A claim marks the star level the last list build recorded under its id,
+// the one its row came from, even when another achievement repeats the id.
+TEST_F(MenuAchievementTest, AClaimMarksTheStarLevelTheListRecorded) {
+    add(1, {{5, 1, true, false}});
+    add(2, {{5, 1, true, false}});
+    grant(0);
+    auto* screen = open();
+    screen->onGetRewards(rewardButton(screen, 2));
+    ASSERT_TRUE(pumpUntil([&] { return starOf(2, 5).HasReceiveReward; }));
+    EXPECT_FALSE(starOf(1, 5).HasReceiveReward);
+}
+
 TEST_F(MenuAchievementTest, TheLastCollectableRewardHidesNextDuringTheFlip) {
     add(1, {{11, 1, true, false}});
     grant(0);
