@@ -199,6 +199,12 @@ TEST_F(MenuAchievementTest, AClaimFlipsTheCardAndRebuildsTheRowAtItsNextLevel) {
     EXPECT_TRUE(screen->isClaiming());
     EXPECT_TRUE(visible(screen, "nodeEffect"));
     EXPECT_EQ(user().HardMoney, 50);
+    // The claimed card turns about its vertical axis to its received side.
+    engine::Node* effect = screen->getControlByName("nodeEffect");
+    ASSERT_FALSE(effect->getChildren().empty());
+    engine::Node* card = effect->getChildren().back();
+    frames.advanceTime(0.7);
+    EXPECT_NEAR(card->getOrbitAngle(), 180.f, 1.f);
     // Another row's button does nothing while the card turns.
     screen->onGetRewards(rewardButton(screen, 2));
     frames.advanceTime(1.0);
