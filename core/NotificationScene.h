@@ -197,6 +197,9 @@ public:
     void moveToTime(int t, float duration);
     // The clock from the indicator's place: "mm' ss\"".
     void updateTimeLabel();
+    // The indicator and the clock at the running card battle's round (the
+    // kick-off before its first); nothing while no card battle runs.
+    void updateTimeProgressBar();
     void showSkipTutorial();
     void hideSkipHint();
     void skipGame();

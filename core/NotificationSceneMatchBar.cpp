@@ -18,6 +18,7 @@
 #include "engine/TransitionScene.h"
 #include "match/AClub.h"
 #include "match/ScnAmazingBattle.h"
+#include "match/ScnGameBattle.h"
 #include "quorvel/controls/ZelkSimpleButton.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/scene/Director.h"
@@ -163,6 +164,14 @@ void NotificationScene::moveToTime(int t, float duration) {
                               indicator->getPositionY());
     indicator->runAction(
         engine::EaseOut::create(engine::MoveTo::create(duration, target), kTimeMoveRate));
+}
+
+void NotificationScene::updateTimeProgressBar() {
+    ScnGameBattle* battle = ScnGameBattle::getCurrentBattle();
+    if (battle == nullptr) return;
+    const kickvale::structs::RoundRecord* round = battle->getCurrentRound();
+    setTime(round != nullptr ? round->Time : 0);
+    updateTimeLabel();
 }
 
 void NotificationScene::updateTimeLabel() {

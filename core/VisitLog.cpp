@@ -66,10 +66,11 @@ long long VisitLog::sendStep(int32_t step) {
 
 long long VisitLog::sendErrorReport(HttpResponce* record) {
     if (record == nullptr) return -1;
-    // Not registered with anyone: the answer is never read.
+    // Not registered with anyone: the answer is never read, so the HTTP
+    // layer drops the record when the transfer ends, as for a step report.
     return QuorvelLib::HttpManager::sharedHttpManager()->sendBinaryRequest(
         kService, Server::sharedServer()->getUrl(kService), kClient,
-        makeReport(kErrorReportStep, errorReportComment(record)), nullptr, false, false);
+        makeReport(kErrorReportStep, errorReportComment(record)), nullptr, false, true);
 }
 
 bool VisitLog::carriesTokens(int serviceId) {

@@ -187,6 +187,7 @@ void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
 void Node::setRotation(float degrees) { rotation_ = degrees; }
 void Node::setSkewX(float degrees) { skewX_ = degrees; }
 void Node::setSkewY(float degrees) { skewY_ = degrees; }
+void Node::setOrbitAngle(float degrees) { orbitAngle_ = degrees; }
 
 Rect Node::getBoundingBox() const {
     return nodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -198,6 +199,13 @@ AffineTransform Node::nodeToParentTransform() const {
     const Vec2& ap = anchorPointInPoints_;
     AffineTransform t = AffineTransform::translation(-ap.x, -ap.y);
     t = AffineTransform::concat(t, AffineTransform::scale(scaleX_, scaleY_));
+    if (orbitAngle_ != 0.f) {
+        // Seen edge-on the node has no width; the float rest of cos(90) would
+        // still give it one.
+        float facing = std::cos(toRadians(orbitAngle_));
+        if (std::fabs(facing) < 1e-6f) facing = 0.f;
+        t = AffineTransform::concat(t, AffineTransform::scale(facing, 1.f));
+    }
     if (skewX_ != 0.f || skewY_ != 0.f) {
         AffineTransform skew = AffineTransform::make(1.f, std::tan(toRadians(skewY_)),
                                                      std::tan(toRadians(skewX_)), 1.f, 0.f, 0.f);

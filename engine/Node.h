@@ -104,6 +104,11 @@ public:
     virtual void setSkewY(float degrees);
     float getSkewX() const { return skewX_; }
     float getSkewY() const { return skewY_; }
+    // Degrees of a turn about the node's vertical axis through its anchor,
+    // as a level camera in front sees it: the width shrinks by the cosine,
+    // and a negative cosine shows the node mirrored (its back). 0 faces front.
+    virtual void setOrbitAngle(float degrees);
+    float getOrbitAngle() const { return orbitAngle_; }
 
     virtual void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
@@ -241,6 +246,7 @@ private:
     float rotation_ = 0.f;
     float skewX_ = 0.f;
     float skewY_ = 0.f;
+    float orbitAngle_ = 0.f;
     bool visible_ = true;
 
     bool running_ = false;

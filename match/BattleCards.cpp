@@ -115,7 +115,8 @@ Actor* BattleCards::createPitchCard(ks::Player player, engine::Node* parent, eng
             advance->playActionWithTimes("advance", 1);
         }
     }
-    if (hasTimeline(card, "idle")) card->playActionWithTimes("idle", 1);
+    // Idle runs for as long as the card stands on the pitch.
+    if (hasTimeline(card, "idle")) card->playActionWithTimes("idle", 0);
     return card;
 }
 
@@ -132,7 +133,8 @@ Actor* BattleCards::createLegendCard(ks::Player player, engine::Node* parent, en
     ZelkItemData row;
     putPhoto(row, player);
     Actor* card = makeWidget(kLegendCardFile, row, parent, ref, resolver);
-    if (card != nullptr && hasTimeline(card, "idle")) card->playActionWithTimes("idle", 1);
+    // Idle runs for as long as the card is shown.
+    if (card != nullptr && hasTimeline(card, "idle")) card->playActionWithTimes("idle", 0);
     return card;
 }
 

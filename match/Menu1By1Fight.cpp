@@ -190,7 +190,13 @@ void Menu1By1Fight::onClubTeam(HttpResponce* record) {
 
 void Menu1By1Fight::onMatch(HttpResponce* record) {
     cm::Response reply;
-    if (!readReply(record, reply)) return;
+    hideWebHint();
+    record->deserialize(&reply);
+    if (reply.Result < 0) {
+        confirmWebResponceFail(reply.Message, reply.Result, record);
+        return;
+    }
+    // The match's own bit is dropped without an achievement check.
     const int result = reply.Result & ~kAchievementBit;
     if (result > 0) {
         // The server's message is shown as text, never used as a format.

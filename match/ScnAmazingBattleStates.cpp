@@ -206,6 +206,7 @@ bool ScnAmazingBattle::showCaptain(int side) {
     if (leader != nullptr) {
         (anchor != nullptr ? anchor : this)->addChild(leader);
         playOnce(leader, "action");
+        BattleCards::setTeamColours(leader, side == 1);
         if (side == 1) BattleCards::mirrorTexts(leader);
         MenuUpdateSkill::SkillInfo texts =
             MenuUpdateSkill::getSkillInfo(captain->getPlayerData(), kLeadSkillSlot);

@@ -85,6 +85,7 @@ bool ScnGameBattle::onInit() {
 
     GlobalData* data = GlobalData::sharedGlobalData();
     if (NotificationScene* overlay = NotificationScene::current()) {
+        overlay->updateTimeProgressBar();
         const auto& speeds = data->getConfig().GameSpeed;
         auto saved = speeds.find(data->getUserbase().Id);
         overlay->setAnimSpeed(saved != speeds.end() ? std::clamp(saved->second, 0, 3) : 0);

@@ -694,11 +694,16 @@ void MenuLoginFlow::handOver() {
                                                engine::TransitionFade::create(kFadeSeconds, next));
         VisitLog::sendStep(kStepHome);
     }
-    AnalyticsManager* analytics = AnalyticsManager::sharedAnalyticsManager();
-    analytics->setLevel(user.Level);
-    const std::string serverName = server != servers.end() ? server->second.Name : std::string();
-    analytics->setGameServer(serverName.c_str());
-    analytics->setAccountName(user.Name.c_str());
+    // The analytics account is described once per run of the application:
+    // a later login (another user, a return from the settings) leaves it.
+    if (d->getAppCleanStart()) {
+        AnalyticsManager* analytics = AnalyticsManager::sharedAnalyticsManager();
+        analytics->setLevel(user.Level);
+        const std::string serverName =
+            server != servers.end() ? server->second.Name : std::string();
+        analytics->setGameServer(serverName.c_str());
+        analytics->setAccountName(user.Name.c_str());
+    }
     d->setAppCleanStart(false);
 }
 
@@ -727,6 +732,10 @@ void MenuLoginFlow::confirmWebResponceFail(const std::string& message, int resul
 void MenuLoginFlow::solveFailed(HttpResponce* record) {
     hideWebHint();
     if (record != nullptr && record->getUrl() == Server::sharedServer()->getUrl(-1)) return;
+    // The chain ends here, so the flow's own hold goes with the failed call's:
+    // no spinner may turn over the dialog.
+    setWebLockCount(0);
+    if (NotificationScene* scene = overlay()) scene->hideWebLoading();
     const std::string title = textOf(kNetworkTitle);
     const std::string body = textOf(kNetworkBody);
     ConfirmDialog::confirm(title.c_str(), body.c_str(), kDialogButton, this, kNetworkDialogGuid, 0);

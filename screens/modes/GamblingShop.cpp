@@ -13,6 +13,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/OrbitCamera.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
@@ -169,23 +170,22 @@ void GamblingShop::showSide(engine::Ref* boundCell) {
     if (engine::Node* flip = cell->getControlByName("nodeFlip")) {
         flip->stopAllActions();
         flip->setScale(1.f);
+        flip->setOrbitAngle(0.f);
     }
 }
 
 void GamblingShop::turn(engine::Ref* sender, const std::function<void(engine::Node*)>& middle,
-                        const std::function<void(engine::Node*)>& end) {
+                        const std::function<void(engine::Node*)>& end, float deltaZ) {
     QuorvelLib::ZelkItem* cell =
         QuorvelLib::ZelkItem::findParentZelkItem(dynamic_cast<engine::Node*>(sender));
     engine::Node* flip = cell != nullptr ? cell->getControlByName("nodeFlip") : nullptr;
     if (flip == nullptr) return;
-    // Without a 3-D camera each quarter turn squeezes the row's width to
-    // nothing or back, with the same timing and steps.
     flip->stopAllActions();
-    flip->runAction(engine::Sequence::create(
-        {engine::EaseBackOut::create(engine::ScaleTo::create(kQuarterTurnSeconds, 0.f, 1.f)),
+    flip->runAction(engine::EaseBackOut::create(engine::Sequence::create(
+        {engine::OrbitCamera::create(kQuarterTurnSeconds, 1.f, 0.f, 0.f, deltaZ, 0.f, 0.f),
          engine::CallFunc::create([middle, cell]() { middle(cell); }),
-         engine::EaseBackOut::create(engine::ScaleTo::create(kQuarterTurnSeconds, 1.f, 1.f)),
-         engine::CallFunc::create([end, cell]() { end(cell); })}));
+         engine::OrbitCamera::create(kQuarterTurnSeconds, 1.f, 0.f, -deltaZ, deltaZ, 0.f, 0.f),
+         engine::CallFunc::create([end, cell]() { end(cell); })})));
 }
 
 void GamblingShop::toBack(engine::Node* cell) {

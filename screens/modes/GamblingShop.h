@@ -53,10 +53,11 @@ public:
 
     // Row sides.
     static void showSide(engine::Ref* boundCell);
-    // Turns the row holding the sender: a quarter turn, middle, a quarter
-    // turn, end.
+    // Turns the row holding the sender: a quarter turn by deltaZ degrees
+    // (90 to the back, -90 to the face), middle, the quarter turn that
+    // brings it flat again, end.
     static void turn(engine::Ref* sender, const std::function<void(engine::Node*)>& middle,
-                     const std::function<void(engine::Node*)>& end);
+                     const std::function<void(engine::Node*)>& end, float deltaZ = 90.f);
     static void toBack(engine::Node* cell);
     static void toBackEnd(engine::Node* cell);
     static void toFace(engine::Node* cell);

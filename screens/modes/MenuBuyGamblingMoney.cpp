@@ -160,7 +160,12 @@ void MenuBuyGamblingMoney::solveFinished(HttpResponce* record) {
     QuorvelLib::Director::popScene();
     QuorvelLib::Director::s_forceTransition = true;
     tr::userGamblingTransaction::Response reply;
-    if (!readReplyUnlocked(record, reply) || reply.Result != 0) return;
+    if (!readReplyUnlocked(record, reply)) return;
+    if (reply.Result != 0) {
+        // A refusal is the server's to explain; its text is never a format.
+        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
+        return;
+    }
     // One diamond per betting money, as the confirmation says.
     const int bought = GamblingRules::exid(record);
     kickvale::structs::Userbase& user = data()->getUserbase();

@@ -19,6 +19,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/OrbitCamera.h"
 #include "engine/Sprite.h"
 #include "getChampionshipHistory_types.h"
 #include "getChampionshipStateTime_types.h"
@@ -116,9 +117,10 @@ bool exidOf(HttpResponce* record, int* out) {
     return true;
 }
 
-// The headless engine has no camera to turn: each half turn keeps its time
-// so that a flip blocks the card for as long as it would be seen turning.
-engine::ActionInterval* halfTurn() { return engine::DelayTime::create(kTurnSeconds); }
+// A quarter turn of the card's camera from angle Z by delta Z.
+engine::ActionInterval* halfTurn(float radius, float angleZ, float deltaZ) {
+    return engine::OrbitCamera::create(kTurnSeconds, radius, 0.f, angleZ, deltaZ, 90.f, 0.f);
+}
 
 }  // namespace
 
@@ -291,6 +293,7 @@ void MenuChampionships::onSelectFriends(engine::Ref* sender, unsigned) {
         if (screen == nullptr) return;
         screen->setFriends(friends);
         if (!screen->doinit()) return;
+        setTouch(false);
         QuorvelLib::Director::pushScene(screen);
     } else if (friends.size() == 1) {
         data->setCurUserBrief(friends.front());
@@ -318,7 +321,8 @@ void MenuChampionships::onFlip(engine::Ref* sender) {
     if (flip == nullptr) return;
     if ((lastFlipSender_ != node && lastFlipRuns()) || turning(flip)) return;
     engine::ActionInterval* turn = engine::Sequence::create(
-        {halfTurn(), engine::CallFunc::create([this, flip]() { onFlip1(flip); }), halfTurn()});
+        {halfTurn(1.f, 0.f, 90.f), engine::CallFunc::create([this, flip]() { onFlip1(flip); }),
+         halfTurn(-1.f, 90.f, 90.f)});
     engine::Action* action = engine::EaseBackOut::create(turn);
     action->setTag(kFlipTag);
     flip->runAction(action);
@@ -346,7 +350,8 @@ void MenuChampionships::onFlipBack(engine::Ref* sender, unsigned) {
     if (flip == nullptr) return;
     if (lastFlipRuns() || turning(flip)) return;
     engine::ActionInterval* turn = engine::Sequence::create(
-        {halfTurn(), engine::CallFunc::create([this, flip]() { onFlip2(flip); }), halfTurn()});
+        {halfTurn(-1.f, 180.f, -90.f), engine::CallFunc::create([this, flip]() { onFlip2(flip); }),
+         halfTurn(1.f, 90.f, -90.f)});
     engine::Action* action = engine::EaseBackOut::create(turn);
     action->setTag(kFlipTag);
     flip->runAction(action);

@@ -329,7 +329,7 @@ void MenuGambling::onPackDetail(engine::Ref* sender) {
 void MenuGambling::onFlipBack(engine::Ref* sender, unsigned) {
     GamblingShop::turn(
         sender, [this](engine::Node* cell) { onFlip2(cell); },
-        [this](engine::Node* cell) { onFlip2End(cell); });
+        [this](engine::Node* cell) { onFlip2End(cell); }, -90.f);
 }
 
 void MenuGambling::onFlip1(engine::Node* cell) { GamblingShop::toBack(cell); }

@@ -5,6 +5,7 @@
 
 #include "bidGambling_types.h"
 #include "core/GlobalData.h"
+#include "core/MessageBox.h"
 #include "core/Saturate.h"
 #include "core/ScreenLayout.h"
 #include "engine/ControlSlider.h"
@@ -170,7 +171,12 @@ void MenuGamblingBet::solveFinished(HttpResponce* record) {
     QuorvelLib::Director::popScene();
     QuorvelLib::Director::s_forceTransition = true;
     tr::bidGambling::Response reply;
-    if (!readReplyUnlocked(record, reply) || reply.Result != 0) return;
+    if (!readReplyUnlocked(record, reply)) return;
+    if (reply.Result != 0) {
+        // A refusal is the server's to explain; its text is never a format.
+        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
+        return;
+    }
     GlobalData* state = data();
     ks::UserGamblingMatchInfo& bet = state->getGambingMatchInfo()[matchId_];
     bet.__set_GamblingMatchId(matchId_);

@@ -2,6 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/NotificationScene.h"
 #include "core/ScreenLayout.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
@@ -24,6 +25,7 @@ namespace tr = kickvale::transport;
 
 constexpr float kButtonsSeconds = 0.4f;
 constexpr int kNotInGuild = 1;
+constexpr int kReplyAchievementBit = 0x40;
 
 void setShown(engine::Node* node, bool shown) {
     if (node != nullptr) node->setVisible(shown);
@@ -161,6 +163,10 @@ void MenuGuildChampionshipFlow::onGuildDetailReply(HttpResponce* record) {
     tr::getGuildDetail::Response reply;
     hideWebHint();
     record->deserialize(&reply);
+    if (reply.Result > 0 && (reply.Result & kReplyAchievementBit) != 0) {
+        if (NotificationScene* overlay = NotificationScene::current()) overlay->checkAchievement();
+        reply.__set_Result(static_cast<int8_t>(reply.Result - kReplyAchievementBit));
+    }
     GlobalData* data = GlobalData::sharedGlobalData();
     if (reply.Result == 0) {
         data->setIsInGuild(true);

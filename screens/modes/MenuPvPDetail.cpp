@@ -34,6 +34,8 @@ namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
 constexpr const char* kTick = "pvpDetailTick";
+// The key the library's screen schedules its per-frame step under.
+constexpr const char* kFrameStep = "scheduleUpdate";
 constexpr int kMatchAchievementBit = 0x40;
 constexpr float kCardScale = 0.4f;
 
@@ -93,13 +95,16 @@ void MenuPvPDetail::registerCallBackFuncs() {
     registerMenuEventHandle("onTeamDetail", &MenuPvPDetail::onTeamDetail);
 }
 
-void MenuPvPDetail::onEnterExt() {
-    MenuCommon::onEnterExt();
-    schedule([this](float dt) { onCountdownTick(dt); }, kTick, 1.f);
+void MenuPvPDetail::onEnter() {
+    MenuCommon::onEnter();
+    // The per-frame step keeps the base's work: this screen's scheduleUpdate
+    // is the countdown.
+    schedule([this](float dt) { MenuCommon::scheduleUpdate(dt); }, kFrameStep);
+    schedule([this](float dt) { scheduleUpdate(dt); }, kTick, 1.f);
 }
 
-void MenuPvPDetail::onExitExt() {
-    MenuCommon::onExitExt();
+void MenuPvPDetail::onExit() {
+    MenuCommon::onExit();
     unschedule(kTick);
 }
 
@@ -290,7 +295,7 @@ void MenuPvPDetail::setLockedCardNumAndCost(int cost, int count) {
     if (engine::Node* hint = getControlByName("lblClickToLock")) hint->setVisible(count == 0);
 }
 
-void MenuPvPDetail::onCountdownTick(float) {
+void MenuPvPDetail::scheduleUpdate(float) {
     if (detailNode_ == nullptr || !detailNode_->isVisible() || challenging_) return;
     countdown_ -= 1.f;
     if (countdown_ < 0.f) {

@@ -31,8 +31,8 @@ public:
     virtual void onTeamDetail(engine::Ref* sender);
 
     bool onInit() override;
-    void onEnterExt() override;
-    void onExitExt() override;
+    void onEnter() override;
+    void onExit() override;
     void onUpdate(float) override {}
     void registerCallBackFuncs() override;
     void beforeRenderAsParent() override {}
@@ -47,8 +47,10 @@ public:
                        const std::map<int16_t, kickvale::structs::structPlayerBrief>& players);
     void setDropOutList();
     void setLockedCardNumAndCost(int cost, int count);
-    // The one-second countdown tick (the per-frame step keeps its own name).
-    void onCountdownTick(float dt);
+    // The one-second countdown tick. It has the name of the screen base's
+    // per-frame step, which this screen runs as the base's own (see onEnter).
+    void scheduleUpdate(float dt) override;
+    using MenuCommon::scheduleUpdate;
 
     // The lock price of one card of that rank: 0 without an entry.
     static int lockPriceOf(int rank);

@@ -72,8 +72,8 @@ void MenuPvPSearch::registerCallBackFuncs() {
     registerMenuEventHandle("onVIP", &MenuPvPSearch::onVIP);
 }
 
-void MenuPvPSearch::onEnterExt() {
-    MenuCommon::onEnterExt();
+void MenuPvPSearch::onEnter() {
+    MenuCommon::onEnter();
     schedule([this](float dt) { scheduleUpdateExt(dt); }, kTick, 1.f);
     playActionWithTimes(shieldIsUp() ? "protected" : "noProtected", 1);
     const ks::Userbase& user = GlobalData::sharedGlobalData()->getUserbase();
@@ -91,9 +91,9 @@ void MenuPvPSearch::onEnterExt() {
     sendStandardCall(kPvPCredit, request);
 }
 
-void MenuPvPSearch::onExitExt() {
+void MenuPvPSearch::onExit() {
     unschedule(kTick);
-    MenuCommon::onExitExt();
+    MenuCommon::onExit();
 }
 
 void MenuPvPSearch::scheduleUpdateExt(float) { updateSheildTime(); }

@@ -30,8 +30,8 @@ public:
     virtual void onVIP(engine::Ref* sender);
 
     bool onInit() override;
-    void onEnterExt() override;
-    void onExitExt() override;
+    void onEnter() override;
+    void onExit() override;
     void onUpdate(float) override {}
     void registerCallBackFuncs() override;
     void solveFailed(HttpResponce* record) override;

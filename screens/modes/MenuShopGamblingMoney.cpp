@@ -64,7 +64,7 @@ void MenuShopGamblingMoney::onPackDetail(engine::Ref* sender) {
 void MenuShopGamblingMoney::onFlipBack(engine::Ref* sender, unsigned) {
     GamblingShop::turn(
         sender, [this](engine::Node* cell) { onFlip2(cell); },
-        [this](engine::Node* cell) { onFlip2End(cell); });
+        [this](engine::Node* cell) { onFlip2End(cell); }, -90.f);
 }
 
 void MenuShopGamblingMoney::onFlip1(engine::Node* cell) { GamblingShop::toBack(cell); }

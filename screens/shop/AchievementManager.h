@@ -25,13 +25,21 @@ public:
 
     static AchievementManager* sharedAchievementManager();
 
+    AchievementManager() = default;
+    AchievementManager(const AchievementManager&) = delete;
+    AchievementManager& operator=(const AchievementManager&) = delete;
+
+    // ---- Virtual operations, in slot order ---------------------------------
     // The tree by id: groups, their achievements, their star levels. The login
     // flow builds it and sets the lock flags; references stay valid until the
     // next setAchievementSystem.
-    kickvale::structs::AchievementSystem& getAchievementSystem() { return system_; }
-    void setAchievementSystem(const kickvale::structs::AchievementSystem& system) {
+    virtual kickvale::structs::AchievementSystem& getAchievementSystem() { return system_; }
+    virtual void setAchievementSystem(const kickvale::structs::AchievementSystem& system) {
         system_ = system;
     }
+    virtual const Params& getAchievementParams() const { return params_; }
+    virtual void setAchievementParams(const Params& params) { params_ = params; }
+    virtual ~AchievementManager() = default;
 
     // Adds catalogue rows (one per star level) to the tree. Nothing is removed
     // first: a group or achievement keeps the name it was created with, and a
@@ -41,8 +49,6 @@ public:
     // tells whether its reward was received. Absent ids keep their flags.
     void setLockFlags(const std::map<int32_t, bool>& flags);
 
-    const Params& getAchievementParams() const { return params_; }
-    void setAchievementParams(const Params& params) { params_ = params; }
     // The counter of that name; 0 when the server sent none.
     double getAchievementParam(const std::string& name) const;
 

@@ -14,6 +14,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
+#include "engine/OrbitCamera.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "getAchievementReward_types.h"
@@ -50,9 +51,10 @@ constexpr const char* kBoxHigh = "res/images/bgs/achieve_box_01.png";
 constexpr const char* kGoldIcon = "res/images/ui/mainMenu/gold_ui_02.png";
 constexpr const char* kGemIcon = "res/images/ui/mainMenu/gem_ui_02.png";
 
-// The engine draws flat: a quarter turn of the card about its vertical axis
-// keeps its time without a drawn rotation.
-engine::FiniteTimeAction* quarterTurn() { return engine::DelayTime::create(kTurnSeconds); }
+// A quarter turn of the card about its vertical axis, from angle by delta.
+engine::ActionInterval* quarterTurn(float angle, float delta) {
+    return engine::OrbitCamera::create(kTurnSeconds, 1.f, 0.f, angle, delta, 0.f, 0.f);
+}
 
 engine::Vec2 designCentre() {
     const engine::Size size = engine::Director::getInstance()->getWinSize();
@@ -187,6 +189,7 @@ void MenuAchievement::refreshAchievementList() {
     ks::AchievementSystem& tree =
         AchievementManager::sharedAchievementManager()->getAchievementSystem();
     auto groups = std::make_shared<std::vector<QuorvelLib::ItemGroupPtr>>();
+    starIndex_.clear();
     for (auto& groupEntry : tree.AchievementGroups) {
         const ks::AchievementGroup& group = groupEntry.second;
         auto items = std::make_shared<QuorvelLib::ItemGroup>();
@@ -198,11 +201,12 @@ void MenuAchievement::refreshAchievementList() {
         header->append("title.String", group.Name.c_str());
         header->append("title.Color", engine::Color3B(255, 255, 255));
         items->setGroupHeaderData(header);
-        for (const auto& achievementEntry : group.Achievements) {
-            const ks::Achievement& achievement = achievementEntry.second;
+        for (auto& achievementEntry : groupEntry.second.Achievements) {
+            ks::Achievement& achievement = achievementEntry.second;
             const ks::StarAchievement* shown = nullptr;
-            for (const auto& starEntry : achievement.StarAchievements) {
-                const ks::StarAchievement& star = starEntry.second;
+            for (auto& starEntry : achievement.StarAchievements) {
+                ks::StarAchievement& star = starEntry.second;
+                starIndex_[star.ID] = &star;
                 if (!star.HasReceiveReward || star.Star == kMaxStar) {
                     shown = &star;
                     break;
@@ -289,13 +293,8 @@ void MenuAchievement::onGetRewards(engine::Ref* sender) {
 }
 
 ks::StarAchievement* MenuAchievement::findStar(int32_t id) {
-    ks::AchievementSystem& tree =
-        AchievementManager::sharedAchievementManager()->getAchievementSystem();
-    for (auto& group : tree.AchievementGroups)
-        for (auto& achievement : group.second.Achievements)
-            for (auto& star : achievement.second.StarAchievements)
-                if (star.second.ID == id) return &star.second;
-    return nullptr;
+    auto found = starIndex_.find(id);
+    return found == starIndex_.end() ? nullptr : found->second;
 }
 
 void MenuAchievement::endClaim() {
@@ -356,13 +355,14 @@ void MenuAchievement::recieveFlip() {
     const engine::Vec2 centre = effect->convertToNodeSpace(designCentre());
     const engine::Vec2 back = effect->convertToNodeSpace(cellWorld_);
     auto* turnOver = engine::EaseBackOut::create(engine::Sequence::create(
-        {quarterTurn(), engine::CallFunc::create([this]() { onFlip1(); }), quarterTurn(),
-         engine::CallFunc::create([this]() { onStarEffect(); })}));
+        {quarterTurn(0.f, 90.f), engine::CallFunc::create([this]() { onFlip1(); }),
+         quarterTurn(90.f, 90.f), engine::CallFunc::create([this]() { onStarEffect(); })}));
     auto* show = engine::Spawn::create({turnOver, engine::MoveTo::create(kTurnSeconds, centre),
                                         engine::ScaleTo::create(kTurnSeconds, kShownScale)});
     auto* turnBack = engine::EaseBackOut::create(engine::Sequence::create(
         {engine::CallFunc::create([this]() { onLevelUp(); }),
-         engine::Spawn::create({quarterTurn(), engine::MoveTo::create(kTurnSeconds, back),
+         engine::Spawn::create({quarterTurn(180.f, -90.f),
+                                engine::MoveTo::create(kTurnSeconds, back),
                                 engine::ScaleTo::create(kTurnSeconds, 1.f)}),
          engine::CallFunc::create([this]() { onFlip2(); })}));
     engine::Action* flip =
@@ -445,7 +445,7 @@ void MenuAchievement::onFlip2() {
     setChildVisible(claimedCell_, "normal", true);
     setChildVisible(claimedCell_, "recieve", false);
     engine::Action* turn = engine::Sequence::create(
-        {engine::EaseBackOut::create(engine::DelayTime::create(kTurnSeconds)),
+        {engine::EaseBackOut::create(quarterTurn(90.f, -90.f)),
          engine::CallFunc::create([this]() { onFlipUnlock(); })});
     turn->setTag(kFlipBackTag);
     claimedCell_->runAction(turn);

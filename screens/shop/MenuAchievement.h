@@ -4,6 +4,8 @@
 // the level-up screen when the bonus raised the user's level.
 #pragma once
 
+#include <map>
+
 #include <cstdint>
 
 #include "achievement_types.h"
@@ -73,6 +75,9 @@ private:
     // Where the claimed cell sat in the list's container, and on the screen.
     engine::Vec2 cellHome_;
     engine::Vec2 cellWorld_;
+    // The star levels the last list build walked, by id, inside the tree: a
+    // claim marks its level through it.
+    std::map<int32_t, kickvale::structs::StarAchievement*> starIndex_;
     int32_t pendingId_ = -1;
     bool levelUp_ = false;
 };

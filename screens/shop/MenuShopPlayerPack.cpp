@@ -7,6 +7,7 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/OrbitCamera.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemData.h"
@@ -73,7 +74,10 @@ void MenuShopPlayerPack::onListDataBind(engine::Ref* sender) {
     QuorvelLib::ZelkItemData* row = cell != nullptr ? cell->getLinkItemData() : nullptr;
     if (row == nullptr) return;
     showSide(cell, row->getCategory() == kTurned);
-    if (engine::Node* flip = cell->getControlByName("nodeFlip")) flip->setScale(1.f);
+    if (engine::Node* flip = cell->getControlByName("nodeFlip")) {
+        flip->setScale(1.f);
+        flip->setOrbitAngle(0.f);
+    }
 }
 
 void MenuShopPlayerPack::turn(engine::Ref* sender,
@@ -82,14 +86,14 @@ void MenuShopPlayerPack::turn(engine::Ref* sender,
     QuorvelLib::ZelkItem* cell = cellOf(sender);
     engine::Node* flip = cell != nullptr ? cell->getControlByName("nodeFlip") : nullptr;
     if (flip == nullptr) return;
-    // Without a 3-D camera the quarter turns squeeze the row's width to
-    // nothing and back, with the same timing and steps.
+    // To the back by +90, to the face by -90.
+    const float deltaZ = middle == &MenuShopPlayerPack::onFlip1 ? 90.f : -90.f;
     flip->stopAllActions();
-    flip->runAction(engine::Sequence::create(
-        {engine::EaseBackOut::create(engine::ScaleTo::create(kQuarterTurnSeconds, 0.f, 1.f)),
+    flip->runAction(engine::EaseBackOut::create(engine::Sequence::create(
+        {engine::OrbitCamera::create(kQuarterTurnSeconds, 1.f, 0.f, 0.f, deltaZ, 0.f, 0.f),
          engine::CallFunc::create([this, cell, middle]() { (this->*middle)(cell); }),
-         engine::EaseBackOut::create(engine::ScaleTo::create(kQuarterTurnSeconds, 1.f, 1.f)),
-         engine::CallFunc::create([this, cell, end]() { (this->*end)(cell); })}));
+         engine::OrbitCamera::create(kQuarterTurnSeconds, 1.f, 0.f, -deltaZ, deltaZ, 0.f, 0.f),
+         engine::CallFunc::create([this, cell, end]() { (this->*end)(cell); })})));
 }
 
 void MenuShopPlayerPack::onPackDetail(engine::Ref* sender) {

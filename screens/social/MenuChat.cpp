@@ -88,6 +88,10 @@ bool MenuChat::onInit() {
     ChatManager* chat = ChatManager::sharedChatManager();
     chat->setDelegate(this);
     if (!chat->isConnected()) chat->connect();
+    // The screen hears the message box's keyboard events; its return key
+    // does nothing.
+    if (auto* box = getControlByName<QuorvelLib::ZelkTextEditBox>("edtMessage"))
+        if (box->getTextBox() != nullptr) box->getTextBox()->setDelegate(this);
     setCountRedPoint("am0", 0);
     setCountRedPoint("am1", 0);
     return true;
@@ -207,7 +211,7 @@ void MenuChat::insertToList(QuorvelLib::ZelkList* list, ks::AMessage& message,
     // A picture name that is not a plain file name gets no source, so the
     // row keeps its default avatar.
     GlobalData::sharedGlobalData()->setAvatarData(message.ClientInfo.Profile.c_str(), row.get(),
-                                                  "");
+                                                  "avatar");
     list->append(row, false);
 }
 

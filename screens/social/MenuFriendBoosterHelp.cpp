@@ -213,9 +213,10 @@ void MenuFriendBooster::refreshBoosters() {
     int filled = 0;
     size_t k = 0;
     for (const ks::Booster& booster : boosters_) {
-        // A slot listed twice is one slot: one row, counted once.
-        if (!shown.insert(booster.Slot).second) continue;
+        // Every booster walked counts when filled, a repeated slot number too;
+        // only its row is not built twice.
         if (booster.Id >= 0) ++filled;
+        if (!shown.insert(booster.Slot).second) continue;
         auto row = std::make_shared<QuorvelLib::ZelkItemData>();
         row->setCCBFile(kBoosterRowFile);
         row->setGUID(booster.Slot);

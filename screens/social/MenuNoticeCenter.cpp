@@ -118,8 +118,10 @@ void MenuNoticeCenter::initAnnouncements() {
     const GlobalData::AnnouncementMap& all = GlobalData::sharedGlobalData()->getAnnouncements();
     std::vector<QuorvelLib::ZelkItemDataPtr> rows =
         AnnouncementRows::build<Comp>(all, AnnouncementRows::ButtonRule::NoticeCenter);
+    // Pages that cannot be shown get no row: the label follows the rows.
+    const bool none = rows.empty();
     AnnouncementRows::fill(list, rows, this);
-    if (engine::Node* empty = getControlByName("lbl0")) empty->setVisible(all.empty());
+    if (engine::Node* empty = getControlByName("lbl0")) empty->setVisible(none);
 }
 
 void MenuNoticeCenter::afterAnnouncementAction() {

@@ -18,6 +18,7 @@
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/SoundUtils.h"
+#include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/StringUtils.h"
 #include "rankUp_types.h"
 #include "screens/squad/MenuStorage.h"
@@ -72,7 +73,7 @@ bool jokerEntry(int rank, int* count) {
 }
 
 std::string format(int text, const std::string& value) {
-    return QuorvelLib::string_format(squad::textOf(text).c_str(), value.c_str());
+    return QuorvelLib::safe_format(squad::textOf(text), {value});
 }
 
 }  // namespace
@@ -346,9 +347,10 @@ void MenuEvolution::onEvolution(engine::Ref* sender) {
     const auto& levels = data()->getGlobalVals().PlayerRank2MinUserLevelDic;
     auto gate = levels.find(player->Rank);
     if (gate != levels.end() && data()->getUserbase().Level < gate->second) {
-        showMessage(QuorvelLib::string_format(
-            squad::textOf(kUserLevelText).c_str(), static_cast<int>(gate->second),
-            squad::textOf(s_isBreakThrough ? kBreakNoun : kRankUpNoun).c_str()));
+        showMessage(QuorvelLib::safe_format(
+            squad::textOf(kUserLevelText),
+            {static_cast<int>(gate->second),
+             squad::textOf(s_isBreakThrough ? kBreakNoun : kRankUpNoun)}));
         return;
     }
     if ((stateOf(player->PlayerId) & kBlockedBit) != 0) {

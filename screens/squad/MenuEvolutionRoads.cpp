@@ -11,6 +11,7 @@
 #include "getFriends_types.h"
 #include "getTargetClub_types.h"
 #include "quorvel/scene/Director.h"
+#include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/StringUtils.h"
 #include "screens/modes/MenuChapter.h"
 #include "screens/squad/MenuEvolution.h"
@@ -63,9 +64,9 @@ void MenuEvolution::onGet(engine::Ref* sender) {
     }
     const int club = uniform.inClubs.front();
     showMessage(
-        QuorvelLib::string_format(squad::textOf(kStageAheadText).c_str(),
-                                  squad::textOf(club % 10 == 0 ? kNormalText : kHardText).c_str(),
-                                  club / 10 / 100, (club / 10) % 100));
+        QuorvelLib::safe_format(squad::textOf(kStageAheadText),
+                                {squad::textOf(club % 10 == 0 ? kNormalText : kHardText),
+                                 club / 10 / 100, (club / 10) % 100}));
 }
 
 void MenuEvolution::onTargetClubReply(HttpResponce* record) {

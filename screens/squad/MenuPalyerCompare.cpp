@@ -59,8 +59,9 @@ const ks::Skill* slotSkill(const ks::Player& player, int slot) {
 
 bool catalogueKnows(const ks::Skill& skill, int slot) {
     const ks::SkillSystem& skills = data()->getSkillSystem();
-    if (slot == 1 || slot == 2) return skills.ActiveSkills.count(skill.Id) != 0;
-    return skills.PassiveSkills.count(skill.Id) != 0;
+    const auto id = static_cast<int16_t>(MenuUpdateSkill::catalogueSkillId(skill.Id));
+    if (slot == 1 || slot == 2) return skills.ActiveSkills.count(id) != 0;
+    return skills.PassiveSkills.count(id) != 0;
 }
 
 engine::Vec2 worldPosition(engine::Node* node) {
@@ -140,8 +141,9 @@ void MenuPalyerCompare::onSkill(engine::Ref* sender, unsigned) {
     if (skill || slot < 0 || slot >= kSlotCount) {
         if (skill && catalogueKnows(*skill, slot))
             squad::setLabelText(tipsPopup_, "string",
-                                MenuUpdateSkill::getSkillEffectString(player, slot, skill->Id,
-                                                                      skill->Level, nullptr));
+                                MenuUpdateSkill::getSkillEffectString(
+                                    player, slot, MenuUpdateSkill::catalogueSkillId(skill->Id),
+                                    skill->Level, nullptr));
         tipsPopup_->playActionWithTimes("Default Timeline", 1);
     } else {
         tipsPopup_->playActionWithTimes("rank", 1);

@@ -58,7 +58,8 @@ engine::Vec2 worldPosition(engine::Node* node) {
 bool catalogueHasLeadSkill(const ks::Player& player) {
     if (player.LeadSkills.empty()) return false;
     const auto& passive = data()->getSkillSystem().PassiveSkills;
-    return passive.count(player.LeadSkills.front().Id) != 0;
+    return passive.count(static_cast<int16_t>(
+               MenuUpdateSkill::catalogueSkillId(player.LeadSkills.front().Id))) != 0;
 }
 
 std::string leadSkillName(ks::Player& player) {

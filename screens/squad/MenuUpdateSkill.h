@@ -87,6 +87,9 @@ public:
     // the last one. The player is not read.
     static std::string getSkillEffectString(kickvale::structs::Player& player, int kind,
                                             int skillId, int levelIndex, EffectValues* values);
+    // The id a skill entry is printed and looked up by: the low byte of its
+    // Id, sign-extended, so 200 is the catalogue's -56.
+    static int catalogueSkillId(int id);
     // "<name> Lv.<level>", the level as given.
     static std::string getNameWithLevel(const char* name, int level);
 

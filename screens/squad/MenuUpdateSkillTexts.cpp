@@ -26,8 +26,6 @@ struct Template {
     bool isLua = false;
 };
 
-int signedByteId(int id) { return static_cast<int8_t>(static_cast<uint8_t>(id & 0xff)); }
-
 // The value at a level index; past the end the last one, before the start
 // the first, 0 for an empty list.
 float valueAt(const std::vector<double>& values, int index) {
@@ -133,7 +131,7 @@ MenuUpdateSkill::SkillInfo MenuUpdateSkill::getSkillInfo(ks::Player& player, int
     const ks::Skill* entry = slotEntry(player, slot);
     if (!entry) return info;
 
-    const int id = signedByteId(entry->Id);
+    const int id = catalogueSkillId(entry->Id);
     info["id"] = QuorvelLib::i2string(id);
     std::string name;
     std::string description;
@@ -147,6 +145,10 @@ MenuUpdateSkill::SkillInfo MenuUpdateSkill::getSkillInfo(ks::Player& player, int
     info["namelevel"] = name + QuorvelLib::string_format(" Lv.%d", entry->Level + 1);
     info["rank"] = QuorvelLib::i2string(rank);
     return info;
+}
+
+int MenuUpdateSkill::catalogueSkillId(int id) {
+    return static_cast<int8_t>(static_cast<uint8_t>(id & 0xff));
 }
 
 std::string MenuUpdateSkill::getSkillEffectString(ks::Player&, int kind, int skillId,

@@ -112,4 +112,30 @@ TEST_F(VisitLogTest, ErrorReportOfAnUndecodableReplyIsSentUnregistered) {
     EXPECT_EQ(reports()[0].Comment.find(secret), std::string::npos);
 }
 
+// The report is nobody's to collect: once its answer or its failure is in,
+// the HTTP manager keeps no record of it.
+TEST_F(VisitLogTest, ErrorReportLeavesNoRecordOnceItsTransferEnds) {
+    struct Case {
+        const char* name;
+        bool fails;
+    };
+    const Case cases[] = {{"answered", false}, {"failed", true}};
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fails) world.script(VisitLog::kService, testserver::Reply::withStatus(500));
+        HttpResponce record(false, "", "service 3002", world.urlFor(3002));
+        record.getKeyValues()["errorurl"] = world.urlFor(3002);
+        record.getKeyValues()["errorresponce"] = "undecodable";
+        const long long id = VisitLog::sendErrorReport(&record);
+        ASSERT_GE(id, 0);
+        ++sent;
+        ASSERT_TRUE(world.waitForCalls(sent, std::chrono::seconds(5)));
+        drain();
+        auto* http = QuorvelLib::HttpManager::sharedHttpManager();
+        EXPECT_EQ(http->peekResponce(id), nullptr);
+        EXPECT_FALSE(http->checkExists(QuorvelLib::HttpManager::serviceNameKey(VisitLog::kService)));
+    }
+}
+
 }  // namespace

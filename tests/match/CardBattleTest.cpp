@@ -404,6 +404,25 @@ TEST_F(CardBattleTest, SkippingFromAWindowFlipsBackToTheCardTableWithTheRecordsS
     EXPECT_EQ(battle->getState(), ScnGameBattle::HANDED_ON);
 }
 
+// The overlay's bar follows a card battle only: without one it is left alone,
+// a starting one puts the indicator at the kick-off.
+TEST_F(CardBattleTest, TheOverlaysTimeBarFollowsOnlyARunningCardBattle) {
+    engine::Node* bar = engine::Node::create();
+    bar->setContentSize(engine::Size(200.f, 10.f));
+    engine::Node* indicator = engine::Node::create();
+    overlay->addChild(bar);
+    overlay->addChild(indicator);
+    overlay->regeisterControl("timeBar", bar);
+    overlay->regeisterControl("timeIndicator", indicator);
+    indicator->setPositionX(50.f);
+    ASSERT_EQ(ScnGameBattle::getCurrentBattle(), nullptr);
+    overlay->updateTimeProgressBar();
+    EXPECT_FLOAT_EQ(indicator->getPositionX(), 50.f);
+    ScnGameBattle* battle = startCards(match({cardRound(0, true)}));
+    ASSERT_NE(battle, nullptr);
+    EXPECT_FLOAT_EQ(indicator->getPositionX(), 0.f);
+}
+
 TEST_F(CardBattleTest, ThePreviewsTimelineCallsEachSideToItsPlaces) {
     resources.write("res/ingames/ccbFormationPreview.ccbi", R"({
       "sequences": [{"id": 0, "name": "action", "duration": 6,

@@ -124,6 +124,34 @@ TEST_F(Menu1By1FightTest, ARefusedMatchShowsTheServersMessageInAnOkBox) {
     EXPECT_EQ(world.requests<ct::Request>(Menu1By1Fight::kGetClubTeam)[0].ClubId, 102);
 }
 
+// The match's reply drops the achievement bit without a check, whether the
+// match was refused or computed.
+TEST_F(Menu1By1FightTest, TheMatchReplysAchievementBitStartsNoCheck) {
+    struct Case {
+        const char* name;
+        int8_t result;
+        bool computed;
+    } cases[] = {{"refused", 0x40 | 2, false}, {"computed", 0x40, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerMatch(c.result);
+        overlay->achievementChecks = 0;
+        Menu1By1Fight* fight = open();
+        fight->onChooseUserTeam(nullptr);
+        fight->selectClub(1);
+        fight->onFight(nullptr);
+        if (c.computed) {
+            ASSERT_TRUE(pumpUntil([] { return topIs<ferv::ScnGameResultDetail>(); }));
+        } else {
+            ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MessageBox>(); }));
+        }
+        drain();
+        EXPECT_EQ(overlay->achievementChecks, 0);
+        resetStack();
+        engine::Director::getInstance()->setTouchEnabled(true);
+    }
+}
+
 TEST_F(Menu1By1FightTest, AFailedLoadLeavesTheScreenAsItWas) {
     world.scriptResult(Menu1By1Fight::kGetClubTeam, -3, "closed");
     Menu1By1Fight* fight = open();

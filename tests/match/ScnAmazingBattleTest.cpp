@@ -14,6 +14,9 @@
 #include "match/ScnGameEndReplay.h"
 #include "match/ScnPenaltyKick.h"
 #include "quorvel/controls/Actor.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "support/ImageFixtures.h"
 
 namespace {
 
@@ -108,6 +111,45 @@ TEST_F(ScnAmazingBattleTest, WithoutACaptainsLeadSkillTheIntroductionSkipsItsSho
         {97, 5},  {98, 1},  {99, 9}, {60, 1}, {61, 2}, {80, 1},  {81, 4},  {B::GAME_HANDED_ON, 1}};
     EXPECT_EQ(runs, expected);
     EXPECT_EQ(battle->getRoundIndex(), 0);
+}
+
+// Each captain's show wears its side's colours: the other side's sprites in red.
+TEST_F(ScnAmazingBattleTest, EachCaptainsShowWearsItsSidesColours) {
+    const auto pixels =
+        testsupport::encodePng(2, 2, 4, testsupport::solidPixels(2, 2, 4, 200, 10, 10));
+    for (const char* name : {"shirt.png", "shirt_red.png", "boots.png", "boots_red.png"})
+        resources.write(std::string("res/animations/") + name, pixels);
+    resources.write("res/animations/anmLeader.ccbi", R"({
+      "sequences": [{"id": 0, "name": "action", "duration": 5}],
+      "root": {"class": "Node", "children": [
+        {"class": "Sprite", "member": "LEFT0", "properties": [
+          {"name": "displayFrame", "type": "spriteFrame", "value": "animations/shirt.png"}]},
+        {"class": "Sprite", "member": "RIGHT0", "properties": [
+          {"name": "displayFrame", "type": "spriteFrame", "value": "animations/boots.png"}]}]}})");
+    B* battle = start(match({}));
+    ASSERT_NE(battle, nullptr);
+    auto leaderIn = [&](const char* holder) -> QuorvelLib::Actor* {
+        engine::Node* node = battle->getControlByName(holder);
+        return node != nullptr && !node->getChildren().empty()
+                   ? dynamic_cast<QuorvelLib::Actor*>(node->getChildren()[0])
+                   : nullptr;
+    };
+    auto red = [](QuorvelLib::Actor* leader, const char* sprite) {
+        auto* node = leader->getControlByName<engine::Sprite>(sprite);
+        return node != nullptr && node->getTexture() != nullptr &&
+               node->getTexture()->getKey().find("_red.png") != std::string::npos;
+    };
+    struct Case {
+        const char* holder;
+        bool leftRed;
+    } cases[] = {{"c0", false}, {"c1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        ASSERT_TRUE(frames.waitFor([&] { return leaderIn(c.holder) != nullptr; }, 400));
+        QuorvelLib::Actor* leader = leaderIn(c.holder);
+        EXPECT_EQ(red(leader, "LEFT0"), c.leftRed);
+        EXPECT_EQ(red(leader, "RIGHT0"), !c.leftRed);
+    }
 }
 
 TEST_F(ScnAmazingBattleTest, LinesWaitForTheLongestStepAndSkipForMissingCards) {

@@ -119,6 +119,7 @@ protected:
         std::remove(MenuLoginFlow::globalValsPath().c_str());
         std::remove(MenuLoginFlow::existIdsPath().c_str());
         QuorvelLib::TutorialRegistry::s_enableTutorial = false;
+        data()->setAppCleanStart(true);
     }
 
     void TearDown() override {
@@ -588,6 +589,29 @@ TEST_F(MenuLoginFlowTest, TransferFailureShowsTheNetworkDialogAndLeadsToTheAccou
     }
 }
 
+// Whichever call fails, and whether it held the input itself or ran under
+// the flow's hold, nothing turns over the failure dialog.
+TEST_F(MenuLoginFlowTest, TransferFailureDialogShowsWithoutTheLoadingSpinner) {
+    struct Case {
+        const char* name;
+        int32_t service;
+    } cases[] = {{"login call", 3002}, {"chain call", 47}, {"broadcasts", 17000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.script(c.service, testserver::Reply::withStatus(500));
+        run();
+        ASSERT_TRUE(dialogUp());
+        EXPECT_EQ(label("title"), "T149");
+        EXPECT_FALSE(overlay->isWebLoadingShown());
+        EXPECT_EQ(flow->getWebLockCount(), 0);
+        EXPECT_TRUE(pumpUntil([] { return touchEnabled(); })) << "the dialog takes touches";
+        ASSERT_TRUE(tapDialogButton(MenuLoginFlow::kDialogButton));
+        EXPECT_TRUE(pumpUntil([] { return topIs<ferv::MenuAccountEnter>(); }));
+        drain();
+        resetStack();
+    }
+}
+
 TEST_F(MenuLoginFlowTest, CancelWhileACallPendsReturnsToTheIntro) {
     testserver::Reply slow = testserver::Reply::record(tr::getTasks::Response());
     slow.delayMs = 300;
@@ -665,6 +689,29 @@ TEST_F(MenuLoginFlowTest, LoginStartsAnalyticsAndReportsTheLoginToTheTracker) {
     data()->getPackageSpecial().__set_PluginAppCpaName("");
     ferv::AnalyticsManager::sharedAnalyticsManager()->init();
     platform::PluginManager::getInstance()->unloadPlugin("login-tracker");
+}
+
+// The account's name, level and server are told on the first login of a
+// run only; every login still starts the account and reports to the tracker.
+TEST_F(MenuLoginFlowTest, AnalyticsAccountIsDescribedOnTheFirstLoginOnly) {
+    struct Case {
+        const char* name;
+        const char* user;
+        bool described;
+    } cases[] = {{"first login", "Alex", true}, {"later login", "Blair", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.edit([&](testserver::WorldState& s) { s.user.__set_Name(c.user); });
+        testsupport::LogCapture log;
+        run();
+        ASSERT_TRUE(handsOver());
+        EXPECT_GE(log.count("analytics: account "), 1u);
+        EXPECT_EQ(log.count(std::string(" name ") + c.user), c.described ? 1u : 0u);
+        EXPECT_EQ(log.count(" level "), c.described ? 1u : 0u);
+        EXPECT_EQ(log.count(" server First"), c.described ? 1u : 0u);
+        EXPECT_FALSE(data()->getAppCleanStart());
+        drain();
+    }
 }
 
 TEST_F(MenuLoginFlowTest, DamagedIdFileIsAskedWithNoIds) {

@@ -1,6 +1,7 @@
 // The shop of bundles paid with betting money, on the betting hub's tab and
 // on its own screen: which bundles make rows and which bundle each row buys,
 // the row sides, the purchase and its reply, and a failed list asked again.
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -147,7 +148,14 @@ protected:
         engine::Node* detail = bettingtest::cellControl(pack, "btnPackDetail");
         ASSERT_NE(detail, nullptr);
         screen->onPackDetail(detail);
-        frames.advanceTime(0.7);
+        engine::Node* turning = bettingtest::cellControl(pack, "nodeFlip");
+        ASSERT_NE(turning, nullptr);
+        // A quarter of the way through, the eased turn shows the row at an angle.
+        frames.advanceTime(0.15);
+        EXPECT_GT(std::fabs(turning->getOrbitAngle()), 1.f);
+        EXPECT_LT(std::fabs(turning->getOrbitAngle()), 89.f);
+        frames.advanceTime(0.55);
+        EXPECT_FLOAT_EQ(turning->getOrbitAngle(), 0.f);
         EXPECT_EQ(pack->getCategory(), GamblingShop::kBack);
         EXPECT_TRUE(bettingtest::cellControl(pack, "node2")->isVisible());
         EXPECT_FALSE(bettingtest::cellControl(pack, "btnBuy")->isVisible());

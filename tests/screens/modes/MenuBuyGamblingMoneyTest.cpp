@@ -84,6 +84,26 @@ TEST_F(MenuBuyGamblingMoneyTest, ARefusedPurchaseClosesAndChangesNothing) {
     EXPECT_EQ(data->getUserbase().HardMoney, 120);
 }
 
+TEST_F(MenuBuyGamblingMoneyTest, ARefusalShowsTheServersWordAndChangesNothing) {
+    struct Case {
+        const char* name;
+        int8_t result;
+    } cases[] = {{"positive", 2}, {"negative", -1}, {"positive with the bit", 0x40 | 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuBuyGamblingMoney* screen = openWith(120, 1.0);
+        world.scriptResult(MenuBuyGamblingMoney::kTransaction, c.result, "closed today");
+        screen->onOk(nullptr);
+        frames.step();
+        confirmBox();
+        EXPECT_FALSE(topIs<MenuBuyGamblingMoney>());
+        ASSERT_TRUE(dialog() != nullptr || topIs<ferv::MessageBox>());
+        EXPECT_EQ(messageOf(dynamic_cast<QuorvelLib::Scene*>(top())), "closed today");
+        EXPECT_EQ(data->getUserbase().GamblingMoney, 5);
+        EXPECT_EQ(data->getUserbase().HardMoney, 120);
+    }
+}
+
 TEST_F(MenuBuyGamblingMoneyTest, MoreDiamondsOnReturnRaiseTheMaximumAndKeepTheAmount) {
     MenuBuyGamblingMoney* screen = openWith(10, 1.0);
     screen->getSlider()->setValue(7.f);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,8 @@ TEST_F(MenuChampionshipsTest, AFlipPressMidFlipIsIgnoredAndBlocksTheChoice) {
     EXPECT_EQ(screen->getLastFlipSender(), cardControl(screen, 1, "btnFlip"));
     EXPECT_EQ(flip->getNumberOfRunningActions(), 1u);
     frames.step(6);
+    // The card is seen turning about its vertical axis.
+    EXPECT_NE(std::fmod(flip->getOrbitAngle(), 360.f), 0.f);
     screen->onFlip(cardControl(screen, 1, "btnFlip"));
     screen->onFlip(cardControl(screen, 2, "btnFlip"));
     screen->onFlipBack(cardControl(screen, 1, "btnFlipBack"), 0);
@@ -241,6 +244,7 @@ TEST_F(MenuChampionshipsTest, AFlipPressMidFlipIsIgnoredAndBlocksTheChoice) {
     EXPECT_TRUE(cardControl(screen, 1, "n1")->isVisible());
     screen->onFlipBack(cardControl(screen, 1, "btnFlipBack"), 0);
     frames.step(40);
+    EXPECT_FLOAT_EQ(std::fmod(flip->getOrbitAngle(), 360.f), 0.f);
     EXPECT_TRUE(cardControl(screen, 1, "n0")->isVisible());
     EXPECT_FALSE(cardControl(screen, 1, "n1")->isVisible());
 }
@@ -304,6 +308,8 @@ TEST_F(MenuChampionshipsTest, FriendsOnACardByTheirNumber) {
         EXPECT_EQ(button->getTag(), 1);
         EXPECT_EQ(cardControl(screen, 1, "nodeMulti")->isVisible(), c.friends > 1);
         screen->onSelectFriends(button, 0);
+        // Touch stays off until the pushed screen has entered.
+        EXPECT_FALSE(touchEnabled());
         frames.step(2);
         if (c.friends == 1) {
             EXPECT_TRUE(topIs<ferv::MenuUserDetail>());

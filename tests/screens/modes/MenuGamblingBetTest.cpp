@@ -133,8 +133,7 @@ TEST_F(MenuGamblingBetTest, AReplyClosesTheDialogButOnlyResultZeroStores) {
     struct Case {
         const char* name;
         int result;
-        bool base;
-    } cases[] = {{"positive", 3, false}, {"negative", -2, true}};
+    } cases[] = {{"positive", 3}, {"negative", -2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stakes(0, 0, 4, 30);
@@ -145,7 +144,9 @@ TEST_F(MenuGamblingBetTest, AReplyClosesTheDialogButOnlyResultZeroStores) {
         choose(screen, 10);
         confirm(screen);
         EXPECT_NE(top(), screen);
-        EXPECT_EQ(c.base, dialog() != nullptr || topIs<ferv::MessageBox>());
+        // Either refusal says the server's word over the hub.
+        ASSERT_TRUE(dialog() != nullptr || topIs<ferv::MessageBox>());
+        EXPECT_EQ(messageOf(dynamic_cast<QuorvelLib::Scene*>(top())), "no");
         EXPECT_EQ(stored().Draw, 4);
         EXPECT_EQ(data->getUserbase().GamblingMoney, 30);
         EXPECT_EQ(textOf(rowOf(hub, "list2", kMatch), "bet2.String"), "4");

@@ -7,6 +7,7 @@
 #include "getChampionshipResults_types.h"
 #include "getChampionshipSchedule_types.h"
 #include "getChampionshipVsMap_types.h"
+#include "getGuildDetail_types.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkList.h"
 #include "screens/modes/MenuChart16.h"
@@ -155,6 +156,19 @@ protected:
         return open<ferv::MenuGuildChampionshipFlow>(cup(30, 12, state), state, kNow - 10,
                                                      kNow + 900, false);
     }
+    // The flow of the last 32 pushed over the bracket; its guild record is
+    // asked for at once.
+    ferv::MenuGuildChampionshipFlow* pushFlow() {
+        startFresh(ferv::MenuChart16::create());
+        ferv::MenuGuildChampionshipFlow* flow = ferv::MenuGuildChampionshipFlow::create_noinit();
+        flow->setChampionship(cup(30, 12, 3));
+        flow->setChampionshipState(ks::Chshp_State::CHSHPS_32TO16);
+        flow->setEndTime(kNow + 900);
+        flow->setServerTime(kNow);
+        EXPECT_NE(flow->doinit(), nullptr);
+        push(flow);
+        return flow;
+    }
 };
 
 TEST_F(MenuGuildChampionshipFlowTest, TheGuildRecordDecidesNotJoinAndShowsTheContent) {
@@ -182,15 +196,8 @@ TEST_F(MenuGuildChampionshipFlowTest, AnyOtherGuildAnswerLeavesTheScreenWithItsM
     for (const Case& c : std::vector<Case>{{1, false}, {3, true}, {-5, true}}) {
         SCOPED_TRACE(c.result);
         data->setIsInGuild(true);
-        startFresh(ferv::MenuChart16::create());
-        ferv::MenuGuildChampionshipFlow* flow = ferv::MenuGuildChampionshipFlow::create_noinit();
-        flow->setChampionship(cup(30, 12, 3));
-        flow->setChampionshipState(ks::Chshp_State::CHSHPS_32TO16);
-        flow->setEndTime(kNow + 900);
-        flow->setServerTime(kNow);
         world.scriptResult(800, static_cast<int8_t>(c.result), "gone");
-        ASSERT_NE(flow->doinit(), nullptr);
-        push(flow);
+        ferv::MenuGuildChampionshipFlow* flow = pushFlow();
         ASSERT_TRUE(pumpUntil([] { return !topIs<ferv::MenuGuildChampionshipFlow>(); }));
         drain();
         frames.step(5);
@@ -202,16 +209,39 @@ TEST_F(MenuGuildChampionshipFlowTest, AnyOtherGuildAnswerLeavesTheScreenWithItsM
     }
 }
 
+// The achievement bit of the guild record's reply starts a check and is
+// read off before the result counts.
+TEST_F(MenuGuildChampionshipFlowTest, TheGuildRecordsAchievementBitIsReadOff) {
+    struct Case {
+        const char* name;
+        int8_t result;
+        bool stays;
+        bool inGuildAfter;
+    } cases[] = {{"guild", 0x40, true, true}, {"no guild", 0x40 | 1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->setIsInGuild(true);
+        overlay->achievementChecks = 0;
+        tr::getGuildDetail::Response reply;
+        reply.__set_Result(c.result);
+        reply.__set_GuildDetail(guildOf(44, 0, 0));
+        world.script(800, testserver::Reply::record(reply));
+        ferv::MenuGuildChampionshipFlow* flow = pushFlow();
+        if (c.stays) {
+            EXPECT_TRUE(pumpUntil([&] { return shown(flow, "root"); }));
+        } else {
+            EXPECT_TRUE(pumpUntil([] { return !topIs<ferv::MenuGuildChampionshipFlow>(); }));
+        }
+        drain();
+        EXPECT_EQ(overlay->achievementChecks, 1);
+        EXPECT_EQ(data->getIsInGuild(), c.inGuildAfter);
+        EXPECT_EQ(topIs<ferv::MenuGuildChampionshipFlow>(), c.stays);
+    }
+}
+
 TEST_F(MenuGuildChampionshipFlowTest, AFailedTransferOfTheGuildRecordLeavesTheScreen) {
-    startFresh(ferv::MenuChart16::create());
-    ferv::MenuGuildChampionshipFlow* flow = ferv::MenuGuildChampionshipFlow::create_noinit();
-    flow->setChampionship(cup(30, 12, 3));
-    flow->setChampionshipState(ks::Chshp_State::CHSHPS_32TO16);
-    flow->setEndTime(kNow + 900);
-    flow->setServerTime(kNow);
     world.script(800, testserver::Reply::withStatus(500));
-    ASSERT_NE(flow->doinit(), nullptr);
-    push(flow);
+    pushFlow();
     EXPECT_TRUE(pumpUntil([] { return topIs<ferv::MenuChart16>(); }));
 }
 

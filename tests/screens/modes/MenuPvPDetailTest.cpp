@@ -250,6 +250,16 @@ TEST_F(MenuPvPDetailTest, TheCountdownClosesTheScreenOnTheSixtyFirstTick) {
     EXPECT_TRUE(topIs<ferv::MenuPvPSearch>());
 }
 
+// The countdown tick goes by the screen's scheduleUpdate; the per-frame
+// step still polls the replies (the opponent came in).
+TEST_F(MenuPvPDetailTest, ScheduleUpdateIsTheCountdownTick) {
+    MenuPvPDetail* screen = open();
+    EXPECT_EQ(screen->getCountdown(), MenuPvPDetail::kCountdown);
+    screen->scheduleUpdate(1.f);
+    EXPECT_EQ(screen->getCountdown(), MenuPvPDetail::kCountdown - 1);
+    EXPECT_EQ(labelOf(screen, "timer"), std::to_string(MenuPvPDetail::kCountdown - 1));
+}
+
 TEST_F(MenuPvPDetailTest, AChallengeCarriesTheLocksAndHoldsTheCountdownWhileOut) {
     // The envelope alone: neither the match nor the user base.
     world.script(MenuPvPDetail::kCalcMatch,

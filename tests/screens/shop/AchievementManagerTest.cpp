@@ -1,4 +1,5 @@
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,45 @@ TEST_F(AchievementManagerTest, LockFlagsUnlockListedLevelsAndOnlyUncollectedOnes
     EXPECT_FALSE(star(1, 4, 12).IsUnlocked) << "an id absent from the flags keeps its own";
     EXPECT_TRUE(star(1, 5, 13).HasReceiveReward);
     EXPECT_EQ(tree().getUnlockedAchievementCount(), 1) << "only level 10 waits to be collected";
+}
+
+// A manager of another kind stands in through the base: its operations are
+// reached through the base and it goes with its own destructor.
+class RecordingManager : public AchievementManager {
+public:
+    explicit RecordingManager(std::vector<std::string>* calls) : calls_(calls) {}
+    ~RecordingManager() override { calls_->push_back("destroyed"); }
+    ks::AchievementSystem& getAchievementSystem() override {
+        calls_->push_back("get system");
+        return AchievementManager::getAchievementSystem();
+    }
+    void setAchievementSystem(const ks::AchievementSystem& system) override {
+        calls_->push_back("set system");
+        AchievementManager::setAchievementSystem(system);
+    }
+    const Params& getAchievementParams() const override {
+        calls_->push_back("get params");
+        return AchievementManager::getAchievementParams();
+    }
+    void setAchievementParams(const Params& params) override {
+        calls_->push_back("set params");
+        AchievementManager::setAchievementParams(params);
+    }
+
+private:
+    std::vector<std::string>* calls_;
+};
+
+TEST(AchievementManagerOperationsTest, TheDeclaredOperationsAreReachedThroughTheBase) {
+    std::vector<std::string> calls;
+    std::unique_ptr<AchievementManager> manager = std::make_unique<RecordingManager>(&calls);
+    manager->setAchievementSystem(ks::AchievementSystem());
+    manager->getAchievementSystem();
+    manager->setAchievementParams({{"wins", 3.0}});
+    EXPECT_EQ(manager->getAchievementParams().at("wins"), 3.0);
+    manager.reset();
+    EXPECT_EQ(calls, (std::vector<std::string>{"set system", "get system", "set params",
+                                               "get params", "destroyed"}));
 }
 
 }  // namespace

@@ -199,6 +199,12 @@ TEST_F(MenuAchievementTest, AClaimFlipsTheCardAndRebuildsTheRowAtItsNextLevel) {
     EXPECT_TRUE(screen->isClaiming());
     EXPECT_TRUE(visible(screen, "nodeEffect"));
     EXPECT_EQ(user().HardMoney, 50);
+    // The claimed card turns about its vertical axis to its received side.
+    engine::Node* effect = screen->getControlByName("nodeEffect");
+    ASSERT_FALSE(effect->getChildren().empty());
+    engine::Node* card = effect->getChildren().back();
+    frames.advanceTime(0.7);
+    EXPECT_NEAR(card->getOrbitAngle(), 180.f, 1.f);
     // Another row's button does nothing while the card turns.
     screen->onGetRewards(rewardButton(screen, 2));
     frames.advanceTime(1.0);
@@ -210,6 +216,18 @@ TEST_F(MenuAchievementTest, AClaimFlipsTheCardAndRebuildsTheRowAtItsNextLevel) {
     EXPECT_EQ(claims(), 1u);
     EXPECT_EQ(key(rowOf(screen, 1), "desc.String"), "level 12");
     EXPECT_EQ(tree().getUnlockedAchievementCount(), 1);
+}
+
+// A claim marks the star level the last list build recorded under its id,
+// the one its row came from, even when another achievement repeats the id.
+TEST_F(MenuAchievementTest, AClaimMarksTheStarLevelTheListRecorded) {
+    add(1, {{5, 1, true, false}});
+    add(2, {{5, 1, true, false}});
+    grant(0);
+    auto* screen = open();
+    screen->onGetRewards(rewardButton(screen, 2));
+    ASSERT_TRUE(pumpUntil([&] { return starOf(2, 5).HasReceiveReward; }));
+    EXPECT_FALSE(starOf(1, 5).HasReceiveReward);
 }
 
 TEST_F(MenuAchievementTest, TheLastCollectableRewardHidesNextDuringTheFlip) {

@@ -1,4 +1,5 @@
 // The player and goods pack shops.
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -208,7 +209,14 @@ TEST_F(MenuShopPackTest, ATurnedRowKeepsItsSideWhenBoundAgain) {
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(visible(cell, "node2"));
     screen->onPackDetail(cell->getControlByName("btnPackDetail"));
-    frames.advanceTime(0.7);
+    engine::Node* turning = cell->getControlByName("nodeFlip");
+    ASSERT_NE(turning, nullptr);
+    // A quarter of the way through, the eased turn shows the row at an angle.
+    frames.advanceTime(0.15);
+    EXPECT_GT(std::fabs(turning->getOrbitAngle()), 1.f);
+    EXPECT_LT(std::fabs(turning->getOrbitAngle()), 89.f);
+    frames.advanceTime(0.55);
+    EXPECT_FLOAT_EQ(turning->getOrbitAngle(), 0.f);
     EXPECT_EQ(rows[0]->getCategory(), ferv::MenuShopPlayerPack::kTurned);
     EXPECT_TRUE(visible(cell, "node2"));
     EXPECT_TRUE(visible(cell, "btnFlipBack"));

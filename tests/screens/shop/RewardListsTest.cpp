@@ -100,6 +100,57 @@ TEST_F(RewardListsTest, ASigninClaimAdvancesTheDayAndShowsTheReward) {
     EXPECT_EQ(states[4], "disable");
 }
 
+// The new-user list collects its current day as the sign-in list does, with
+// its own task: the row turns received, the day advances, the coins arrive
+// and the reward screen opens; the achievement bit starts a check.
+TEST_F(RewardListsTest, ANewUserClaimCollectsTheCurrentDay) {
+    struct Case {
+        const char* name;
+        int index;
+        int rows;
+        int8_t result;
+        int checks;
+        Strings after;
+    };
+    const Case cases[] = {
+        {"first day", 0, 3, 0, 0, {"received", "disable", "disable"}},
+        {"a later day", 2, 4, 0, 0, {"received", "received", "received", "disable"}},
+        {"with the achievement bit", 1, 3, 0x40, 1, {"received", "received", "disable"}},
+    };
+    start(ferv::MenuFirstCharge::create());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        task(6, c.index, true, c.rows);
+        data->getUserbase().__set_SoftMoney(10);
+        overlay->achievementChecks = 0;
+        tr::receiveTaskRewards::Response reply;
+        reply.__set_Result(c.result);
+        reply.__set_Rewards(coins(40));
+        world.script(1302, testserver::Reply::record(reply));
+        const size_t before = world.requests<tr::receiveTaskRewards::Request>(1302).size();
+        auto* screen = push(ferv::MenuNewUserRewards::create());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(column(screen, "level.String").front(), "T1455(1)");
+        EXPECT_EQ(column(screen, "#animation")[static_cast<size_t>(c.index)], "enable");
+        screen->onGetBonus(nullptr);
+        ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuFragResult>(); }));
+        drain();
+        EXPECT_EQ(column(screen, "#animation"), c.after);
+        EXPECT_EQ(data->getGifts()[6].RewardIndex, c.index + 1);
+        EXPECT_FALSE(data->getGifts()[6].CanReceive);
+        EXPECT_EQ(data->getUserbase().SoftMoney, 50);
+        EXPECT_EQ(overlay->achievementChecks, c.checks);
+        const auto sent = world.requests<tr::receiveTaskRewards::Request>(1302);
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back().TaskId, 6);
+        // The next case starts over on a fresh stack.
+        QuorvelLib::Director::s_forceTransition = true;
+        QuorvelLib::Director::popAllAndRunWithScene(ferv::MenuFirstCharge::create());
+        QuorvelLib::Director::s_forceTransition = false;
+        frames.step(2);
+    }
+}
+
 TEST_F(RewardListsTest, ARefusedOrFailedClaimChangesNothing) {
     task(6, 1, true, 3);
     world.scriptResult(1302, 2, "come back tomorrow");

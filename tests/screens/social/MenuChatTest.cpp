@@ -112,6 +112,10 @@ TEST_F(MenuChatTest, OpeningShowsTheLastTwentyHeldMessagesAndConnects) {
     EXPECT_EQ(rowIds("lstWorld"), expected);
     EXPECT_EQ(rowIds("lstUnion"), (std::vector<int>{100, 101, 102}));
     EXPECT_EQ(chat()->getDelegate(), screen);
+    auto* box = screen->getControlByName<QuorvelLib::ZelkTextEditBox>("edtMessage");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->getTextBox(), nullptr);
+    EXPECT_EQ(box->getTextBox()->getDelegate(), screen);
     EXPECT_FALSE(screen->getControlByName("btnUnion")->isVisible());
     EXPECT_FALSE(screen->getControlByName("btnFriend")->isVisible());
     EXPECT_TRUE(screen->getControlByName<QuorvelLib::ZelkCheckBox>("btnWorld")->getChecked());
@@ -135,9 +139,12 @@ TEST_F(MenuChatTest, RowsShowTheSenderAndOnlyPlainPictureNamesGetAPicture) {
         auto value = rows[row]->getValue(key);
         return value == nullptr ? std::string("(none)") : std::string(value->getStringValue());
     };
-    EXPECT_NE(text(0, "avatar.Url"), "");
-    EXPECT_EQ(text(1, "avatar.Url"), "");
-    EXPECT_EQ(text(1, "avatar.BoundleFilePath"), "");
+    // The avatar keys carry the prefix every social row uses.
+    EXPECT_NE(text(0, "avatar:avatar.Url"), "(none)");
+    EXPECT_NE(text(0, "avatar:avatar.Url"), "");
+    EXPECT_EQ(text(1, "avatar:avatar.Url"), "");
+    EXPECT_EQ(text(1, "avatar:avatar.BoundleFilePath"), "");
+    EXPECT_EQ(text(0, "avatar.Url"), "(none)");
     EXPECT_EQ(text(1, "name.String"), "user777");
     EXPECT_EQ(text(1, "level.String"), "Lv. 7");
     EXPECT_EQ(text(1, "message.String"), "second");

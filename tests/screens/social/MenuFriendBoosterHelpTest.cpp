@@ -282,11 +282,14 @@ TEST_F(MenuFriendBoosterHelpTest, TheGridEndsAtTheFirstSlotForSale) {
     EXPECT_FALSE(shown(club, "fullHelp"));
 }
 
+// The repeated slot gets no second row, but every filled booster walked counts.
 TEST_F(MenuFriendBoosterHelpTest, ASlotListedTwiceGetsOneRow) {
     answerBoosters({booster(0, 0, 12, "ann"), booster(0, 0, 12, "ann"), booster(1, 0, -1)});
     openClub();
     EXPECT_EQ(idsOf(club, "lstBoosters"), (std::vector<int>{0, 1}));
-    EXPECT_EQ(club->getFilledBoosters(), 1);
+    EXPECT_EQ(club->getFilledBoosters(), 2);
+    EXPECT_EQ(labelOf(club, "boostCount"), "T226(2)");
+    EXPECT_EQ(labelOf(club, "boostPower"), "T227(10,2)");
 }
 
 TEST_F(MenuFriendBoosterHelpTest, FourFilledSlotsShowFullHelpAndHideBothHelpAreas) {

@@ -220,6 +220,19 @@ TEST_F(MenuNoticeCenterTest, PagesOutsideTheirFolderOrMissingAreLeftOut) {
     }
 }
 
+// Announcements whose pages are all left out leave the tab empty: its label shows.
+TEST_F(MenuNoticeCenterTest, OnlyUnusablePagesShowTheEmptyLabel) {
+    ks::Announcement escaping = announcement(7, false, false);
+    escaping.__set_CCBPath("../x");
+    ks::Announcement missing = announcement(8, false, false);
+    missing.__set_PackageData(zipBytes({{"other.ccbi", kPage}}));
+    putAnnouncements({escaping, missing});
+    fetchAnnouncements();
+    open();
+    EXPECT_TRUE(rowIds(screen, "lstAM").empty());
+    EXPECT_TRUE(visible("lbl0"));
+}
+
 TEST_F(MenuNoticeCenterTest, AnActionAsksForTheAnnouncementsThenTheCounts) {
     world.edit([](testserver::WorldState& s) { s.noticeCount.__set_MailCount(4); });
     open();

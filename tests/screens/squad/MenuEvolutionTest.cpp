@@ -261,6 +261,52 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"CoinsShort", kRankUpMode, 5, 0, 0, true, 20, 499, "", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A text entry whose conversions ask for more, or other, arguments than the
+// check gives is shown as it stands.
+struct HostileTextCase {
+    CheckCase check;
+    int text;
+    const char* format;
+};
+
+class HostileTextTest : public MenuEvolutionTest,
+                        public ::testing::WithParamInterface<HostileTextCase> {};
+
+TEST_P(HostileTextTest, TheEntryIsShownUnexpanded) {
+    const HostileTextCase& entry = GetParam();
+    const CheckCase& c = entry.check;
+    QuorvelLib::TextManager::sharedTextManager()->getTexts().m_id2String[entry.text].m_langString =
+        {entry.format};
+    setRank(c.rank);
+    if (c.minLevel > 0)
+        globals().__set_PlayerRank2MinUserLevelDic(
+            {{static_cast<int8_t>(c.rank), static_cast<int16_t>(c.minLevel)}});
+    if (c.fullSuit) addFullSuit(101, c.rank + 1);
+    open(c.mode);
+    drain();
+    if (c.state != 0) ferv::GlobalData::sharedGlobalData()->setPlayerStates({{kCardId, c.state}});
+    screen->onEvolution(nullptr);
+    frames.step(2);
+    EXPECT_EQ(riseUpOf(screen), entry.format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HostileTextTest,
+    ::testing::Values(
+        HostileTextCase{{"AtMax", kRankUpMode, 6, 0, 0, true, 20, 100000, "", false},
+                        180,
+                        "T180 %s %s %s"},
+        HostileTextCase{{"UserLevel", kRankUpMode, 5, 40, 0, true, 20, 100000, "", false},
+                        181,
+                        "T181 %s %d"},
+        HostileTextCase{{"Blocked", kRankUpMode, 5, 0, 0x08, true, 20, 100000, "", false},
+                        184,
+                        "T184 %d %n"},
+        HostileTextCase{{"SuitMissing", kRankUpMode, 5, 0, 0, false, 20, 100000, "", false},
+                        185,
+                        "T185 %s %s"}),
+    [](const auto& row) { return std::string(row.param.check.name); });
+
 TEST_F(MenuEvolutionTest, RankUpSendsTheSlotKeysAndUsesOneOfEach) {
     addFullSuit(101, 6);
     addSuit(110, 1, 6, 3);
@@ -353,6 +399,18 @@ TEST_F(MenuEvolutionTest, AStageNotYetReachedSaysWhereTheSuitDrops) {
     ASSERT_TRUE(press(screen->getSuitCell(2), "btnGet"));
     drain();
     EXPECT_TRUE(world.callsTo(kTargetClub).empty());
+}
+
+TEST_F(MenuEvolutionTest, AHostileStageTextIsShownUnexpanded) {
+    QuorvelLib::TextManager::sharedTextManager()->getTexts().m_id2String[1513].m_langString = {
+        "T1513 %s %s %s"};
+    ks::Goods uniform;
+    uniform.__set_Rank(6);
+    uniform.__set_inClubs({12034});
+    globals().__set_AllUniformList({uniform});
+    open(kRankUpMode);
+    ASSERT_TRUE(press(screen->getSuitCell(0), "btnGet"));
+    EXPECT_EQ(riseUpOf(screen), "T1513 %s %s %s");
 }
 
 TEST_F(MenuEvolutionTest, AReachedStageOpensTheChapterMapOnHome) {

@@ -496,6 +496,26 @@ TEST_F(MenuReplacePlayerTest, TheCaptainsLeadSkillIsNamedOnlyWhenTheCatalogueKno
     }
 }
 
+// A lead skill id past 127 is looked up as the catalogue keys it (its low
+// byte, sign-extended), as its name is.
+TEST_F(MenuReplacePlayerTest, TheCaptainsLeadSkillWithAHighIdIsNamed) {
+    ks::SkillSystem skills = data->getSkillSystem();
+    ks::PassiveSkillInfo& far = skills.PassiveSkills[-56];
+    far.__set_ID(-56);
+    far.__set_Name("Far");
+    far.__set_Description("far $a");
+    data->setSkillSystem(skills);
+    ks::Player captain = baseCard();
+    captain.__set_PlayerId(1);
+    captain.__set_LeadSkills({squadtest::skill(200, 0)});
+    captain.__set_MaxLeadSkills({squadtest::skill(200, 0)});
+    add(captain);
+    ks::TeamFormation formation = lineUp(1, {10}, {1}, 1);
+    MenuReplacePlayer* list = show(formation, slot(1), 0, true);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(labelOf(list, "leadSkill"), "Far Lv.1");
+}
+
 TEST_F(MenuReplacePlayerTest, TheSlotPlayersDetailOpensWithEveryFunction) {
     add(card(1, {"DC"}));
     add(card(2, {"DC"}));
