@@ -14,6 +14,7 @@
 
 #include "quorvel/util/FileManager.h"
 #include "quorvel/util/StringUtils.h"
+#include "quorvel/util/ZipDescriptor.h"
 
 namespace QuorvelLib {
 
@@ -144,6 +145,24 @@ bool Zipper::UnzipOpenFile(const std::string& path) {
     return true;
 }
 
+bool Zipper::UnzipOpenDescriptor(int fd, uint64_t length) {
+    UnzipCloseFile();
+    unzFile zf = static_cast<unzFile>(openZipDescriptor(fd, length));
+    if (!zf) return false;
+    unz_global_info64 info;
+    if (unzGetGlobalInfo64(zf, &info) != UNZ_OK) {
+        unzClose(zf);
+        return false;
+    }
+    m_zipFile = zf;
+    return true;
+}
+
+bool Zipper::UnzipFileInto(const std::string& folder) {
+    if (!m_zipFile || !isRealDir(folder)) return false;
+    return extractInto(folder);
+}
+
 bool Zipper::UnzipOpenFile(const std::string& path, const std::string& password) {
     bool ok = UnzipOpenFile(path);
     m_password = password;
@@ -199,26 +218,28 @@ bool Zipper::extractInto(const std::string& staging) {
         bool isDir = !stored.empty() && (stored.back() == '/' || stored.back() == '\\');
         bool ok = true;
         if (!name.empty()) {
+            std::string target = staging + "/" + name;
             if (isDir) {
-                makeDirsBelow(staging, name);
-            } else if (makeDirsBelow(staging, parentOf(name))) {
-                std::string target = staging + "/" + name;
-                if (isRealDir(target)) {
-                    // A folder of that name already came from the archive; skip the file.
-                } else if (FILE* out = fopen(target.c_str(), "wb")) {
-                    int n;
-                    while ((n = unzReadCurrentFile(zf, chunk.data(),
-                                                   static_cast<unsigned>(chunk.size()))) > 0) {
-                        written += static_cast<uint64_t>(n);
-                        if (written > s_sizeLimit || fwrite(chunk.data(), 1, static_cast<size_t>(n),
-                                                            out) != static_cast<size_t>(n)) {
-                            ok = false;
-                            break;
-                        }
+                ok = makeDirsBelow(staging, name);
+            } else if (!makeDirsBelow(staging, parentOf(name)) || isRealDir(target)) {
+                // A file of the archive is where a folder must go, or the
+                // other way round: the entry cannot be written.
+                ok = false;
+            } else if (FILE* out = fopen(target.c_str(), "wb")) {
+                int n;
+                while ((n = unzReadCurrentFile(zf, chunk.data(),
+                                               static_cast<unsigned>(chunk.size()))) > 0) {
+                    written += static_cast<uint64_t>(n);
+                    if (written > s_sizeLimit || fwrite(chunk.data(), 1, static_cast<size_t>(n),
+                                                        out) != static_cast<size_t>(n)) {
+                        ok = false;
+                        break;
                     }
-                    if (n < 0) ok = false;
-                    if (fclose(out) != 0) ok = false;
                 }
+                if (n < 0) ok = false;
+                if (fclose(out) != 0) ok = false;
+            } else {
+                ok = false;
             }
         }
         // Closing checks the entry's CRC once all of it was read.
