@@ -45,6 +45,11 @@ std::string& testKey() {
     return key;
 }
 
+std::function<void(const std::string&)>& checkedHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -175,6 +180,10 @@ std::string UpdatePackage::packExtension(const std::string& url) {
     return ext == "zip" || ext == "apk" || ext == "ipa" ? ext : std::string();
 }
 
+void UpdatePackage::setCheckedHookForTesting(std::function<void(const std::string&)> hook) {
+    checkedHook() = std::move(hook);
+}
+
 void UpdatePackage::setTrustedKeyForTesting(const std::string& rawPublicKey) {
     testKey() = rawPublicKey;
 }
@@ -289,6 +298,7 @@ bool UpdatePackage::installArchive(const std::string& path, int32_t packSize,
         discard(path);
         return false;
     }
+    if (checkedHook()) checkedHook()(path);
     const std::string datas = datasFolder();
     const std::string stage = QuorvelLib::InstallJournal::stagePath(datas);
     bool script = false;

@@ -113,6 +113,10 @@ public:
     // short is undone, and stages it left are removed.
     static void settleAtStartUp();
 
+    // Called once a package passed its check, before it is unpacked, so a
+    // test can swap the file under its name there.
+    static void setCheckedHookForTesting(std::function<void(const std::string& path)> hook);
+
     // The key packages are checked against. Tests install their own; an
     // empty key restores the built-in one. It is never read from a file.
     static void setTrustedKeyForTesting(const std::string& rawPublicKey);

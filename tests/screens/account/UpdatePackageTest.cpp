@@ -335,6 +335,55 @@ TEST_F(UpdatePackageTest, EntryThatCannotBeWrittenFailsTheInstall) {
     }
 }
 
+TEST_F(UpdatePackageTest, FileSwappedAfterItsCheckIsNeverUnpacked) {
+    const std::string checked = signer.signPack(zipOf({{"res/data.txt", "checked"}}), 7);
+    const std::string swapped = zipOf({{"res/data.txt", "swapped"}, {"res/fix.script", "x()"}});
+    const std::string path = download(checked);
+    UpdatePackage::setCheckedHookForTesting([&](const std::string& at) {
+        // A new file takes the name; the checked one is still open.
+        testsupport::writeText(at + ".new", swapped);
+        fs::rename(at + ".new", at);
+    });
+    bool script = true;
+    EXPECT_TRUE(UpdatePackage::installArchive(path, static_cast<int32_t>(checked.size()), pack7(),
+                                              &script));
+    UpdatePackage::setCheckedHookForTesting(nullptr);
+    EXPECT_FALSE(script);
+    EXPECT_EQ(testsupport::readText(datas + "/res/data.txt"), "checked");
+    EXPECT_FALSE(testsupport::exists(datas + "/res/fix.script"));
+}
+
+TEST_F(UpdatePackageTest, HugeFileIsRefusedWithoutBeingReadIntoMemory) {
+    // Sparse files: no disk, and reading one whole would need gigabytes.
+    const struct {
+        const char* name;
+        long long size;
+        int32_t announced;
+        const char* reason;
+    } cases[] = {
+        {"two terabytes", 2ll << 40, 4096, "length differs"},
+        {"the largest announced size", 2147483647ll, 2147483647, "carries no signature"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = download("");
+        fs::resize_file(path, static_cast<uintmax_t>(c.size));
+        for (bool installer : {false, true}) {
+            if (!testsupport::exists(path)) {
+                download("");
+                fs::resize_file(path, static_cast<uintmax_t>(c.size));
+            }
+            testsupport::LogCapture log;
+            if (installer)
+                EXPECT_FALSE(UpdatePackage::verifyFile(path, c.announced, pack7()));
+            else
+                EXPECT_FALSE(UpdatePackage::installArchive(path, c.announced, pack7(), nullptr));
+            EXPECT_EQ(log.count(c.reason), 1u);
+            EXPECT_FALSE(testsupport::exists(path));
+        }
+    }
+}
+
 TEST_F(UpdatePackageTest, StartUpUndoesAnInstallAKillCutShort) {
     testsupport::writeText(datas + "/res/a.txt", "old a");
     const std::set<std::string> before = tree();
