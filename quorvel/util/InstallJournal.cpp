@@ -266,10 +266,22 @@ void InstallJournal::setStepHookForTesting(std::function<void(Step, int)> hook) 
     stepHook() = std::move(hook);
 }
 
-bool InstallJournal::install(const std::string& rawTarget, const std::string& label,
+bool InstallJournal::install(const std::string& target, const std::string& label,
                              std::string* why) {
     std::string reason;
     if (why == nullptr) why = &reason;
+    try {
+        return installStaged(target, label, why);
+    } catch (...) {
+        // Whatever moved goes back, as after a kill.
+        settle(target);
+        *why = "the install failed half-way and was undone";
+        return false;
+    }
+}
+
+bool InstallJournal::installStaged(const std::string& rawTarget, const std::string& label,
+                                   std::string* why) {
     const std::string target = trimmed(rawTarget);
     const std::string stage = stagePath(target);
     const std::string backup = backupPath(target);

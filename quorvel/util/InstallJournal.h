@@ -50,6 +50,10 @@ public:
     // Called at each step of an install (index: the files moved so far), so
     // a test can stop the process there.
     static void setStepHookForTesting(std::function<void(Step, int index)> hook);
+
+private:
+    static bool installStaged(const std::string& target, const std::string& label,
+                              std::string* why);
 };
 
 }  // namespace QuorvelLib

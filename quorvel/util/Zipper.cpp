@@ -132,9 +132,8 @@ Zipper::~Zipper() { UnzipCloseFile(); }
 void Zipper::setSizeLimit(uint64_t bytes) { s_sizeLimit = bytes; }
 uint64_t Zipper::getSizeLimit() { return s_sizeLimit; }
 
-bool Zipper::UnzipOpenFile(const std::string& path) {
-    UnzipCloseFile();
-    unzFile zf = unzOpen64(path.c_str());
+bool Zipper::adopt(void* archive) {
+    unzFile zf = static_cast<unzFile>(archive);
     if (!zf) return false;
     unz_global_info64 info;
     if (unzGetGlobalInfo64(zf, &info) != UNZ_OK) {
@@ -145,17 +144,14 @@ bool Zipper::UnzipOpenFile(const std::string& path) {
     return true;
 }
 
+bool Zipper::UnzipOpenFile(const std::string& path) {
+    UnzipCloseFile();
+    return adopt(unzOpen64(path.c_str()));
+}
+
 bool Zipper::UnzipOpenDescriptor(int fd, uint64_t length) {
     UnzipCloseFile();
-    unzFile zf = static_cast<unzFile>(openZipDescriptor(fd, length));
-    if (!zf) return false;
-    unz_global_info64 info;
-    if (unzGetGlobalInfo64(zf, &info) != UNZ_OK) {
-        unzClose(zf);
-        return false;
-    }
-    m_zipFile = zf;
-    return true;
+    return adopt(openZipDescriptor(fd, length));
 }
 
 bool Zipper::UnzipFileInto(const std::string& folder) {

@@ -39,6 +39,8 @@ public:
     static std::string safeEntryName(const std::string& stored);
 
 private:
+    // Takes an opened archive whose directory reads; closes it otherwise.
+    bool adopt(void* archive);
     bool extractInto(const std::string& staging);
 
     void* m_zipFile;

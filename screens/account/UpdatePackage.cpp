@@ -133,22 +133,13 @@ void logRefusal(const std::string& path, const std::string& why) {
 PackIdentity PackIdentity::updatePack(
     const kickvale::transport::getUpdatePacks::structPackInfo& pack) {
     GlobalData* data = GlobalData::sharedGlobalData();
-    PackIdentity id;
-    id.kind = kUpdatePack;
-    id.number = pack.PackId;
-    id.release = data->getVersion();
-    id.takenUpTo = data->getConfig().CurrentUpdatePackId;
-    return id;
+    return PackIdentity{kUpdatePack, pack.PackId, data->getVersion(),
+                        data->getConfig().CurrentUpdatePackId};
 }
 
 PackIdentity PackIdentity::hotFix(const kickvale::transport::getUpdatePacks::structPackInfo& pack) {
     GlobalData* data = GlobalData::sharedGlobalData();
-    PackIdentity id;
-    id.kind = kHotFix;
-    id.number = pack.Time;
-    id.release = data->getVersion();
-    id.takenUpTo = data->getConfig().HotFixTime;
-    return id;
+    return PackIdentity{kHotFix, pack.Time, data->getVersion(), data->getConfig().HotFixTime};
 }
 
 std::string PackIdentity::describe() const {
@@ -238,10 +229,7 @@ std::string UpdatePackage::checkOpen(int fd, int32_t packSize, const PackIdentit
     const char* release = reinterpret_cast<const char*>(p + 8);
     const std::string signedRelease(release, strnlen(release, kReleaseBytes));
     if (kind != offered.kind || number != offered.number || signedRelease != offered.release) {
-        PackIdentity signedAs;
-        signedAs.kind = kind;
-        signedAs.number = number;
-        signedAs.release = signedRelease;
+        const PackIdentity signedAs{kind, number, signedRelease, 0};
         return "it is signed as " + signedAs.describe() + ", not as the " + offered.describe() +
                " offered";
     }
@@ -342,6 +330,9 @@ void UpdatePackage::verifyFileAsync(const std::string& path, int32_t packSize,
             } catch (const std::exception& e) {
                 engine::log("update: the check of a package failed (%s)", e.what());
                 discard(path);
+            } catch (...) {
+                engine::log("update: the check of a package failed");
+                discard(path);
             }
         },
         [verified, done = std::move(done)] {
@@ -361,8 +352,9 @@ void UpdatePackage::installArchiveAsync(const std::string& path, int32_t packSiz
         [path, packSize, offered, outcome] {
             try {
                 outcome->installed = installArchive(path, packSize, offered, &outcome->fixScript);
-            } catch (const std::exception& e) {
-                engine::log("update: the install of a package failed (%s)", e.what());
+            } catch (...) {
+                // The journal has put datas back; the package goes.
+                engine::log("update: the install of a package failed");
                 outcome->installed = false;
                 outcome->fixScript = false;
                 discard(path);
