@@ -7,6 +7,7 @@
 #include "core/Menu3rdSplash.h"
 #include "core/MenuCommon.h"
 #include "core/NotificationScene.h"
+#include "core/RecordFiles.h"
 #include "core/Server.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -21,12 +22,18 @@
 #include "quorvel/scene/ScreenSetup.h"
 #include "quorvel/util/DeviceId.h"
 #include "screens/account/MenuIntro.h"
+#include "screens/account/UpdatePackage.h"
 #include "screens/social/ChatManager.h"
 #include "userVisitLog_types.h"
 
 namespace kickvale {
 
 bool GameApplication::applicationDidFinishLaunching() {
+    // Before anything reads "datas" or a save: an install a kill cut short
+    // is undone, and what a killed process left half-written goes.
+    ferv::UpdatePackage::settleAtStartUp();
+    ferv::RecordFiles::removeStaleTemporaries();
+
     // The library reads the install id through the host layer.
     ferv::DeviceIdAdapter::install();
 

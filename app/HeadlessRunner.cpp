@@ -367,7 +367,7 @@ int HeadlessRunner::run() {
     files->setDefaultResourceRootPath(resources);
     std::error_code ec;
     std::filesystem::create_directories(runFolder_, ec);
-    world::WorldServers servers(w, runFolder_);
+    world::WorldServers servers(w, runFolder_, ferv::GlobalData::sharedGlobalData()->getVersion());
     if (!servers.error().empty()) {
         trace.plain("kickvale-client: " + servers.error());
         return kStopped;

@@ -1,5 +1,10 @@
 #include "core/RecordFiles.h"
 
+#include <cctype>
+
+#include <dirent.h>
+#include <unistd.h>
+
 #include "engine/Log.h"
 
 namespace ferv {
@@ -9,6 +14,41 @@ using QuorvelLib::FileManager;
 std::string RecordFiles::saveFolder() {
     std::string folder = FileManager::getPathInLibrary("save");
     return FileManager::isDirExist(folder) ? folder : std::string();
+}
+
+bool RecordFiles::isBlank(const std::vector<unsigned char>& bytes, std::string& error) {
+    if (bytes.empty()) return false;
+    for (unsigned char b : bytes)
+        if (b != 0) return false;
+    error = "every byte is zero";
+    return true;
+}
+
+void RecordFiles::removeStaleTemporaries() {
+    const std::string folder = saveFolder();
+    if (folder.empty()) return;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> stale;
+    while (struct dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (isTemporaryName(name)) stale.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) ::unlink((folder + name).c_str());
+    if (!stale.empty())
+        engine::log("save folder: %d unfinished temporary save files are removed",
+                    static_cast<int>(stale.size()));
+}
+
+bool RecordFiles::isTemporaryName(const std::string& name) {
+    // ".<save name>.XXXXXX", as the atomic save writes them.
+    if (name.size() < 9 || name[0] != '.') return false;
+    const size_t dot = name.rfind('.');
+    if (dot == 0 || name.size() - dot != 7) return false;
+    for (size_t i = dot + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
 }
 
 bool RecordFiles::readDataFile(const std::string& path, const char* what,

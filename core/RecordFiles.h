@@ -48,7 +48,10 @@ public:
         std::vector<unsigned char> bytes;
         std::string error = "unreadable";
         T copy = field;
-        if (!QuorvelLib::FileManager::readFileBytes(path, bytes) || !decode(copy, bytes, error)) {
+        // A file of nothing but zero bytes (space a crash left unwritten)
+        // decodes as an empty record: it is damage, not an empty save.
+        if (!QuorvelLib::FileManager::readFileBytes(path, bytes) || isBlank(bytes, error) ||
+            !decode(copy, bytes, error)) {
             keepDamagedSaveFile(path, name, what, error);
             return false;
         }
@@ -77,6 +80,10 @@ public:
     // missing; empty when it is not a folder and cannot be made one.
     static std::string saveFolder();
 
+    // At start-up: the temporary files of saves a killed process never
+    // renamed into place (they hold whole saves, tokens included) go.
+    static void removeStaleTemporaries();
+
 private:
     template <class T>
     static bool decode(T& record, const std::vector<unsigned char>& bytes, std::string& error) {
@@ -93,6 +100,8 @@ private:
         }
     }
 
+    static bool isBlank(const std::vector<unsigned char>& bytes, std::string& error);
+    static bool isTemporaryName(const std::string& name);
     static bool readDataFile(const std::string& path, const char* what,
                              std::vector<unsigned char>& bytes);
     static void reportDamagedDataFile(const std::string& path, const char* what,

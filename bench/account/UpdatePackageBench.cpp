@@ -51,13 +51,21 @@ struct Fixture {
         }
         zipPath = dir / "pack.zip";
         testsupport::makeZip(zipPath, entries, 1);
-        package = signer.sign(testsupport::readText(zipPath));
+        package = signer.signPack(testsupport::readText(zipPath), 9);
     }
 };
 
 Fixture& fixture() {
     static Fixture f;
     return f;
+}
+
+// What the bench's pack is offered as.
+ferv::PackIdentity packNine() {
+    ferv::PackIdentity id;
+    id.number = 9;
+    id.release = testsupport::PackSigner::kRelease;
+    return id;
 }
 
 void BM_CheckAndUnpackSignedPack(benchmark::State& state) {
@@ -70,7 +78,7 @@ void BM_CheckAndUnpackSignedPack(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const bool ok = ferv::UpdatePackage::installArchive(
-            path, static_cast<int32_t>(f.package.size()), nullptr);
+            path, static_cast<int32_t>(f.package.size()), packNine(), nullptr);
         longest = std::max(longest, std::chrono::duration<double, std::milli>(
                                         std::chrono::steady_clock::now() - start)
                                         .count());
@@ -101,7 +109,7 @@ void BM_CheckAndUnpackOnTheWorker(benchmark::State& state) {
         bool done = false, ok = false;
         auto start = std::chrono::steady_clock::now();
         ferv::UpdatePackage::installArchiveAsync(path, static_cast<int32_t>(f.package.size()),
-                                                 [&](bool installed, bool) {
+                                                 packNine(), [&](bool installed, bool) {
                                                      done = true;
                                                      ok = installed;
                                                  });

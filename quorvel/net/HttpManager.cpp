@@ -69,7 +69,8 @@ HttpTransferRequest* HttpManager::createRequest(const std::string& nameKey, int 
                                                 const std::string& url, int client,
                                                 const Params* params, const Params* extras,
                                                 bool skip, bool noSolve,
-                                                const std::string& localFilePath) {
+                                                const std::string& localFilePath,
+                                                long long maxBytes) {
     if (skip && checkExists(nameKey)) {
         // Headers belong to the request they were set for; a refused one must
         // not hand them to whatever is sent next.
@@ -109,6 +110,7 @@ HttpTransferRequest* HttpManager::createRequest(const std::string& nameKey, int 
     auto record = std::make_shared<HttpResponce>(noSolve, localFilePath, nameKey, url);
     // The worker reads the path, so it is in place before the request is queued.
     request->setLocalFilePath(localFilePath);
+    record->setDownloadLimit(maxBytes);
     request->setResponce(record);
     if (params != nullptr) {
         for (const auto& [key, value] : *params) record->getKeyValues()[key] = value;
@@ -144,9 +146,10 @@ long long HttpManager::sendPostRequest(const std::string& nameKey, const std::st
 
 long long HttpManager::sendDownloadRequest(const std::string& nameKey, const std::string& url,
                                            const std::string& localFilePath, int client,
-                                           const Params* params, const Params* extras, bool skip) {
-    HttpTransferRequest* request =
-        createRequest(nameKey, 2, url, client, params, extras, skip, false, localFilePath);
+                                           const Params* params, const Params* extras, bool skip,
+                                           long long maxBytes) {
+    HttpTransferRequest* request = createRequest(nameKey, 2, url, client, params, extras, skip,
+                                                 false, localFilePath, maxBytes);
     return request == nullptr ? -1 : request->getGuid();
 }
 

@@ -73,10 +73,12 @@ public:
                               const Params* params = nullptr, const Params* extras = nullptr,
                               bool skip = false);
     // Downloads url into localFilePath, resuming localFilePath + ".tmp".
+    // With maxBytes zero or more, the download fails as soon as the file
+    // would pass that size, whatever the host announces or sends.
     long long sendDownloadRequest(const std::string& nameKey, const std::string& url,
                                   const std::string& localFilePath, int client,
                                   const Params* params = nullptr, const Params* extras = nullptr,
-                                  bool skip = false);
+                                  bool skip = false, long long maxBytes = -1);
 
     // True while a request with this name key is pending.
     bool checkExists(const std::string& nameKey) const;
@@ -122,7 +124,8 @@ private:
     long long generateRequestGuid();
     HttpTransferRequest* createRequest(const std::string& nameKey, int type, const std::string& url,
                                        int client, const Params* params, const Params* extras,
-                                       bool skip, bool noSolve, const std::string& localFilePath);
+                                       bool skip, bool noSolve, const std::string& localFilePath,
+                                       long long maxBytes = -1);
     void failUnqueued(HttpTransferRequest* request);
 
     std::vector<std::string> m_headers;

@@ -51,6 +51,10 @@ public:
     // 0 to 100; written by the worker, safe to read on the main thread.
     virtual float getProgressPercent() const;
     virtual void setProgressPercent(float percent);
+    // The most bytes a download may write, -1 for no bound of its own. Set
+    // before the request is queued; read by the worker.
+    long long getDownloadLimit() const { return m_downloadLimit; }
+    void setDownloadLimit(long long bytes) { m_downloadLimit = bytes; }
     virtual bool getNoSolveResponce() const;
     virtual void setNoSolveResponce(bool noSolve);
 
@@ -98,6 +102,7 @@ private:
     FILE* m_fileStream = nullptr;
     std::atomic<float> m_progressPercent{0.0f};
     bool m_noSolveResponce = false;
+    long long m_downloadLimit = -1;
     std::vector<unsigned char> m_body;
     std::string m_tempPath;
 };

@@ -96,6 +96,9 @@ size_t HttpResumableDownload::write(const char* data, size_t bytes) {
             record_->setFileStream(file);
             progressBase_ = resumed ? currentLength_ : 0;
             limit_ = expectedSize();
+            // The caller's bound holds whatever the host says.
+            const long long bound = record_->getDownloadLimit();
+            if (bound >= 0 && (limit_ < 0 || bound < limit_)) limit_ = bound;
         }
     }
     if (discarding_) return bytes;
@@ -148,6 +151,15 @@ HttpTransferOutcome HttpResumableDownload::run() {
     record_->updateCurrentDownloadingLength();
     int current = record_->getCurrentDownloadingLength();
     long long total = probe();
+    const long long bound = record_->getDownloadLimit();
+    if (bound >= 0 && (total > bound || current > bound)) {
+        // Announced larger than the caller allows: nothing of it is fetched.
+        record_->deleteTmpFile();
+        handle_.setError("Download is announced at " + std::to_string(total) +
+                         " bytes, past its bound of " + std::to_string(bound));
+        handle_.fail(outcome, CURLE_OK, 200);
+        return outcome;
+    }
     if (total >= 0 && total < current) {
         record_->deleteTmpFile();
         current = -1;

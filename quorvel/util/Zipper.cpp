@@ -14,6 +14,7 @@
 
 #include "quorvel/util/FileManager.h"
 #include "quorvel/util/StringUtils.h"
+#include "quorvel/util/ZipDescriptor.h"
 
 namespace QuorvelLib {
 
@@ -131,9 +132,8 @@ Zipper::~Zipper() { UnzipCloseFile(); }
 void Zipper::setSizeLimit(uint64_t bytes) { s_sizeLimit = bytes; }
 uint64_t Zipper::getSizeLimit() { return s_sizeLimit; }
 
-bool Zipper::UnzipOpenFile(const std::string& path) {
-    UnzipCloseFile();
-    unzFile zf = unzOpen64(path.c_str());
+bool Zipper::adopt(void* archive) {
+    unzFile zf = static_cast<unzFile>(archive);
     if (!zf) return false;
     unz_global_info64 info;
     if (unzGetGlobalInfo64(zf, &info) != UNZ_OK) {
@@ -142,6 +142,21 @@ bool Zipper::UnzipOpenFile(const std::string& path) {
     }
     m_zipFile = zf;
     return true;
+}
+
+bool Zipper::UnzipOpenFile(const std::string& path) {
+    UnzipCloseFile();
+    return adopt(unzOpen64(path.c_str()));
+}
+
+bool Zipper::UnzipOpenDescriptor(int fd, uint64_t length) {
+    UnzipCloseFile();
+    return adopt(openZipDescriptor(fd, length));
+}
+
+bool Zipper::UnzipFileInto(const std::string& folder) {
+    if (!m_zipFile || !isRealDir(folder)) return false;
+    return extractInto(folder);
 }
 
 bool Zipper::UnzipOpenFile(const std::string& path, const std::string& password) {
@@ -199,26 +214,28 @@ bool Zipper::extractInto(const std::string& staging) {
         bool isDir = !stored.empty() && (stored.back() == '/' || stored.back() == '\\');
         bool ok = true;
         if (!name.empty()) {
+            std::string target = staging + "/" + name;
             if (isDir) {
-                makeDirsBelow(staging, name);
-            } else if (makeDirsBelow(staging, parentOf(name))) {
-                std::string target = staging + "/" + name;
-                if (isRealDir(target)) {
-                    // A folder of that name already came from the archive; skip the file.
-                } else if (FILE* out = fopen(target.c_str(), "wb")) {
-                    int n;
-                    while ((n = unzReadCurrentFile(zf, chunk.data(),
-                                                   static_cast<unsigned>(chunk.size()))) > 0) {
-                        written += static_cast<uint64_t>(n);
-                        if (written > s_sizeLimit || fwrite(chunk.data(), 1, static_cast<size_t>(n),
-                                                            out) != static_cast<size_t>(n)) {
-                            ok = false;
-                            break;
-                        }
+                ok = makeDirsBelow(staging, name);
+            } else if (!makeDirsBelow(staging, parentOf(name)) || isRealDir(target)) {
+                // A file of the archive is where a folder must go, or the
+                // other way round: the entry cannot be written.
+                ok = false;
+            } else if (FILE* out = fopen(target.c_str(), "wb")) {
+                int n;
+                while ((n = unzReadCurrentFile(zf, chunk.data(),
+                                               static_cast<unsigned>(chunk.size()))) > 0) {
+                    written += static_cast<uint64_t>(n);
+                    if (written > s_sizeLimit || fwrite(chunk.data(), 1, static_cast<size_t>(n),
+                                                        out) != static_cast<size_t>(n)) {
+                        ok = false;
+                        break;
                     }
-                    if (n < 0) ok = false;
-                    if (fclose(out) != 0) ok = false;
                 }
+                if (n < 0) ok = false;
+                if (fclose(out) != 0) ok = false;
+            } else {
+                ok = false;
             }
         }
         // Closing checks the entry's CRC once all of it was read.

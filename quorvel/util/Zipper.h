@@ -7,7 +7,8 @@
 // total extracted size and the number of entries are capped, and entries
 // are first written into a staging folder beside the target. Only a fully
 // successful extraction is moved into place; a failed one leaves the target
-// as it was.
+// as it was. An entry that cannot be written (no room, a folder in its way)
+// fails the extraction.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,12 @@ public:
     bool UnzipOpenFile(const std::string& path);
     bool UnzipOpenFile(const std::string& path, const std::string& password);
     bool UnzipFileTo(const std::string& folder, bool overwrite);
+    // The archive held in the first `length` bytes of an open file; the
+    // descriptor stays the caller's and must stay open until the close.
+    bool UnzipOpenDescriptor(int fd, uint64_t length);
+    // Extracts every entry into folder, which must exist, and moves nothing
+    // anywhere else: the caller places the result.
+    bool UnzipFileInto(const std::string& folder);
     bool UnzipCloseFile();
 
     // Largest number of bytes one extraction may write.
@@ -32,6 +39,8 @@ public:
     static std::string safeEntryName(const std::string& stored);
 
 private:
+    // Takes an opened archive whose directory reads; closes it otherwise.
+    bool adopt(void* archive);
     bool extractInto(const std::string& staging);
 
     void* m_zipFile;

@@ -125,10 +125,16 @@ void MenuAppUpdate::updateNext() {
         failCurrent();
         return;
     }
-    // A download always starts from nothing.
+    if (const char* why = UpdatePackage::refusalBeforeDownload(PackIdentity::updatePack(pack))) {
+        engine::log("update: pack %d is not fetched: %s", pack.PackId, why);
+        failCurrent();
+        return;
+    }
+    // A download always starts from nothing, and stops at the pack's size.
     UpdatePackage::discard(path);
     const long long id = QuorvelLib::HttpManager::sharedHttpManager()->sendDownloadRequest(
-        "download " + path, pack.packUrl, path, kDownloadClient, nullptr, nullptr, true);
+        "download " + path, pack.packUrl, path, kDownloadClient, nullptr, nullptr, true,
+        pack.packSize);
     if (id < 0) {
         failCurrent();
         return;
@@ -139,6 +145,11 @@ void MenuAppUpdate::updateNext() {
 
 void MenuAppUpdate::onUpdate(float dt) {
     MenuCommon::onUpdate(dt);
+    if (goOnPending_ && QuorvelLib::Director::getCurrentScene() == this &&
+        engine::Director::getInstance()->getRunningScene() == this) {
+        goOnPending_ = false;
+        updateNext();
+    }
     updateProgress();
 }
 
@@ -208,11 +219,12 @@ void MenuAppUpdate::solveFinished(HttpResponce* record) {
     const structPackInfo pack = packs_[static_cast<size_t>(currentIndex_)];
     const std::string path = localPath(pack);
     const std::string ext = UpdatePackage::packExtension(record->getUrl());
+    const PackIdentity offered = PackIdentity::updatePack(pack);
     // The check runs on the worker; the screen stays alive until it is back.
     checking_ = true;
     retain();
     if (ext == "apk" || ext == "ipa") {
-        UpdatePackage::verifyFileAsync(path, pack.packSize, [this, path](bool verified) {
+        UpdatePackage::verifyFileAsync(path, pack.packSize, offered, [this, path](bool verified) {
             checking_ = false;
             if (!verified) {
                 failCurrent();
@@ -224,19 +236,22 @@ void MenuAppUpdate::solveFinished(HttpResponce* record) {
         });
         return;
     }
-    UpdatePackage::installArchiveAsync(path, pack.packSize, [this, pack](bool installed, bool) {
-        checking_ = false;
-        if (installed) {
-            GlobalData* data = GlobalData::sharedGlobalData();
-            data->getConfig().__set_CurrentUpdatePackId(pack.PackId);
-            data->saveConfig();
-            markRowComplete(pack.PackId);
-            updateNext();
-        } else {
-            failCurrent();
-        }
-        release();
-    });
+    UpdatePackage::installArchiveAsync(
+        path, pack.packSize, offered, [this, pack](bool installed, bool) {
+            checking_ = false;
+            if (installed) {
+                if (!skipped_) {
+                    GlobalData* data = GlobalData::sharedGlobalData();
+                    data->getConfig().__set_CurrentUpdatePackId(pack.PackId);
+                    data->saveConfig();
+                }
+                markRowComplete(pack.PackId);
+                updateNext();
+            } else {
+                failCurrent();
+            }
+            release();
+        });
 }
 
 void MenuAppUpdate::solveFailed(HttpResponce*) {
@@ -246,14 +261,46 @@ void MenuAppUpdate::solveFailed(HttpResponce*) {
 
 void MenuAppUpdate::failCurrent() {
     downloading_ = false;
-    if (currentIndex_ >= 0 && currentIndex_ < static_cast<int>(packs_.size())) {
-        const std::string path = localPath(packs_[static_cast<size_t>(currentIndex_)]);
-        if (!path.empty()) UpdatePackage::discard(path);
+    if (currentIndex_ < 0 || currentIndex_ >= static_cast<int>(packs_.size())) return;
+    const structPackInfo& pack = packs_[static_cast<size_t>(currentIndex_)];
+    const std::string path = localPath(pack);
+    if (!path.empty()) UpdatePackage::discard(path);
+    const int attempts = ++failures_[pack.PackId];
+    const std::string title = textOf(kFailTitleText);
+    if (attempts < kMaxAttempts) {
+        // The next start comes back to this pack.
+        --currentIndex_;
+        ConfirmDialog::confirm(title.c_str(), textOf(kFailText).c_str(), ConfirmDialog::kClose,
+                               nullptr, kFailDialogGuid, 0);
+        return;
     }
-    // The next start comes back to this pack.
+    // A pack that keeps failing is given up by name, so the user is never
+    // left pressing start on it for ever.
+    const std::string message = std::to_string(pack.PackId) + "\n" + textOf(kFailText);
+    if (!pack.ForceUpdate) {
+        engine::log("update: pack %d failed %d times; it is skipped", pack.PackId, attempts);
+        skipped_ = true;
+        ConfirmDialog::confirm(title.c_str(), message.c_str(), kGoOnButton, this,
+                               kSkippedDialogGuid, pack.PackId);
+        return;
+    }
+    engine::log("update: forced pack %d failed %d times", pack.PackId, attempts);
     --currentIndex_;
-    ConfirmDialog::confirm(textOf(kFailTitleText).c_str(), textOf(kFailText).c_str(),
-                           ConfirmDialog::kClose, nullptr, kFailDialogGuid, 0);
+    ConfirmDialog::confirm(title.c_str(), message.c_str(), kGoOnButton, ConfirmDialog::kQuit, this,
+                           kForcedDialogGuid, pack.PackId);
+}
+
+void MenuAppUpdate::SolveConfirmDialogResult(int guid, int buttonCode, int param) {
+    if ((guid != kSkippedDialogGuid && guid != kForcedDialogGuid) || buttonCode != kGoOnButton) {
+        MenuCommon::SolveConfirmDialogResult(guid, buttonCode, param);
+        return;
+    }
+    if (!ConfirmDialog::isShowing()) return;
+    engine::Director::getInstance()->setTouchEnabled(false);
+    QuorvelLib::Director::popScene();
+    // Past a skipped pack the list goes on, a forced one is tried again:
+    // once the screen is on top again, as a dialog or the end needs it.
+    goOnPending_ = true;
 }
 
 }  // namespace ferv

@@ -3,9 +3,12 @@
 // after another in ascending id. A zip pack is checked and unpacked into the
 // library folder's "datas"; an installer is checked and handed to the
 // system's installer. The installed id moves only past a pack that was
-// checked and unpacked in full, so a failure retries the same pack.
+// checked and unpacked in full, so a failure retries the same pack. A pack
+// that failed three times is given up with a message naming it: an optional
+// one is skipped and the list goes on, a forced one offers retry or quit.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,14 @@ public:
     static constexpr const char* kRowFile = "res/uis/ctrls/ctrlAppUpdateItem.ccbi";
     static constexpr int kFailTitleText = 68;
     static constexpr int kFailText = 69;
+    // Failed attempts at one pack before it is given up.
+    static constexpr int kMaxAttempts = 3;
+    // The dialogs of a given-up pack. Their one own button (the "OK" code,
+    // as the intro's retry) goes on past a skipped pack or retries a forced
+    // one; the forced pack's other button quits.
+    static constexpr int kSkippedDialogGuid = 1;
+    static constexpr int kForcedDialogGuid = 2;
+    static constexpr int kGoOnButton = 10;
 
     bool onInit() override;
     void onUpdate(float dt) override;
@@ -33,6 +44,7 @@ public:
     void solveFinished(HttpResponce* record) override;
     void solveFailed(HttpResponce* record) override;
     void solveCanceled(HttpResponce* record) override { solveFailed(record); }
+    void SolveConfirmDialogResult(int guid, int buttonCode, int param) override;
 
     // ---- Own virtual operations, in slot order ------------------------------
     // The start button.
@@ -72,6 +84,14 @@ private:
     bool checking_ = false;
     // Set once an installer was handed over: nothing further is fetched.
     bool installing_ = false;
+    // Failed attempts per pack id in this visit.
+    std::map<int32_t, int> failures_;
+    // Set once a pack was skipped: the installed id no longer moves, so the
+    // skipped pack is offered again at the next start.
+    bool skipped_ = false;
+    // Set when a given-up pack's dialog closed: the next pack (or the same
+    // forced one) follows in the next frame the screen is on top.
+    bool goOnPending_ = false;
 };
 
 }  // namespace ferv

@@ -66,6 +66,13 @@ void MenuIntro::onUpdatePacksReply(HttpResponce* record) {
         return;
     }
     const up::structPackInfo& pack = reply.Packs.front();
+    // A hot-fix at or before the one taken is a replay: its script would run
+    // again and the saved time go back.
+    if (const char* why = UpdatePackage::refusalBeforeDownload(PackIdentity::hotFix(pack))) {
+        engine::log("intro: the hot-fix package of time %d is not fetched: %s", pack.Time, why);
+        switchState(ILF_GET_UPDATEPACK);
+        return;
+    }
     // HotFixTime is saved only once the package is installed, so a failed
     // or forged download never marks the package as taken.
     hotFixSize_ = pack.packSize;
@@ -73,8 +80,10 @@ void MenuIntro::onUpdatePacksReply(HttpResponce* record) {
     const std::string path = hotFixPath();
     const std::string nameKey = "download " + path;
     getStringValues()[kHotFixNameKey] = nameKey;
+    // The download stops once it passes the announced size.
     const long long id = QuorvelLib::HttpManager::sharedHttpManager()->sendDownloadRequest(
-        nameKey, pack.packUrl, path, kDownloadClient, nullptr, nullptr, true);
+        nameKey, pack.packUrl, path, kDownloadClient, nullptr, nullptr, true,
+        std::max<int32_t>(pack.packSize, 0));
     registerHttpResponce(id);
     switchState(ILF_GET_HOTFIXPACKAGE_WAITING);
 }
@@ -90,7 +99,9 @@ void MenuIntro::onHotFixDownloaded() {
     // the result is back on the main thread, and stays alive until then.
     retain();
     const int32_t time = hotFixTime_;
-    UpdatePackage::installArchiveAsync(hotFixPath(), hotFixSize_,
+    up::structPackInfo offered;
+    offered.__set_Time(time);
+    UpdatePackage::installArchiveAsync(hotFixPath(), hotFixSize_, PackIdentity::hotFix(offered),
                                        [this, time](bool installed, bool fixScript) {
                                            onHotFixInstalled(installed, fixScript, time);
                                            release();

@@ -1,6 +1,7 @@
 // The client's start as the host makes it: the launch against the game
 // world with the recording host, the tables of the device-dependent
 // settings, the package's first screen, and the trip to the background.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/DeviceId.h"
 #include "quorvel/util/FileManager.h"
+#include "quorvel/util/InstallJournal.h"
 #include "screens/account/MenuIntro.h"
+#include "screens/account/UpdatePackage.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "tools/testserver/GameWorld.h"
@@ -177,6 +180,31 @@ TEST_F(GameApplicationTest, DamagedPackageSettingsLeaveTheDefaults) {
     const std::vector<VisitLog> logs = visitLogs();
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0].ClientInfo.Channel, "");
+}
+
+TEST_F(GameApplicationTest, AnInstallCutShortIsUndoneBeforeTheServerConfigurationIsRead) {
+    // The killed install had moved its configuration (pointing nowhere) in
+    // and the old one (pointing at the world) aside, then died.
+    const std::string datas = ferv::UpdatePackage::datasFolder();
+    const std::string config = "res/datas/config.json";
+    const std::string good = "{\"login\": \"" + world.baseUrl() + "\", \"login_backup\": \"" +
+                             world.baseUrl() + "\", \"vrx_account\": \"" + world.baseUrl() + "\"}";
+    const std::string bogus = "{\"login\": \"http://127.0.0.1:9/\"}";
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        QuorvelLib::FileManager::saveFileWithString(path, text.data(), text.size());
+    };
+    write(datas + "/" + config, bogus);
+    write(QuorvelLib::InstallJournal::backupPath(datas) + "/" + config, good);
+    write(QuorvelLib::InstallJournal::journalPath(datas),
+          "kv-install-journal 1\nlabel update pack 9 of release 1.0.6\nO " + config + "\nend\n");
+    testsupport::LogCapture log;
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(log.count("was cut short"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(QuorvelLib::InstallJournal::journalPath(datas)));
+    EXPECT_EQ(ferv::GlobalData::sharedGlobalData()->getLoginServer(), world.baseUrl());
+    frames.step();
+    EXPECT_EQ(visitLogs().size(), 1u) << "the visit went to the world";
 }
 
 // The device-dependent settings, each in a fresh process of its own.

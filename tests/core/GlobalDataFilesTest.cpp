@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "core/GlobalData.h"
+#include "core/RecordFiles.h"
 #include "engine/FileUtils.h"
 #include "engine/TimelineSoundSwitch.h"
 #include "quorvel/util/SoundUtils.h"
@@ -325,6 +326,36 @@ TEST_F(GlobalDataFilesTest, DamagedSaveFilesAreKeptAsideAndTheDefaultsUsed) {
     GlobalData reread;
     reread.loadConfig();
     EXPECT_TRUE(reread.getConfig().MusicOn);
+}
+
+TEST_F(GlobalDataFilesTest, AllZeroSaveFileIsKeptAsideAsDamageNotTakenAsAnEmptyList) {
+    for (size_t size : {size_t{1}, size_t{4096}}) {
+        SCOPED_TRACE(size);
+        const std::string zeros(size, '\0');
+        writeSave("accountsystem", zeros);
+        GlobalData data;
+        LogCapture log;
+        data.loadAccountSystem();
+        EXPECT_EQ(log.count("every byte is zero"), 1u);
+        EXPECT_EQ(log.count("kept with the suffix .damaged"), 1u);
+        EXPECT_FALSE(fs::exists(saveFolder() + "accountsystem"));
+        EXPECT_EQ(readAll(saveFolder() + "accountsystem.damaged"), zeros);
+        fs::remove(saveFolder() + "accountsystem.damaged");
+    }
+}
+
+TEST_F(GlobalDataFilesTest, StartRemovesTheTemporarySavesAKilledProcessLeft) {
+    // The temporaries hold whole saves, tokens included.
+    const std::vector<std::string> stale = {".accountsystem.Ab12Cd", ".config.XyZ789",
+                                            ".glvalue.000000"};
+    const std::vector<std::string> kept = {"accountsystem", "config",  "config.damaged",
+                                           "udid",          ".hidden", ".config.toolong1",
+                                           ".config.short"};
+    for (const std::string& name : stale) writeSave(name, "secret-token");
+    for (const std::string& name : kept) writeSave(name, "x");
+    ferv::RecordFiles::removeStaleTemporaries();
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(saveFolder() + name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(saveFolder() + name)) << name;
 }
 
 TEST_F(GlobalDataFilesTest, AccountListLoadsWholeOrAsAFreshList) {

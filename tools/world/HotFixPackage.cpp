@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <openssl/evp.h>
 #include <zip.h>
 
 namespace world {
@@ -12,7 +11,6 @@ namespace world {
 namespace {
 
 constexpr const char* kScriptEntry = "res/fix.script";
-constexpr const char* kSignatureMark = "KVPKSIG1";
 
 bool writeZip(const std::string& path, const std::string& script) {
     zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
@@ -28,48 +26,19 @@ bool writeZip(const std::string& path, const std::string& script) {
 
 }  // namespace
 
-struct HotFixPackage::Key {
-    EVP_PKEY* pkey = nullptr;
-    ~Key() { EVP_PKEY_free(pkey); }
-};
+std::string HotFixPackage::publicKey() const { return signer_.publicKey(); }
 
-HotFixPackage::HotFixPackage() : key_(std::make_unique<Key>()) {
-    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-    if (ctx != nullptr && EVP_PKEY_keygen_init(ctx) == 1) EVP_PKEY_keygen(ctx, &key_->pkey);
-    EVP_PKEY_CTX_free(ctx);
-}
-
-HotFixPackage::~HotFixPackage() = default;
-
-std::string HotFixPackage::publicKey() const {
-    std::string raw(32, '\0');
-    size_t length = raw.size();
-    if (key_->pkey == nullptr ||
-        EVP_PKEY_get_raw_public_key(key_->pkey, reinterpret_cast<unsigned char*>(&raw[0]),
-                                    &length) != 1)
-        return "";
-    raw.resize(length);
-    return raw;
-}
-
-std::string HotFixPackage::build(const std::string& script, const std::string& scratch) const {
-    if (key_->pkey == nullptr || !writeZip(scratch, script)) return "";
+std::string HotFixPackage::build(const std::string& script, const std::string& scratch,
+                                 int32_t time, const std::string& release) const {
+    if (!writeZip(scratch, script)) return "";
     std::ifstream in(scratch, std::ios::binary);
     std::stringstream zip;
     zip << in.rdbuf();
     in.close();
     std::remove(scratch.c_str());
     const std::string body = zip.str();
-    std::string signature(64, '\0');
-    size_t length = signature.size();
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const bool ok =
-        ctx != nullptr && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key_->pkey) == 1 &&
-        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(&signature[0]), &length,
-                       reinterpret_cast<const unsigned char*>(body.data()), body.size()) == 1;
-    EVP_MD_CTX_free(ctx);
-    if (!ok || body.empty()) return "";
-    return body + kSignatureMark + signature;
+    if (body.empty()) return "";
+    return signer_.sign(body, testserver::PackageSigner::kHotFix, time, release);
 }
 
 }  // namespace world

@@ -38,7 +38,8 @@ bool writeFile(const fs::path& path, const std::string& bytes, std::string& erro
 
 }  // namespace
 
-WorldServers::WorldServers(const WorldFile& w, const std::string& scratchFolder)
+WorldServers::WorldServers(const WorldFile& w, const std::string& scratchFolder,
+                           const std::string& release)
     : game_(std::make_unique<testserver::GameWorld>()) {
     testserver::GameWorld& game = *game_;
     intro_ = std::make_unique<testserver::IntroServices>(game);
@@ -98,7 +99,8 @@ WorldServers::WorldServers(const WorldFile& w, const std::string& scratchFolder)
         game.scriptResult(reply.serviceId, reply.result, reply.message);
     if (w.hasHotFix) {
         const HotFixPackage signer;
-        const std::string package = signer.build(w.hotFixScript, scratchFolder + "/hfp-build.zip");
+        const std::string package =
+            signer.build(w.hotFixScript, scratchFolder + "/hfp-build.zip", kHotFixTime, release);
         if (package.empty()) {
             error_ = "the hot-fix package cannot be made";
             return;

@@ -26,8 +26,10 @@ namespace world {
 class WorldServers {
 public:
     // Starts the servers on 127.0.0.1 (ports chosen by the system) and
-    // scripts them; scratchFolder takes the hot-fix package on its way.
-    WorldServers(const WorldFile& world, const std::string& scratchFolder);
+    // scripts them; scratchFolder takes the hot-fix package on its way,
+    // which is signed for the client release named.
+    WorldServers(const WorldFile& world, const std::string& scratchFolder,
+                 const std::string& release);
     ~WorldServers();
     WorldServers(const WorldServers&) = delete;
     WorldServers& operator=(const WorldServers&) = delete;

@@ -1,6 +1,7 @@
 // One worker client on its own: what it makes of a reply, played raw from
 // memory or sent by a loopback server, and the caps on what a reply may cost
 // (memory for a call, disk for a download).
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,47 @@ TEST_F(DownloadCapTest, AnEndlessBodyStopsAtTheSizeTheDownloadExpects) {
         const Delivered delivered =
             runOn(client, HttpTransferRequest::kTypeDownload, server.urlFor("/pack.zip"), download);
         EXPECT_FALSE(delivered.succeeded);
+        EXPECT_NE(delivered.error.find(c.error), std::string::npos) << delivered.error;
+        EXPECT_FALSE(testsupport::exists(local));
+        EXPECT_FALSE(testsupport::exists(download->getDownloadTempFile()));
+    }
+}
+
+TEST_F(DownloadCapTest, AHostSendingMoreThanTheCallersBoundFailsAtTheBound) {
+    struct Case {
+        const char* name;
+        bool endless;
+        bool lengthOnHead;
+        bool noLength;
+        long long bound;
+        bool succeeds;
+        const char* error;
+    } cases[] = {
+        {"announced larger than the bound", false, true, false, 4096, false,
+         "past its bound of 4096"},
+        {"endless, no length anywhere", true, false, true, 4096, false,
+         "past its expected size of 4096"},
+        {"endless under an honest probe", true, true, false, 4096, false, "past its bound of 4096"},
+        {"a length the bound allows", false, true, false, 5000, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testserver::DownloadBehaviour behaviour;
+        behaviour.endless = c.endless;
+        behaviour.noLengthOnHead = !c.lengthOnHead;
+        behaviour.noLength = c.noLength;
+        server.setBehaviour("/pack.zip", behaviour);
+        HttpWorkerClient client;
+        auto download = record();
+        download->setDownloadLimit(c.bound);
+        const Delivered delivered =
+            runOn(client, HttpTransferRequest::kTypeDownload, server.urlFor("/pack.zip"), download);
+        EXPECT_EQ(delivered.succeeded, c.succeeds) << delivered.error;
+        if (c.succeeds) {
+            EXPECT_EQ(testsupport::readText(local), testserver::DownloadServer::patternBytes(5000));
+            std::remove(local.c_str());
+            continue;
+        }
         EXPECT_NE(delivered.error.find(c.error), std::string::npos) << delivered.error;
         EXPECT_FALSE(testsupport::exists(local));
         EXPECT_FALSE(testsupport::exists(download->getDownloadTempFile()));

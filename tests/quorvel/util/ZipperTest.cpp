@@ -1,6 +1,8 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "quorvel/util/Archive.h"
 #include "quorvel/util/Zipper.h"
@@ -170,6 +172,49 @@ TEST(Zipper, SizeCap) {
     EXPECT_TRUE(testsupport::exists(dir / "big.zip"));
     EXPECT_TRUE(unZip((dir / "big.zip").c_str(), (dir / "out").c_str()));
     EXPECT_EQ(testsupport::readText(dir / "out/big.bin").size(), 4096u * 3);
+}
+
+TEST(Zipper, AnEntryThatCannotBeWrittenFailsTheExtraction) {
+    // A file and a folder of one name: whichever comes second cannot be
+    // written, and is not dropped in silence.
+    const testsupport::ZipEntries cases[] = {
+        {{"a", "file"}, {"a/b.txt", "under it"}},
+        {{"a/b.txt", "under it"}, {"a", "file"}},
+    };
+    for (const auto& entries : cases) {
+        SCOPED_TRACE(entries.front().first);
+        TempDir dir;
+        ASSERT_TRUE(testsupport::makeZip(dir / "p.zip", entries));
+        EXPECT_FALSE(unZip((dir / "p.zip").c_str(), (dir / "out").c_str()));
+        EXPECT_EQ(countEntries(dir / "out"), 0);
+        EXPECT_TRUE(testsupport::exists(dir / "p.zip")) << "a failed archive is kept";
+    }
+}
+
+TEST(Zipper, AnOpenFileIsReadOnlyUpToTheLengthGiven) {
+    TempDir dir;
+    ASSERT_TRUE(testsupport::makeZip(dir / "p.zip", {{"a.txt", "A"}, {"b/c.txt", "C"}}));
+    const std::string archive = testsupport::readText(dir / "p.zip");
+    // Bytes after the archive (a trailer) are out of reach.
+    testsupport::writeText(dir / "p.zip", archive + std::string(128, 'T'));
+    const int fd = ::open((dir / "p.zip").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    {
+        Zipper z;
+        ASSERT_TRUE(z.UnzipOpenDescriptor(fd, archive.size()));
+        dir.makeDir("out");
+        EXPECT_TRUE(z.UnzipFileInto(dir / "out"));
+        EXPECT_TRUE(z.UnzipCloseFile());
+        EXPECT_EQ(testsupport::readText(dir / "out/a.txt"), "A");
+        EXPECT_EQ(testsupport::readText(dir / "out/b/c.txt"), "C");
+    }
+    {
+        // Cut short, the same file is no archive.
+        Zipper z;
+        EXPECT_FALSE(z.UnzipOpenDescriptor(fd, archive.size() / 2));
+        EXPECT_FALSE(z.UnzipFileInto(dir / "out"));
+    }
+    EXPECT_EQ(::close(fd), 0) << "the descriptor stays the caller's";
 }
 
 TEST(Zipper, FromBytes) {

@@ -2,6 +2,7 @@
 // newer packs and their notes, the progress bar, the install of signed zip
 // packs and installers, failures that leave the pack to be fetched again,
 // and hostile URLs.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "screens/account/MenuAppUpdate.h"
 #include "screens/account/UpdatePackage.h"
 #include "support/GameWorldFixture.h"
+#include "support/LogCapture.h"
 #include "support/PackSigner.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
@@ -31,6 +33,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using ferv::MenuAppUpdate;
 using ferv::UpdatePackage;
 using Method = platform::RecordingHostBackend::Method;
@@ -60,7 +63,7 @@ protected:
     Pack servedPack(int32_t id, bool forced = false) {
         const std::string path = scratch / (std::to_string(id) + ".zip");
         testsupport::makeZip(path, {{"res/" + std::to_string(id) + ".txt", "pack"}});
-        const std::string bytes = signer.sign(testsupport::readText(path));
+        const std::string bytes = signer.signPack(testsupport::readText(path), id);
         const std::string name = "/" + std::to_string(id) + ".zip";
         downloads.addFile(name, bytes);
         Pack pack = testserver::UpdatePackServices::pack(id, downloads.urlFor(name),
@@ -204,10 +207,10 @@ TEST_F(MenuAppUpdateTest, PackThatFailsItsCheckKeepsTheIdAndShowsTheDialog) {
 
 TEST_F(MenuAppUpdateTest, InstallerIsCheckedHandedOverAndStopsTheChain) {
     const std::string body = "installer bytes";
-    const std::string package = signer.sign(body);
+    const std::string package = signer.signPack(body, 3);
     downloads.addFile("/game.APK", package);
     testsupport::PackSigner stranger;
-    downloads.addFile("/forged.APK", stranger.sign(body));
+    downloads.addFile("/forged.APK", stranger.signPack(body, 3));
     for (bool genuine : {true, false}) {
         SCOPED_TRACE(genuine);
         host->clear();
@@ -255,6 +258,103 @@ TEST_F(MenuAppUpdateTest, UrlWithoutAPackExtensionIsRefusedAndAQueryCannotRedire
         drain();
         resetStack();
     }
+}
+
+TEST_F(MenuAppUpdateTest, PackThatFailsThreeTimesIsGivenUpByNameSkippedWhenOptional) {
+    for (bool forced : {false, true}) {
+        SCOPED_TRACE(forced);
+        host->clear();
+        // A pack that can never pass: its URL names no pack kind.
+        Pack never = testserver::UpdatePackServices::pack(4, downloads.baseUrl() + "/p", 100);
+        never.__set_ForceUpdate(forced);
+        open({never, servedPack(6)}, -1);
+        const size_t before = downloads.transfers().size();
+        for (int attempt = 1; attempt < MenuAppUpdate::kMaxAttempts; ++attempt) {
+            SCOPED_TRACE(attempt);
+            pressStart();
+            ASSERT_TRUE(dialogShown());
+            frames.step(2);
+            EXPECT_EQ(ferv::ConfirmDialog::isShowing(), true);
+            EXPECT_EQ(dynamic_cast<ferv::ConfirmDialog*>(top())->getButtonCodes(),
+                      std::vector<int>{ferv::ConfirmDialog::kClose});
+            ASSERT_TRUE(tapDialogButton(ferv::ConfirmDialog::kClose));
+            EXPECT_EQ(top(), screen);
+        }
+        pressStart();
+        ASSERT_TRUE(dialogShown());
+        frames.step(2);
+        auto* given = dynamic_cast<ferv::ConfirmDialog*>(top());
+        auto* message = given->getControlByName<engine::LabelTTF>("msg");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->getString().rfind("4\n", 0), 0u) << "the message names the pack";
+        if (!forced) {
+            EXPECT_EQ(given->getButtonCodes(), std::vector<int>{MenuAppUpdate::kGoOnButton});
+            ASSERT_TRUE(tapDialogButton(MenuAppUpdate::kGoOnButton));
+            // The list goes on with pack 6 and the screen closes after it.
+            ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuHelp>(); }));
+            EXPECT_TRUE(installed(6));
+            EXPECT_EQ(data()->getConfig().CurrentUpdatePackId, -1)
+                << "the skipped pack is offered again at the next start";
+        } else {
+            EXPECT_EQ(given->getButtonCodes(),
+                      (std::vector<int>{MenuAppUpdate::kGoOnButton, ferv::ConfirmDialog::kQuit}));
+            // Retry tries the same pack once more, and fails back to the choice.
+            ASSERT_TRUE(tapDialogButton(MenuAppUpdate::kGoOnButton));
+            ASSERT_TRUE(dialogShown());
+            frames.step(2);
+            EXPECT_EQ(dynamic_cast<ferv::ConfirmDialog*>(top())->getButtonCodes(),
+                      (std::vector<int>{MenuAppUpdate::kGoOnButton, ferv::ConfirmDialog::kQuit}));
+            ASSERT_TRUE(tapDialogButton(ferv::ConfirmDialog::kQuit));
+            EXPECT_EQ(host->count(Method::ExitApp), 1u);
+            EXPECT_FALSE(installed(6));
+            EXPECT_EQ(data()->getConfig().CurrentUpdatePackId, -1);
+        }
+        EXPECT_FALSE(installed(4));
+        EXPECT_EQ(downloads.transfers().size() - before, forced ? 0u : 1u)
+            << "pack 4 is never fetched";
+        drain();
+        resetStack();
+        fs::remove_all(datas + "/res");
+    }
+}
+
+TEST_F(MenuAppUpdateTest, HostSendingMoreThanThePackSizeFailsTheDownloadAtThatSize) {
+    // Announced at 4 KiB; the host sends far more, with and without a length.
+    downloads.addFile("/big.zip", testserver::DownloadServer::patternBytes(1 << 20));
+    for (bool endless : {false, true}) {
+        SCOPED_TRACE(endless);
+        testserver::DownloadBehaviour behaviour;
+        behaviour.endless = endless;
+        behaviour.noLength = endless;
+        behaviour.noLengthOnHead = endless;
+        downloads.setBehaviour("/big.zip", behaviour);
+        open({testserver::UpdatePackServices::pack(3, downloads.urlFor("/big.zip"), 4096)}, -1);
+        pressStart();
+        ASSERT_TRUE(dialogShown());
+        EXPECT_FALSE(testsupport::exists(datas + "/3.zip"));
+        EXPECT_FALSE(testsupport::exists(datas + "/3.zip.tmp"));
+        EXPECT_EQ(data()->getConfig().CurrentUpdatePackId, -1);
+        drain();
+        resetStack();
+    }
+}
+
+TEST_F(MenuAppUpdateTest, GenuineOlderPackOfferedUnderANewerNumberIsRefused) {
+    // Pack 1's genuine bytes, offered as pack 3 over an installed pack 2.
+    const std::string path = scratch / "one.zip";
+    testsupport::makeZip(path, {{"res/3.txt", "pack one"}});
+    const std::string bytes = signer.signPack(testsupport::readText(path), 1);
+    downloads.addFile("/3.zip", bytes);
+    testsupport::LogCapture log;
+    open({testserver::UpdatePackServices::pack(3, downloads.urlFor("/3.zip"),
+                                               static_cast<int32_t>(bytes.size()))},
+         2);
+    pressStart();
+    ASSERT_TRUE(dialogShown());
+    EXPECT_EQ(log.count("signed as update pack 1"), 1u);
+    EXPECT_EQ(data()->getConfig().CurrentUpdatePackId, 2);
+    EXPECT_FALSE(installed(3));
+    EXPECT_FALSE(testsupport::exists(datas + "/3.zip"));
 }
 
 TEST_F(MenuAppUpdateTest, EmptyListClosesOnStart) {

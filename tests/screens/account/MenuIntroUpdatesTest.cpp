@@ -15,6 +15,7 @@
 #include "screens/account/MenuIntro.h"
 #include "screens/account/UpdatePackage.h"
 #include "support/GameWorldFixture.h"
+#include "support/LogCapture.h"
 #include "support/PackSigner.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
@@ -99,7 +100,7 @@ protected:
     std::string signedZip(const testsupport::ZipEntries& entries) {
         const std::string path = scratch / "p.zip";
         testsupport::makeZip(path, entries);
-        return signer.sign(testsupport::readText(path));
+        return signer.signHotFix(testsupport::readText(path), 500);
     }
     // The one hot-fix package the server offers, served by the download server.
     void offerHotFix(const std::string& bytes, int32_t size, int32_t time = 500) {
@@ -149,6 +150,43 @@ TEST_F(MenuIntroUpdatesTest, HotFixAnswerWithoutExactlyOnePackGoesStraightToTheU
     }
 }
 
+TEST_F(MenuIntroUpdatesTest, ReplayedOrOlderHotFixIsRefusedWithNothingChanged) {
+    const std::string datas = UpdatePackage::datasFolder();
+    struct Case {
+        const char* name;
+        int32_t signedTime;
+        int32_t offeredTime;
+        bool fetched;
+    } cases[] = {
+        {"the hot-fix already taken, again", 500, 500, false},
+        {"an older hot-fix", 100, 100, false},
+        {"the taken hot-fix offered as a newer one", 500, 600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_fixRuns = 0;
+        data()->getConfig().__set_HotFixTime(500);
+        const std::string path = scratch / "p.zip";
+        testsupport::makeZip(path, {{"res/fix.script", "noteFix()"}, {"res/data.txt", "again"}});
+        const std::string package = signer.signHotFix(testsupport::readText(path), c.signedTime);
+        offerHotFix(package, static_cast<int32_t>(package.size()), c.offeredTime);
+        const size_t before = downloads.transfers().size();
+        MenuIntro::s_initialDataLoaded = false;
+        overlay->setCheckHostDone(false);
+        testsupport::LogCapture log;
+        run();
+        ASSERT_TRUE(reaches(MenuIntro::ILF_VRX_LOGIN_WAITING));
+        EXPECT_EQ(downloads.transfers().size() - before, c.fetched ? 1u : 0u);
+        EXPECT_EQ(log.count(c.fetched ? "signed as hot-fix of time 500" : "is not fetched"), 1u);
+        EXPECT_EQ(s_fixRuns, 0) << "its script does not run twice";
+        EXPECT_EQ(data()->getConfig().HotFixTime, 500) << "the time never goes back";
+        EXPECT_FALSE(testsupport::exists(datas + "/res/data.txt"));
+        EXPECT_FALSE(testsupport::exists(datas + "/hfp.zip"));
+        drain();
+        resetStack();
+    }
+}
+
 TEST_F(MenuIntroUpdatesTest, OnePackIsDownloadedInTheBackgroundUnderItsNameKey) {
     const std::string package = signedZip({{"res/data.txt", "fixed"}});
     offerHotFix(package, static_cast<int32_t>(package.size()));
@@ -175,7 +213,7 @@ TEST_F(MenuIntroUpdatesTest, HotFixPackageIsCheckedBeforeItsScriptRunsOnce) {
         signedZip({{"res/fix.script", "noteFix()"}, {"res/data.txt", "a"}});
     const std::string withoutScript = signedZip({{"res/data.txt", "b"}});
     testsupport::PackSigner stranger;
-    const std::string forged = stranger.sign(testsupport::readText(scratch / "p.zip"));
+    const std::string forged = stranger.signHotFix(testsupport::readText(scratch / "p.zip"), 500);
     struct Case {
         const char* name;
         std::string bytes;

@@ -1,6 +1,7 @@
 // The check and the install of downloaded packages: the signature trailer
 // and the announced size, hostile archives written with minizip, and the
 // file extension a pack's URL gives it.
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -8,11 +9,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include "quorvel/util/InstallJournal.h"
 #include "quorvel/util/Zipper.h"
 #include "screens/account/UpdatePackage.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 #include "support/PackSigner.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
@@ -89,6 +94,16 @@ protected:
         return out;
     }
 
+    // What the tests' packages are offered as: update pack 7 of this release.
+    static ferv::PackIdentity pack7() {
+        ferv::PackIdentity id;
+        id.kind = ferv::PackIdentity::kUpdatePack;
+        id.number = 7;
+        id.release = testsupport::PackSigner::kRelease;
+        id.takenUpTo = -1;
+        return id;
+    }
+
     testsupport::PackSigner signer;
     testsupport::TempDir scratch;
     std::string datas;
@@ -101,11 +116,11 @@ TEST_F(UpdatePackageTest, SignedPackageUnpacksIntoDatasAndTellsWhetherItCarriedT
         SCOPED_TRACE(withScript);
         testsupport::ZipEntries entries = {{"res/data.txt", "new data"}};
         if (withScript) entries.push_back({"res/fix.script", "x = 1"});
-        const std::string package = signer.sign(zipOf(entries));
+        const std::string package = signer.signPack(zipOf(entries), 7);
         const std::string path = download(package);
         bool script = !withScript;
-        ASSERT_TRUE(
-            UpdatePackage::installArchive(path, static_cast<int32_t>(package.size()), &script));
+        ASSERT_TRUE(UpdatePackage::installArchive(path, static_cast<int32_t>(package.size()),
+                                                  pack7(), &script));
         EXPECT_EQ(script, withScript);
         EXPECT_EQ(testsupport::readText(datas + "/res/data.txt"), "new data");
         EXPECT_FALSE(testsupport::exists(path)) << "the archive goes once unpacked";
@@ -115,7 +130,7 @@ TEST_F(UpdatePackageTest, SignedPackageUnpacksIntoDatasAndTellsWhetherItCarriedT
 
 TEST_F(UpdatePackageTest, PackageThatFailsItsCheckIsDeletedWithItsPartialFileAndNothingIsUnpacked) {
     const std::string body = zipOf({{"res/data.txt", "forged"}});
-    const std::string good = signer.sign(body);
+    const std::string good = signer.signPack(body, 7);
     testsupport::PackSigner stranger;
     std::string flipped = good;
     flipped[10] = static_cast<char>(flipped[10] ^ 0x01);
@@ -129,7 +144,7 @@ TEST_F(UpdatePackageTest, PackageThatFailsItsCheckIsDeletedWithItsPartialFileAnd
     } cases[] = {
         {"longer than announced", good, static_cast<long long>(good.size()) - 1},
         {"shorter than announced", good, static_cast<long long>(good.size()) + 1},
-        {"signed by another key", stranger.sign(body), static_cast<long long>(good.size())},
+        {"signed by another key", stranger.signPack(body, 7), static_cast<long long>(good.size())},
         {"changed after signing", flipped, static_cast<long long>(good.size())},
         {"damaged trailer", badMagic, static_cast<long long>(good.size())},
         {"no trailer at all", body, static_cast<long long>(body.size())},
@@ -142,7 +157,8 @@ TEST_F(UpdatePackageTest, PackageThatFailsItsCheckIsDeletedWithItsPartialFileAnd
         SCOPED_TRACE(c.name);
         const std::string path = download(c.bytes);
         bool script = true;
-        EXPECT_FALSE(UpdatePackage::installArchive(path, static_cast<int32_t>(c.size), &script));
+        EXPECT_FALSE(
+            UpdatePackage::installArchive(path, static_cast<int32_t>(c.size), pack7(), &script));
         EXPECT_FALSE(script);
         EXPECT_FALSE(testsupport::exists(path));
         EXPECT_FALSE(testsupport::exists(path + ".tmp"));
@@ -208,15 +224,190 @@ TEST_F(UpdatePackageTest, HostileArchiveInstallsNothingAnywhere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.limit != 0) QuorvelLib::Zipper::setSizeLimit(c.limit);
-        const std::string package = signer.sign(c.archive());
+        const std::string package = signer.signPack(c.archive(), 7);
         fs::remove(made);
         const std::set<std::string> before = tree();
         const std::string path = download(package);
-        EXPECT_FALSE(
-            UpdatePackage::installArchive(path, static_cast<int32_t>(package.size()), nullptr));
+        EXPECT_FALSE(UpdatePackage::installArchive(path, static_cast<int32_t>(package.size()),
+                                                   pack7(), nullptr));
         EXPECT_EQ(tree(), before) << "nothing written, the download removed";
         QuorvelLib::Zipper::setSizeLimit(savedLimit);
     }
+}
+
+TEST_F(UpdatePackageTest, GenuinePackageOfferedAsAnotherOrAnOlderOneIsRefusedWithNothingChanged) {
+    const std::string body = zipOf({{"res/data.txt", "pack one"}});
+    testsupport::writeText(datas + "/res/data.txt", "release two");
+    const auto offered = [](uint8_t kind, int32_t number, int32_t taken) {
+        ferv::PackIdentity id;
+        id.kind = kind;
+        id.number = number;
+        id.release = testsupport::PackSigner::kRelease;
+        id.takenUpTo = taken;
+        return id;
+    };
+    using ferv::PackIdentity;
+    struct Case {
+        const char* name;
+        std::string package;
+        PackIdentity offered;
+        const char* reason;
+    } cases[] = {
+        {"pack 1 offered as pack 3", signer.signPack(body, 1),
+         offered(PackIdentity::kUpdatePack, 3, 2), "signed as update pack 1"},
+        {"pack 1 offered as the last pack number", signer.signPack(body, 1),
+         offered(PackIdentity::kUpdatePack, 2147483647, 2), "signed as update pack 1"},
+        {"pack of another release", signer.signPack(body, 3, "0.9.0"),
+         offered(PackIdentity::kUpdatePack, 3, 2), "of release 0.9.0"},
+        {"hot-fix offered as a pack", signer.signHotFix(body, 3),
+         offered(PackIdentity::kUpdatePack, 3, 2), "signed as hot-fix"},
+        {"pack offered as a hot-fix", signer.signPack(body, 600),
+         offered(PackIdentity::kHotFix, 600, 500), "signed as update pack 600"},
+        {"pack number already installed", signer.signPack(body, 2),
+         offered(PackIdentity::kUpdatePack, 2, 2), "not above the pack already installed"},
+        {"pack number below the installed", signer.signPack(body, 1),
+         offered(PackIdentity::kUpdatePack, 1, 2), "not above the pack already installed"},
+        {"hot-fix replayed", signer.signHotFix(body, 500), offered(PackIdentity::kHotFix, 500, 500),
+         "not after the hot-fix already taken"},
+        {"older hot-fix", signer.signHotFix(body, 100), offered(PackIdentity::kHotFix, 100, 500),
+         "not after the hot-fix already taken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::set<std::string> before = tree();
+        const std::string path = download(c.package);
+        testsupport::LogCapture log;
+        bool script = true;
+        EXPECT_FALSE(UpdatePackage::installArchive(path, static_cast<int32_t>(c.package.size()),
+                                                   c.offered, &script));
+        EXPECT_FALSE(script);
+        EXPECT_EQ(log.count(c.reason), 1u);
+        EXPECT_EQ(tree(), before) << "nothing changed, the download removed";
+    }
+    // Genuine and offered as what it is signed as, it is taken.
+    const std::string three = signer.signPack(body, 3);
+    const std::string path = download(three);
+    EXPECT_TRUE(UpdatePackage::installArchive(path, static_cast<int32_t>(three.size()),
+                                              offered(PackIdentity::kUpdatePack, 3, 2), nullptr));
+    EXPECT_EQ(testsupport::readText(datas + "/res/data.txt"), "pack one");
+}
+
+TEST_F(UpdatePackageTest, ArchiveThatClashesWithDatasFailsWholeAndItsRetryFailsAtOnce) {
+    testsupport::writeText(datas + "/res/a.txt", "old a");
+    testsupport::writeText(datas + "/res/data.txt/inside", "a folder where a file goes");
+    int moved = 0;
+    QuorvelLib::InstallJournal::setStepHookForTesting(
+        [&](QuorvelLib::InstallJournal::Step at, int) {
+            if (at == QuorvelLib::InstallJournal::Step::FileMoved) ++moved;
+        });
+    const std::string package =
+        signer.signPack(zipOf({{"res/a.txt", "new a"}, {"res/data.txt", "file"}}), 7);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const std::set<std::string> before = tree();
+        const std::string path = download(package);
+        testsupport::LogCapture log;
+        EXPECT_FALSE(UpdatePackage::installArchive(path, static_cast<int32_t>(package.size()),
+                                                   pack7(), nullptr));
+        EXPECT_EQ(log.count("res/data.txt is a folder in the way"), 1u);
+        EXPECT_EQ(moved, 0) << "no file replaced";
+        EXPECT_EQ(tree(), before);
+    }
+    QuorvelLib::InstallJournal::setStepHookForTesting(nullptr);
+}
+
+TEST_F(UpdatePackageTest, EntryThatCannotBeWrittenFailsTheInstall) {
+    // Entries of one archive that cannot both be files: the second one used
+    // to be dropped and the pack counted as installed.
+    const testsupport::ZipEntries cases[] = {
+        {{"res/x", "a file"}, {"res/x/a.txt", "under it"}},
+        {{"res/x/a.txt", "under it"}, {"res/x", "a file"}},
+    };
+    testsupport::writeText(datas + "/res/a.txt", "old a");
+    for (const testsupport::ZipEntries& entries : cases) {
+        SCOPED_TRACE(entries.front().first);
+        const std::string package = signer.signPack(zipOf(entries), 7);
+        const std::set<std::string> before = tree();
+        const std::string path = download(package);
+        EXPECT_FALSE(UpdatePackage::installArchive(path, static_cast<int32_t>(package.size()),
+                                                   pack7(), nullptr));
+        EXPECT_EQ(tree(), before);
+    }
+}
+
+TEST_F(UpdatePackageTest, FileSwappedAfterItsCheckIsNeverUnpacked) {
+    const std::string checked = signer.signPack(zipOf({{"res/data.txt", "checked"}}), 7);
+    const std::string swapped = zipOf({{"res/data.txt", "swapped"}, {"res/fix.script", "x()"}});
+    const std::string path = download(checked);
+    UpdatePackage::setCheckedHookForTesting([&](const std::string& at) {
+        // A new file takes the name; the checked one is still open.
+        testsupport::writeText(at + ".new", swapped);
+        fs::rename(at + ".new", at);
+    });
+    bool script = true;
+    EXPECT_TRUE(UpdatePackage::installArchive(path, static_cast<int32_t>(checked.size()), pack7(),
+                                              &script));
+    UpdatePackage::setCheckedHookForTesting(nullptr);
+    EXPECT_FALSE(script);
+    EXPECT_EQ(testsupport::readText(datas + "/res/data.txt"), "checked");
+    EXPECT_FALSE(testsupport::exists(datas + "/res/fix.script"));
+}
+
+TEST_F(UpdatePackageTest, HugeFileIsRefusedWithoutBeingReadIntoMemory) {
+    // Sparse files: no disk, and reading one whole would need gigabytes.
+    const struct {
+        const char* name;
+        long long size;
+        int32_t announced;
+        const char* reason;
+    } cases[] = {
+        {"two terabytes", 2ll << 40, 4096, "length differs"},
+        {"the largest announced size", 2147483647ll, 2147483647, "carries no signature"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = download("");
+        fs::resize_file(path, static_cast<uintmax_t>(c.size));
+        for (bool installer : {false, true}) {
+            if (!testsupport::exists(path)) {
+                download("");
+                fs::resize_file(path, static_cast<uintmax_t>(c.size));
+            }
+            testsupport::LogCapture log;
+            if (installer)
+                EXPECT_FALSE(UpdatePackage::verifyFile(path, c.announced, pack7()));
+            else
+                EXPECT_FALSE(UpdatePackage::installArchive(path, c.announced, pack7(), nullptr));
+            EXPECT_EQ(log.count(c.reason), 1u);
+            EXPECT_FALSE(testsupport::exists(path));
+        }
+    }
+}
+
+TEST_F(UpdatePackageTest, StartUpUndoesAnInstallAKillCutShort) {
+    testsupport::writeText(datas + "/res/a.txt", "old a");
+    const std::set<std::string> before = tree();
+    const std::string package =
+        signer.signPack(zipOf({{"res/a.txt", "new a"}, {"res/b.txt", "new b"}}), 7);
+    const std::string path = download(package);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QuorvelLib::InstallJournal::setStepHookForTesting(
+            [](QuorvelLib::InstallJournal::Step at, int index) {
+                if (at == QuorvelLib::InstallJournal::Step::FileMoved && index == 1)
+                    ::kill(::getpid(), SIGKILL);
+            });
+        UpdatePackage::installArchive(path, static_cast<int32_t>(package.size()), pack7(), nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    UpdatePackage::settleAtStartUp();
+    fs::remove(path);
+    fs::remove(path + ".tmp");
+    EXPECT_EQ(tree(), before);
 }
 
 TEST_F(UpdatePackageTest, ExtensionComesFromTheLastPathSegmentAndOnlyPackKindsAreTaken) {
