@@ -1,6 +1,7 @@
 // Decode and encode of the two largest records the client handles, a full
 // global-values reply and a long match, each beside a plain copy of the same
-// bytes and Thrift's own skip() over them, in ns per byte.
+// bytes and Thrift's own skip() over them (through the protocol interface and
+// on the bounded protocol itself), in ns per byte.
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -212,8 +213,25 @@ void BM_Memcpy(benchmark::State& state) {
     reportPerByte(state, s.bytes.size(), start);
 }
 
+// Thrift's skip() through the protocol interface, as a generic reader
+// calls it.
 template <class R>
 void BM_Skip(benchmark::State& state) {
+    const auto& s = R::sample();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        auto proto =
+            Thriftserialize::boundedReader(s.bytes.data(), static_cast<int>(s.bytes.size()));
+        apache::thrift::protocol::TProtocol* generic = proto.get();
+        benchmark::DoNotOptimize(generic->skip(T_STRUCT));
+    }
+    reportPerByte(state, s.bytes.size(), start);
+}
+
+// Thrift's skip() instantiated on the bounded protocol itself, as the
+// decode reads.
+template <class R>
+void BM_SkipConcrete(benchmark::State& state) {
     const auto& s = R::sample();
     const Clock::time_point start = Clock::now();
     for (auto _ : state) {
@@ -230,7 +248,9 @@ BENCHMARK_TEMPLATE(BM_Decode, GlobalVals)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Encode, GlobalVals)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Memcpy, GlobalVals)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Skip, GlobalVals)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SkipConcrete, GlobalVals)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Decode, Match)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Encode, Match)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Memcpy, Match)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Skip, Match)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SkipConcrete, Match)->Unit(benchmark::kMicrosecond);

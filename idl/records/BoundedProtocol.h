@@ -16,6 +16,16 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+// The per-field reads are small and run once per field: kept inline in the
+// generated readers whatever the compiler's own estimate.
+#if defined(__GNUC__)
+#define KV_DECODE_INLINE inline __attribute__((always_inline))
+#define KV_DECODE_COLD __attribute__((noinline, cold))
+#else
+#define KV_DECODE_INLINE inline
+#define KV_DECODE_COLD
+#endif
+
 namespace kvdecode {
 
 class BoundedProtocol final
@@ -31,11 +41,12 @@ public:
         : Base(buffer, stringLimit, containerLimit, false, true),
           buffer_(buffer.get()),
           memoryLeft_(memoryBudget),
-          memoryBudget_(memoryBudget) {}
+          memoryBudget_(memoryBudget),
+          inPlace_(std::string().capacity()) {}
 
     // Throws TProtocolException (SIZE_LIMIT) when the decode would hold more
     // than its budget.
-    void chargeMemory(uint64_t bytes) {
+    KV_DECODE_INLINE void chargeMemory(uint64_t bytes) {
         if (bytes > memoryLeft_) refuseMemory();
         memoryLeft_ -= bytes;
     }
@@ -45,20 +56,30 @@ public:
 
     // The library turns the type byte straight into a TType; a byte that
     // names no type (an HTML error page starts with '<') is refused here.
-    uint32_t readFieldBegin(std::string& /*name*/, TType& fieldType, int16_t& fieldId) {
-        uint32_t result = readTypeByte(fieldType);
-        if (fieldType == apache::thrift::protocol::T_STOP) {
+    KV_DECODE_INLINE uint32_t readFieldBegin(std::string& /*name*/, TType& fieldType,
+                                             int16_t& fieldId) {
+        uint8_t bytes[3];
+        trans_->readAll(bytes, 1);
+        const int8_t code = static_cast<int8_t>(bytes[0]);
+        if (code == apache::thrift::protocol::T_STOP) {
+            fieldType = apache::thrift::protocol::T_STOP;
             fieldId = 0;
-            return result;
+            return 1;
         }
-        return result + readI16(fieldId);
+        if (code < apache::thrift::protocol::T_STOP || code > apache::thrift::protocol::T_UTF16) {
+            refuseTypeCode();
+        }
+        fieldType = static_cast<TType>(code);
+        trans_->readAll(bytes + 1, 2);
+        fieldId = static_cast<int16_t>((static_cast<uint16_t>(bytes[1]) << 8) | bytes[2]);
+        return 3;
     }
 
     // The library counts a nested record (and the stop code) as 0 bytes, so
     // a short input could otherwise announce thousands of elements and have
     // them built before the decode fails; every element takes at least one
     // byte.
-    uint32_t readMapBegin(TType& keyType, TType& valType, uint32_t& size) {
+    KV_DECODE_INLINE uint32_t readMapBegin(TType& keyType, TType& valType, uint32_t& size) {
         uint32_t result = readTypeByte(keyType);
         result += readTypeByte(valType);
         result += readCount(size);
@@ -66,14 +87,14 @@ public:
         return result;
     }
 
-    uint32_t readListBegin(TType& elemType, uint32_t& size) {
+    KV_DECODE_INLINE uint32_t readListBegin(TType& elemType, uint32_t& size) {
         uint32_t result = readTypeByte(elemType);
         result += readCount(size);
         require(size, minSize(elemType));
         return result;
     }
 
-    uint32_t readSetBegin(TType& elemType, uint32_t& size) {
+    KV_DECODE_INLINE uint32_t readSetBegin(TType& elemType, uint32_t& size) {
         uint32_t result = readTypeByte(elemType);
         result += readCount(size);
         require(size, minSize(elemType));
@@ -83,7 +104,7 @@ public:
     // A string's bytes past what the string keeps in place are held on the
     // heap.
     template <class StrType>
-    uint32_t readString(StrType& str) {
+    KV_DECODE_INLINE uint32_t readString(StrType& str) {
         uint32_t result = Base::readString(str);
         chargeString(str.size());
         return result;
@@ -130,55 +151,63 @@ public:
     }
 
 private:
-    void chargeString(size_t length) {
-        // What std::string keeps without allocating.
-        static const size_t inPlace = std::string().capacity();
-        if (length > inPlace) chargeMemory(static_cast<uint64_t>(length) + 1);
+    KV_DECODE_INLINE void chargeString(size_t length) {
+        if (length > inPlace_) chargeMemory(static_cast<uint64_t>(length) + 1);
     }
 
-    [[noreturn]] void refuseMemory() const {
+    [[noreturn]] KV_DECODE_COLD static void refuseTypeCode() {
+        throw TProtocolException(TProtocolException::INVALID_DATA, "Unknown type code");
+    }
+
+    [[noreturn]] KV_DECODE_COLD static void refuseCount(bool negative) {
+        if (negative) throw TProtocolException(TProtocolException::NEGATIVE_SIZE);
+        throw TProtocolException(TProtocolException::SIZE_LIMIT);
+    }
+
+    [[noreturn]] KV_DECODE_COLD static void refuseRemaining() {
+        throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                                 "Count exceeds the remaining input");
+    }
+
+    [[noreturn]] KV_DECODE_COLD void refuseMemory() const {
         throw TProtocolException(TProtocolException::SIZE_LIMIT,
                                  "The decode exceeds its memory budget of " +
                                      std::to_string(memoryBudget_) + " bytes");
     }
 
-    uint32_t readTypeByte(TType& type) {
+    KV_DECODE_INLINE uint32_t readTypeByte(TType& type) {
         int8_t code = 0;
         uint32_t result = readByte(code);
         if (code < apache::thrift::protocol::T_STOP || code > apache::thrift::protocol::T_UTF16) {
-            throw TProtocolException(TProtocolException::INVALID_DATA, "Unknown type code");
+            refuseTypeCode();
         }
         type = static_cast<TType>(code);
         return result;
     }
 
-    uint32_t readCount(uint32_t& size) {
+    KV_DECODE_INLINE uint32_t readCount(uint32_t& size) {
         int32_t count = 0;
         uint32_t result = readI32(count);
-        if (count < 0) {
-            throw TProtocolException(TProtocolException::NEGATIVE_SIZE);
-        }
-        if (container_limit_ && count > container_limit_) {
-            throw TProtocolException(TProtocolException::SIZE_LIMIT);
-        }
+        if (count < 0 || (container_limit_ && count > container_limit_)) refuseCount(count < 0);
         size = static_cast<uint32_t>(count);
         return result;
     }
 
-    uint64_t minSize(TType type) {
+    KV_DECODE_INLINE uint64_t minSize(TType type) {
         return std::max<uint64_t>(1, static_cast<uint64_t>(getMinSerializedSize(type)));
     }
 
-    void require(uint32_t count, uint64_t elementSize) {
+    KV_DECODE_INLINE void require(uint32_t count, uint64_t elementSize) {
         if (static_cast<uint64_t>(count) * elementSize > buffer_->available_read()) {
-            throw TProtocolException(TProtocolException::SIZE_LIMIT,
-                                     "Count exceeds the remaining input");
+            refuseRemaining();
         }
     }
 
     apache::thrift::transport::TMemoryBuffer* buffer_;
     uint64_t memoryLeft_;
     uint64_t memoryBudget_;
+    // What a std::string keeps without allocating.
+    size_t inPlace_;
 };
 
 }  // namespace kvdecode
