@@ -32,6 +32,16 @@ void pushRegistry(lua_State* L, char* key) {
     lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
+// Calls the wrapped function in an upvalue with the arguments as given, and
+// returns all it returns.
+int callWrapped(lua_State* L, int upvalue) {
+    const int arguments = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(upvalue));
+    lua_insert(L, 1);
+    lua_call(L, arguments, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 // True when the key names a built-in function or library: upvalue 1 is the
 // built-ins, upvalue 2 the pristine libraries.
 bool isBuiltinName(lua_State* L, int key) {
@@ -96,11 +106,7 @@ int guardedGetMetatable(lua_State* L) {
         lua_pushnil(L);
         return 1;
     }
-    const int arguments = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, arguments, LUA_MULTRET);
-    return lua_gettop(L);
+    return callWrapped(L, 1);
 }
 
 // rawset (upvalue 4), which reaches the globals table only the way an
@@ -113,11 +119,7 @@ int guardedRawset(lua_State* L) {
         lua_settop(L, 1);
         return 1;
     }
-    const int arguments = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(4));
-    lua_insert(L, 1);
-    lua_call(L, arguments, LUA_MULTRET);
-    return lua_gettop(L);
+    return callWrapped(L, 4);
 }
 
 void openLibrary(lua_State* L, lua_CFunction opener, const char* name) {
@@ -191,11 +193,7 @@ int boundedPatternCall(lua_State* L) {
                               ScriptState::kPatternItemLimit);
         }
     }
-    const int arguments = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, arguments, LUA_MULTRET);
-    return lua_gettop(L);
+    return callWrapped(L, 1);
 }
 
 void boundPattern(lua_State* L, const char* name, bool isFind) {
@@ -251,11 +249,7 @@ int guardedSetMetatable(lua_State* L) {
     if (lua_rawequal(L, 1, LUA_GLOBALSINDEX)) {
         return luaL_error(L, "the globals table cannot take a metatable");
     }
-    const int arguments = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, arguments, LUA_MULTRET);
-    return lua_gettop(L);
+    return callWrapped(L, 1);
 }
 
 void wrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper) {
