@@ -428,12 +428,9 @@ int HeadlessRunner::run() {
     for (const world::ScriptedReply& reply : w.replies) ++oneShot[reply.serviceId];
     std::map<int32_t, size_t> callsTo;
     auto warnUnanswered = [&] {
-        // Only the calls logged since the last frame: the whole log grows
-        // with the play-through.
-        const std::vector<testserver::RecordedCall> calls = servers.game().callsSince(callsWarned);
-        for (const testserver::RecordedCall& call : calls) {
-            ++callsWarned;
-            const int32_t service = call.serviceId;
+        const std::vector<testserver::RecordedCall> calls = servers.game().calls();
+        for (; callsWarned < calls.size(); ++callsWarned) {
+            const int32_t service = calls[callsWarned].serviceId;
             if (service == 0 || service == kHeartbeatService || servers.game().answers(service) ||
                 ++callsTo[service] <= oneShot[service] || warned[service])
                 continue;
