@@ -32,6 +32,8 @@ void pushRegistry(lua_State* L, char* key) {
     lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
+void copyFields(lua_State* L, int index);
+
 // Calls the wrapped function in an upvalue with the arguments as given, and
 // returns all it returns.
 int callWrapped(lua_State* L, int upvalue) {
@@ -67,14 +69,7 @@ int fetchBuiltin(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(2));
     if (lua_istable(L, -1)) {
-        const int pristine = lua_gettop(L);
-        lua_newtable(L);
-        lua_pushnil(L);
-        while (lua_next(L, pristine) != 0) {
-            lua_pushvalue(L, -2);
-            lua_insert(L, -2);
-            lua_rawset(L, -4);
-        }
+        copyFields(L, lua_gettop(L));
     } else {
         lua_pop(L, 1);
         lua_pushvalue(L, 2);
