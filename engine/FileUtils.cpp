@@ -141,9 +141,24 @@ bool FileUtils::getFileData(const std::string& path, std::vector<unsigned char>&
     out.clear();
     std::string full = fullPathForFilename(path);
     if (!isRegularFile(full)) return false;
-    std::ifstream in(full, std::ios::binary);
+    std::ifstream in(full, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the size the file has now; a file that grows meanwhile is
+    // read to its end.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0);
+    out.resize(static_cast<std::size_t>(size));
+    if (size > 0) in.read(reinterpret_cast<char*>(out.data()), size);
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    if (in.bad() || got > out.size()) {
+        out.clear();
+        return false;
+    }
+    out.resize(got);
+    if (got == static_cast<std::size_t>(size) && in.peek() != std::char_traits<char>::eof()) {
+        out.insert(out.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         out.clear();
         return false;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
 #include "engine/FileUtils.h"
+#include "engine/LayoutCache.h"
 #include "engine/LayoutJson.h"
 #include "engine/LayoutPropertyParser.h"
 #include "engine/NodeLoaderLibrary.h"
@@ -206,8 +208,9 @@ LayoutParser::LayoutParser(const NodeLoaderLibrary* library, const std::string& 
 std::shared_ptr<LayoutDocument> LayoutParser::parseFile(const std::string& path,
                                                         std::string* error) {
     FileUtils* files = FileUtils::getInstance();
+    const std::string full = path.empty() ? std::string() : files->fullPathForFilename(path);
     std::vector<unsigned char> bytes;
-    if (path.empty() || !files->getFileData(path, bytes)) {
+    if (full.empty() || !files->getFileData(full, bytes)) {
         if (error) *error = path + ": the layout file cannot be read";
         return nullptr;
     }
@@ -215,15 +218,35 @@ std::shared_ptr<LayoutDocument> LayoutParser::parseFile(const std::string& path,
         if (error) *error = path + ": the layout file is too large";
         return nullptr;
     }
-    return parseText(std::string(bytes.begin(), bytes.end()), path, error);
+    // The document depends on the name it was asked under (its messages),
+    // the file, the sound root and the classes the library knows.
+    std::string key = path;
+    key += '\n';
+    key += full;
+    key += '\n';
+    key += rootPath_;
+    key += '\n';
+    key += std::to_string(reinterpret_cast<std::uintptr_t>(library_));
+    LayoutCache& cache = LayoutCache::shared();
+    if (std::shared_ptr<LayoutDocument> kept = cache.find(key, bytes)) return kept;
+    std::shared_ptr<LayoutDocument> doc =
+        parseBytes(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path, error);
+    if (doc) cache.store(key, std::move(bytes), doc);
+    return doc;
 }
 
 std::shared_ptr<LayoutDocument> LayoutParser::parseText(const std::string& text,
                                                         const std::string& fileName,
                                                         std::string* error) {
+    return parseBytes(text.data(), text.size(), fileName, error);
+}
+
+std::shared_ptr<LayoutDocument> LayoutParser::parseBytes(const char* text, std::size_t length,
+                                                         const std::string& fileName,
+                                                         std::string* error) {
     rapidjson::Document json;
-    json.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(),
-                                                                                       text.size());
+    json.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text,
+                                                                                       length);
     if (json.HasParseError()) {
         if (error)
             *error = fileName + ": not valid JSON at offset " +

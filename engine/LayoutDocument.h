@@ -62,7 +62,9 @@ public:
     LayoutParser(const NodeLoaderLibrary* library, const std::string& rootPath);
 
     // Reads and parses the file (through the file utilities). Null with the
-    // reason in *error when it cannot be read or is not a valid layout.
+    // reason in *error when it cannot be read or is not a valid layout. A
+    // file read before with the same bytes gives the document parsed then
+    // (LayoutCache); documents are never changed once parsed.
     std::shared_ptr<LayoutDocument> parseFile(const std::string& path, std::string* error);
     // The same for text already in memory; fileName names it in messages.
     std::shared_ptr<LayoutDocument> parseText(const std::string& text, const std::string& fileName,
@@ -74,6 +76,9 @@ public:
 
 private:
     struct Context;
+
+    std::shared_ptr<LayoutDocument> parseBytes(const char* text, std::size_t length,
+                                               const std::string& fileName, std::string* error);
 
     const NodeLoaderLibrary* library_;
     std::string rootPath_;

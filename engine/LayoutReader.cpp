@@ -93,6 +93,7 @@ Node* LayoutReader::readDocument(const std::shared_ptr<LayoutDocument>& document
     rootParentSize_ = parentSize;
     failed_ = false;
     pendingMembers_.clear();
+    nestedDocuments_.clear();
 
     TimelineManager* timelines = timelines_;
     timelines->retain();
@@ -105,6 +106,7 @@ Node* LayoutReader::readDocument(const std::shared_ptr<LayoutDocument>& document
         assignMembers();
     }
     pendingMembers_.clear();
+    nestedDocuments_.clear();
     for (Node* n : builtRoots_) n->release();
     builtRoots_.clear();
     if (root && timelines->getAutoPlaySequenceId() >= 0) {
@@ -222,12 +224,18 @@ Node* LayoutReader::buildNestedFile(const LayoutProperty& property, Node* parent
         fail(path + ": the layout file includes itself");
         return nullptr;
     }
-    LayoutParser parser(library_, rootPath_);
-    std::string error;
-    std::shared_ptr<LayoutDocument> nested = parser.parseFile(path, &error);
+    auto known = nestedDocuments_.find(path);
+    std::shared_ptr<LayoutDocument> nested =
+        known == nestedDocuments_.end() ? nullptr : known->second;
     if (!nested) {
-        fail(error);
-        return nullptr;
+        LayoutParser parser(library_, rootPath_);
+        std::string error;
+        nested = parser.parseFile(path, &error);
+        if (!nested) {
+            fail(error);
+            return nullptr;
+        }
+        nestedDocuments_[path] = nested;
     }
     const LayoutNodeEntry* savedEntry = currentEntry_;
     std::string savedProperty = currentProperty_;

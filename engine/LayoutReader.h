@@ -5,6 +5,7 @@
 // manager of the file.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,9 @@ private:
     std::vector<PendingMember> pendingMembers_;
     std::vector<Node*> builtRoots_;       // retained while the read runs
     std::vector<std::string> fileStack_;  // files being built, outermost first
+    // The nested files of the read in progress, each read once however many
+    // nodes use it.
+    std::map<std::string, std::shared_ptr<LayoutDocument>> nestedDocuments_;
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // The login flow's two costs on a 2 MB global-values reply: decoding the
 // reply from its transfer record, and the MD5 of the stored "glvalue" file
 // that the next login sends. Beside them, in the same run, Thrift's own
-// skip() over the same bytes and a bare EVP MD5 of them in memory.
+// skip() over the same bytes and a bare EVP MD5 of the same file.
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -101,7 +102,8 @@ void BM_ThriftSkipGlobalValsReply(benchmark::State& state) {
     for (auto _ : state) {
         auto proto =
             Thriftserialize::boundedReader(s.bytes.data(), static_cast<int>(s.bytes.size()));
-        benchmark::DoNotOptimize(proto->skip(T_STRUCT));
+        apache::thrift::protocol::TProtocol* generic = proto.get();
+        benchmark::DoNotOptimize(generic->skip(T_STRUCT));
     }
     setBytes(state);
 }
@@ -112,12 +114,24 @@ void BM_Md5OfStoredGlobalVals(benchmark::State& state) {
     setBytes(state);
 }
 
+// The same file read whole with one fread, and its EVP MD5.
 void BM_BareEvpMd5(benchmark::State& state) {
     const Sample& s = sample();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
+    std::vector<unsigned char> bytes;
     for (auto _ : state) {
-        EVP_Digest(s.bytes.data(), s.bytes.size(), digest, &length, EVP_md5(), nullptr);
+        std::FILE* file = std::fopen(s.file.c_str(), "rb");
+        if (!file) {
+            state.SkipWithError("cannot open the stored file");
+            return;
+        }
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(static_cast<size_t>(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        EVP_Digest(bytes.data(), got, digest, &length, EVP_md5(), nullptr);
         benchmark::DoNotOptimize(digest);
     }
     setBytes(state);

@@ -131,18 +131,41 @@ void BM_CheckAndUnpackOnTheWorker(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckAndUnpackOnTheWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// minizip writing the same files the installer writes: every entry
+// inflated into its file below a folder, the folder removed between rounds.
 void BM_BareMinizipInflate(benchmark::State& state) {
     Fixture& f = fixture();
+    const std::string target = ferv::UpdatePackage::datasFolder() + "/bare";
     std::vector<char> buffer(65536);
+    char name[1024];
     for (auto _ : state) {
         unzFile zf = unzOpen64(f.zipPath.c_str());
         for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK; rc = unzGoToNextFile(zf)) {
+            unz_file_info64 info;
+            if (unzGetCurrentFileInfo64(zf, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+                UNZ_OK)
+                continue;
+            const std::filesystem::path path = std::filesystem::path(target) / name;
+            const std::string text(name);
+            if (!text.empty() && text.back() == '/') {
+                std::filesystem::create_directories(path);
+                continue;
+            }
+            std::filesystem::create_directories(path.parent_path());
+            std::FILE* out = std::fopen(path.c_str(), "wb");
             unzOpenCurrentFile(zf);
-            while (unzReadCurrentFile(zf, buffer.data(), static_cast<unsigned>(buffer.size())) >
-                   0) {}
+            int got = 0;
+            while ((got = unzReadCurrentFile(zf, buffer.data(),
+                                             static_cast<unsigned>(buffer.size()))) > 0) {
+                if (out) std::fwrite(buffer.data(), 1, static_cast<size_t>(got), out);
+            }
+            if (out) std::fclose(out);
             unzCloseCurrentFile(zf);
         }
         unzClose(zf);
+        state.PauseTiming();
+        std::filesystem::remove_all(target);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.package.size()));
 }

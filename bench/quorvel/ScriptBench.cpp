@@ -1,5 +1,6 @@
 // One script run with three inputs and one output, on the first state and
-// nested five levels deep, next to the bare compile-and-call sequence.
+// nested five levels deep, next to the bare compile-and-call sequence and
+// the raw C API doing the same with the same value maps.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -80,5 +81,37 @@ void BM_RawLoadBufferAndPcall(benchmark::State& state) {
     lua_close(L);
 }
 BENCHMARK(BM_RawLoadBufferAndPcall);
+
+// The raw C API doing what one engine run does: the same three inputs taken
+// from the same value map, the chunk compiled and called, the one output
+// read back into its map.
+void BM_BareLuaLoadAndCall(benchmark::State& state) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    ScriptValueMap input{
+        {"a", Variant::create(3)}, {"b", Variant::create(2.5f)}, {"c", Variant::create(7)}};
+    ScriptValueMap output{{"result", Variant::create(0)}};
+    for (auto _ : state) {
+        for (const auto& entry : input) {
+            const Variant* value = entry.second.get();
+            if (value->getType() == Variant::TYPE_INT) {
+                lua_pushinteger(L, value->getIntValue());
+            } else {
+                lua_pushnumber(L, value->getFloatValue());
+            }
+            lua_setglobal(L, entry.first.c_str());
+        }
+        if (luaL_loadbuffer(L, kScript, 18, kScript) == 0) lua_pcall(L, 0, LUA_MULTRET, 0);
+        lua_settop(L, 0);
+        for (auto& entry : output) {
+            lua_getglobal(L, entry.first.c_str());
+            entry.second = Variant::create(static_cast<int>(lua_tonumber(L, -1)));
+            lua_pop(L, 1);
+        }
+        benchmark::DoNotOptimize(output["result"]->getIntValue());
+    }
+    lua_close(L);
+}
+BENCHMARK(BM_BareLuaLoadAndCall);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Decode and encode of the two largest records the client handles, a full
-// global-values reply and a long match, each beside a plain copy of the same
-// bytes and Thrift's own skip() over them, in ns per byte.
+// global-values reply (1.33 MB, and the 2.3 MB catalogue of a large reply)
+// and a long match, each beside a plain copy of the same
+// bytes and Thrift's own skip() over them (through the protocol interface and
+// on the bounded protocol itself), in ns per byte.
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -150,6 +152,24 @@ const Sample<ks::structGlobalVals>& globalValsSample() {
     return sample;
 }
 
+// The global values a 2.3 MB reply carries: the player catalogue grown until
+// the record is that large.
+ks::structGlobalVals catalogueOf2300k() {
+    ks::structGlobalVals g;
+    int32_t next = 1;
+    for (;;) {
+        for (int i = 0; i < 500; ++i, ++next) g.PlayersDic[100000 + next] = samplePlayer(next);
+        int length = 0;
+        Thriftserialize::serialize(&g, &length);
+        if (length >= 2300 * 1000) return g;
+    }
+}
+
+const Sample<ks::structGlobalVals>& largeReplySample() {
+    static const Sample<ks::structGlobalVals> sample = makeSample(catalogueOf2300k());
+    return sample;
+}
+
 const Sample<ks::GameResult>& matchSample() {
     static const Sample<ks::GameResult> sample = makeSample(longMatch());
     return sample;
@@ -158,6 +178,11 @@ const Sample<ks::GameResult>& matchSample() {
 struct GlobalVals {
     using Record = ks::structGlobalVals;
     static const Sample<Record>& sample() { return globalValsSample(); }
+};
+
+struct LargeReply {
+    using Record = ks::structGlobalVals;
+    static const Sample<Record>& sample() { return largeReplySample(); }
 };
 
 struct Match {
@@ -212,8 +237,25 @@ void BM_Memcpy(benchmark::State& state) {
     reportPerByte(state, s.bytes.size(), start);
 }
 
+// Thrift's skip() through the protocol interface, as a generic reader
+// calls it.
 template <class R>
 void BM_Skip(benchmark::State& state) {
+    const auto& s = R::sample();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        auto proto =
+            Thriftserialize::boundedReader(s.bytes.data(), static_cast<int>(s.bytes.size()));
+        apache::thrift::protocol::TProtocol* generic = proto.get();
+        benchmark::DoNotOptimize(generic->skip(T_STRUCT));
+    }
+    reportPerByte(state, s.bytes.size(), start);
+}
+
+// Thrift's skip() instantiated on the bounded protocol itself, as the
+// decode reads.
+template <class R>
+void BM_SkipConcrete(benchmark::State& state) {
     const auto& s = R::sample();
     const Clock::time_point start = Clock::now();
     for (auto _ : state) {
@@ -230,7 +272,12 @@ BENCHMARK_TEMPLATE(BM_Decode, GlobalVals)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Encode, GlobalVals)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Memcpy, GlobalVals)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Skip, GlobalVals)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SkipConcrete, GlobalVals)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Decode, LargeReply)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Skip, LargeReply)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SkipConcrete, LargeReply)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Decode, Match)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Encode, Match)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Memcpy, Match)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Skip, Match)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SkipConcrete, Match)->Unit(benchmark::kMicrosecond);

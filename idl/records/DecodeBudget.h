@@ -5,7 +5,8 @@
 // hundreds in memory. The build step that post-processes the generated code
 // puts a chargeContainer() call between every container header and the
 // sizing of its container, so the decode fails before it builds more than
-// its input allows.
+// its input allows. The generated readers are instantiated on the bounded
+// protocol itself, so the charge is a direct call.
 #pragma once
 
 #include <cstddef>
@@ -15,19 +16,9 @@
 
 #include <thrift/protocol/TProtocol.h>
 
+#include "idl/records/BoundedProtocol.h"
+
 namespace kvdecode {
-
-// Implemented by the protocol of the bounded reader; other protocols carry
-// no budget and charge nothing.
-class MemoryBudget {
-public:
-    // Throws TProtocolException (SIZE_LIMIT) when the decode would exceed its
-    // budget.
-    virtual void chargeMemory(uint64_t bytes) = 0;
-
-protected:
-    ~MemoryBudget() = default;
-};
 
 // A tree node carries its colour, parent and two child links besides its value.
 constexpr size_t kTreeNodeOverhead = 32;
@@ -46,12 +37,16 @@ struct ElementCost<std::set<K, C, A>> {
     static constexpr size_t value = sizeof(K) + kTreeNodeOverhead;
 };
 
+// The bounded reader charges what a container's elements take as the
+// record lays them out.
 template <class Container>
-void chargeContainer(apache::thrift::protocol::TProtocol* protocol, uint32_t count,
-                     const Container& /*container*/) {
-    if (auto* budget = dynamic_cast<MemoryBudget*>(protocol)) {
-        budget->chargeMemory(static_cast<uint64_t>(count) * ElementCost<Container>::value);
-    }
+void chargeContainer(BoundedProtocol* protocol, uint32_t count, const Container& /*container*/) {
+    protocol->chargeMemory(static_cast<uint64_t>(count) * ElementCost<Container>::value);
 }
+
+// Other protocols carry no budget.
+template <class Container>
+void chargeContainer(apache::thrift::protocol::TProtocol* /*protocol*/, uint32_t /*count*/,
+                     const Container& /*container*/) {}
 
 }  // namespace kvdecode

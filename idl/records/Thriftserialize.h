@@ -18,15 +18,17 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+#include "idl/records/BoundedProtocol.h"
+
 class Thriftserialize {
 public:
     // Largest list, map or set count accepted when decoding.
     static constexpr int32_t kContainerLimit = 65536;
-    // What the containers of one decode may take in memory: a floor, and so
-    // many bytes per input byte. Real records stay well below a tenth of it;
-    // strings need no charge, as their bytes are in the input.
-    static constexpr uint64_t kDecodeMemoryFloor = 64 * 1024;
-    static constexpr uint64_t kDecodeMemoryPerInputByte = 32;
+    // What one decode may hold in memory (its containers' elements as the
+    // records lay them out, and the strings kept on the heap): a floor, and
+    // so many bytes per input byte.
+    static constexpr uint64_t kDecodeMemoryFloor = 1024 * 1024;
+    static constexpr uint64_t kDecodeMemoryPerInputByte = 8;
     static constexpr uint64_t decodeMemoryBudget(int length) {
         return kDecodeMemoryFloor +
                kDecodeMemoryPerInputByte * static_cast<uint64_t>(length < 0 ? 0 : length);
@@ -108,8 +110,9 @@ public:
     // count and container memory bounded. No bytes (a null pointer among
     // them) fail as a read past the end does. The bytes must outlive the
     // returned protocol.
-    static std::shared_ptr<apache::thrift::protocol::TProtocol> boundedReader(const uint8_t* bytes,
-                                                                              int length);
+    // A record read through it takes the generated reader of this protocol.
+    static std::shared_ptr<kvdecode::BoundedProtocol> boundedReader(const uint8_t* bytes,
+                                                                    int length);
 
     // The whole content of a file. Throws TTransportException when it cannot
     // be read or is larger than a decodable unit.

@@ -20,7 +20,10 @@ ZelkButton::~ZelkButton() = default;
 void ZelkButton::setPrio(int32_t value) {
     if (value == prio) return;
     prio = value;
-    registerWithTouchDispatcher();
+    // Registered only while shown: the enter registers with this priority,
+    // and a control registered before would be held by the dispatcher even
+    // if its screen is never shown.
+    if (isRunning()) registerWithTouchDispatcher();
 }
 
 void ZelkButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {}

@@ -31,7 +31,10 @@ ZelkSimpleButton::~ZelkSimpleButton() = default;
 void ZelkSimpleButton::setPrio(int32_t value) {
     if (value == prio) return;
     prio = value;
-    registerWithTouchDispatcher();
+    // Registered only while shown: the enter registers with this priority,
+    // and a control registered before would be held by the dispatcher even
+    // if its screen is never shown.
+    if (isRunning()) registerWithTouchDispatcher();
 }
 
 void ZelkSimpleButton::registerWithTouchDispatcher() {

@@ -172,7 +172,10 @@ void Scene::registerWithTouchDispatcher() { touchDispatcher()->addStandardDelega
 void Scene::setIsTouchEnabled(bool on) {
     isTouchEnabled = on;
     if (on) {
-        if (!touchDispatcher()->isDelegateRegistered(this)) registerWithTouchDispatcher();
+        // A screen built but not shown registers on its enter; registered
+        // now, the dispatcher would hold it even if it is never shown.
+        if (isRunning() && !touchDispatcher()->isDelegateRegistered(this))
+            registerWithTouchDispatcher();
     } else {
         touchDispatcher()->removeDelegate(this);
     }

@@ -21,14 +21,8 @@ std::function<void(const std::string&)>& logHandler() {
     return handler;
 }
 
-// Globals are read and written raw: a script that put a metatable on _G must
-// not make the engine raise an error outside protected mode.
-void setGlobalRaw(lua_State* L, const std::string& name) {
-    lua_pushlstring(L, name.data(), name.size());
-    lua_insert(L, -2);
-    lua_rawset(L, LUA_GLOBALSINDEX);
-}
-
+// Outputs are read raw: a script must not make the engine raise an error
+// outside protected mode.
 void getGlobalRaw(lua_State* L, const std::string& name) {
     lua_pushlstring(L, name.data(), name.size());
     lua_rawget(L, LUA_GLOBALSINDEX);
@@ -176,7 +170,7 @@ void ScriptEngine::excute(const char* source, ScriptValueMap* input, ScriptValue
                 default:
                     continue;
             }
-            setGlobalRaw(L, entry.first);
+            state->setGlobal(entry.first);
         }
     }
 

@@ -19,6 +19,103 @@ constexpr int kHookInterval = 1000;
 char g_globalsKey;
 char g_builtinsKey;
 char g_librariesKey;
+char g_runKey;
+char g_chunksKey;
+
+// Compiled chunks kept by their source text: so many, of at most so many
+// bytes each.
+constexpr int kChunkCacheEntries = 64;
+constexpr size_t kChunkCacheSourceLimit = 4096;
+
+void pushRegistry(lua_State* L, char* key) {
+    lua_pushlightuserdata(L, key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+void copyFields(lua_State* L, int index);
+
+// Calls the wrapped function in an upvalue with the arguments as given, and
+// returns all it returns.
+int callWrapped(lua_State* L, int upvalue) {
+    const int arguments = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(upvalue));
+    lua_insert(L, 1);
+    lua_call(L, arguments, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// True when the key names a built-in function or library: upvalue 1 is the
+// built-ins, upvalue 2 the pristine libraries.
+bool isBuiltinName(lua_State* L, int key) {
+    lua_pushvalue(L, key);
+    lua_rawget(L, lua_upvalueindex(1));
+    bool found = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (found) return true;
+    lua_pushvalue(L, key);
+    lua_rawget(L, lua_upvalueindex(2));
+    found = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return found;
+}
+
+// What a script reads under a global name it has not set: the run's copy of
+// a library (made on first use, so that what a script changes in it ends
+// with the run), or the built-in function. Upvalue 3 is the run's table,
+// which keeps both for the rest of the run. Arguments: the run's table, the
+// key.
+int fetchBuiltin(lua_State* L) {
+    lua_settop(L, 2);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(2));
+    if (lua_istable(L, -1)) {
+        copyFields(L, lua_gettop(L));
+    } else {
+        lua_pop(L, 1);
+        lua_pushvalue(L, 2);
+        lua_rawget(L, lua_upvalueindex(1));
+        if (lua_isnil(L, -1)) return 1;
+    }
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, lua_upvalueindex(3));
+    return 1;
+}
+
+// Sets a global as the arguments (table, key, value) give it: a built-in's
+// name is set for this run only, in the run's table (upvalue 3); any other
+// name is the script's own global and stays.
+int assignGlobal(lua_State* L) {
+    lua_settop(L, 3);
+    const int target = isBuiltinName(L, 2) ? lua_upvalueindex(3) : 1;
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    lua_rawset(L, target);
+    return 0;
+}
+
+// getmetatable (upvalue 1): the globals table (upvalue 2) shows none, as
+// scripts find it; its lookups are the sandbox's own.
+int guardedGetMetatable(lua_State* L) {
+    if (lua_rawequal(L, 1, lua_upvalueindex(2))) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return callWrapped(L, 1);
+}
+
+// rawset (upvalue 4), which reaches the globals table only the way an
+// assignment does.
+int guardedRawset(lua_State* L) {
+    if (lua_rawequal(L, 1, lua_upvalueindex(5))) {
+        luaL_checkany(L, 2);
+        luaL_checkany(L, 3);
+        assignGlobal(L);
+        lua_settop(L, 1);
+        return 1;
+    }
+    return callWrapped(L, 4);
+}
 
 void openLibrary(lua_State* L, lua_CFunction opener, const char* name) {
     lua_pushcfunction(L, opener);
@@ -91,11 +188,7 @@ int boundedPatternCall(lua_State* L) {
                               ScriptState::kPatternItemLimit);
         }
     }
-    const int arguments = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, arguments, LUA_MULTRET);
-    return lua_gettop(L);
+    return callWrapped(L, 1);
 }
 
 void boundPattern(lua_State* L, const char* name, bool isFind) {
@@ -151,11 +244,7 @@ int guardedSetMetatable(lua_State* L) {
     if (lua_rawequal(L, 1, LUA_GLOBALSINDEX)) {
         return luaL_error(L, "the globals table cannot take a metatable");
     }
-    const int arguments = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, arguments, LUA_MULTRET);
-    return lua_gettop(L);
+    return callWrapped(L, 1);
 }
 
 void wrapGlobal(lua_State* L, const char* name, lua_CFunction wrapper) {
@@ -173,16 +262,6 @@ void copyFields(lua_State* L, int index) {
         lua_pushvalue(L, -2);
         lua_insert(L, -2);
         lua_rawset(L, -4);
-    }
-}
-
-// Puts every field of the copy at copyIndex back into the table at index.
-void restoreFields(lua_State* L, int index, int copyIndex) {
-    lua_pushnil(L);
-    while (lua_next(L, copyIndex) != 0) {
-        lua_pushvalue(L, -2);
-        lua_insert(L, -2);
-        lua_rawset(L, index);
     }
 }
 
@@ -229,82 +308,214 @@ ScriptState::ScriptState() {
 ScriptState::~ScriptState() { lua_close(state); }
 
 void ScriptState::registerFunction(const char* name, ScriptFunction function) {
-    lua_pushcfunction(state, function);
-    lua_setfield(state, LUA_GLOBALSINDEX, name);
-    lua_pushlightuserdata(state, &g_builtinsKey);
-    lua_rawget(state, LUA_REGISTRYINDEX);
-    lua_getfield(state, LUA_GLOBALSINDEX, name);
-    lua_setfield(state, -2, name);
-    lua_pop(state, 1);
+    lua_State* L = state;
+    pushRegistry(L, &g_builtinsKey);
+    lua_pushcfunction(L, function);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+    // A global of the same name, or what this run read under it, would hide it.
+    pushRegistry(L, &g_globalsKey);
+    lua_pushstring(L, name);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    pushRegistry(L, &g_runKey);
+    lua_pushstring(L, name);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+void ScriptState::setGlobal(const std::string& name) {
+    lua_State* L = state;
+    const int value = lua_gettop(L);
+    lua_pushlstring(L, name.data(), name.size());
+    const int key = value + 1;
+    pushRegistry(L, &g_builtinsKey);
+    lua_pushvalue(L, key);
+    lua_rawget(L, -2);
+    bool builtin = !lua_isnil(L, -1);
+    if (!builtin) {
+        pushRegistry(L, &g_librariesKey);
+        lua_pushvalue(L, key);
+        lua_rawget(L, -2);
+        builtin = !lua_isnil(L, -1);
+    }
+    lua_settop(L, key);
+    // Under a built-in's name the value holds for the next run only, as a
+    // script's assignment would.
+    if (builtin) {
+        pushRegistry(L, &g_runKey);
+    } else {
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+    }
+    lua_pushvalue(L, key);
+    lua_pushvalue(L, value);
+    lua_rawset(L, key + 1);
+    lua_settop(L, value - 1);
 }
 
 void ScriptState::snapshotBuiltins() {
     lua_State* L = state;
-    lua_pushlightuserdata(L, &g_globalsKey);
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-
+    // The built-in functions and values, and a pristine copy of each library
+    // table; neither is ever handed to a script.
     lua_pushlightuserdata(L, &g_builtinsKey);
-    copyFields(L, LUA_GLOBALSINDEX);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-
-    // The library tables and the string metatable, each with a copy of its
-    // fields.
+    lua_newtable(L);
+    const int builtins = lua_gettop(L);
     lua_pushlightuserdata(L, &g_librariesKey);
     lua_newtable(L);
     const int libraries = lua_gettop(L);
     lua_pushnil(L);
     while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
-        if (lua_istable(L, -1) && !lua_rawequal(L, -1, LUA_GLOBALSINDEX)) {
-            copyFields(L, -1);
-            lua_rawset(L, libraries);
-        } else {
+        if (lua_rawequal(L, -1, LUA_GLOBALSINDEX)) {
             lua_pop(L, 1);
+            continue;
         }
+        const int target = lua_istable(L, -1) ? libraries : builtins;
+        if (target == libraries) {
+            copyFields(L, -1);
+            lua_replace(L, -2);
+        }
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, target);
     }
-    lua_pushliteral(L, "");
-    if (lua_getmetatable(L, -1)) {
-        copyFields(L, -1);
-        lua_rawset(L, libraries);
+    lua_pushliteral(L, "_G");
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_rawset(L, builtins);
+
+    // The globals table keeps only what scripts set. Emptied in place: the
+    // state's threads already refer to it.
+    for (;;) {
+        lua_pushnil(L);
+        if (lua_next(L, LUA_GLOBALSINDEX) == 0) break;
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        lua_rawset(L, LUA_GLOBALSINDEX);
     }
-    lua_pop(L, 1);
+
+    // The run's table: what a run read or set under a built-in's name.
+    lua_pushlightuserdata(L, &g_runKey);
+    lua_newtable(L);
+    const int run = lua_gettop(L);
+    lua_newtable(L);
+    lua_pushvalue(L, builtins);
+    lua_pushvalue(L, libraries);
+    lua_pushvalue(L, run);
+    lua_pushcclosure(L, fetchBuiltin, 3);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, run);
+
+    // Lookups fall back to the run's table; its metatable is out of reach.
+    lua_newtable(L);
+    lua_pushvalue(L, run);
+    lua_setfield(L, -2, "__index");
+    lua_pushvalue(L, builtins);
+    lua_pushvalue(L, libraries);
+    lua_pushvalue(L, run);
+    lua_pushcclosure(L, assignGlobal, 3);
+    lua_setfield(L, -2, "__newindex");
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
+    lua_setmetatable(L, LUA_GLOBALSINDEX);
+
+    // rawset reaches the globals only as an assignment does.
+    lua_pushliteral(L, "rawset");
+    lua_pushvalue(L, builtins);
+    lua_pushvalue(L, libraries);
+    lua_pushvalue(L, run);
+    lua_pushliteral(L, "rawset");
+    lua_rawget(L, builtins);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_pushcclosure(L, guardedRawset, 5);
+    lua_rawset(L, builtins);
+    lua_pushliteral(L, "getmetatable");
+    lua_pushliteral(L, "getmetatable");
+    lua_rawget(L, builtins);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_pushcclosure(L, guardedGetMetatable, 2);
+    lua_rawset(L, builtins);
+
+    lua_rawset(L, LUA_REGISTRYINDEX);  // the run's table
+    lua_rawset(L, LUA_REGISTRYINDEX);  // the libraries
+    lua_rawset(L, LUA_REGISTRYINDEX);  // the built-ins
+
+    lua_pushlightuserdata(L, &g_globalsKey);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(L, &g_chunksKey);
+    lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
     lua_settop(L, 0);
 }
 
 void ScriptState::restoreBuiltins() {
     lua_State* L = state;
-    lua_pushlightuserdata(L, &g_globalsKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    lua_replace(L, LUA_GLOBALSINDEX);
-    lua_pushnil(L);
-    lua_setmetatable(L, LUA_GLOBALSINDEX);
-
-    lua_pushlightuserdata(L, &g_builtinsKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    restoreFields(L, LUA_GLOBALSINDEX, lua_gettop(L));
-    lua_pop(L, 1);
-
-    lua_pushlightuserdata(L, &g_librariesKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    const int libraries = lua_gettop(L);
-    lua_pushnil(L);
-    while (lua_next(L, libraries) != 0) {
-        const int copy = lua_gettop(L);
-        const int table = copy - 1;
-        // The string metatable keeps its own; a library loses any a script set.
-        lua_pushliteral(L, "__metatable");
-        lua_rawget(L, copy);
-        const bool isStringMetatable = !lua_isnil(L, -1);
+    // A script may have given its thread another globals table.
+    pushRegistry(L, &g_globalsKey);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    if (!lua_rawequal(L, -1, -2)) {
         lua_pop(L, 1);
-        if (!isStringMetatable) {
-            lua_pushnil(L);
-            lua_setmetatable(L, table);
-        }
-        restoreFields(L, table, copy);
+        lua_replace(L, LUA_GLOBALSINDEX);
+    } else {
+        lua_pop(L, 2);
+    }
+    // What the run read or set under built-in names goes with it.
+    pushRegistry(L, &g_runKey);
+    const int run = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, run) != 0) {
         lua_pop(L, 1);
+        lua_pushvalue(L, -1);
+        lua_pushnil(L);
+        lua_rawset(L, run);
     }
     lua_settop(L, 0);
+}
+
+// Leaves the compiled chunk of text on the stack, from the cache when it was
+// compiled before; false with the message on the stack when it does not
+// compile.
+bool ScriptState::loadChunk(const char* text, size_t length) {
+    lua_State* L = state;
+    const bool cacheable = length <= kChunkCacheSourceLimit;
+    // Only the compile counts against the cap: the cache's own bookkeeping
+    // runs outside protected mode and must not fail.
+    capped = false;
+    if (cacheable) {
+        pushRegistry(L, &g_chunksKey);
+        lua_pushlstring(L, text, length);
+        lua_rawget(L, -2);
+        if (lua_isfunction(L, -1)) {
+            lua_remove(L, -2);
+            // A run may have given its chunk another environment.
+            pushRegistry(L, &g_globalsKey);
+            lua_setfenv(L, -2);
+            capped = true;
+            return true;
+        }
+        lua_pop(L, 2);
+    }
+    capped = true;
+    if (luaL_loadbuffer(L, text, length, text) != 0) return false;
+    if (cacheable) {
+        capped = false;
+        if (cachedChunks >= kChunkCacheEntries) {
+            // Full: start again rather than track which chunk is oldest.
+            lua_pushlightuserdata(L, &g_chunksKey);
+            lua_newtable(L);
+            lua_rawset(L, LUA_REGISTRYINDEX);
+            cachedChunks = 0;
+        }
+        pushRegistry(L, &g_chunksKey);
+        lua_pushlstring(L, text, length);
+        lua_pushvalue(L, -3);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+        ++cachedChunks;
+        capped = true;
+    }
+    return true;
 }
 
 bool ScriptState::run(const char* source, std::string& error) {
@@ -318,7 +529,7 @@ bool ScriptState::run(const char* source, std::string& error) {
     instructions = 0;
     capped = true;
     bool ok = false;
-    if (luaL_loadbuffer(state, text, length, text) != 0) {
+    if (!loadChunk(text, length)) {
         const char* message = lua_tostring(state, -1);
         error = std::string("script does not compile: ") + (message ? message : "?");
     } else if (lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {

@@ -4,10 +4,13 @@
 // no module loading, no debug library and no way to compile further chunks,
 // and it holds every script to a memory cap and an instruction budget.
 //
-// Scripts may keep globals of their own from run to run, but after every run
-// the built-in functions and libraries are put back as they were opened (and
-// the registered functions as registered), with the original globals table
-// and no metatable on it: no script can break the ones after it.
+// Scripts may keep globals of their own from run to run, but never change
+// the built-ins for the runs after them: the globals table holds only what
+// scripts set, and a name it lacks is looked up in the built-in functions
+// (the registered ones among them) and in a copy of each library made for
+// the run. What a run sets under a built-in's name, or changes in a
+// library, ends with the run; so does another globals table it gave its
+// thread.
 #include <cstddef>
 #include <string>
 
@@ -47,6 +50,11 @@ public:
     // past its instruction budget.
     bool run(const char* source, std::string& error);
 
+    // Sets the value on top of the stack (and pops it) as a global, as a
+    // script's assignment would: under a built-in's name for the next run
+    // only.
+    void setGlobal(const std::string& name);
+
     // Bytes the state holds now.
     size_t getMemoryUsed() const { return memoryUsed; }
 
@@ -60,14 +68,17 @@ public:
 private:
     static void* allocate(void* owner, void* block, size_t oldSize, size_t newSize);
     static void countHook(lua_State* state, lua_Debug* info);
-    // Records every global as the built-in under its name, and the fields of
-    // the library tables.
+    // Moves the opened built-ins out of the globals table, and the libraries
+    // into pristine copies, and sets up the lookups that fall back to them.
     void snapshotBuiltins();
+    // Ends what the run did to the built-ins: the run's table is emptied.
     void restoreBuiltins();
+    bool loadChunk(const char* text, size_t length);
 
     size_t memoryUsed = 0;
     bool capped = false;
     long instructions = 0;
+    int cachedChunks = 0;
     lua_State* state = nullptr;
 };
 

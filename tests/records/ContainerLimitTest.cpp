@@ -3,6 +3,7 @@
 // and what the containers take in memory stays within the decode's budget,
 // however little each element takes on the wire.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,9 +101,9 @@ TEST(ContainerLimit, ListsAndMapsStopAt65536Elements) {
 }
 
 TEST(ContainerLimit, ContainersCannotTakeMoreMemoryThanTheInputAllows) {
-    // The budget of one decode: 64 KiB, and 32 bytes per input byte.
-    EXPECT_EQ(Thriftserialize::decodeMemoryBudget(0), 65536u);
-    EXPECT_EQ(Thriftserialize::decodeMemoryBudget(65545), 65536u + 32u * 65545u);
+    // The budget of one decode: 1 MiB, and 8 bytes per input byte.
+    EXPECT_EQ(Thriftserialize::decodeMemoryBudget(0), 1048576u);
+    EXPECT_EQ(Thriftserialize::decodeMemoryBudget(65545), 1048576u + 8u * 65545u);
 
     struct Row {
         const char* name;
@@ -129,4 +130,32 @@ TEST(ContainerLimit, ContainersCannotTakeMoreMemoryThanTheInputAllows) {
     EXPECT_EQ(emptyRounds(65536).size(), 65545u);
     EXPECT_GT(65536u * sizeof(ks::RoundRecord), 20u * 1000u * 1000u);
     EXPECT_LT(Thriftserialize::decodeMemoryBudget(65545), 2200u * 1000u);
+}
+
+TEST(ContainerLimit, TheBudgetCountsElementsAsLaidOutAndStringsByLength) {
+    struct Row {
+        const char* name;
+        std::string tactics;
+        uint64_t charged;
+    };
+    // One round record in the list, its tactics id a string of the given
+    // length: the element as the record lays it out, and the heap bytes of
+    // a string too long to be kept in place.
+    const std::vector<Row> rows = {
+        {"short string kept in place", "T1", sizeof(ks::RoundRecord)},
+        {"string of 100 bytes", std::string(100, 'x'), sizeof(ks::RoundRecord) + 101},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ks::GameResult result;
+        result.RoundRecords.resize(1);
+        result.RoundRecords[0].TacticsID = r.tactics;
+        const std::string blob = Thriftserialize::serializeBinary(result);
+        auto reader = Thriftserialize::boundedReader(reinterpret_cast<const uint8_t*>(blob.data()),
+                                                     static_cast<int>(blob.size()));
+        ks::GameResult back;
+        back.read(reader.get());
+        EXPECT_EQ(back.RoundRecords.at(0).TacticsID, r.tactics);
+        EXPECT_EQ(reader->memoryCharged(), r.charged);
+    }
 }

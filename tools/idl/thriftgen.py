@@ -14,6 +14,9 @@
 - Every container a reader sizes is first charged against the decode's
   memory budget (idl/records/DecodeBudget.h), so a decode cannot build far
   more in memory than its input holds.
+- Every reader becomes a template over its protocol with two entry points:
+  the generic read(TProtocol*) and read(kvdecode::BoundedProtocol*), so a
+  bounded decode reads each field without a virtual call.
 - Output files are rewritten only when their content changes.
 
 usage: thriftgen.py --thrift THRIFT --out DIR [-I DIR]... IDL
@@ -155,6 +158,47 @@ def charge_containers(text, name):
     return text
 
 
+READ_DECL = '  uint32_t read(::apache::thrift::protocol::TProtocol* iprot) override;\n'
+READ_DEF = re.compile(
+    r'^uint32_t (?P<cls>\w+)::read\(::apache::thrift::protocol::TProtocol\* iprot\) \{\n', re.M)
+
+
+def template_reader_decls(text, name):
+    decls = text.count(READ_DECL)
+    if not decls:
+        return text
+    text = text.replace(READ_DECL, READ_DECL +
+                        '  uint32_t read(::kvdecode::BoundedProtocol* iprot);\n'
+                        '  template <class Protocol_>\n'
+                        '  uint32_t readFields(Protocol_* iprot);\n')
+    forward = 'namespace kvdecode { class BoundedProtocol; }\n\n'
+    text, n = re.subn(r'^(#include <thrift/transport/TTransport.h>\n)', r'\1' + forward, text,
+                      count=1, flags=re.M)
+    if n != 1:
+        raise SystemExit(f'{name}: no place for the bounded protocol\'s declaration')
+    return text
+
+
+def template_reader_defs(text, name, expected):
+    def split(m):
+        cls = m.group('cls')
+        return (f'uint32_t {cls}::read(::apache::thrift::protocol::TProtocol* iprot) {{\n'
+                f'  return readFields(iprot);\n}}\n\n'
+                f'uint32_t {cls}::read(::kvdecode::BoundedProtocol* iprot) {{\n'
+                f'  return readFields(iprot);\n}}\n\n'
+                f'template <class Protocol_>\n'
+                f'uint32_t {cls}::readFields(Protocol_* iprot) {{\n')
+
+    text, n = READ_DEF.subn(split, text)
+    if n != expected:
+        raise SystemExit(f'{name}: {expected} readers declared, {n} defined; '
+                         'the generated reader has changed shape')
+    if n and '#include "idl/records/DecodeBudget.h"' not in text:
+        text = re.sub(r'^(#include "[^"]+_types\.h"\n)',
+                      r'\1#include "idl/records/DecodeBudget.h"\n', text, count=1, flags=re.M)
+    return text
+
+
 def write_if_changed(path, content):
     if os.path.exists(path):
         with open(path, 'r', encoding='utf-8') as f:
@@ -217,10 +261,15 @@ def main():
         if types_h not in outputs:
             sys.stderr.write(f'thrift wrote no {types_h}\n')
             return 1
-        outputs[types_h] = fix_enums(outputs[types_h])
+        readers = outputs[types_h].count(READ_DECL)
+        outputs[types_h] = template_reader_decls(fix_enums(outputs[types_h]), types_h)
         types_cpp = f'{base}_types.cpp'
         if types_cpp in outputs:
             outputs[types_cpp] = charge_containers(outputs[types_cpp], types_cpp)
+            outputs[types_cpp] = template_reader_defs(outputs[types_cpp], types_cpp, readers)
+        elif readers:
+            sys.stderr.write(f'thrift wrote readers in {types_h} but no {types_cpp}\n')
+            return 1
         # The build decides from the IDL text, before thrift runs, whether a
         # file has a constants unit of its own; thrift must agree.
         if (f'{base}_constants.cpp' in outputs) != declares_constants(idl_text):

@@ -97,6 +97,13 @@ std::vector<RecordedCall> GameServer::calls() const {
     return m_calls;
 }
 
+std::vector<RecordedCall> GameServer::callsSince(size_t first) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (first >= m_calls.size()) return {};
+    return std::vector<RecordedCall>(m_calls.begin() + static_cast<std::ptrdiff_t>(first),
+                                     m_calls.end());
+}
+
 size_t GameServer::callCount() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_calls.size();

@@ -76,6 +76,9 @@ public:
     void setResponder(Responder responder);
 
     std::vector<RecordedCall> calls() const;
+    // The calls recorded after the first `first` ones, for a reader that
+    // follows the log as it grows.
+    std::vector<RecordedCall> callsSince(size_t first) const;
     size_t callCount() const;
     // Waits until at least count calls have been recorded.
     bool waitForCalls(size_t count, std::chrono::milliseconds timeout) const;

@@ -146,6 +146,7 @@ public:
     void scriptResult(int32_t serviceId, int8_t result, const std::string& message = "");
 
     std::vector<RecordedCall> calls() const { return server_->calls(); }
+    std::vector<RecordedCall> callsSince(size_t first) const { return server_->callsSince(first); }
     std::vector<RecordedCall> callsTo(int32_t serviceId) const;
     // The decoded requests of one service, in arrival order; a request that
     // did not decode as Request is left out.

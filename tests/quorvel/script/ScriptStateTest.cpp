@@ -96,6 +96,51 @@ TEST_F(ScriptStateTest, BuiltinsComeBackForTheNextScriptButOwnGlobalsStay) {
     EXPECT_EQ("", runOk("assert(kept == 41)"));
 }
 
+TEST_F(ScriptStateTest, NoWayAroundAnAssignmentReachesTheNextRun) {
+    struct Case {
+        const char* name;
+        const char* change;
+        const char* check;
+    } cases[] = {
+        {"rawset on the globals", "rawset(_G, 'print', 5); assert(print == 5)",
+         "assert(type(print) == 'function')"},
+        {"a library changed through a local", "local s = string; s.rep = nil",
+         "assert(string.rep('x', 2) == 'xx')"},
+        {"the globals keep showing no metatable", "assert(getmetatable(_G) == nil)",
+         "assert(getmetatable(_G) == nil)"},
+        {"a chunk that swaps its own environment", "setfenv(1, {}); x = 1",
+         "assert(x == nil and type(print) == 'function')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ("", runOk(c.change));
+        EXPECT_EQ("", runOk(c.check));
+        // The same chunk again, from the cache of compiled chunks.
+        EXPECT_EQ("", runOk(c.change));
+        EXPECT_EQ("", runOk(c.check));
+    }
+}
+
+TEST_F(ScriptStateTest, AnInputUnderABuiltinsNameHoldsForOneRun) {
+    lua_pushinteger(state.getState(), 4);
+    state.setGlobal("tostring");
+    lua_pushinteger(state.getState(), 3);
+    state.setGlobal("own");
+    EXPECT_EQ(0, lua_gettop(state.getState()));
+    EXPECT_EQ("", runOk("assert(tostring == 4 and own == 3)"));
+    EXPECT_EQ("", runOk("assert(tostring(1) == '1' and own == 3)"));
+}
+
+TEST_F(ScriptStateTest, CompiledChunksAreKeptWithinABound) {
+    EXPECT_EQ("", runOk("n = 0"));
+    const size_t before = state.getMemoryUsed();
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ("", runOk("n = n + " + std::to_string(i)));
+    }
+    EXPECT_EQ("", runOk("assert(n == 499500)"));
+    EXPECT_LT(state.getMemoryUsed(), before + 256u * 1024u);
+}
+
 TEST_F(ScriptStateTest, TheStringMetatableIsOutOfReach) {
     EXPECT_EQ("", runOk("assert(getmetatable('') == false)"));
     std::string error;

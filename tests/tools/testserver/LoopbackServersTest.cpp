@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -115,6 +116,25 @@ TEST(LoopbackServers, GameServerRecordsARequestThatDoesNotDecode) {
     EXPECT_FALSE(call.request);
     EXPECT_FALSE(call.decodeError.empty());
     EXPECT_EQ(call.header("Content-Type"), "text/xml");
+}
+
+TEST(LoopbackServers, GameServerHandsOutTheCallsSinceAPoint) {
+    GameServer server;
+    httplib::Client client("127.0.0.1", server.port());
+    for (const char* body : {"a", "bb", "ccc"}) {
+        ASSERT_TRUE(client.Post("/ferv/getUserBase.php", std::string(body), "text/xml"));
+    }
+    ASSERT_EQ(server.callCount(), 3u);
+    const struct {
+        size_t first;
+        std::vector<std::string> bodies;
+    } rows[] = {{0, {"a", "bb", "ccc"}}, {2, {"ccc"}}, {3, {}}, {7, {}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.first);
+        std::vector<std::string> bodies;
+        for (const auto& call : server.callsSince(r.first)) bodies.push_back(call.body);
+        EXPECT_EQ(bodies, r.bodies);
+    }
 }
 
 TEST(LoopbackServers, UnknownPathIsNotFound) {

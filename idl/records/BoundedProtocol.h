@@ -1,0 +1,213 @@
+// The protocol of the bounded reader: Thrift's binary protocol over a memory
+// buffer, with every count checked against the bytes that remain and what a
+// decode builds in memory charged against its budget.
+//
+// The generated readers have an overload for this exact type, so a decode
+// through it reads each field with a direct, inlined call and charges its
+// containers and strings without a cast. Read through the generic TProtocol
+// interface it still checks type codes and counts, but keeps no budget.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+// The per-field reads are small and run once per field: kept inline in the
+// generated readers whatever the compiler's own estimate.
+#if defined(__GNUC__)
+#define KV_DECODE_INLINE inline __attribute__((always_inline))
+#define KV_DECODE_COLD __attribute__((noinline, cold))
+#else
+#define KV_DECODE_INLINE inline
+#define KV_DECODE_COLD
+#endif
+
+namespace kvdecode {
+
+class BoundedProtocol final
+    : public apache::thrift::protocol::TBinaryProtocolT<apache::thrift::transport::TMemoryBuffer> {
+    using Base =
+        apache::thrift::protocol::TBinaryProtocolT<apache::thrift::transport::TMemoryBuffer>;
+    using TType = apache::thrift::protocol::TType;
+    using TProtocolException = apache::thrift::protocol::TProtocolException;
+
+public:
+    BoundedProtocol(std::shared_ptr<apache::thrift::transport::TMemoryBuffer> buffer,
+                    int32_t stringLimit, int32_t containerLimit, uint64_t memoryBudget)
+        : Base(buffer, stringLimit, containerLimit, false, true),
+          buffer_(buffer.get()),
+          memoryLeft_(memoryBudget),
+          memoryBudget_(memoryBudget),
+          inPlace_(std::string().capacity()) {}
+
+    // Throws TProtocolException (SIZE_LIMIT) when the decode would hold more
+    // than its budget.
+    KV_DECODE_INLINE void chargeMemory(uint64_t bytes) {
+        if (bytes > memoryLeft_) refuseMemory();
+        memoryLeft_ -= bytes;
+    }
+
+    uint64_t memoryBudget() const { return memoryBudget_; }
+    uint64_t memoryCharged() const { return memoryBudget_ - memoryLeft_; }
+
+    // The library turns the type byte straight into a TType; a byte that
+    // names no type (an HTML error page starts with '<') is refused here.
+    KV_DECODE_INLINE uint32_t readFieldBegin(std::string& /*name*/, TType& fieldType,
+                                             int16_t& fieldId) {
+        uint8_t bytes[3];
+        trans_->readAll(bytes, 1);
+        const int8_t code = static_cast<int8_t>(bytes[0]);
+        if (code == apache::thrift::protocol::T_STOP) {
+            fieldType = apache::thrift::protocol::T_STOP;
+            fieldId = 0;
+            return 1;
+        }
+        if (code < apache::thrift::protocol::T_STOP || code > apache::thrift::protocol::T_UTF16) {
+            refuseTypeCode();
+        }
+        fieldType = static_cast<TType>(code);
+        trans_->readAll(bytes + 1, 2);
+        fieldId = static_cast<int16_t>((static_cast<uint16_t>(bytes[1]) << 8) | bytes[2]);
+        return 3;
+    }
+
+    // The library counts a nested record (and the stop code) as 0 bytes, so
+    // a short input could otherwise announce thousands of elements and have
+    // them built before the decode fails; every element takes at least one
+    // byte.
+    KV_DECODE_INLINE uint32_t readMapBegin(TType& keyType, TType& valType, uint32_t& size) {
+        uint32_t result = readTypeByte(keyType);
+        result += readTypeByte(valType);
+        result += readCount(size);
+        require(size, minSize(keyType) + minSize(valType));
+        return result;
+    }
+
+    KV_DECODE_INLINE uint32_t readListBegin(TType& elemType, uint32_t& size) {
+        uint32_t result = readTypeByte(elemType);
+        result += readCount(size);
+        require(size, minSize(elemType));
+        return result;
+    }
+
+    KV_DECODE_INLINE uint32_t readSetBegin(TType& elemType, uint32_t& size) {
+        uint32_t result = readTypeByte(elemType);
+        result += readCount(size);
+        require(size, minSize(elemType));
+        return result;
+    }
+
+    // A string's bytes past what the string keeps in place are held on the
+    // heap.
+    template <class StrType>
+    KV_DECODE_INLINE uint32_t readString(StrType& str) {
+        uint32_t result = Base::readString(str);
+        chargeString(str.size());
+        return result;
+    }
+
+    uint32_t readBinary(std::string& str) {
+        uint32_t result = Base::readBinary(str);
+        chargeString(str.size());
+        return result;
+    }
+
+    // Thrift's skip over this type, so that skipped values pass the checks
+    // above too.
+    uint32_t skip(TType type) { return apache::thrift::protocol::skip(*this, type); }
+
+    // The generic interface, kept to the same checks.
+    uint32_t readFieldBegin_virt(std::string& name, TType& fieldType, int16_t& fieldId) override {
+        return readFieldBegin(name, fieldType, fieldId);
+    }
+    uint32_t readMapBegin_virt(TType& keyType, TType& valType, uint32_t& size) override {
+        return readMapBegin(keyType, valType, size);
+    }
+    uint32_t readListBegin_virt(TType& elemType, uint32_t& size) override {
+        return readListBegin(elemType, size);
+    }
+    uint32_t readSetBegin_virt(TType& elemType, uint32_t& size) override {
+        return readSetBegin(elemType, size);
+    }
+    // The library's skip reads through the base protocol's own functions;
+    // skipping through the virtual ones keeps the checks above in force.
+    uint32_t skip_virt(TType type) override {
+        return apache::thrift::protocol::skip(
+            *static_cast<apache::thrift::protocol::TProtocol*>(this), type);
+    }
+
+    void checkReadBytesAvailable(apache::thrift::protocol::TSet& set) override {
+        require(set.size_, minSize(set.elemType_));
+    }
+    void checkReadBytesAvailable(apache::thrift::protocol::TList& list) override {
+        require(list.size_, minSize(list.elemType_));
+    }
+    void checkReadBytesAvailable(apache::thrift::protocol::TMap& map) override {
+        require(map.size_, minSize(map.keyType_) + minSize(map.valueType_));
+    }
+
+private:
+    KV_DECODE_INLINE void chargeString(size_t length) {
+        if (length > inPlace_) chargeMemory(static_cast<uint64_t>(length) + 1);
+    }
+
+    [[noreturn]] KV_DECODE_COLD static void refuseTypeCode() {
+        throw TProtocolException(TProtocolException::INVALID_DATA, "Unknown type code");
+    }
+
+    [[noreturn]] KV_DECODE_COLD static void refuseCount(bool negative) {
+        if (negative) throw TProtocolException(TProtocolException::NEGATIVE_SIZE);
+        throw TProtocolException(TProtocolException::SIZE_LIMIT);
+    }
+
+    [[noreturn]] KV_DECODE_COLD static void refuseRemaining() {
+        throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                                 "Count exceeds the remaining input");
+    }
+
+    [[noreturn]] KV_DECODE_COLD void refuseMemory() const {
+        throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                                 "The decode exceeds its memory budget of " +
+                                     std::to_string(memoryBudget_) + " bytes");
+    }
+
+    KV_DECODE_INLINE uint32_t readTypeByte(TType& type) {
+        int8_t code = 0;
+        uint32_t result = readByte(code);
+        if (code < apache::thrift::protocol::T_STOP || code > apache::thrift::protocol::T_UTF16) {
+            refuseTypeCode();
+        }
+        type = static_cast<TType>(code);
+        return result;
+    }
+
+    KV_DECODE_INLINE uint32_t readCount(uint32_t& size) {
+        int32_t count = 0;
+        uint32_t result = readI32(count);
+        if (count < 0 || (container_limit_ && count > container_limit_)) refuseCount(count < 0);
+        size = static_cast<uint32_t>(count);
+        return result;
+    }
+
+    KV_DECODE_INLINE uint64_t minSize(TType type) {
+        return std::max<uint64_t>(1, static_cast<uint64_t>(getMinSerializedSize(type)));
+    }
+
+    KV_DECODE_INLINE void require(uint32_t count, uint64_t elementSize) {
+        if (static_cast<uint64_t>(count) * elementSize > buffer_->available_read()) {
+            refuseRemaining();
+        }
+    }
+
+    apache::thrift::transport::TMemoryBuffer* buffer_;
+    uint64_t memoryLeft_;
+    uint64_t memoryBudget_;
+    // What a std::string keeps without allocating.
+    size_t inPlace_;
+};
+
+}  // namespace kvdecode
