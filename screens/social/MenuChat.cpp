@@ -62,6 +62,24 @@ void setLabelText(engine::Node* node, const std::string& text) {
 
 int rowId(int64_t messageId) { return static_cast<int>(static_cast<uint32_t>(messageId)); }
 
+// A list shows no more messages than the chat client holds of a channel:
+// the oldest rows go at once, with their cells, so a long session or a
+// burst of messages keeps the list (and every flush of it) small.
+void dropOldestRows(QuorvelLib::ZelkList* list) {
+    QuorvelLib::ZelkItemContainer* rows = list->getItemContainer();
+    if (rows == nullptr) return;
+    const int limit = static_cast<int>(ChatManager::kHeldLimit);
+    const int extra = rows->getItemsCount() - limit;
+    for (int i = 0; i < extra; ++i) {
+        QuorvelLib::ZelkItemDataPtr row = rows->getItemData(0);
+        if (QuorvelLib::ZelkItem* cell = row->getLinkItem()) {
+            rows->freeOne(row->getCCBFile().c_str(), cell);
+            row->unbindItem();
+        }
+        rows->deleteItem(0);
+    }
+}
+
 }  // namespace
 
 MenuChat::~MenuChat() {
@@ -189,6 +207,7 @@ void MenuChat::insertToList(ks::ChatRequest& request) {
     }
     if (list == nullptr) return;
     insertToList(list, message, 0);
+    dropOldestRows(list);
     list->flushItemsState();
     list->scrollToItem(rowId(message.MessageId));
 }
@@ -221,6 +240,7 @@ void MenuChat::fillList(QuorvelLib::ZelkList* list, ChatManager::MessageList& he
             continue;
         insertToList(list, held[i], -1);
     }
+    dropOldestRows(list);
     list->computePositions();
     list->goBottom();
     list->flushItemsState();
