@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -462,6 +463,9 @@ struct WebSocket::Impl {
     std::atomic<bool> threadEnded{true};
     // Declared before the connection: the connection's sockets go first.
     asio::io_context ioc;
+    // The context must not run out of work while the reader waits for room
+    // in the queue; the connection's end stops it.
+    asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(ioc)};
     std::unique_ptr<asio::ssl::context> tls;
     std::unique_ptr<Connection> connection;
     std::thread thread;

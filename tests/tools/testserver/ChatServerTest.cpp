@@ -242,7 +242,8 @@ TEST_F(ChatServerTest, AFloodWhileTheMainThreadIsHeldWaitsInTheBoundedQueueAndNo
                 peakBytes = std::max(peakBytes, ws.getQueuedBytes());
                 return delegate.calls.count("message") == static_cast<size_t>(c.count);
             },
-            20000, 1));
+            20000, 1))
+            << delegate.calls.count("message") << " of " << c.count << " handed on";
         EXPECT_LE(peakBytes,
                   engine::WebSocket::kMaxQueuedBytes + engine::WebSocket::kMaxMessageBytes);
         int expected = 0;
