@@ -68,7 +68,10 @@ TEST_F(ChatServerTest, FramesTravelBothWaysAndTheCloseReachesTheServer) {
     engine::WebSocket ws;
     ASSERT_TRUE(ws.init(delegate, server.url()));
     EXPECT_EQ(ws.getReadyState(), engine::WebSocket::State::Connecting);
-    ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("open") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        // The server, too, has the connection open before it pushes.
+        return delegate.calls.count("open") == 1 && server.openCount() == 1;
+    }));
     EXPECT_EQ(ws.getReadyState(), engine::WebSocket::State::Open);
 
     sendRecord(ws, message("hello"));
@@ -162,7 +165,8 @@ TEST_F(ChatServerTest, AFrameAboveTheLimitFailsTheConnectionWithoutBeingDelivere
     testserver::ChatServer server;
     engine::WebSocket ws;
     ASSERT_TRUE(ws.init(delegate, server.url()));
-    ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("open") == 1; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
     testserver::ChatFrame big;
     big.bytes.assign(2 * 1024 * 1024, 'x');
     server.push(big);
@@ -223,7 +227,8 @@ TEST_F(ChatServerTest, AFloodWhileTheMainThreadIsHeldWaitsInTheBoundedQueueAndNo
         testserver::ChatServer server;
         engine::WebSocket ws;
         ASSERT_TRUE(ws.init(delegate, server.url()));
-        ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("open") == 1; }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
         const size_t size = c.frameSize;
         server.flood(c.count, [size](int n) { return numbered(n, size); });
         // No frame runs until the reader has stopped for want of room.
@@ -262,7 +267,8 @@ TEST_F(ChatServerTest, AFrameBurstIsHandedOnOverSeveralFrames) {
     testserver::ChatServer server;
     engine::WebSocket ws;
     ASSERT_TRUE(ws.init(delegate, server.url()));
-    ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("open") == 1; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
     const int count = static_cast<int>(engine::WebSocket::kMessagesPerFrame) * 3;
     server.flood(count, [](int n) { return numbered(n, 16); });
     ASSERT_TRUE(testsupport::waitUntil(
@@ -316,7 +322,8 @@ TEST_F(ChatServerTest, APeerBreakingTheProtocolIsClosedWithItsCodeAtOnce) {
         testserver::ChatServer server;
         WebSocket ws;
         ASSERT_TRUE(ws.init(delegate, server.url()));
-        ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("open") == 1; }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
         server.push(c.frame);
         // The server stays silent and keeps its end open: the client does
         // not wait for it.
