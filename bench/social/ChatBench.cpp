@@ -71,20 +71,49 @@ double percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
-void BM_ChatScreenStream(benchmark::State& state) {
+engine::Director* prepareEngine() {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     QuorvelLib::Director::s_sceneStack.clear();
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(KV_SOURCE_DIR "/");
     QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
     ferv::GlobalData::sharedGlobalData()->getUserbase().__set_Id(1);
-    const std::vector<std::string> payloads = makeFrames();
+    director->getRecorder()->setEnabled(false);
+    return director;
+}
 
-    testserver::ChatServer server;
+ferv::ChatManager* prepareChat(const testserver::ChatServer& server) {
     ferv::ChatManager* chat = ferv::ChatManager::sharedChatManager();
     chat->setWSUrl(server.url());
     chat->setConfigSaver(&countWrite);
-    director->getRecorder()->setEnabled(false);
+    return chat;
+}
+
+// The chat screen on top, its socket open and a few frames run.
+ferv::MenuChat* openScreen(const testserver::ChatServer& server) {
+    engine::Director* director = engine::Director::getInstance();
+    ferv::MenuChat* screen = ferv::MenuChat::create();
+    QuorvelLib::Director::runWithScene(screen);
+    for (int i = 0; i < 2000 && server.openedCount() == 0; ++i) {
+        director->mainLoop(kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int i = 0; i < 5; ++i) director->mainLoop(kFrame);
+    return screen;
+}
+
+void finishChat(ferv::ChatManager* chat) {
+    chat->reset();
+    chat->setWSUrl("");
+    chat->setConfigSaver(nullptr);
+    engine::Director::getInstance()->getRecorder()->setEnabled(true);
+}
+
+void BM_ChatScreenStream(benchmark::State& state) {
+    engine::Director* director = prepareEngine();
+    const std::vector<std::string> payloads = makeFrames();
+    testserver::ChatServer server;
+    ferv::ChatManager* chat = prepareChat(server);
 
     // Frame time, so the writes of the indexes follow the 50 messages a second.
     engine::ManualClock frameClock(1700000000.0, 1000.0);
@@ -97,13 +126,7 @@ void BM_ChatScreenStream(benchmark::State& state) {
         g_configWrites = 0;
         frameMicros.clear();
         allocations = 0;
-        ferv::MenuChat* screen = ferv::MenuChat::create();
-        QuorvelLib::Director::runWithScene(screen);
-        for (int i = 0; i < 2000 && server.openedCount() == 0; ++i) {
-            director->mainLoop(kFrame);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        for (int i = 0; i < 5; ++i) director->mainLoop(kFrame);
+        openScreen(server);
         double clock = 0.0;
         double due = 0.0;
         int sent = 0;
@@ -140,10 +163,7 @@ void BM_ChatScreenStream(benchmark::State& state) {
     state.counters["allocs_per_message"] =
         static_cast<double>(allocations) / static_cast<double>(kMessages);
     state.counters["config_writes"] = g_configWrites;
-    chat->reset();
-    chat->setWSUrl("");
-    chat->setConfigSaver(nullptr);
-    director->getRecorder()->setEnabled(true);
+    finishChat(chat);
 }
 
 BENCHMARK(BM_ChatScreenStream)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -159,19 +179,10 @@ long residentKb() {
 constexpr int kBurst = 20000;
 
 void BM_ChatScreenBurst(benchmark::State& state) {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    QuorvelLib::Director::s_sceneStack.clear();
-    engine::FileUtils::getInstance()->setDefaultResourceRootPath(KV_SOURCE_DIR "/");
-    QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
-    ferv::GlobalData::sharedGlobalData()->getUserbase().__set_Id(1);
+    engine::Director* director = prepareEngine();
     const std::vector<std::string> payloads = makeFrames();
-
     testserver::ChatServer server;
-    ferv::ChatManager* chat = ferv::ChatManager::sharedChatManager();
-    chat->setWSUrl(server.url());
-    chat->setConfigSaver(&countWrite);
-    director->getRecorder()->setEnabled(false);
+    ferv::ChatManager* chat = prepareChat(server);
     engine::ManualClock frameClock(1700000000.0, 1000.0);
     engine::ScopedClock scopedClock(&frameClock);
 
@@ -183,13 +194,7 @@ void BM_ChatScreenBurst(benchmark::State& state) {
         chat->setGlobalMsgList({});
         frameMicros.clear();
         mostRows = 0;
-        ferv::MenuChat* screen = ferv::MenuChat::create();
-        QuorvelLib::Director::runWithScene(screen);
-        for (int i = 0; i < 2000 && server.openedCount() == 0; ++i) {
-            director->mainLoop(kFrame);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        for (int i = 0; i < 5; ++i) director->mainLoop(kFrame);
+        ferv::MenuChat* screen = openScreen(server);
         auto* list = screen->getControlByName<QuorvelLib::ZelkList>("lstWorld");
         const long residentBefore = residentKb();
         server.flood(kBurst, [&payloads](int n) {
@@ -228,10 +233,7 @@ void BM_ChatScreenBurst(benchmark::State& state) {
     state.counters["most_rows"] = static_cast<double>(mostRows);
     state.counters["held"] = static_cast<double>(chat->getGlobalMsgList().size());
     state.counters["resident_growth_kb"] = static_cast<double>(residentGrowth);
-    chat->reset();
-    chat->setWSUrl("");
-    chat->setConfigSaver(nullptr);
-    director->getRecorder()->setEnabled(true);
+    finishChat(chat);
 }
 
 BENCHMARK(BM_ChatScreenBurst)->Iterations(1)->Unit(benchmark::kMillisecond);
