@@ -40,6 +40,18 @@ protected:
         return frames.waitForWithThreads([&] { return delegate.frames.size() >= count; }, 2000, 2);
     }
 
+    // The server breaks the protocol (a reserved opcode) and then keeps its
+    // end open in silence; returns after the one frame in which the client
+    // must hear of it.
+    void breakTheProtocol() {
+        ChatFrame badOpcode;
+        badOpcode.bytes = std::string("\x83\x00", 2);
+        badOpcode.raw = true;
+        server.push(badOpcode);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !chat()->isConnected(); }));
+        frames.step();
+    }
+
     RecordingChatDelegate delegate;
 };
 
@@ -339,13 +351,7 @@ TEST_F(ChatManagerTest, AttemptsThatNeverOpenArePacedAndAnOpenResetsThePace) {
 TEST_F(ChatManagerTest, APeerBreakingTheProtocolIsClosedReportedAndTriedAgainAfterAPause) {
     testsupport::LogCapture log;
     open();
-    ChatFrame badOpcode;
-    badOpcode.bytes = std::string("\x83\x00", 2);
-    badOpcode.raw = true;
-    server.push(badOpcode);
-    // The server keeps its end open and says nothing more.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !chat()->isConnected(); }));
-    frames.step();
+    breakTheProtocol();
     EXPECT_EQ(log.count("Error was fired, error code: " +
                         std::to_string(static_cast<int>(engine::WebSocket::ErrorCode::Protocol))),
               1u);
@@ -360,9 +366,7 @@ TEST_F(ChatManagerTest, APeerBreakingTheProtocolIsClosedReportedAndTriedAgainAft
     EXPECT_EQ(server.connectionCount(), 2);
 
     // Breaking it again before any frame came doubles the pause.
-    server.push(badOpcode);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !chat()->isConnected(); }));
-    frames.step();
+    breakTheProtocol();
     frames.advanceTime(1.5);
     EXPECT_FALSE(chat()->connect());
     frames.advanceTime(0.6);
@@ -372,16 +376,11 @@ TEST_F(ChatManagerTest, APeerBreakingTheProtocolIsClosedReportedAndTriedAgainAft
 
 TEST_F(ChatManagerTest, AFrameThatDecodesResetsThePauseAfterABrokenConnection) {
     answerRegisters([] { return std::vector<ChatFrame>{ChatFrame::of(registerReply())}; });
-    ChatFrame badOpcode;
-    badOpcode.bytes = std::string("\x83\x00", 2);
-    badOpcode.raw = true;
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(
             connectUntil([&] { return delegate.frames.size() == static_cast<size_t>(round); }));
-        server.push(badOpcode);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !chat()->isConnected(); }));
-        frames.step();
+        breakTheProtocol();
         // A second each time: the register reply between came through.
         frames.advanceTime(0.9);
         EXPECT_FALSE(chat()->connect());
