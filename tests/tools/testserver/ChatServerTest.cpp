@@ -342,4 +342,25 @@ TEST_F(ChatServerTest, APeerBreakingTheProtocolIsClosedWithItsCodeAtOnce) {
     }
 }
 
+TEST_F(ChatServerTest, APingFloodIsAnsweredAndTheConnectionStaysOpen) {
+    testserver::ChatServer server;
+    engine::WebSocket ws;
+    ASSERT_TRUE(ws.init(delegate, server.url()));
+    ASSERT_TRUE(
+        pumpUntil([&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
+    const int pings = 20000;
+    server.flood(pings, [](int) {
+        testserver::ChatFrame ping;
+        ping.bytes = std::string("\x89\x04ping", 6);
+        ping.raw = true;
+        return ping;
+    });
+    ASSERT_TRUE(testserver::ChatServer::waitFor([&] { return server.sentCount() == pings; }));
+    server.push(message("after the pings"));
+    ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("message") == 1; }));
+    EXPECT_EQ(delegate.calls.joined(), "open message");
+    EXPECT_EQ(ws.getReadyState(), engine::WebSocket::State::Open);
+    EXPECT_EQ(ws.getQueuedMessages(), 0u);
+}
+
 }  // namespace
