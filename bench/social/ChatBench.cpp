@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/support/AllocationCounter.h"
@@ -178,6 +179,12 @@ long residentKb() {
 
 constexpr int kBurst = 20000;
 
+double threadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 void BM_ChatScreenBurst(benchmark::State& state) {
     engine::Director* director = prepareEngine();
     const std::vector<std::string> payloads = makeFrames();
@@ -187,12 +194,14 @@ void BM_ChatScreenBurst(benchmark::State& state) {
     engine::ScopedClock scopedClock(&frameClock);
 
     std::vector<double> frameMicros;
+    std::vector<double> frameCpuMicros;
     size_t mostRows = 0;
     long residentGrowth = 0;
     for (auto _ : state) {
         chat->reset();
         chat->setGlobalMsgList({});
         frameMicros.clear();
+        frameCpuMicros.clear();
         mostRows = 0;
         ferv::MenuChat* screen = openScreen(server);
         auto* list = screen->getControlByName<QuorvelLib::ZelkList>("lstWorld");
@@ -215,7 +224,9 @@ void BM_ChatScreenBurst(benchmark::State& state) {
             for (int spin = 0; spin < 20000 && scheduler->pendingMainThreadFunctions() == 0; ++spin)
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadCpuMicros();
             director->mainLoop(kFrame);
+            frameCpuMicros.push_back(threadCpuMicros() - cpuStart);
             frameMicros.push_back(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                     .count());
@@ -229,6 +240,11 @@ void BM_ChatScreenBurst(benchmark::State& state) {
     state.counters["longest_frame_us"] =
         frameMicros.empty() ? 0.0 : *std::max_element(frameMicros.begin(), frameMicros.end());
     state.counters["p99_us"] = percentile(frameMicros, 0.99);
+    // The main thread's own time, without what other processes took from it.
+    state.counters["longest_frame_cpu_us"] =
+        frameCpuMicros.empty() ? 0.0
+                               : *std::max_element(frameCpuMicros.begin(), frameCpuMicros.end());
+    state.counters["p99_cpu_us"] = percentile(frameCpuMicros, 0.99);
     state.counters["frames"] = static_cast<double>(frameMicros.size());
     state.counters["most_rows"] = static_cast<double>(mostRows);
     state.counters["held"] = static_cast<double>(chat->getGlobalMsgList().size());

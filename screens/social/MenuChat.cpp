@@ -121,6 +121,7 @@ void MenuChat::registerCallBackFuncs() {
 
 void MenuChat::onUpdate(float dt) {
     MenuCommon::onUpdate(dt);
+    showLiveRows();
     ChatManager* chat = ChatManager::sharedChatManager();
     chat->flushConfigIfDue();
     if (!chat->isConnected() && !reconnectStopped_) chat->connect();
@@ -208,8 +209,22 @@ void MenuChat::insertToList(ks::ChatRequest& request) {
     if (list == nullptr) return;
     insertToList(list, message, 0);
     dropOldestRows(list);
-    list->flushItemsState();
-    list->scrollToItem(rowId(message.MessageId));
+    // The rows that came in this frame are laid out and scrolled to once,
+    // in this frame's update: a flush per message would redo the whole list
+    // and start its animations again for every message of a burst.
+    LiveRows& live = request.MessageType == ks::MSG_TYPE::MT_GLOBAL ? worldLive_ : unionLive_;
+    live.list = list;
+    live.pending = true;
+    live.newestId = rowId(message.MessageId);
+}
+
+void MenuChat::showLiveRows() {
+    for (LiveRows* live : {&worldLive_, &unionLive_}) {
+        if (!live->pending) continue;
+        live->pending = false;
+        live->list->flushItemsState();
+        live->list->scrollToItem(live->newestId);
+    }
 }
 
 void MenuChat::insertToList(QuorvelLib::ZelkList* list, ks::AMessage& message,
