@@ -20,6 +20,7 @@
 #include "app/NativeEntry.h"
 #include "app/RefusalCheck.h"
 #include "app/StateSnapshot.h"
+#include "app/WorldScreens.h"
 #include "core/GlobalData.h"
 #include "engine/Application.h"
 #include "engine/ClippingNode.h"
@@ -338,7 +339,7 @@ int HeadlessRunner::run() {
         options_.world.empty() ? resources + "/" + kDefaultWorldFile : options_.world;
     world::WorldFile w;
     std::string error;
-    if (!world::readWorldFile(worldPath, options_.seed, w, error)) {
+    if (!world::readWorldFile(worldPath, options_.seed, w, error) || !checkWorldScreens(w, error)) {
         sink_("kickvale-client: " + error);
         return kBadInput;
     }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -23,6 +24,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/PromptTeardownStream.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -113,18 +115,140 @@ struct Target {
     WebSocket::Delegate* delegate = nullptr;
 };
 
+// One callback for the main thread.
+struct Event {
+    enum class Kind { Open, Message, Error, Close };
+    Kind kind = Kind::Open;
+    std::string bytes;
+    bool binary = true;
+    WebSocket::ErrorCode code = WebSocket::ErrorCode::ConnectionFailure;
+};
+
+// The callbacks on their way to the main thread, in the order they
+// happened. Messages count against the bound; when it is reached the reader
+// stops until the main thread has taken some, so the peer is held back by
+// TCP and nothing received is dropped. The main thread takes a few messages
+// per frame, so a burst is handed on over several frames.
+struct Inbox {
+    mutable std::mutex mutex;
+    std::deque<Event> events;
+    std::size_t bytes = 0;
+    std::size_t messages = 0;
+    bool drainPosted = false;
+    bool readingHeld = false;
+    // Set once by init: starts the reader again on the network thread.
+    std::function<void()> resumeReading;
+
+    bool full() const {
+        return messages >= WebSocket::kMaxQueuedMessages || bytes >= WebSocket::kMaxQueuedBytes;
+    }
+};
+
 // What both threads share: the ready state and the road to the main thread.
 struct Core {
     std::atomic<int> state{static_cast<int>(WebSocket::State::Closed)};
     std::shared_ptr<Target> target;
+    std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
     Scheduler* scheduler = nullptr;
 
-    void toMain(std::function<void(WebSocket*, WebSocket::Delegate&)> fn) {
-        std::shared_ptr<Target> keep = target;
-        scheduler->performFunctionInMainThread([keep, fn = std::move(fn)] {
-            if (keep->owner != nullptr && keep->delegate != nullptr)
-                fn(keep->owner, *keep->delegate);
-        });
+    // Network thread. True when the reader may go on reading.
+    bool post(Event event) {
+        std::lock_guard<std::mutex> lock(inbox->mutex);
+        return postLocked(std::move(event));
+    }
+
+    // Network thread: the connection's last callbacks, queued together with
+    // the closed state, so that whoever sees the state closed finds them
+    // queued and handed on in the next frame.
+    void postEnd(std::vector<Event> last) {
+        std::lock_guard<std::mutex> lock(inbox->mutex);
+        state.store(static_cast<int>(WebSocket::State::Closed));
+        for (Event& event : last) postLocked(std::move(event));
+    }
+
+    bool postLocked(Event event) {
+        if (event.kind == Event::Kind::Message) {
+            inbox->bytes += event.bytes.size();
+            ++inbox->messages;
+        }
+        inbox->events.push_back(std::move(event));
+        if (!inbox->drainPosted) {
+            inbox->drainPosted = true;
+            scheduleDrain(scheduler, target, inbox);
+        }
+        if (!inbox->full()) return true;
+        inbox->readingHeld = true;
+        return false;
+    }
+
+    static void scheduleDrain(Scheduler* scheduler, std::shared_ptr<Target> target,
+                              std::shared_ptr<Inbox> inbox) {
+        scheduler->performFunctionInMainThread(
+            [scheduler, target, inbox] { drain(scheduler, target, inbox); });
+    }
+
+    // Main thread: hands this frame's share of the callbacks on.
+    static void drain(Scheduler* scheduler, const std::shared_ptr<Target>& target,
+                      const std::shared_ptr<Inbox>& inbox) {
+        // A destroyed socket drops what is left.
+        if (target->owner == nullptr) return;
+        std::vector<Event> batch;
+        bool resume = false;
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> lock(inbox->mutex);
+            std::size_t messages = 0;
+            std::size_t bytes = 0;
+            while (!inbox->events.empty()) {
+                Event& next = inbox->events.front();
+                if (next.kind == Event::Kind::Message) {
+                    if (messages == WebSocket::kMessagesPerFrame ||
+                        (messages > 0 && bytes + next.bytes.size() > WebSocket::kBytesPerFrame))
+                        break;
+                    ++messages;
+                    bytes += next.bytes.size();
+                    inbox->bytes -= next.bytes.size();
+                    --inbox->messages;
+                }
+                batch.push_back(std::move(next));
+                inbox->events.pop_front();
+            }
+            if (inbox->readingHeld && !inbox->full()) {
+                inbox->readingHeld = false;
+                resume = true;
+            }
+            more = !inbox->events.empty();
+            inbox->drainPosted = more;
+        }
+        if (more) scheduleDrain(scheduler, target, inbox);
+        for (const Event& event : batch) {
+            // The delegate may destroy the socket from any callback.
+            if (target->owner == nullptr || target->delegate == nullptr) return;
+            WebSocket* ws = target->owner;
+            WebSocket::Delegate& delegate = *target->delegate;
+            switch (event.kind) {
+                case Event::Kind::Open:
+                    delegate.onOpen(ws);
+                    break;
+                case Event::Kind::Message: {
+                    WebSocket::Data data;
+                    data.bytes = event.bytes.data();
+                    data.len = event.bytes.size();
+                    data.isBinary = event.binary;
+                    delegate.onMessage(ws, data);
+                    break;
+                }
+                case Event::Kind::Error:
+                    delegate.onError(ws, event.code);
+                    break;
+                case Event::Kind::Close:
+                    delegate.onClose(ws);
+                    break;
+            }
+        }
+        // Only once this frame's share has been handed on, so that the
+        // queue and the share together stay within the bound and a frame.
+        if (resume && target->owner != nullptr) inbox->resumeReading();
     }
 };
 
@@ -136,12 +260,15 @@ public:
     virtual void write(std::shared_ptr<const std::string> bytes, bool binary) = 0;
     virtual void beginClose() = 0;
     virtual void abort() = 0;
+    // The main thread has taken messages from a full queue.
+    virtual void resumeReading() = 0;
 };
 
 template <bool Secure>
 class ConnectionT : public Connection {
-    using Next =
+    using Transport =
         std::conditional_t<Secure, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+    using Next = PromptTeardownStream<Transport>;
 
 public:
     template <class... Args>
@@ -185,6 +312,11 @@ public:
         finish(beast::error_code());
     }
 
+    void resumeReading() override {
+        if (ended_ || !opened_) return;
+        read();
+    }
+
 private:
     void onResolve(const beast::error_code& ec, tcp::resolver::results_type results) {
         if (ended_) return;
@@ -199,7 +331,8 @@ private:
         if (ended_) return;
         if (ec) return finish(ec);
         if constexpr (Secure) {
-            SSL* ssl = ws_.next_layer().native_handle();
+            beast::ssl_stream<beast::tcp_stream>& tls = ws_.next_layer().next_layer();
+            SSL* ssl = tls.native_handle();
             // The certificate must name the host we asked for.
             if (isIpLiteral(url_.host)) {
                 X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), url_.host.c_str());
@@ -209,12 +342,11 @@ private:
             }
             beast::get_lowest_layer(ws_).expires_after(
                 std::chrono::seconds(WebSocket::kHandshakeSeconds));
-            ws_.next_layer().async_handshake(asio::ssl::stream_base::client,
-                                             [this](const beast::error_code& e) {
-                                                 if (ended_) return;
-                                                 if (e) return finish(e);
-                                                 handshake();
-                                             });
+            tls.async_handshake(asio::ssl::stream_base::client, [this](const beast::error_code& e) {
+                if (ended_) return;
+                if (e) return finish(e);
+                handshake();
+            });
         } else {
             handshake();
         }
@@ -249,7 +381,9 @@ private:
             // Given up while the handshake ran.
             return finish(beast::error_code());
         }
-        core_.toMain([](WebSocket* ws, WebSocket::Delegate& d) { d.onOpen(ws); });
+        Event opened;
+        opened.kind = Event::Kind::Open;
+        core_.post(std::move(opened));
         read();
     }
 
@@ -264,17 +398,13 @@ private:
                                  (closing_ && ec == asio::error::operation_aborted);
             return finish(orderly ? beast::error_code() : ec);
         }
-        auto bytes = std::make_shared<std::string>(beast::buffers_to_string(buffer_.data()));
-        const bool binary = ws_.got_binary();
+        Event message;
+        message.kind = Event::Kind::Message;
+        message.bytes = beast::buffers_to_string(buffer_.data());
+        message.binary = ws_.got_binary();
         buffer_.consume(buffer_.size());
-        core_.toMain([bytes, binary](WebSocket* ws, WebSocket::Delegate& d) {
-            WebSocket::Data data;
-            data.bytes = bytes->data();
-            data.len = bytes->size();
-            data.isBinary = binary;
-            d.onMessage(ws, data);
-        });
-        read();
+        // A full queue holds the reader until the main thread takes messages.
+        if (core_.post(std::move(message))) read();
     }
 
     void writeNext() {
@@ -297,12 +427,17 @@ private:
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
         beast::get_lowest_layer(ws_).close();
-        core_.state.store(static_cast<int>(WebSocket::State::Closed));
+        std::vector<Event> last;
         if (ec && ec != asio::error::operation_aborted) {
-            const WebSocket::ErrorCode code = classify(ec);
-            core_.toMain([code](WebSocket* ws, WebSocket::Delegate& d) { d.onError(ws, code); });
+            Event error;
+            error.kind = Event::Kind::Error;
+            error.code = classify(ec);
+            last.push_back(std::move(error));
         }
-        core_.toMain([](WebSocket* ws, WebSocket::Delegate& d) { d.onClose(ws); });
+        Event closed;
+        closed.kind = Event::Kind::Close;
+        last.push_back(std::move(closed));
+        core_.postEnd(std::move(last));
         // Timers of the handshakes may still be pending; nothing that is left
         // matters once the connection has ended, so the thread ends now.
         ioc_.stop();
@@ -328,6 +463,9 @@ struct WebSocket::Impl {
     std::atomic<bool> threadEnded{true};
     // Declared before the connection: the connection's sockets go first.
     asio::io_context ioc;
+    // The context must not run out of work while the reader waits for room
+    // in the queue; the connection's end stops it.
+    asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(ioc)};
     std::unique_ptr<asio::ssl::context> tls;
     std::unique_ptr<Connection> connection;
     std::thread thread;
@@ -378,6 +516,12 @@ bool WebSocket::init(Delegate& delegate, const std::string& url,
     impl.core.state.store(static_cast<int>(State::Connecting));
     impl.threadEnded.store(false);
     Impl* raw = impl_.get();
+    // Called from the main thread's drain, which runs only while the socket
+    // (and so the context) lives.
+    impl.core.inbox->resumeReading = [raw] {
+        Connection* connection = raw->connection.get();
+        asio::post(raw->ioc, [connection] { connection->resumeReading(); });
+    };
     impl.thread = std::thread([raw] {
         raw->connection->start();
         raw->ioc.run();
@@ -417,6 +561,26 @@ void WebSocket::close() {
 }
 
 bool WebSocket::isThreadEnded() const { return impl_->threadEnded.load(); }
+
+std::size_t WebSocket::getQueuedBytes() const {
+    std::lock_guard<std::mutex> lock(impl_->core.inbox->mutex);
+    return impl_->core.inbox->bytes;
+}
+
+std::size_t WebSocket::getQueuedMessages() const {
+    std::lock_guard<std::mutex> lock(impl_->core.inbox->mutex);
+    return impl_->core.inbox->messages;
+}
+
+bool WebSocket::isReadingHeld() const {
+    std::lock_guard<std::mutex> lock(impl_->core.inbox->mutex);
+    return impl_->core.inbox->readingHeld;
+}
+
+bool WebSocket::hasPendingCallbacks() const {
+    std::lock_guard<std::mutex> lock(impl_->core.inbox->mutex);
+    return !impl_->core.inbox->events.empty();
+}
 
 void WebSocket::setCaFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(caMutex());

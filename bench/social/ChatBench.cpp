@@ -6,13 +6,20 @@
 // deliver a message are measured: their time (p50, p95, p99), the heap
 // allocations of the main thread per message and the writes of the saved
 // indexes (at most one per two seconds, and one on close).
+//
+// A burst of 20,000 world messages sent at once: every frame until the last
+// is shown is measured (the longest, p99, how many frames it took), with
+// the most rows a list held and the growth of the resident memory.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "bench/support/AllocationCounter.h"
 #include "core/GlobalData.h"
@@ -22,6 +29,8 @@
 #include "engine/Recorder.h"
 #include "engine/Scheduler.h"
 #include "idl/records/Thriftserialize.h"
+#include "quorvel/lists/ZelkItemContainer.h"
+#include "quorvel/lists/ZelkList.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/LayoutLoader.h"
 #include "screens/social/ChatManager.h"
@@ -63,20 +72,49 @@ double percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
-void BM_ChatScreenStream(benchmark::State& state) {
+engine::Director* prepareEngine() {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     QuorvelLib::Director::s_sceneStack.clear();
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(KV_SOURCE_DIR "/");
     QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
     ferv::GlobalData::sharedGlobalData()->getUserbase().__set_Id(1);
-    const std::vector<std::string> payloads = makeFrames();
+    director->getRecorder()->setEnabled(false);
+    return director;
+}
 
-    testserver::ChatServer server;
+ferv::ChatManager* prepareChat(const testserver::ChatServer& server) {
     ferv::ChatManager* chat = ferv::ChatManager::sharedChatManager();
     chat->setWSUrl(server.url());
     chat->setConfigSaver(&countWrite);
-    director->getRecorder()->setEnabled(false);
+    return chat;
+}
+
+// The chat screen on top, its socket open and a few frames run.
+ferv::MenuChat* openScreen(const testserver::ChatServer& server) {
+    engine::Director* director = engine::Director::getInstance();
+    ferv::MenuChat* screen = ferv::MenuChat::create();
+    QuorvelLib::Director::runWithScene(screen);
+    for (int i = 0; i < 2000 && server.openedCount() == 0; ++i) {
+        director->mainLoop(kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int i = 0; i < 5; ++i) director->mainLoop(kFrame);
+    return screen;
+}
+
+void finishChat(ferv::ChatManager* chat) {
+    chat->reset();
+    chat->setWSUrl("");
+    chat->setConfigSaver(nullptr);
+    engine::Director::getInstance()->getRecorder()->setEnabled(true);
+}
+
+void BM_ChatScreenStream(benchmark::State& state) {
+    engine::Director* director = prepareEngine();
+    const std::vector<std::string> payloads = makeFrames();
+    testserver::ChatServer server;
+    ferv::ChatManager* chat = prepareChat(server);
 
     // Frame time, so the writes of the indexes follow the 50 messages a second.
     engine::ManualClock frameClock(1700000000.0, 1000.0);
@@ -89,13 +127,7 @@ void BM_ChatScreenStream(benchmark::State& state) {
         g_configWrites = 0;
         frameMicros.clear();
         allocations = 0;
-        ferv::MenuChat* screen = ferv::MenuChat::create();
-        QuorvelLib::Director::runWithScene(screen);
-        for (int i = 0; i < 2000 && server.openedCount() == 0; ++i) {
-            director->mainLoop(kFrame);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        for (int i = 0; i < 5; ++i) director->mainLoop(kFrame);
+        openScreen(server);
         double clock = 0.0;
         double due = 0.0;
         int sent = 0;
@@ -132,13 +164,95 @@ void BM_ChatScreenStream(benchmark::State& state) {
     state.counters["allocs_per_message"] =
         static_cast<double>(allocations) / static_cast<double>(kMessages);
     state.counters["config_writes"] = g_configWrites;
-    chat->reset();
-    chat->setWSUrl("");
-    chat->setConfigSaver(nullptr);
-    director->getRecorder()->setEnabled(true);
+    finishChat(chat);
 }
 
 BENCHMARK(BM_ChatScreenStream)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+constexpr int kBurst = 20000;
+
+double threadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+void BM_ChatScreenBurst(benchmark::State& state) {
+    engine::Director* director = prepareEngine();
+    const std::vector<std::string> payloads = makeFrames();
+    testserver::ChatServer server;
+    ferv::ChatManager* chat = prepareChat(server);
+    engine::ManualClock frameClock(1700000000.0, 1000.0);
+    engine::ScopedClock scopedClock(&frameClock);
+
+    std::vector<double> frameMicros;
+    std::vector<double> frameCpuMicros;
+    size_t mostRows = 0;
+    long residentGrowth = 0;
+    for (auto _ : state) {
+        chat->reset();
+        chat->setGlobalMsgList({});
+        frameMicros.clear();
+        frameCpuMicros.clear();
+        mostRows = 0;
+        ferv::MenuChat* screen = openScreen(server);
+        auto* list = screen->getControlByName<QuorvelLib::ZelkList>("lstWorld");
+        const long residentBefore = residentKb();
+        server.flood(kBurst, [&payloads](int n) {
+            // The ids go on past the stored frames' own.
+            ks::ChatRequest frame;
+            Thriftserialize::deserializeBinary(payloads[static_cast<size_t>(n) % payloads.size()],
+                                               &frame);
+            frame.__set_MessageId(100000 + n);
+            testserver::ChatFrame out;
+            out.bytes = Thriftserialize::serializeBinary(frame);
+            return out;
+        });
+        engine::Scheduler* scheduler = director->getScheduler();
+        while (chat->getGlobalMsgList().empty() ||
+               chat->getGlobalMsgList().back().MessageId != 100000 + kBurst - 1) {
+            frameClock.advance(kFrame);
+            // The wait for the network is not part of the frame.
+            for (int spin = 0; spin < 20000 && scheduler->pendingMainThreadFunctions() == 0; ++spin)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadCpuMicros();
+            director->mainLoop(kFrame);
+            frameCpuMicros.push_back(threadCpuMicros() - cpuStart);
+            frameMicros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count());
+            mostRows =
+                std::max(mostRows, static_cast<size_t>(list->getItemContainer()->getItemsCount()));
+        }
+        residentGrowth = residentKb() - residentBefore;
+        QuorvelLib::Director::s_sceneStack.clear();
+        director->reset();
+    }
+    state.counters["longest_frame_us"] =
+        frameMicros.empty() ? 0.0 : *std::max_element(frameMicros.begin(), frameMicros.end());
+    state.counters["p99_us"] = percentile(frameMicros, 0.99);
+    // The main thread's own time, without what other processes took from it.
+    state.counters["longest_frame_cpu_us"] =
+        frameCpuMicros.empty() ? 0.0
+                               : *std::max_element(frameCpuMicros.begin(), frameCpuMicros.end());
+    state.counters["p99_cpu_us"] = percentile(frameCpuMicros, 0.99);
+    state.counters["frames"] = static_cast<double>(frameMicros.size());
+    state.counters["most_rows"] = static_cast<double>(mostRows);
+    state.counters["held"] = static_cast<double>(chat->getGlobalMsgList().size());
+    state.counters["resident_growth_kb"] = static_cast<double>(residentGrowth);
+    finishChat(chat);
+}
+
+BENCHMARK(BM_ChatScreenBurst)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BareChatDecode(benchmark::State& state) {
     const std::vector<std::string> payloads = makeFrames();

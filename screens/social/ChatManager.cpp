@@ -108,6 +108,9 @@ bool ChatManager::connect() {
         registerUser();
         return true;
     }
+    // A socket that has ended is replaced only once its last callbacks
+    // (the error among them, which sets the pause) have been heard.
+    if (socket_ && socket_->hasPendingCallbacks()) return false;
     if (engine::Clock::monotonic() < nextAttemptAt_) return false;
     if (socket_) {
         socket_->close();
@@ -133,6 +136,7 @@ bool ChatManager::connect() {
     }
     socket_ = std::move(socket);
     openedSinceAttempt_ = false;
+    failedSinceAttempt_ = false;
     InConnecting = true;
     return true;
 }
@@ -217,10 +221,21 @@ void ChatManager::onClose(engine::WebSocket* ws) {
     if (configDirty_) writeConfig();
 }
 
+void ChatManager::connectionBroke() {
+    brokenRetryDelay_ = brokenRetryDelay_ <= 0.0 ? kFirstRetryDelay : brokenRetryDelay_ * 2.0;
+    if (brokenRetryDelay_ > kLongestRetryDelay) brokenRetryDelay_ = kLongestRetryDelay;
+    nextAttemptAt_ = engine::Clock::monotonic() + brokenRetryDelay_;
+}
+
 void ChatManager::onError(engine::WebSocket* ws, engine::WebSocket::ErrorCode code) {
     if (ws != socket_.get()) return;
     engine::log("Error was fired, error code: %d", static_cast<int>(code));
     InConnecting = false;
+    // An open connection that failed (the peer broke the protocol, or the
+    // connection dropped) is tried again after a pause that grows while
+    // connections keep failing before a frame arrives.
+    if (openedSinceAttempt_ && !failedSinceAttempt_) connectionBroke();
+    failedSinceAttempt_ = true;
 }
 
 void ChatManager::receive(const engine::WebSocket::Data& data) {
@@ -228,6 +243,7 @@ void ChatManager::receive(const engine::WebSocket::Data& data) {
     if (!Thriftserialize::deserializeFresh(&request, reinterpret_cast<const uint8_t*>(data.bytes),
                                            static_cast<int>(data.len)))
         return;
+    brokenRetryDelay_ = 0.0;
     report(std::string("received ") + requestName(request.ReqType) + " messages " +
            std::to_string(request.Messages.GlobalMessages.size() +
                           request.Messages.UnionMessages.size() +
@@ -335,6 +351,8 @@ void ChatManager::reset() {
     InConnecting = false;
     openedSinceAttempt_ = false;
     retryDelay_ = 0.0;
+    brokenRetryDelay_ = 0.0;
+    failedSinceAttempt_ = false;
     nextAttemptAt_ = 0.0;
     configDirty_ = false;
     everWritten_ = false;

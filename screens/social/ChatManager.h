@@ -41,7 +41,8 @@ public:
     static constexpr double kConfigWriteInterval = 2.0;
     // How long connect waits for the network thread of a socket it replaces.
     static constexpr int kOldThreadWaitMillis = 200;
-    // After an attempt that never opened, the next waits 1 s, doubling to 30 s.
+    // After an attempt that never opened, or an open connection that failed,
+    // the next waits 1 s, doubling to 30 s.
     static constexpr double kFirstRetryDelay = 1.0;
     static constexpr double kLongestRetryDelay = 30.0;
     // What one held message may carry.
@@ -106,6 +107,7 @@ private:
     void saveConfigThrottled();
     void writeConfig();
     void attemptFailed();
+    void connectionBroke();
     // Destroys the retired sockets whose thread has ended.
     void reapRetired();
     void retire(std::unique_ptr<engine::WebSocket> socket);
@@ -120,6 +122,9 @@ private:
     std::vector<std::unique_ptr<engine::WebSocket>> retired_;
     bool openedSinceAttempt_ = false;
     double retryDelay_ = 0.0;
+    // The pause after an open connection failed; reset by a decoded frame.
+    double brokenRetryDelay_ = 0.0;
+    bool failedSinceAttempt_ = false;
     double nextAttemptAt_ = 0.0;
     bool configDirty_ = false;
     bool everWritten_ = false;

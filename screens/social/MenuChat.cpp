@@ -62,6 +62,24 @@ void setLabelText(engine::Node* node, const std::string& text) {
 
 int rowId(int64_t messageId) { return static_cast<int>(static_cast<uint32_t>(messageId)); }
 
+// A list shows no more messages than the chat client holds of a channel:
+// the oldest rows go at once, with their cells, so a long session or a
+// burst of messages keeps the list (and every flush of it) small.
+void dropOldestRows(QuorvelLib::ZelkList* list) {
+    QuorvelLib::ZelkItemContainer* rows = list->getItemContainer();
+    if (rows == nullptr) return;
+    const int limit = static_cast<int>(ChatManager::kHeldLimit);
+    const int extra = rows->getItemsCount() - limit;
+    for (int i = 0; i < extra; ++i) {
+        QuorvelLib::ZelkItemDataPtr row = rows->getItemData(0);
+        if (QuorvelLib::ZelkItem* cell = row->getLinkItem()) {
+            rows->freeOne(row->getCCBFile().c_str(), cell);
+            row->unbindItem();
+        }
+        rows->deleteItem(0);
+    }
+}
+
 }  // namespace
 
 MenuChat::~MenuChat() {
@@ -107,6 +125,7 @@ void MenuChat::registerCallBackFuncs() {
 
 void MenuChat::onUpdate(float dt) {
     MenuCommon::onUpdate(dt);
+    showLiveRows();
     ChatManager* chat = ChatManager::sharedChatManager();
     chat->flushConfigIfDue();
     if (!chat->isConnected() && !reconnectStopped_) chat->connect();
@@ -193,8 +212,23 @@ void MenuChat::insertToList(ks::ChatRequest& request) {
     }
     if (list == nullptr) return;
     insertToList(list, message, 0);
-    list->flushItemsState();
-    list->scrollToItem(rowId(message.MessageId));
+    dropOldestRows(list);
+    // The rows that came in this frame are laid out and scrolled to once,
+    // in this frame's update: a flush per message would redo the whole list
+    // and start its animations again for every message of a burst.
+    LiveRows& live = request.MessageType == ks::MSG_TYPE::MT_GLOBAL ? worldLive_ : unionLive_;
+    live.list = list;
+    live.pending = true;
+    live.newestId = rowId(message.MessageId);
+}
+
+void MenuChat::showLiveRows() {
+    for (LiveRows* live : {&worldLive_, &unionLive_}) {
+        if (!live->pending) continue;
+        live->pending = false;
+        live->list->flushItemsState();
+        live->list->scrollToItem(live->newestId);
+    }
 }
 
 void MenuChat::insertToList(QuorvelLib::ZelkList* list, ks::AMessage& message,
@@ -225,6 +259,7 @@ void MenuChat::fillList(QuorvelLib::ZelkList* list, ChatManager::MessageList& he
             continue;
         insertToList(list, held[i], -1);
     }
+    dropOldestRows(list);
     list->computePositions();
     list->goBottom();
     list->flushItemsState();

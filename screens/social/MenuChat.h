@@ -57,12 +57,22 @@ protected:
     MenuChat() = default;
 
 private:
+    // A list that got live rows since its last flush.
+    struct LiveRows {
+        QuorvelLib::ZelkList* list = nullptr;
+        bool pending = false;
+        int newestId = 0;
+    };
+
     void fillList(QuorvelLib::ZelkList* list, ChatManager::MessageList& held);
+    void showLiveRows();
 
     bool reconnectStopped_ = false;
     int extraCost_ = 0;
     int freeLimit_ = 0;
     int remainFreeCount_ = 0;
+    LiveRows worldLive_;
+    LiveRows unionLive_;
 };
 
 }  // namespace ferv

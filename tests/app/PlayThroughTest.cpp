@@ -41,6 +41,12 @@ struct Road {
     std::set<std::string> unordered;
 };
 
+std::string repeated(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
 bool timed(const std::string& line, const char* kind) {
     return line.size() > kTimeWidth &&
            line.compare(kTimeWidth, std::string(kind).size(), kind) == 0;
@@ -396,6 +402,14 @@ TEST_F(PlayThroughTest, AWorldThatCannotBeReadStartsNothing) {
          "world.goal.screen: "},
         {"a refused step that is no press", "\"callback\": \"onPlay\"",
          "\"control\": \"box\", \"refused\": true", "world.taps[0].refused: "},
+        {"a tap on a screen class the client does not have", "\"screen\": \"ScnGameEnd\"",
+         "\"screen\": \"ScnGameEnds\"", "world.taps[1].screen: no screen class \"ScnGameEnds\""},
+        {"a goal after a screen class the client does not have", "\"replies\": []",
+         "\"replies\": [], \"goal\": {\"screen\": \"MenuMain\", \"after\": \"MenuNoSuch\"}",
+         "world.goal.after: no screen class \"MenuNoSuch\""},
+        {"lists nested past sixty-four levels", "\"replies\": []",
+         "\"replies\": " + std::string(200000, '[') + std::string(200000, ']'),
+         "world.replies" + repeated("[0]", 63) + ": nests deeper than 64"},
     };
     for (const Case& c : cases) {
         lines.clear();

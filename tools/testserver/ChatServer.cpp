@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -37,6 +39,7 @@ class SessionBase {
 public:
     virtual ~SessionBase() = default;
     virtual void send(std::shared_ptr<const ChatFrame> frame) = 0;
+    virtual void flood(int count, std::function<ChatFrame(int)> make) = 0;
     virtual void close() = 0;
     virtual void abort() = 0;
     virtual bool isOpen() const = 0;
@@ -61,6 +64,8 @@ struct ChatServer::State {
     std::atomic<int> opened{0};
     std::atomic<int> open{0};
     std::atomic<int> closedByClient{0};
+    std::atomic<int> sent{0};
+    std::vector<int> closeCodes;
 
     void accept();
 };
@@ -94,6 +99,14 @@ public:
         if (!open_) return;
         queue_.push_back(std::move(frame));
         if (queue_.size() == 1) writeNext();
+    }
+
+    void flood(int count, std::function<ChatFrame(int)> make) override {
+        if (!open_ || count <= 0) return;
+        floodLeft_ = count;
+        floodNext_ = 0;
+        floodMake_ = std::move(make);
+        if (queue_.empty()) refill();
     }
 
     void close() override {
@@ -169,6 +182,10 @@ private:
         ws_.async_read(buffer_, [self](const beast::error_code& ec, std::size_t) {
             if (ec) {
                 if (ec == websocket::error::closed) ++self->server_.closedByClient;
+                if (self->ws_.reason().code != websocket::close_code::none) {
+                    std::lock_guard<std::mutex> lock(self->server_.mutex);
+                    self->server_.closeCodes.push_back(static_cast<int>(self->ws_.reason().code));
+                }
                 return self->ended();
             }
             self->onFrame();
@@ -201,14 +218,30 @@ private:
     }
 
     void writeNext() {
-        ws_.text(queue_.front()->text);
         auto self = this->shared_from_this();
-        ws_.async_write(asio::buffer(queue_.front()->bytes),
-                        [self](const beast::error_code& ec, std::size_t) {
-                            if (ec) return self->abort();
-                            self->queue_.pop_front();
-                            if (!self->queue_.empty()) self->writeNext();
-                        });
+        auto written = [self](const beast::error_code& ec, std::size_t) {
+            if (ec) return self->abort();
+            ++self->server_.sent;
+            self->queue_.pop_front();
+            if (!self->queue_.empty())
+                self->writeNext();
+            else
+                self->refill();
+        };
+        if (queue_.front()->raw) {
+            asio::async_write(ws_.next_layer(), asio::buffer(queue_.front()->bytes), written);
+            return;
+        }
+        ws_.text(queue_.front()->text);
+        ws_.async_write(asio::buffer(queue_.front()->bytes), written);
+    }
+
+    // The next frame of a flood, once the queue has run dry.
+    void refill() {
+        if (floodLeft_ <= 0 || !open_) return;
+        --floodLeft_;
+        queue_.push_back(std::make_shared<const ChatFrame>(floodMake_(floodNext_++)));
+        writeNext();
     }
 
     void ended() {
@@ -230,6 +263,9 @@ private:
     bool open_ = false;
     bool closing_ = false;
     bool ended_ = false;
+    int floodLeft_ = 0;
+    int floodNext_ = 0;
+    std::function<ChatFrame(int)> floodMake_;
 };
 
 }  // namespace
@@ -314,6 +350,13 @@ void ChatServer::push(const ChatFrame& frame) {
     });
 }
 
+void ChatServer::flood(int count, std::function<ChatFrame(int)> make) {
+    State* raw = state_.get();
+    asio::post(raw->ioc, [raw, count, make] {
+        for (auto& session : raw->sessions) session->flood(count, make);
+    });
+}
+
 void ChatServer::closeAll() {
     State* raw = state_.get();
     asio::post(raw->ioc, [raw] {
@@ -325,6 +368,12 @@ int ChatServer::connectionCount() const { return state_->connections.load(); }
 int ChatServer::openedCount() const { return state_->opened.load(); }
 int ChatServer::openCount() const { return state_->open.load(); }
 int ChatServer::closedByClientCount() const { return state_->closedByClient.load(); }
+int ChatServer::sentCount() const { return state_->sent.load(); }
+
+std::vector<int> ChatServer::closeCodes() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->closeCodes;
+}
 
 std::vector<kickvale::structs::ChatRequest> ChatServer::received() const {
     std::lock_guard<std::mutex> lock(state_->mutex);

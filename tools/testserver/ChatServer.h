@@ -1,9 +1,10 @@
 // A loopback chat server: WebSocket (plain, or TLS with a certificate made
 // at start) on 127.0.0.1 and a port the system picks. It records every frame
 // it receives, decoded as a chat record, answers frames through a script,
-// pushes frames on demand (records, raw bytes, text frames), closes, and can
-// refuse or delay the opening handshake or leave a closing handshake
-// unanswered. One network thread; every method is thread-safe.
+// pushes frames on demand (records, raw bytes, text frames, floods), closes,
+// can refuse or delay the opening handshake or leave a closing handshake
+// unanswered, and can break the protocol with bytes of its own making. One
+// network thread; every method is thread-safe.
 #pragma once
 
 #include <chrono>
@@ -21,6 +22,9 @@ namespace testserver {
 struct ChatFrame {
     std::string bytes;
     bool text = false;
+    // The bytes go onto the connection as they stand, not framed: a frame
+    // made by hand, broken as a test needs it.
+    bool raw = false;
 
     static ChatFrame of(const kickvale::structs::ChatRequest& record);
 };
@@ -61,6 +65,10 @@ public:
     // To every open connection.
     void push(const ChatFrame& frame);
     void push(const kickvale::structs::ChatRequest& record) { push(ChatFrame::of(record)); }
+    // To every open connection: count frames made one at a time by make
+    // (with their number from 0) as the previous one has been written, so
+    // the server holds one at a time however many there are.
+    void flood(int count, std::function<ChatFrame(int)> make);
     // Closing handshake on every open connection.
     void closeAll();
 
@@ -70,6 +78,10 @@ public:
     int openedCount() const;
     int openCount() const;
     int closedByClientCount() const;
+    // Frames written to the connections so far.
+    int sentCount() const;
+    // The close codes of the closing frames the client sent, in order.
+    std::vector<int> closeCodes() const;
     // The frames received, in order; frames that did not decode are counted.
     std::vector<kickvale::structs::ChatRequest> received() const;
     int undecodedCount() const;

@@ -15,6 +15,7 @@
 
 #include "idl/records/Thriftserialize.h"
 #include "tools/datawriter/DataWriter.h"
+#include "tools/world/JsonDepth.h"
 
 namespace world {
 
@@ -423,8 +424,13 @@ void readGoal(const Value& goal, const std::string& path, WorldFile& w) {
 }  // namespace
 
 bool parseWorld(const std::string& source, uint32_t seed, WorldFile& out, std::string& error) {
+    std::string deep;
+    if (!withinJsonDepth(source, "world", deep)) {
+        error = deep + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " lists or objects";
+        return false;
+    }
     rapidjson::Document doc;
-    doc.Parse(source.c_str(), source.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(source.c_str(), source.size());
     if (doc.HasParseError()) {
         error = "world: not JSON (" +
                 std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +

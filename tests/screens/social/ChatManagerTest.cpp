@@ -7,6 +7,8 @@
 #include "idl/records/Thriftserialize.h"
 #include "screens/social/ChatFixture.h"
 #include "screens/social/ChatManager.h"
+#include "support/FrameDriver.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,6 +38,18 @@ protected:
     }
     bool framesReach(size_t count) {
         return frames.waitForWithThreads([&] { return delegate.frames.size() >= count; }, 2000, 2);
+    }
+
+    // The server breaks the protocol (a reserved opcode) and then keeps its
+    // end open in silence; returns after the one frame in which the client
+    // must hear of it.
+    void breakTheProtocol() {
+        ChatFrame badOpcode;
+        badOpcode.bytes = std::string("\x83\x00", 2);
+        badOpcode.raw = true;
+        server.push(badOpcode);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !chat()->isConnected(); }));
+        frames.step();
     }
 
     RecordingChatDelegate delegate;
@@ -332,6 +346,47 @@ TEST_F(ChatManagerTest, AttemptsThatNeverOpenArePacedAndAnOpenResetsThePace) {
     frames.advanceTime(0.6);
     open();
     EXPECT_EQ(server.connectionCount(), 3);
+}
+
+TEST_F(ChatManagerTest, APeerBreakingTheProtocolIsClosedReportedAndTriedAgainAfterAPause) {
+    testsupport::LogCapture log;
+    open();
+    breakTheProtocol();
+    EXPECT_EQ(log.count("Error was fired, error code: " +
+                        std::to_string(static_cast<int>(engine::WebSocket::ErrorCode::Protocol))),
+              1u);
+    EXPECT_FALSE(chat()->getInConnecting());
+    // Not again at once: the next attempt waits a second.
+    EXPECT_FALSE(chat()->connect());
+    frames.advanceTime(0.5);
+    EXPECT_FALSE(chat()->connect());
+    EXPECT_EQ(server.connectionCount(), 1);
+    frames.advanceTime(0.6);
+    ASSERT_TRUE(connectUntil([&] { return registersReceived() == 2; }));
+    EXPECT_EQ(server.connectionCount(), 2);
+
+    // Breaking it again before any frame came doubles the pause.
+    breakTheProtocol();
+    frames.advanceTime(1.5);
+    EXPECT_FALSE(chat()->connect());
+    frames.advanceTime(0.6);
+    ASSERT_TRUE(connectUntil([&] { return registersReceived() == 3; }));
+    EXPECT_EQ(server.connectionCount(), 3);
+}
+
+TEST_F(ChatManagerTest, AFrameThatDecodesResetsThePauseAfterABrokenConnection) {
+    answerRegisters([] { return std::vector<ChatFrame>{ChatFrame::of(registerReply())}; });
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(
+            connectUntil([&] { return delegate.frames.size() == static_cast<size_t>(round); }));
+        breakTheProtocol();
+        // A second each time: the register reply between came through.
+        frames.advanceTime(0.9);
+        EXPECT_FALSE(chat()->connect());
+        frames.advanceTime(0.2);
+        EXPECT_TRUE(chat()->connect());
+    }
 }
 
 }  // namespace

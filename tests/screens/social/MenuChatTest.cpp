@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,41 @@ TEST_F(MenuChatTest, TheBackgroundCloseAndTheScreensEndReachTheServer) {
     ASSERT_TRUE(topIs<Below>());
     EXPECT_EQ(chat()->getDelegate(), nullptr);
     EXPECT_TRUE(ChatServer::waitFor([&] { return server.closedByClientCount() == 2; }));
+}
+
+TEST_F(MenuChatTest, ABurstOfTwentyThousandKeepsTheNewestHeldAndShownAndComesOverManyFrames) {
+    ferv::GlobalData::sharedGlobalData()->setIsInGuild(true);
+    chat()->setUnionMsgList(messages(1, 5, kOtherId));
+    open();
+    ASSERT_TRUE(registered());
+    const int burst = 20000;
+    server.flood(burst, [](int n) { return ChatFrame::of(live(n + 1, kOtherId, 0)); });
+    const size_t limit = ferv::ChatManager::kHeldLimit;
+    size_t mostRows = 0;
+    int mostInAFrame = 0;
+    int before = 0;
+    ASSERT_TRUE(frames.waitForWithThreads(
+        [&] {
+            mostRows = std::max(mostRows, rowIds("lstWorld").size());
+            const int now = screen->getGlobalNewCount();
+            mostInAFrame = std::max(mostInAFrame, now - before);
+            before = now;
+            return now == burst;
+        },
+        5000, 1));
+    EXPECT_LE(mostRows, limit);
+    EXPECT_LE(mostInAFrame, static_cast<int>(engine::WebSocket::kMessagesPerFrame));
+
+    const ferv::ChatManager::MessageList& held = chat()->getGlobalMsgList();
+    ASSERT_EQ(held.size(), limit);
+    EXPECT_EQ(held.front().MessageId, burst - static_cast<int>(limit) + 1);
+    EXPECT_EQ(held.back().MessageId, burst);
+    std::vector<int> newest;
+    for (int id = burst - static_cast<int>(limit) + 1; id <= burst; ++id) newest.push_back(id);
+    EXPECT_EQ(rowIds("lstWorld"), newest);
+    // The other channel keeps what it had.
+    EXPECT_EQ(rowIds("lstUnion"), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(chat()->getUnionMsgList().size(), 5u);
 }
 
 }  // namespace

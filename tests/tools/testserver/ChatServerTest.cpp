@@ -1,6 +1,7 @@
 // The engine's WebSocket client against the loopback chat server: plain and
 // TLS connections, frames both ways, refused handshakes, oversize frames and
 // the closing handshake.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "idl/records/Thriftserialize.h"
 #include "support/CallbackRecorder.h"
 #include "support/EngineFixture.h"
+#include "support/FrameDriver.h"
 #include "support/TempDir.h"
 #include "tools/testserver/ChatServer.h"
 
@@ -66,7 +68,10 @@ TEST_F(ChatServerTest, FramesTravelBothWaysAndTheCloseReachesTheServer) {
     engine::WebSocket ws;
     ASSERT_TRUE(ws.init(delegate, server.url()));
     EXPECT_EQ(ws.getReadyState(), engine::WebSocket::State::Connecting);
-    ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("open") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        // The server, too, has the connection open before it pushes.
+        return delegate.calls.count("open") == 1 && server.openCount() == 1;
+    }));
     EXPECT_EQ(ws.getReadyState(), engine::WebSocket::State::Open);
 
     sendRecord(ws, message("hello"));
@@ -160,7 +165,8 @@ TEST_F(ChatServerTest, AFrameAboveTheLimitFailsTheConnectionWithoutBeingDelivere
     testserver::ChatServer server;
     engine::WebSocket ws;
     ASSERT_TRUE(ws.init(delegate, server.url()));
-    ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("open") == 1; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
     testserver::ChatFrame big;
     big.bytes.assign(2 * 1024 * 1024, 'x');
     server.push(big);
@@ -192,6 +198,169 @@ TEST_F(ChatServerTest, CallbacksQueuedForADestroyedSocketAreDropped) {
     ws.reset();
     frames.step(3);
     EXPECT_TRUE(delegate.calls.empty());
+}
+
+// A frame of the flood: its number in the first bytes, filled to size.
+testserver::ChatFrame numbered(int n, size_t size) {
+    testserver::ChatFrame frame;
+    frame.bytes = std::to_string(n) + ":";
+    frame.bytes.resize(size, 'f');
+    return frame;
+}
+
+TEST_F(ChatServerTest, AFloodWhileTheMainThreadIsHeldWaitsInTheBoundedQueueAndNothingIsLost) {
+    struct Case {
+        const char* name;
+        size_t frameSize;
+        int count;
+        // More than the queue and the system's socket buffers take together,
+        // so that the server must be waiting to write.
+        bool heldBack;
+    };
+    const Case cases[] = {
+        {"frames of the largest size", engine::WebSocket::kMaxMessageBytes, 40, true},
+        {"small frames", 200, 3000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate.calls.clear();
+        testserver::ChatServer server;
+        engine::WebSocket ws;
+        ASSERT_TRUE(ws.init(delegate, server.url()));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
+        const size_t size = c.frameSize;
+        server.flood(c.count, [size](int n) { return numbered(n, size); });
+        // No frame runs until the reader has stopped for want of room.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ws.isReadingHeld(); }));
+        EXPECT_LE(ws.getQueuedBytes(),
+                  engine::WebSocket::kMaxQueuedBytes + engine::WebSocket::kMaxMessageBytes);
+        EXPECT_LE(ws.getQueuedMessages(), engine::WebSocket::kMaxQueuedMessages);
+        if (c.heldBack) {
+            EXPECT_LT(server.sentCount(), c.count);
+        }
+
+        // Each frame hands on a share; the reader goes on as room comes.
+        size_t peakBytes = 0;
+        ASSERT_TRUE(frames.waitForWithThreads(
+            [&] {
+                peakBytes = std::max(peakBytes, ws.getQueuedBytes());
+                return delegate.calls.count("message") == static_cast<size_t>(c.count);
+            },
+            20000, 1))
+            << delegate.calls.count("message") << " of " << c.count << " handed on";
+        EXPECT_LE(peakBytes,
+                  engine::WebSocket::kMaxQueuedBytes + engine::WebSocket::kMaxMessageBytes);
+        int expected = 0;
+        for (const testsupport::CallbackRecorder::Call& call : delegate.calls.calls()) {
+            if (call.name != "message") continue;
+            ASSERT_EQ(call.args[0].size(), size);
+            ASSERT_EQ(call.args[0].substr(0, call.args[0].find(':')), std::to_string(expected));
+            ++expected;
+        }
+        EXPECT_EQ(ws.getReadyState(), engine::WebSocket::State::Open);
+        EXPECT_EQ(delegate.calls.count("error"), 0u);
+    }
+}
+
+TEST_F(ChatServerTest, AFrameBurstIsHandedOnOverSeveralFrames) {
+    testserver::ChatServer server;
+    engine::WebSocket ws;
+    ASSERT_TRUE(ws.init(delegate, server.url()));
+    ASSERT_TRUE(
+        pumpUntil([&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
+    const int count = static_cast<int>(engine::WebSocket::kMessagesPerFrame) * 3;
+    server.flood(count, [](int n) { return numbered(n, 16); });
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return ws.getQueuedMessages() == static_cast<size_t>(count); }));
+    for (int frame = 1; frame <= 3; ++frame) {
+        frames.step();
+        EXPECT_EQ(delegate.calls.count("message"),
+                  engine::WebSocket::kMessagesPerFrame * static_cast<size_t>(frame));
+    }
+    EXPECT_FALSE(ws.hasPendingCallbacks());
+}
+
+TEST_F(ChatServerTest, APeerBreakingTheProtocolIsClosedWithItsCodeAtOnce) {
+    using engine::WebSocket;
+    struct Case {
+        const char* name;
+        testserver::ChatFrame frame;
+        WebSocket::ErrorCode error;
+        // The code of the client's closing frame; 0 where the server may
+        // not read it (the rest of a long frame is still on its way).
+        int closeCode;
+    };
+    auto raw = [](const std::string& bytes) {
+        testserver::ChatFrame frame;
+        frame.bytes = bytes;
+        frame.raw = true;
+        return frame;
+    };
+    testserver::ChatFrame notUtf8;
+    notUtf8.bytes = "ok \xff\xfe";
+    notUtf8.text = true;
+    testserver::ChatFrame tooBig;
+    tooBig.bytes.assign(WebSocket::kMaxMessageBytes + 1, 'x');
+    const Case cases[] = {
+        {"an opcode that is reserved", raw(std::string("\x83\x00", 2)),
+         WebSocket::ErrorCode::Protocol, 1002},
+        {"a reserved bit without an extension", raw(std::string("\xc2\x01z", 3)),
+         WebSocket::ErrorCode::Protocol, 1002},
+        {"a masked frame from the server", raw(std::string("\x82\x81\x01\x02\x03\x04z", 7)),
+         WebSocket::ErrorCode::Protocol, 1002},
+        {"a control frame in pieces", raw(std::string("\x09\x00", 2)),
+         WebSocket::ErrorCode::Protocol, 1002},
+        {"a continuation with nothing to continue", raw(std::string("\x80\x01z", 3)),
+         WebSocket::ErrorCode::Protocol, 1002},
+        {"a text frame that is not UTF-8", notUtf8, WebSocket::ErrorCode::Protocol, 1007},
+        {"a frame past the cap", tooBig, WebSocket::ErrorCode::MessageTooBig, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate.calls.clear();
+        testserver::ChatServer server;
+        WebSocket ws;
+        ASSERT_TRUE(ws.init(delegate, server.url()));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
+        server.push(c.frame);
+        // The server stays silent and keeps its end open: the client does
+        // not wait for it.
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return ws.getReadyState() == WebSocket::State::Closed; }));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return ws.isThreadEnded(); }));
+        frames.step();
+        EXPECT_EQ(delegate.calls.joined(), "open error close");
+        EXPECT_EQ(delegate.calls.lastArgs("error"),
+                  (std::vector<std::string>{std::to_string(static_cast<int>(c.error))}));
+        if (c.closeCode != 0) {
+            ASSERT_TRUE(
+                testserver::ChatServer::waitFor([&] { return !server.closeCodes().empty(); }));
+            EXPECT_EQ(server.closeCodes(), std::vector<int>{c.closeCode});
+        }
+    }
+}
+
+TEST_F(ChatServerTest, APingFloodIsAnsweredAndTheConnectionStaysOpen) {
+    testserver::ChatServer server;
+    engine::WebSocket ws;
+    ASSERT_TRUE(ws.init(delegate, server.url()));
+    ASSERT_TRUE(
+        pumpUntil([&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
+    const int pings = 20000;
+    server.flood(pings, [](int) {
+        testserver::ChatFrame ping;
+        ping.bytes = std::string("\x89\x04ping", 6);
+        ping.raw = true;
+        return ping;
+    });
+    ASSERT_TRUE(testserver::ChatServer::waitFor([&] { return server.sentCount() == pings; }));
+    server.push(message("after the pings"));
+    ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("message") == 1; }));
+    EXPECT_EQ(delegate.calls.joined(), "open message");
+    EXPECT_EQ(ws.getReadyState(), engine::WebSocket::State::Open);
+    EXPECT_EQ(ws.getQueuedMessages(), 0u);
 }
 
 }  // namespace

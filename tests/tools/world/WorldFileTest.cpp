@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,54 @@ TEST(WorldFileTest, AnswersThatCannotBeWrittenNameTheirField) {
         std::string error;
         EXPECT_FALSE(world::parseWorld(withAnswer(c.answer), 1, w, error)) << c.answer;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The default world with its device id replaced by a value nested that deep.
+std::string withNestedUdid(int lists, const std::string& inner = "1") {
+    std::string text = testsupport::readText(kDefaultWorld);
+    const std::string from = "\"udid\": \"world-udid-1001\"";
+    const size_t at = text.find(from);
+    text.replace(at, from.size(),
+                 "\"udid\": " + std::string(lists, '[') + inner + std::string(lists, ']'));
+    return text;
+}
+
+std::string listSteps(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += "[0]";
+    return out;
+}
+
+TEST(WorldFileTest, NestingPastSixtyFourIsRefusedWithThePathBeforeAnythingIsRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    // The world's own object is the first level, the device id's list the second.
+    const std::string tooDeep = ": nests deeper than 64 lists or objects";
+    const std::vector<Case> cases = {
+        {"sixty-four levels pass the check", withNestedUdid(63), "world.udid: must be a string"},
+        {"sixty-five levels", withNestedUdid(64), "world.udid" + listSteps(63) + tooDeep},
+        {"an object deep inside", withNestedUdid(62, "{\"a\": [{\"b\": [1]}]}"),
+         "world.udid" + listSteps(62) + ".a" + tooDeep},
+        {"four hundred kilobytes of lists", withNestedUdid(200000),
+         "world.udid" + listSteps(63) + tooDeep},
+        {"a later list of the same list",
+         withNestedUdid(1, "1, 2, [[" + std::string(62, '[') + std::string(64, ']')),
+         "world.udid[2]" + listSteps(62) + tooDeep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world::WorldFile w;
+        std::string error;
+        EXPECT_FALSE(world::parseWorld(c.text, 1, w, error));
+        EXPECT_EQ(error, c.error);
     }
 }
 
