@@ -1,0 +1,234 @@
+// The seeded explorer of the headless runner on the explore world: clean
+// runs over several seeds with the screens it never entered listed, the
+// same lines for the same seed, and the stops when a screen leaks an input
+// lock or leaves the loading hint shown after a reply.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/HeadlessRunner.h"
+#include "core/MenuCommon.h"
+#include "core/NotificationScene.h"
+#include "core/Server.h"
+#include "platform/DeviceServices.h"
+#include "quorvel/scene/Director.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using kickvale::HeadlessRunner;
+
+constexpr const char* kExploreWorld = KV_SOURCE_DIR "/tools/world/explore.json";
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+// Every screen class of the game: the classes below core/, screens/ and
+// match/ that derive, at any depth, from a scene.
+std::set<std::string> screenClasses() {
+    const std::regex declaration(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:\w+::)*(\w+))");
+    std::map<std::string, std::string> baseOf;
+    for (const char* folder : {"core", "screens", "match"}) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::string(KV_SOURCE_DIR "/") + folder)) {
+            if (entry.path().extension() != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator it(source.begin(), source.end(), declaration), end;
+                 it != end; ++it)
+                baseOf[(*it)[1]] = (*it)[2];
+        }
+    }
+    std::set<std::string> screens;
+    for (const auto& [name, base] : baseOf) {
+        std::string up = base;
+        for (int depth = 0; depth < 16 && !up.empty(); ++depth) {
+            if (up == "Scene" || up == "MenuCommon") {
+                screens.insert(name);
+                break;
+            }
+            auto next = baseOf.find(up);
+            up = next == baseOf.end() ? std::string() : next->second;
+        }
+    }
+    return screens;
+}
+
+class ExplorerTest : public testsupport::EngineFixture {
+protected:
+    void TearDown() override {
+        QuorvelLib::Director::setNotificationScene(nullptr);
+        QuorvelLib::Director::s_sceneStack.clear();
+        EngineFixture::TearDown();
+        DeviceServices::setHostBackend(nullptr);
+        // A run stopped half-way keeps the hosts of its servers, which are gone.
+        ferv::Server* server = ferv::Server::sharedServer();
+        server->setHostIp(ferv::Server::kNotInited);
+        server->setLoginHostIp("");
+        server->setInited(false);
+        server->refreshUrls();
+    }
+
+    int explore(uint32_t seed, int steps) {
+        lines.clear();
+        kickvale::RunnerOptions options;
+        options.resources = KV_SOURCE_DIR;
+        options.world = kExploreWorld;
+        options.seed = seed;
+        options.exploreSteps = steps;
+        HeadlessRunner runner(options, resources.path() + "run" + std::to_string(runs++),
+                              [&](const std::string& line) {
+                                  lines.push_back(line);
+                                  if (line.find(" press ") != std::string::npos) pressed = true;
+                              });
+        runner.setHandledHookForTesting(handled);
+        return runner.run();
+    }
+
+    std::string last() const { return lines.empty() ? std::string() : lines.back(); }
+
+    std::vector<std::string> lines;
+    HeadlessRunner::HandledHook handled;
+    // Set once the explorer's first press is traced.
+    bool pressed = false;
+    int runs = 0;
+};
+
+// The client as its own process, as CI runs it: every exploration starts
+// from a fresh client state. Its exit code and lines.
+int exploreInProcess(uint32_t seed, int steps, std::vector<std::string>* lines) {
+    const std::string command = std::string(KV_CLIENT_BINARY) + " --resources " KV_SOURCE_DIR
+                                " --world " + kExploreWorld + " --explore " +
+                                std::to_string(steps) + " --seed " + std::to_string(seed) +
+                                " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    std::string line;
+    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        lines->push_back(line);
+        line.clear();
+    }
+    if (!line.empty()) lines->push_back(line);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The screens a run entered, from its closing line.
+std::set<std::string> enteredBy(const std::vector<std::string>& lines) {
+    static const std::string prefix = "entered ";
+    std::set<std::string> out;
+    for (const std::string& line : lines) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::stringstream names(line.substr(line.find(": ") + 2));
+        for (std::string name; std::getline(names, name, ',');) {
+            name.erase(0, name.find_first_not_of(' '));
+            out.insert(name);
+        }
+    }
+    return out;
+}
+
+TEST(ExplorerRunTest, RunsCleanOverSeveralSeedsAndListsTheScreensItNeverEntered) {
+    std::set<std::string> reached;
+    for (uint32_t seed : {2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::vector<std::string> lines;
+        ASSERT_EQ(exploreInProcess(seed, 300, &lines), HeadlessRunner::kReachedGoal)
+            << joined(lines);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "kickvale-client: explored 300 steps, ok");
+        const std::set<std::string> now = enteredBy(lines);
+        EXPECT_TRUE(now.count("MenuMain")) << joined(lines);
+        reached.insert(now.begin(), now.end());
+    }
+    std::string never;
+    for (const std::string& name : screenClasses())
+        if (!reached.count(name)) never += " " + name;
+    std::string all;
+    for (const std::string& name : reached) all += " " + name;
+    // Listed, not failed: a screen no seed reaches is for the world to lead to.
+    std::cout << "explorer entered " << reached.size() << " screens:" << all << "\n"
+              << "explorer never entered:" << (never.empty() ? " none" : never) << "\n";
+}
+
+TEST(ExplorerRunTest, TheSameSeedGivesTheSameLines) {
+    // The timed lines and the closing ones; the summary carries the wall
+    // time, and the log lines of the client (analytics ids) are its own.
+    auto road = [](const std::vector<std::string>& all) {
+        static const std::regex timed(R"(^ *[0-9]+\.[0-9]{3} .*)");
+        std::vector<std::string> kept;
+        for (const std::string& line : all)
+            if (std::regex_match(line, timed) || line.rfind("explored:", 0) == 0 ||
+                line.rfind("entered ", 0) == 0 || line.rfind("kickvale-client:", 0) == 0)
+                kept.push_back(line);
+        return joined(kept);
+    };
+    std::vector<std::string> first, second;
+    ASSERT_EQ(exploreInProcess(6, 120, &first), HeadlessRunner::kReachedGoal) << joined(first);
+    ASSERT_EQ(exploreInProcess(6, 120, &second), HeadlessRunner::kReachedGoal) << joined(second);
+    EXPECT_EQ(road(second), road(first));
+    EXPECT_NE(road(first).find(" press "), std::string::npos);
+}
+
+// The two runs below play hooks inside this process; CTest runs each test
+// in a process of its own, as a stopped run leaves client state behind that
+// only a fresh process clears.
+
+// A screen that takes one lock no reply releases: the run stops on it.
+TEST_F(ExplorerTest, ALockLeftAfterAReplyStopsTheRunNamingTheScreenAndTheLastStep) {
+    bool leaked = false;
+    handled = [&](int) {
+        auto* screen = dynamic_cast<ferv::MenuCommon*>(QuorvelLib::Director::getCurrentScene());
+        if (!pressed || leaked || screen == nullptr) return;
+        leaked = true;
+        screen->showWebHint();
+    };
+    ASSERT_EQ(explore(1, 300), HeadlessRunner::kStopped) << joined(lines);
+    ASSERT_TRUE(leaked) << joined(lines);
+    EXPECT_NE(last().find("kickvale-client: stopped: 1 input lock(s) left on "), std::string::npos)
+        << joined(lines);
+    EXPECT_NE(last().find("; last step: press "), std::string::npos) << last();
+}
+
+// A screen that leaves the loading hint up after its replies.
+TEST_F(ExplorerTest, AHintLeftShownStopsTheRun) {
+    bool shown = false;
+    handled = [&](int) {
+        if (!pressed) return;
+        if (ferv::NotificationScene* overlay = ferv::NotificationScene::current()) {
+            overlay->showWebLoading();
+            shown = true;
+        }
+    };
+    ASSERT_EQ(explore(2, 300), HeadlessRunner::kStopped) << joined(lines);
+    ASSERT_TRUE(shown) << joined(lines);
+    EXPECT_NE(last().find("kickvale-client: stopped: the loading hint stays shown with nothing "
+                          "pending on "),
+              std::string::npos)
+        << joined(lines);
+    EXPECT_NE(last().find("; last step: "), std::string::npos) << last();
+}
+
+}  // namespace
