@@ -2,10 +2,9 @@
 // runs over several seeds with the screens it never entered listed, the
 // same lines for the same seed, and the stops when a screen leaks an input
 // lock or leaves the loading hint shown after a reply.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -112,27 +111,34 @@ protected:
     int runs = 0;
 };
 
-// The client as its own process, as CI runs it: every exploration starts
-// from a fresh client state. Its exit code and lines.
-int exploreInProcess(uint32_t seed, int steps, std::vector<std::string>* lines) {
-    const std::string command = std::string(KV_CLIENT_BINARY) + " --resources " KV_SOURCE_DIR
-                                " --world " + kExploreWorld + " --explore " +
-                                std::to_string(steps) + " --seed " + std::to_string(seed) +
-                                " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    std::string line;
-    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
-        if (c != '\n') {
-            line += static_cast<char>(c);
-            continue;
-        }
-        lines->push_back(line);
-        line.clear();
+// The client as processes of their own, as CI runs it, one per seed and
+// all at once: every exploration starts from a fresh client state. The
+// exit code and the lines of each, in the order of the seeds.
+struct ClientRun {
+    int code = -1;
+    std::vector<std::string> lines;
+};
+std::vector<ClientRun> exploreInProcesses(const std::vector<uint32_t>& seeds, int steps,
+                                    const testsupport::TempDir& folder) {
+    std::string script;
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const std::string out = folder.path() + "explore" + std::to_string(i);
+        script += "(" + std::string(KV_CLIENT_BINARY) + " --resources " KV_SOURCE_DIR " --world " +
+                  kExploreWorld + " --explore " + std::to_string(steps) + " --seed " +
+                  std::to_string(seeds[i]) + " > " + out + ".txt 2>&1; echo $? > " + out +
+                  ".rc) & ";
     }
-    if (!line.empty()) lines->push_back(line);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    script += "wait";
+    std::vector<ClientRun> runs(seeds.size());
+    if (std::system(script.c_str()) != 0) return runs;
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const std::string out = folder.path() + "explore" + std::to_string(i);
+        std::stringstream text(testsupport::readText(out + ".txt"));
+        for (std::string line; std::getline(text, line);) runs[i].lines.push_back(line);
+        const std::string code = testsupport::readText(out + ".rc");
+        if (!code.empty()) runs[i].code = std::atoi(code.c_str());
+    }
+    return runs;
 }
 
 // The screens a run entered, from its closing line.
@@ -151,16 +157,18 @@ std::set<std::string> enteredBy(const std::vector<std::string>& lines) {
 }
 
 TEST(ExplorerRunTest, RunsCleanOverSeveralSeedsAndListsTheScreensItNeverEntered) {
+    testsupport::TempDir folder;
+    const std::vector<uint32_t> seeds{2, 3, 4, 5};
+    const std::vector<ClientRun> runs = exploreInProcesses(seeds, 300, folder);
     std::set<std::string> reached;
-    for (uint32_t seed : {2u, 3u, 4u, 5u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        std::vector<std::string> lines;
-        ASSERT_EQ(exploreInProcess(seed, 300, &lines), HeadlessRunner::kReachedGoal)
-            << joined(lines);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "kickvale-client: explored 300 steps, ok");
-        const std::set<std::string> now = enteredBy(lines);
-        EXPECT_TRUE(now.count("MenuMain")) << joined(lines);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        SCOPED_TRACE("seed " + std::to_string(seeds[i]));
+        const ClientRun& run = runs[i];
+        EXPECT_EQ(run.code, HeadlessRunner::kReachedGoal) << joined(run.lines);
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back(), "kickvale-client: explored 300 steps, ok");
+        const std::set<std::string> now = enteredBy(run.lines);
+        EXPECT_TRUE(now.count("MenuMain")) << joined(run.lines);
         reached.insert(now.begin(), now.end());
     }
     std::string never;
@@ -185,10 +193,12 @@ TEST(ExplorerRunTest, TheSameSeedGivesTheSameLines) {
                 kept.push_back(line);
         return joined(kept);
     };
-    std::vector<std::string> first, second;
-    ASSERT_EQ(exploreInProcess(6, 120, &first), HeadlessRunner::kReachedGoal) << joined(first);
-    ASSERT_EQ(exploreInProcess(6, 120, &second), HeadlessRunner::kReachedGoal) << joined(second);
-    EXPECT_EQ(road(second), road(first));
+    testsupport::TempDir folder;
+    const std::vector<ClientRun> runs = exploreInProcesses({6, 6}, 120, folder);
+    ASSERT_EQ(runs[0].code, HeadlessRunner::kReachedGoal) << joined(runs[0].lines);
+    ASSERT_EQ(runs[1].code, HeadlessRunner::kReachedGoal) << joined(runs[1].lines);
+    const std::vector<std::string>& first = runs[0].lines;
+    EXPECT_EQ(road(runs[1].lines), road(first));
     EXPECT_NE(road(first).find(" press "), std::string::npos);
 }
 
