@@ -118,7 +118,14 @@ void Explorer::callSent(const std::string& nameKey, const std::string& url, int 
         return;
     // The call is not queued yet: the one-shot reply is in place before
     // the server can see it.
-    const int roll = draw(100);
+    // The fate of a call hangs on the seed, its service and how many calls
+    // of that service came before it, not on how the calls of a frame
+    // interleave with the presses.
+    const int nth = callsOf_[service]++;
+    std::seed_seq fate{setup_.seed, static_cast<uint32_t>(service), static_cast<uint32_t>(nth)};
+    uint32_t value = 0;
+    fate.generate(&value, &value + 1);
+    const int roll = static_cast<int>(value % 100u);
     if (roll < kRefusalsPerHundred) {
         setup_.world->scriptResult(service, kRefusalResult, "refused by the explorer");
         if (setup_.refusals != nullptr)

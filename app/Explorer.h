@@ -134,6 +134,8 @@ private:
     std::set<std::string> entered_;
     // How often each control was chosen, by screen, callback and ordinal.
     std::map<std::string, int> pressed_;
+    // Calls seen so far, by service.
+    std::map<int, int> callsOf_;
 };
 
 }  // namespace kickvale
