@@ -17,8 +17,10 @@
 
 #include <cxxabi.h>
 
+#include "app/Explorer.h"
 #include "app/NativeEntry.h"
 #include "app/RefusalCheck.h"
+#include "app/ScreenControls.h"
 #include "app/StateSnapshot.h"
 #include "app/WorldScreens.h"
 #include "core/GlobalData.h"
@@ -72,18 +74,6 @@ constexpr double kSettleSeconds = 0.25;
 constexpr double kControlWaitSeconds = 30.0;
 // Real time a frame waits for a call in flight.
 constexpr auto kReplyWait = std::chrono::seconds(5);
-
-// "ferv::MenuIntro" becomes "MenuIntro".
-std::string screenName(const engine::Scene* scene) {
-    if (scene == nullptr) return "none";
-    const char* mangled = typeid(*scene).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    const size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
 
 const char* changeName(Change change) {
     switch (change) {
@@ -246,52 +236,14 @@ private:
     const HeadlessRunner::ReplyHook& hook_;
 };
 
-// Where a touch presses the centre of control, in window points.
-engine::Vec2 centreOf(engine::Node* control) {
-    const engine::Size& size = control->getContentSize();
-    return engine::Director::getInstance()->convertToUI(
-        control->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
-}
-
-// Whether a press at the control's centre lands on it: inside the window
-// and inside every clipping view above it (a list's rows scrolled away are
-// not).
-bool reachable(engine::Node* control) {
-    const engine::Vec2 at = centreOf(control);
-    if (at.x < 0 || at.y < 0 || at.x > HeadlessRunner::kWindowWidth ||
-        at.y > HeadlessRunner::kWindowHeight)
-        return false;
-    engine::Director* director = engine::Director::getInstance();
-    // A control scaled to nothing (a list row still growing in) takes no touch.
-    const engine::Size& own = control->getContentSize();
-    if (own.width > 0.f && own.height > 0.f) {
-        const engine::Vec2 a =
-            director->convertToUI(control->convertToWorldSpace(engine::Vec2(0, 0)));
-        const engine::Vec2 b = director->convertToUI(
-            control->convertToWorldSpace(engine::Vec2(own.width, own.height)));
-        if (std::abs(b.x - a.x) < 1.f || std::abs(b.y - a.y) < 1.f) return false;
-    }
-    for (engine::Node* up = control->getParent(); up != nullptr; up = up->getParent()) {
-        if (dynamic_cast<QuorvelLib::ZelkScrollView*>(up) == nullptr &&
-            dynamic_cast<QuorvelLib::ZelkScrollable*>(up) == nullptr &&
-            dynamic_cast<engine::ClippingNode*>(up) == nullptr)
-            continue;
-        const engine::Size& size = up->getContentSize();
-        const engine::Vec2 a = director->convertToUI(up->convertToWorldSpace(engine::Vec2(0, 0)));
-        const engine::Vec2 b =
-            director->convertToUI(up->convertToWorldSpace(engine::Vec2(size.width, size.height)));
-        if (at.x < std::min(a.x, b.x) || at.x > std::max(a.x, b.x) || at.y < std::min(a.y, b.y) ||
-            at.y > std::max(a.y, b.y))
-            return false;
-    }
-    return true;
-}
-
 // The index-th control below node wired to callback that is shown and
 // reachable, in the order the tree is drawn; null when there are fewer.
 engine::Node* wiredControl(engine::Node* node, const std::string& callback, int* index) {
     if (node == nullptr || !node->isVisible()) return nullptr;
-    if (node->getWiredCallback() == callback && reachable(node) && (*index)-- == 0) return node;
+    if (node->getWiredCallback() == callback &&
+        reachable(node, HeadlessRunner::kWindowWidth, HeadlessRunner::kWindowHeight) &&
+        (*index)-- == 0)
+        return node;
     for (engine::Node* child : node->getChildren())
         if (engine::Node* found = wiredControl(child, callback, index)) return found;
     return nullptr;
@@ -393,6 +345,22 @@ int HeadlessRunner::run() {
         }
     } restore;
 
+    // With --explore, the seeded explorer takes over once the goal is reached.
+    std::unique_ptr<Explorer> explorer;
+    if (options_.exploreSteps > 0) {
+        Explorer::Setup setup;
+        setup.steps = options_.exploreSteps;
+        setup.seed = options_.seed;
+        setup.windowWidth = kWindowWidth;
+        setup.windowHeight = kWindowHeight;
+        setup.stuckSeconds = kStuckSeconds;
+        setup.world = &servers.game();
+        setup.refusals = &refusals;
+        setup.line = [&](const std::string& text) { trace.line(text); };
+        setup.afterReply = handledHook_;
+        explorer = std::make_unique<Explorer>(std::move(setup));
+    }
+
     const auto wallStart = std::chrono::steady_clock::now();
     if (!nativeInit(kWindowWidth, kWindowHeight)) {
         trace.plain("kickvale-client: start-up failed");
@@ -451,6 +419,10 @@ int HeadlessRunner::run() {
         warnUnanswered();
         if (trace.undecodable) {
             stopped = "a reply could not be decoded; last call: " + trace.lastCall;
+            break;
+        }
+        if (explorer != nullptr && trace.goalAt >= 0) {
+            if (explorer->frame(now, callsInFlight(), &stopped)) continue;
             break;
         }
         if (trace.goalAt >= 0 && (now - trace.goalAt >= kAfterGoalSeconds ||
@@ -563,9 +535,16 @@ int HeadlessRunner::run() {
                 "; virtual " + seconds(now).substr(seconds(now).find_first_not_of(' ')) +
                 " s; wall " + seconds(wall).substr(seconds(wall).find_first_not_of(' ')) +
                 " s; score " + std::to_string(result.Score0) + "-" + std::to_string(result.Score1));
+    if (explorer != nullptr)
+        for (const std::string& text : explorer->summary()) trace.plain(text);
     if (!stopped.empty()) {
         trace.plain("kickvale-client: stopped: " + stopped);
         return kStopped;
+    }
+    if (explorer != nullptr) {
+        trace.plain("kickvale-client: explored " + std::to_string(options_.exploreSteps) +
+                    " steps, ok");
+        return kReachedGoal;
     }
     trace.plain("kickvale-client: " + w.goal.screen + " reached" +
                 (w.goal.after.empty() ? std::string() : " after " + w.goal.after) + ", ok");

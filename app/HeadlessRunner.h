@@ -45,12 +45,18 @@ public:
     // play a client that changes the state on a refusal.
     using ReplyHook = std::function<void(int service, int result)>;
     void setReplyHookForTesting(ReplyHook hook) { replyHook_ = std::move(hook); }
+    // Tests only: with --explore, called once a reply's screen hook has
+    // returned, so that a test can play a screen that leaks a lock or the
+    // loading hint.
+    using HandledHook = std::function<void(int service)>;
+    void setHandledHookForTesting(HandledHook hook) { handledHook_ = std::move(hook); }
 
 private:
     RunnerOptions options_;
     std::string runFolder_;
     LineSink sink_;
     ReplyHook replyHook_;
+    HandledHook handledHook_;
 };
 
 }  // namespace kickvale

@@ -10,6 +10,10 @@ RefusalCheck::RefusalCheck(const std::vector<Scripted>& scripted, Take take)
     for (const Scripted& reply : scripted) scripted_[reply.service].push_back(reply.result);
 }
 
+void RefusalCheck::expect(const Scripted& reply) {
+    scripted_[reply.service].push_back(reply.result);
+}
+
 void RefusalCheck::noteChanges(const StateSnapshot& now) {
     for (Open& check : open_) {
         for (const std::string& name : now.changedSince(check.before))

@@ -30,6 +30,10 @@ public:
 
     RefusalCheck(const std::vector<Scripted>& scripted, Take take);
 
+    // A one-shot reply scripted once the run is under way, behind the
+    // service's earlier ones.
+    void expect(const Scripted& reply);
+
     // A finished reply of the service carrying result (or a failed one) is
     // about to be handed to its screen. A reply matching the service's next
     // scripted one with a result other than 0 opens a check.

@@ -18,6 +18,13 @@ bool parseSeed(const std::string& text, uint32_t& out) {
     return true;
 }
 
+bool parseSteps(const std::string& text, int& out) {
+    uint32_t v = 0;
+    if (!parseSeed(text, v) || v == 0 || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
 bool parseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
     errno = 0;
@@ -32,7 +39,7 @@ bool parseSeconds(const std::string& text, double& out) {
 
 const char* runnerUsage() {
     return "usage: kickvale-client [--world FILE] [--seed N] [--trace FILE] [--limit SECONDS] "
-           "[--resources DIR]";
+           "[--resources DIR] [--explore STEPS]";
 }
 
 bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out,
@@ -60,6 +67,12 @@ bool parseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& out
             if (!value(v)) return false;
             if (!parseSeed(v, out.seed)) {
                 error = "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--explore") {
+            if (!value(v)) return false;
+            if (!parseSteps(v, out.exploreSteps)) {
+                error = "--explore needs a number of steps from 1 to 1000000, not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--limit") {

@@ -16,6 +16,8 @@ struct RunnerOptions {
     // Virtual seconds the play-through may take.
     double limitSeconds = 600.0;
     std::string resources;  // the resource folder; kept for the start-up
+    // Steps of the seeded explorer after the world's goal; 0 for none.
+    int exploreSteps = 0;
     bool help = false;
 };
 

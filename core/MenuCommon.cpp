@@ -88,6 +88,23 @@ void MenuCommon::releaseLock(bool touch) {
     if (touch) setTouch(true);
 }
 
+void MenuCommon::cleanup() {
+    QuorvelLib::Scene::cleanup();
+    if (locks_.empty()) return;
+    // Their replies will never reach this screen, so nothing else would
+    // take the loading indicator away; it stays only for a lock another
+    // screen or the overlay still holds.
+    locks_.clear();
+    webLockCount_ = 0;
+    NotificationScene* overlay = NotificationScene::current();
+    if (overlay == nullptr || overlay == this || overlay->getWebLockCount() > 0) return;
+    for (QuorvelLib::Scene* scene : QuorvelLib::Director::getSceneStack()) {
+        auto* screen = dynamic_cast<MenuCommon*>(scene);
+        if (screen != nullptr && screen != this && screen->getWebLockCount() > 0) return;
+    }
+    overlay->hideWebLoading();
+}
+
 void MenuCommon::showWebHint() { takeLock(freshRequest(), true); }
 void MenuCommon::hideWebHint() { releaseLock(true); }
 void MenuCommon::showWebHintNoLocker() { takeLock(freshRequest(), false); }

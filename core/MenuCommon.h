@@ -127,6 +127,8 @@ public:
     virtual void showBagCapacity();
     void registerCommonCallBackFuncs() override;
     void registerCallBackFuncs() override;
+    // A screen that leaves for good gives up the locks of its calls still out.
+    void cleanup() override;
 
     // ---- Input lock ----------------------------------------------------------
     void showWebHint();
@@ -136,6 +138,9 @@ public:
     void hideWebHintNoLocker();
     // The requests holding a lock, oldest first; -1 for a lock taken without one.
     const std::vector<long long>& getLockedRequests() const { return locks_; }
+    // A screen that keeps touch input off on purpose while nothing is
+    // pending says so once, here; the headless runner's explorer reads it.
+    bool holdsInputOnPurpose() const { return holdsInputOnPurpose_; }
 
     // ---- Calls -----------------------------------------------------------------
     // The client-info record from the client state: the active login's
@@ -283,6 +288,10 @@ private:
     QuorvelLib::Actor* hardMoneyWidget_ = nullptr;
     QuorvelLib::Actor* messageBox_ = nullptr;
     std::vector<long long> locks_;
+    bool holdsInputOnPurpose_ = false;
+
+protected:
+    void setHoldsInputOnPurpose(bool on) { holdsInputOnPurpose_ = on; }
 };
 
 }  // namespace ferv

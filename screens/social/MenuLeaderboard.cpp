@@ -204,7 +204,7 @@ void MenuLeaderboard::showTab(engine::Ref* sender, Tab tab) {
     fillEnvelope(request);
     request.__set_LeadBoardType(kTabInfo[tab].type);
     const Params extras{{kExid, std::to_string(tab)}};
-    if (sendStandardCall(kGetLeaderBoard, request, &extras) >= 0) showWebHint();
+    sendStandardCall(kGetLeaderBoard, request, &extras);
 }
 
 int MenuLeaderboard::ownRank(Tab tab) const {
@@ -366,7 +366,7 @@ void MenuLeaderboard::onJoinUnion(engine::Ref*) {
     tr::joinGuild::Request request;
     fillEnvelope(request);
     request.__set_GuildId(guilds[static_cast<size_t>(selectedGuild_)].Id);
-    if (sendStandardCall(kJoinGuild, request) >= 0) showWebHint();
+    sendStandardCall(kJoinGuild, request);
 }
 
 void MenuLeaderboard::onHide(engine::Ref*, unsigned) { hidePopup(); }
@@ -386,7 +386,7 @@ void MenuLeaderboard::onShowBonus(engine::Ref*) {
 void MenuLeaderboard::onReceiveBonus(engine::Ref*) {
     tr::receiveCreditRewards::Request request;
     fillEnvelope(request);
-    if (sendStandardCall(kReceiveCreditRewards, request) >= 0) showWebHint();
+    sendStandardCall(kReceiveCreditRewards, request);
 }
 
 // ---- Replies --------------------------------------------------------------------
@@ -421,7 +421,7 @@ void MenuLeaderboard::solveBoard(HttpResponce* record) {
         case kGuilds: {
             tr::getGuildDetail::Request request;
             fillEnvelope(request);
-            if (sendStandardCall(kGetGuildDetail, request) >= 0) showWebHint();
+            sendStandardCall(kGetGuildDetail, request);
             break;
         }
         default:

@@ -156,7 +156,7 @@ void MenuNoticeCenter::onReplay(engine::Ref* sender) {
     tr::getPvPMatchDetail::Request request;
     fillEnvelope(request);
     request.__set_PvPMatchId(row->getGUID());
-    if (sendStandardCall(kGetPvPMatchDetail, request) >= 0) showWebHint();
+    sendStandardCall(kGetPvPMatchDetail, request);
 }
 
 void MenuNoticeCenter::onMatchDetail(HttpResponce* record) {
@@ -205,7 +205,7 @@ void MenuNoticeCenter::onDetail(engine::Ref* sender, unsigned) {
     fillEnvelope(request);
     // The user asked about; the client info still names the user.
     request.__set_UserId(opponentOf(row));
-    if (sendStandardCall(kGetUserBriefBase, request) >= 0) showWebHint();
+    sendStandardCall(kGetUserBriefBase, request);
 }
 
 void MenuNoticeCenter::onUserBrief(HttpResponce* record) {
@@ -240,7 +240,7 @@ void MenuNoticeCenter::onRevenge(engine::Ref* sender) {
     request.__set_MatchMode(ks::MatchMode::MODE_PVP_REVENGE);
     request.__set_Rouse(false);
     request.__set_PiecesIDsLocked({});
-    if (sendStandardCall(kCalcMatch, request) >= 0) showWebHint();
+    sendStandardCall(kCalcMatch, request);
 }
 
 void MenuNoticeCenter::onRevengeMatch(HttpResponce* record) {

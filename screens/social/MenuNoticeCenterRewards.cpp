@@ -139,7 +139,7 @@ void MenuNoticeCenter::onChampionshipBonus(engine::Ref* sender) {
     fillEnvelope(request);
     request.__set_ctId(row->getGUID());
     const Params extras{{kExid, diamonds != nullptr ? diamonds->getStringValue() : ""}};
-    if (sendStandardCall(kReceiveChampionshipReward, request, &extras) >= 0) showWebHint();
+    sendStandardCall(kReceiveChampionshipReward, request, &extras);
 }
 
 void MenuNoticeCenter::forgetCupClaim() {
@@ -238,7 +238,7 @@ void MenuNoticeCenter::onGamlingRewards(engine::Ref* sender) {
     fillEnvelope(request);
     request.__set_MatchId(row->getGUID());
     const Params extras{{kExid, std::to_string(bet->second.Reward)}};
-    if (sendStandardCall(kReceiveGamblingReward, request, &extras) >= 0) showWebHint();
+    sendStandardCall(kReceiveGamblingReward, request, &extras);
 }
 
 void MenuNoticeCenter::onBetRewards(HttpResponce* record) {

@@ -45,4 +45,32 @@ TEST(RunnerOptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(o.trace, "t.txt");
 }
 
+TEST(RunnerOptionsTest, ExploreTakesAWholeNumberOfSteps) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        bool ok;
+        int steps;
+    };
+    const std::vector<Row> rows = {
+        {"none", {}, true, 0},
+        {"steps", {"--explore", "300", "--seed", "4"}, true, 300},
+        {"zero", {"--explore", "0"}, false, 0},
+        {"negative", {"--explore", "-5"}, false, 0},
+        {"too many", {"--explore", "1000001"}, false, 0},
+        {"not a number", {"--explore", "lots"}, false, 0},
+        {"no value", {"--explore"}, false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        kickvale::RunnerOptions o;
+        std::string error;
+        EXPECT_EQ(kickvale::parseRunnerOptions(row.args, o, error), row.ok);
+        EXPECT_EQ(error.empty(), row.ok);
+        if (row.ok) {
+            EXPECT_EQ(o.exploreSteps, row.steps);
+        }
+    }
+}
+
 }  // namespace

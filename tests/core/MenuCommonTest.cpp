@@ -17,6 +17,7 @@
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkSimpleButton.h"
 #include "support/GameWorldFixture.h"
+#include "support/InputLockCheck.h"
 #include "support/LogCapture.h"
 #include "support/NodeLookup.h"
 #include "userVisitLog_types.h"
@@ -470,6 +471,33 @@ TEST_F(MenuCommonTest, ScreenWhoseContentIsStillHiddenBacksOutOnFailure) {
             QuorvelLib::Director::popScene();
             frames.step();
         }
+    }
+}
+
+// A screen that backs out on its first failure while its other call is
+// still out: that reply never reaches it, so its lock and the loading hint
+// go with the screen, unless the screen below holds a lock of its own.
+TEST_F(MenuCommonTest, AScreenLeavingWithACallOutTakesItsLockAndTheHintWithIt) {
+    for (bool belowHoldsALock : {false, true}) {
+        SCOPED_TRACE(belowHoldsALock ? "below holds a lock" : "below holds none");
+        if (belowHoldsALock) screen->showWebHint();
+        WorldScreen* covering = push(WorldScreen::make());
+        covering->content->setVisible(false);
+        world.script(17, Reply::withStatus(500));
+        world.script(24, Reply::bytes(GameWorld::envelopeBytes(0, "")).delayed(300));
+        covering->askUserBase(true);
+        covering->askGlobalVals();
+        ASSERT_TRUE(pumpUntil([&] { return top() == screen; }));
+        drain();
+        frames.step(2);
+        EXPECT_EQ(overlay->isWebLoadingShown(), belowHoldsALock);
+        EXPECT_EQ(screen->getWebLockCount(), belowHoldsALock ? 1 : 0);
+        if (!belowHoldsALock) {
+            EXPECT_TRUE(testsupport::inputReleased(screen));
+            continue;
+        }
+        screen->hideWebHint();
+        EXPECT_TRUE(testsupport::inputReleased(screen));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "screens/modes/MenuPvPDetail.h"
 #include "screens/modes/MenuPvPSearch.h"
 #include "searchOpponent_types.h"
+#include "support/InputLockCheck.h"
 #include "tests/screens/modes/PvPFixture.h"
 
 namespace {
@@ -294,7 +295,7 @@ TEST_F(MenuPvPDetailTest, ARefusedOrFailedChallengeGivesTheScreenBackForAnotherT
         screen->onChallenge(nullptr);
         drain();
         frames.step(2);
-        EXPECT_EQ(screen->getWebLockCount(), 0);
+        EXPECT_TRUE(testsupport::locksReleased(screen));
         EXPECT_TRUE(screen->getLockedRequests().empty());
         EXPECT_EQ(ferv::ConfirmDialog::isShowing(), refused);
         if (refused) {

@@ -16,6 +16,7 @@
 #include "screens/squad/MenuStorage.h"
 #include "screens/squad/MenuStorageExpansion.h"
 #include "sellGoodsPlayers_types.h"
+#include "support/InputLockCheck.h"
 #include "support/LogCapture.h"
 #include "tests/screens/shop/ShopFixture.h"
 
@@ -331,8 +332,7 @@ TEST_F(MenuGachaNewTest, ALostDrawOrSaleKeepsTheStripTheButtonsAndTheClientState
         drain();
         frames.advanceTime(3.0);
         EXPECT_EQ(top(), screen);
-        EXPECT_EQ(screen->getWebLockCount(), 0);
-        EXPECT_TRUE(touchEnabled());
+        EXPECT_TRUE(testsupport::inputReleased(screen));
         EXPECT_EQ(riseUpText(overlay), "T151");
         EXPECT_EQ(user().SoftMoney, coins);
         EXPECT_EQ(user().GachaStatus, status);

@@ -18,6 +18,7 @@
 #include "screens/shop/MenuSigninReward.h"
 #include "screens/shop/MenuVIPWeeklyGifts.h"
 #include "screens/shop/RewardListsFixture.h"
+#include "support/InputLockCheck.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(RewardListsTest, ARefusedOrFailedClaimChangesNothing) {
         EXPECT_EQ(data->getGifts()[6].RewardIndex, 1);
         EXPECT_TRUE(data->getGifts()[6].CanReceive);
         // The claim's lock went with its reply.
-        EXPECT_EQ(screen->getWebLockCount(), 0);
+        EXPECT_TRUE(testsupport::locksReleased(screen));
         if (attempt == 0) {
             EXPECT_TRUE(topIs<ferv::MessageBox>());
             QuorvelLib::Director::popScene();

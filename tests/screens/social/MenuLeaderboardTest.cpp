@@ -22,6 +22,7 @@
 #include "screens/social/MenuUnionMembers.h"
 #include "screens/social/MenuUserDetail.h"
 #include "support/GameWorldFixture.h"
+#include "support/InputLockCheck.h"
 #include "tools/testserver/LeaderboardServices.h"
 
 namespace {
@@ -180,6 +181,34 @@ TEST_F(MenuLeaderboardTest, AFilledTabIsNotAskedAgainAnEmptyOneIs) {
     EXPECT_EQ(world.requests<tr::getLeaderBoard::Request>(400)[4].LeadBoardType, Def::REPUTATION);
 }
 
+TEST_F(MenuLeaderboardTest, EveryTabAndTheCreditClaimLeaveTouchOnAndTheHintHidden) {
+    boards.setBoard(Def::PLAYER, board({{1, user(7, "ace")}}, 0));
+    tr::getLeaderBoard::Response guilds;
+    guilds.__set_guildLeadBoardList({guild(41, "first", 0)});
+    boards.setBoard(Def::GUILD, guilds);
+    ks::structRewards reward;
+    reward.__set_HardMoney(5);
+    boards.setCreditRewards({reward});
+    open();
+    EXPECT_TRUE(testsupport::inputReleased(screen)) << "the first tab";
+    struct Case {
+        const char* name;
+        MenuLeaderboard::Tab tab;
+    };
+    for (const Case& c : {Case{"users", MenuLeaderboard::kUsers},
+                          Case{"guilds", MenuLeaderboard::kGuilds},
+                          Case{"ladder", MenuLeaderboard::kLadder},
+                          Case{"pvp again", MenuLeaderboard::kPvp}}) {
+        SCOPED_TRACE(c.name);
+        visit(c.tab);
+        EXPECT_TRUE(testsupport::inputReleased(screen));
+    }
+    EXPECT_EQ(world.callsTo(MenuLeaderboard::kGetGuildDetail).size(), 1u);
+    screen->onReceiveBonus(nullptr);
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuFragResult>(); }));
+    EXPECT_TRUE(testsupport::locksReleased(screen)) << "the credit claim";
+}
+
 TEST_F(MenuLeaderboardTest, TheOwnPlaceShowsOrTheUnrankedNote) {
     struct Case {
         const char* name;
@@ -319,6 +348,7 @@ TEST_F(MenuLeaderboardTest, JoiningPlaysTheJoinedOrAppliedTimeline) {
         drain();
         frames.step();
         EXPECT_EQ(world.requests<tr::joinGuild::Request>(804).back().GuildId, 41);
+        EXPECT_TRUE(testsupport::locksReleased(screen));
         if (c.timeline != nullptr) {
             engine::TimelineManager* manager = screen->getUnionPopup()->getAnimationManager();
             ASSERT_NE(manager, nullptr);

@@ -16,6 +16,7 @@
 #include "match/ScnPreview.h"
 #include "readPvPMatchLog_types.h"
 #include "screens/social/MenuUserDetail.h"
+#include "support/InputLockCheck.h"
 #include "tests/screens/social/NoticeTabsFixture.h"
 
 namespace {
@@ -220,6 +221,8 @@ TEST_F(MenuNoticeCenterLogsTest, ARevengeMovesTheRobbedGoodsByTheScore) {
         EXPECT_FALSE(sent.Rouse);
         EXPECT_TRUE(sent.PiecesIDsLocked.empty());
         EXPECT_EQ(data->getGotCampScore(), 0) << "a revenge stores no camp score";
+        drain();
+        EXPECT_TRUE(testsupport::locksReleased(screen)) << "the revenge";
     }
 }
 
@@ -279,6 +282,7 @@ TEST_F(MenuNoticeCenterLogsTest, AReplayKeepsTheGameModeAndGarbledBlobsOpenNothi
         EXPECT_EQ(topIs<ferv::MenuLoadingIngame>(), c.opens);
         EXPECT_EQ(data->getReplayMode(), c.opens);
         EXPECT_EQ(data->getCurGameMode(), ks::MatchMode::MODE_PVP);
+        EXPECT_TRUE(testsupport::locksReleased(screen)) << "the replay";
         if (c.opens) {
             EXPECT_EQ(data->getGameResult().Score0, 3);
             EXPECT_FALSE(data->getReplayGuild());
@@ -316,6 +320,11 @@ TEST_F(MenuNoticeCenterLogsTest, TheDetailAsksForTheOpponentAndOpensTheProfile) 
     EXPECT_EQ(sent.UserId, kAttacker + 1);
     EXPECT_EQ(sent.ClientInfo.UserId, testserver::GameWorld::kUserId);
     EXPECT_EQ(data->getCurUserBrief().Name, "raider");
+    // The profile asks for its own rows; once they are in, no lock is left.
+    auto* detail = dynamic_cast<ferv::MenuCommon*>(top());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return detail->getWebLockCount() == 0; }));
+    EXPECT_TRUE(testsupport::locksReleased(screen)) << "the detail";
 }
 
 }  // namespace

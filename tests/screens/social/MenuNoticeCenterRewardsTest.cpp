@@ -11,6 +11,7 @@
 #include "getGamblingRewardList_types.h"
 #include "receiveChampionshipReward_types.h"
 #include "receiveGamblingReward_types.h"
+#include "support/InputLockCheck.h"
 #include "tests/screens/social/NoticeTabsFixture.h"
 
 namespace {
@@ -139,6 +140,7 @@ TEST_F(MenuNoticeCenterRewardsTest, ACupClaimShowsTheDiamondsAndReloadsButLeaves
     EXPECT_FALSE(claim->isVisible());
     EXPECT_EQ(world.callsTo(1204).size(), lists + 1);
     EXPECT_EQ(data->getUserbase().HardMoney, 5);
+    EXPECT_TRUE(testsupport::inputReleased(screen)) << "the cup claim";
 
     // A refused claim: its message, the same reload.
     world.scriptResult(703, 2, "already taken");
@@ -149,6 +151,10 @@ TEST_F(MenuNoticeCenterRewardsTest, ACupClaimShowsTheDiamondsAndReloadsButLeaves
     drain();
     EXPECT_EQ(world.callsTo(1204).size(), lists + 2);
     EXPECT_EQ(world.callsTo(1200).size(), 2u);
+    // The reloads reach the screen once its message is closed.
+    QuorvelLib::Director::popScene();
+    EXPECT_TRUE(pumpUntil([&] { return bool(testsupport::locksReleased(screen)); }))
+        << testsupport::locksReleased(screen).message();
 }
 
 TEST_F(MenuNoticeCenterRewardsTest, BetRowsDescribeTheWinnerOrTheDrawOnlyWithABet) {
@@ -191,6 +197,7 @@ TEST_F(MenuNoticeCenterRewardsTest, ABetClaimAddsTheRewardAndReloadsTheList) {
     EXPECT_EQ(data->getUserbase().HardMoney, 95);
     EXPECT_EQ(diamondRiseUp(), "T46(90)");
     EXPECT_EQ(ids("lstGamblingBonus"), (std::vector<int>{2})) << "rebuilt from the reload";
+    EXPECT_TRUE(testsupport::inputReleased(screen)) << "the bet claim";
 }
 
 TEST_F(MenuNoticeCenterRewardsTest, TheBettingTabBuildsOnItsButtonAfterAnotherEntryTab) {

@@ -1,0 +1,400 @@
+#include "app/Explorer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "app/RefusalCheck.h"
+#include "app/ScreenControls.h"
+#include "core/ConfirmDialog.h"
+#include "core/MenuCommon.h"
+#include "core/MessageBox.h"
+#include "core/NotificationScene.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/TouchDispatcher.h"
+#include "quorvel/net/HttpResponce.h"
+#include "idl/calls/CallManifest.h"
+#include "quorvel/controls/ZelkTextEditBox.h"
+#include "quorvel/scene/Director.h"
+#include "quorvel/scene/Scene.h"
+#include "tools/testserver/GameWorld.h"
+#include "tools/testserver/Reply.h"
+
+namespace kickvale {
+
+namespace {
+
+constexpr int kHeartbeatService = 1500;
+constexpr int kVisitLogService = 80000;
+// A press comes once the client has stood idle this long, as a user's
+// would: a reply's rows and fades take a few frames to settle.
+constexpr double kSettleSeconds = 0.25;
+// Touch may come on a moment after the client is idle (a screen's own
+// short fade); past this it is off for good.
+constexpr double kTouchGraceSeconds = 1.0;
+
+int serviceOf(const std::string& nameKey) {
+    static const std::string prefix = "service ";
+    if (nameKey.compare(0, prefix.size(), prefix) != 0) return 0;
+    return std::atoi(nameKey.c_str() + prefix.size());
+}
+
+// A dialog takes the touches of the screen below it.
+bool isDialog(const QuorvelLib::Scene* scene) {
+    return dynamic_cast<const ferv::ConfirmDialog*>(scene) != nullptr ||
+           dynamic_cast<const ferv::MessageBox*>(scene) != nullptr;
+}
+
+bool holdsInputOnPurpose(const QuorvelLib::Scene* scene) {
+    const auto* screen = dynamic_cast<const ferv::MenuCommon*>(scene);
+    return screen != nullptr && screen->holdsInputOnPurpose();
+}
+
+// The screen's locks whose request is still registered with it: their
+// replies have not been handed over yet.
+int waitingLocks(const ferv::MenuCommon& screen) {
+    const std::vector<long long>& ids = screen.getHttpResponceIds();
+    int waiting = 0;
+    for (long long id : screen.getLockedRequests())
+        if (id >= 0 && std::find(ids.begin(), ids.end(), id) != ids.end()) ++waiting;
+    return waiting;
+}
+
+// Whether the scene plays a timeline that has not ended.
+bool playing(QuorvelLib::Scene* scene) {
+    return scene->getCurrentActionId() != -1 && !scene->isCompleted();
+}
+
+}  // namespace
+
+const std::vector<std::string>& Explorer::typedTexts() {
+    static const std::vector<std::string> texts{"", "kickvale", "12345",
+                                                "a name far longer than any field takes"};
+    return texts;
+}
+
+std::string Explorer::Action::describe() const {
+    if (callback.empty()) return "type into " + box;
+    return callback + " " + std::to_string(ordinal);
+}
+
+Explorer::Explorer(Setup setup)
+    : setup_(std::move(setup)), inner_(QuorvelLib::ClientObserver::current()), random_(setup_.seed) {
+    QuorvelLib::ClientObserver::install(this);
+}
+
+Explorer::~Explorer() {
+    if (QuorvelLib::ClientObserver::current() == this) QuorvelLib::ClientObserver::install(inner_);
+}
+
+void Explorer::line(const std::string& text) const {
+    if (setup_.line) setup_.line(text);
+}
+
+std::string Explorer::where() const {
+    return screenName(QuorvelLib::Director::getCurrentScene()) + "; last step: " + lastPress_;
+}
+
+int Explorer::draw(int count) {
+    // Plain modulo: the same draws on every standard library.
+    return count <= 0 ? 0 : static_cast<int>(random_() % static_cast<uint32_t>(count));
+}
+
+// ---- The observer ----------------------------------------------------------------
+
+void Explorer::sceneEntered(QuorvelLib::Scene* scene, Change change, size_t depth) {
+    entered_.insert(screenName(scene));
+    inner_->sceneEntered(scene, change, depth);
+}
+
+void Explorer::callSent(const std::string& nameKey, const std::string& url, int client,
+                        long long id, const std::string& body) {
+    inner_->callSent(nameKey, url, client, id, body);
+    const int service = serviceOf(nameKey);
+    if (!started_ || setup_.world == nullptr || service == 0 || service == kHeartbeatService ||
+        service == kVisitLogService || CallManifest::shared().find(service) == nullptr)
+        return;
+    // The call is not queued yet: the one-shot reply is in place before
+    // the server can see it.
+    // The fate of a call hangs on the seed, its service and how many calls
+    // of that service came before it, not on how the calls of a frame
+    // interleave with the presses.
+    const int nth = callsOf_[service]++;
+    std::seed_seq fate{setup_.seed, static_cast<uint32_t>(service), static_cast<uint32_t>(nth)};
+    uint32_t value = 0;
+    fate.generate(&value, &value + 1);
+    const int roll = static_cast<int>(value % 100u);
+    if (roll < kRefusalsPerHundred) {
+        setup_.world->scriptResult(service, kRefusalResult, "refused by the explorer");
+        if (setup_.refusals != nullptr)
+            setup_.refusals->expect(RefusalCheck::Scripted{service, kRefusalResult});
+        ++refused_;
+        line("refuse " + std::to_string(service) + " with " + std::to_string(kRefusalResult));
+    } else if (roll < kRefusalsPerHundred + kFailuresPerHundred) {
+        setup_.world->script(service, testserver::Reply::withStatus(500));
+        ++failed_;
+        line("fail " + std::to_string(service) + " with status 500");
+    }
+}
+
+void Explorer::replyHandedOver(const HttpResponce& reply, long long id, bool finished) {
+    inner_->replyHandedOver(reply, id, finished);
+}
+void Explorer::replyHandled(const HttpResponce& reply, long long id) {
+    inner_->replyHandled(reply, id);
+    if (setup_.afterReply && started_) setup_.afterReply(serviceOf(reply.getNameKey()));
+}
+void Explorer::hotFixScriptRun(const std::string& path) { inner_->hotFixScriptRun(path); }
+void Explorer::socketEvent(const std::string& what) { inner_->socketEvent(what); }
+
+// ---- Choosing ------------------------------------------------------------------
+
+void Explorer::collect(engine::Node* node, std::vector<Action>& out, std::vector<int>& ordinals,
+                       std::vector<std::string>& callbacks) const {
+    if (node == nullptr || !node->isVisible()) return;
+    if (auto* box = dynamic_cast<QuorvelLib::ZelkTextEditBox*>(node)) {
+        if (box->hasVisibleParents() &&
+            reachable(box, setup_.windowWidth, setup_.windowHeight)) {
+            Action action;
+            action.node = box;
+            action.box = box->getName().empty() ? "a text box" : box->getName();
+            out.push_back(action);
+        }
+    } else if (!node->getWiredCallback().empty() &&
+               reachable(node, setup_.windowWidth, setup_.windowHeight)) {
+        const std::string& callback = node->getWiredCallback();
+        auto it = std::find(callbacks.begin(), callbacks.end(), callback);
+        int ordinal = 0;
+        if (it == callbacks.end()) {
+            callbacks.push_back(callback);
+            ordinals.push_back(1);
+        } else {
+            ordinal = ordinals[static_cast<size_t>(it - callbacks.begin())]++;
+        }
+        Action action;
+        action.node = node;
+        action.callback = callback;
+        action.ordinal = ordinal;
+        out.push_back(action);
+    }
+    for (engine::Node* child : node->getChildren()) collect(child, out, ordinals, callbacks);
+}
+
+std::vector<Explorer::Action> Explorer::actions() const {
+    std::vector<Action> out;
+    std::vector<int> ordinals;
+    std::vector<std::string> callbacks;
+    collect(QuorvelLib::Director::getCurrentScene(), out, ordinals, callbacks);
+    return out;
+}
+
+Explorer::Action Explorer::choose(const std::vector<Action>& choices, const std::string& screen) {
+    // Mostly one of the controls of this screen pressed least so far, so
+    // that a few hundred steps spread over the screens instead of circling
+    // on the busiest one; now and then any.
+    // Deep in the stack, back comes more often: screens that open each other
+    // (the shop and the VIP page) would otherwise stack up for good.
+    const size_t depth = QuorvelLib::Director::getSceneStack().size();
+    if (depth >= 3 && draw(depth >= 5 ? 2 : 3) == 0) {
+        for (const Action& action : choices)
+            if (action.callback == "onBack") return action;
+    }
+    if (draw(4) == 0) return choices[static_cast<size_t>(draw(static_cast<int>(choices.size())))];
+    std::vector<size_t> least;
+    int fewest = -1;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        auto it = pressed_.find(screen + " " + choices[i].describe());
+        const int count = it == pressed_.end() ? 0 : it->second;
+        if (fewest < 0 || count < fewest) {
+            fewest = count;
+            least.clear();
+        }
+        if (count == fewest) least.push_back(i);
+    }
+    return choices[least[static_cast<size_t>(draw(static_cast<int>(least.size())))]];
+}
+
+// ---- Checking ------------------------------------------------------------------
+
+std::string Explorer::brokenPromise(double idleFor, bool* waitMore) {
+    *waitMore = false;
+    QuorvelLib::Scene* top = QuorvelLib::Director::getCurrentScene();
+    // A refused reply changed nothing.
+    if (setup_.refusals != nullptr) {
+        for (const std::string& text : setup_.refusals->close()) {
+            line(text);
+            if (text.rfind("state changed", 0) == 0) return text + " on " + where();
+        }
+    }
+    // The scene stack holds only scenes the engine still runs or covers.
+    const std::vector<engine::Scene*>& live = engine::Director::getInstance()->getScenesStack();
+    for (QuorvelLib::Scene* scene : QuorvelLib::Director::getSceneStack()) {
+        const engine::Scene* held = scene;
+        if (std::find(live.begin(), live.end(), held) == live.end())
+            return "the scene stack holds a released scene below " + where();
+    }
+    // Every lock released, the loading indicator gone. A covered screen
+    // takes its replies once it is back on top: a lock of a request still
+    // registered with its screen waits for that reply.
+    bool pending = false;
+    for (QuorvelLib::Scene* scene : QuorvelLib::Director::getSceneStack()) {
+        const auto* screen = dynamic_cast<const ferv::MenuCommon*>(scene);
+        if (screen == nullptr) continue;
+        const int waiting = waitingLocks(*screen);
+        pending = pending || waiting > 0;
+        if (screen->getWebLockCount() > waiting)
+            return std::to_string(screen->getWebLockCount() - waiting) + " input lock(s) left on " +
+                   screenName(scene) + " with nothing pending; top " + where();
+    }
+    if (ferv::NotificationScene* overlay = ferv::NotificationScene::current()) {
+        const int waiting = waitingLocks(*overlay);
+        pending = pending || waiting > 0;
+        if (overlay->getWebLockCount() > waiting)
+            return std::to_string(overlay->getWebLockCount() - waiting) +
+                   " input lock(s) left on the overlay with nothing pending; top " + where();
+        if (overlay->isWebLoadingShown() && !pending)
+            return "the loading hint stays shown with nothing pending on " + where();
+    }
+    // Touch on, unless a dialog or a screen that keeps it off is up.
+    if (!engine::Director::getInstance()->isTouchEnabled() && !isDialog(top) &&
+        !holdsInputOnPurpose(top) && !pending) {
+        if (playing(top) || idleFor < kTouchGraceSeconds) {
+            *waitMore = true;
+            return std::string();
+        }
+        return "touch stays off on " + where();
+    }
+    return std::string();
+}
+
+// ---- Stepping ------------------------------------------------------------------
+
+bool Explorer::frame(double now, int callsInFlight, std::string* stopped) {
+    now_ = now;
+    if (!started_) {
+        started_ = true;
+        waitSince_ = now;
+        line("explore " + std::to_string(setup_.steps) + " steps with seed " +
+             std::to_string(setup_.seed));
+    }
+    engine::Director* director = engine::Director::getInstance();
+    QuorvelLib::Scene* top = QuorvelLib::Director::getCurrentScene();
+
+    if (phase_ == Phase::Releasing) {
+        director->getTouchDispatcher()->injectTouchEnded(0, point_);
+        phase_ = Phase::Waiting;
+        waitSince_ = now;
+        idleSince_ = -1.0;
+        return true;
+    }
+
+    if (phase_ == Phase::Pressing) {
+        phase_ = Phase::Waiting;
+        waitSince_ = now;
+        idleSince_ = -1.0;
+        ++stepsDone_;
+        // The control may have gone in the frame since it was chosen.
+        bool shown = false;
+        for (const Action& action : actions())
+            if (action.node == chosen_.node && action.callback == chosen_.callback) shown = true;
+        if (!shown) {
+            ++skipped_;
+            line("skip " + chosen_.describe() + " on " + screenName(top) + ": it has gone");
+            return true;
+        }
+        lastPress_ = (chosen_.callback.empty() ? "" : "press ") + chosen_.describe();
+        if (chosen_.callback.empty()) {
+            auto* box = static_cast<QuorvelLib::ZelkTextEditBox*>(chosen_.node);
+            ++typed_;
+            line("type into " + chosen_.box + " on " + screenName(top));
+            box->setText(chosen_.text);
+            return true;
+        }
+        ++presses_;
+        line("press " + chosen_.describe() + " on " + screenName(top));
+        point_ = centreOf(chosen_.node);
+        director->getTouchDispatcher()->injectTouchBegan(0, point_);
+        phase_ = Phase::Releasing;
+        return true;
+    }
+
+    // Waiting for the client to be idle.
+    const bool idle = top != nullptr && director->getRunningScene() == top &&
+                      !QuorvelLib::Director::isInTransition() && callsInFlight == 0;
+    if (!idle) {
+        idleSince_ = -1.0;
+        if (now - waitSince_ >= setup_.stuckSeconds) {
+            *stopped = "stuck: " + where() + ": the client was not idle for " +
+                       std::to_string(static_cast<long>(setup_.stuckSeconds)) + " s";
+            return false;
+        }
+        return true;
+    }
+    if (idleSince_ < 0) idleSince_ = now;
+    if (now - idleSince_ < kSettleSeconds) return true;
+
+    bool waitMore = false;
+    const std::string broken = brokenPromise(now - idleSince_, &waitMore);
+    if (!broken.empty()) {
+        *stopped = broken;
+        return false;
+    }
+    if (waitMore) {
+        if (now - waitSince_ >= setup_.stuckSeconds) {
+            *stopped = "stuck: " + where() + ": touch did not come back in " +
+                       std::to_string(static_cast<long>(setup_.stuckSeconds)) + " s";
+            return false;
+        }
+        return true;
+    }
+
+    if (backFrom_ != nullptr) {
+        const bool same = backFrom_ == static_cast<const void*>(top);
+        backFrom_ = nullptr;
+        if (same) {
+            *stopped = "nothing to press on " + screenName(top) + " and its back does nothing";
+            return false;
+        }
+    }
+    if (stepsDone_ >= setup_.steps) return false;
+
+    const std::vector<Action> choices = actions();
+    if (choices.empty()) {
+        auto* screen = dynamic_cast<ferv::MenuCommon*>(top);
+        if (screen == nullptr || QuorvelLib::Director::getSceneStack().size() < 2) {
+            *stopped = "nothing to press on " + screenName(top) + " and no screen below it";
+            return false;
+        }
+        ++stepsDone_;
+        ++backs_;
+        lastPress_ = "press back";
+        line("press back on " + screenName(top) + ": nothing else to press");
+        backFrom_ = top;
+        screen->onBack(nullptr);
+        waitSince_ = now;
+        idleSince_ = -1.0;
+        return true;
+    }
+    chosen_ = choose(choices, screenName(top));
+    ++pressed_[screenName(top) + " " + chosen_.describe()];
+    if (chosen_.callback.empty())
+        chosen_.text = typedTexts()[static_cast<size_t>(draw(static_cast<int>(typedTexts().size())))];
+    phase_ = Phase::Pressing;
+    if (setup_.chosen) setup_.chosen();
+    return true;
+}
+
+std::vector<std::string> Explorer::summary() const {
+    std::string screens;
+    for (const std::string& name : entered_) screens += (screens.empty() ? "" : ", ") + name;
+    return {"explored: steps " + std::to_string(stepsDone_) + "; presses " +
+                std::to_string(presses_) + "; typed " + std::to_string(typed_) + "; skipped " +
+                std::to_string(skipped_) + "; backs " + std::to_string(backs_) + "; refused " +
+                std::to_string(refused_) + "; failed " + std::to_string(failed_),
+            "entered " + std::to_string(entered_.size()) + " screens: " +
+                (screens.empty() ? std::string("none") : screens)};
+}
+
+}  // namespace kickvale
