@@ -235,7 +235,6 @@ void MenuChampionships::buildCards() {
     list->setAnimationAddType(0);
     list->getItemContainer()->setEventHolder(this);
     list->goTop();
-    list->setFullInit(true);
     list->addItems(rows, false, false);
 }
 
@@ -504,7 +503,6 @@ void MenuChampionships::onHistoryReply(HttpResponce* record) {
     list->setAnimationAddType(-1);
     list->getItemContainer()->setEventHolder(this);
     list->goTop();
-    list->setFullInit(true);
     list->addItems(rows, false, false);
     bar->playActionWithTimes("fadein", 1);
 }
