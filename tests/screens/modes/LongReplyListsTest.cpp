@@ -70,10 +70,10 @@ TEST_F(LongLadderTest, OpponentsBindOnlyTheRowsInView) {
 class LongCupListsTest : public cuptest::CupFixture {};
 
 TEST_F(LongCupListsTest, TheCupListBindsOnlyTheCardsInView) {
-    ferv::MenuChampionships::ChampionshipMap cups;
-    for (int id = 1; id <= kLong; ++id) cups[id] = cuptest::cup(id, 4, 0);
+    ferv::MenuChampionships::ChampionshipMap listed;
+    for (int id = 1; id <= kLong; ++id) listed[id] = cuptest::cup(id, 4, 0);
     ferv::MenuChampionships* screen = ferv::MenuChampionships::create_noinit();
-    screen->setChampionships(cups);
+    screen->setChampionships(listed);
     ASSERT_NE(screen->doinit(), nullptr);
     startFresh(screen);
     frames.step(2);
