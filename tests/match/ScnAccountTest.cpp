@@ -89,6 +89,13 @@ protected:
         state()->getUserbase().Level = static_cast<int16_t>(newLevel);
         state()->getUserbase().Exp = newExp;
     }
+    // The settlement with its bonus list and the layouts of its rows.
+    void writeBonusListLayouts() {
+    resources.write("res/ingames/ccbAccount.ccbi", accountWithBonusList());
+    resources.write(ferv::ScnAccount::kRowFile, kBonusRow);
+    resources.write(ferv::ScnAccount::kRewardFile, kCurrencyReward);
+    resources.write("res/uis/card/CardGoods.ccbi", R"({"root": {"class": "Node"}})");
+    }
     ferv::ScnAccount* open() {
         ferv::ScnAccount* screen = ferv::ScnAccount::create();
         if (screen == nullptr) return nullptr;
@@ -194,10 +201,7 @@ TEST_F(ScnAccountTest, AnAttackShowsTheFansOrZeroAndCountsTheMoney) {
 }
 
 TEST_F(ScnAccountTest, BonusRowsBindTheirCurrencyOrGoodsAndAGoodsRowOpensItsDetail) {
-    resources.write("res/ingames/ccbAccount.ccbi", accountWithBonusList());
-    resources.write(ferv::ScnAccount::kRowFile, kBonusRow);
-    resources.write(ferv::ScnAccount::kRewardFile, kCurrencyReward);
-    resources.write("res/uis/card/CardGoods.ccbi", R"({"root": {"class": "Node"}})");
+    writeBonusListLayouts();
     resources.write(ferv::MenuGoodsDetail::kLayoutFile, R"({"root": {"class": "Layer"}})");
     levels(5, 0, 5, 0);
     state()->getUserbase().Crystal = 7;
@@ -294,10 +298,7 @@ TEST_F(ScnAccountTest, ABaseBeforeTheMatchAtTheLowestGivesSaneGains) {
 }
 
 TEST_F(ScnAccountTest, ManyDropsMakeCellsOnlyForTheRowsInView) {
-    resources.write("res/ingames/ccbAccount.ccbi", accountWithBonusList());
-    resources.write(ferv::ScnAccount::kRowFile, kBonusRow);
-    resources.write(ferv::ScnAccount::kRewardFile, kCurrencyReward);
-    resources.write("res/uis/card/CardGoods.ccbi", R"({"root": {"class": "Node"}})");
+    writeBonusListLayouts();
     levels(5, 0, 5, 0);
     state()->getUserbase().Crystal = 7;
     std::vector<ks::Goods> drops(65536);

@@ -43,6 +43,14 @@ size_t rowsOf(QuorvelLib::ZelkScrollable* list) {
                : 0;
 }
 
+// Every row held, cells only for those in view, a screen of bounded size.
+void expectOnlyRowsInView(QuorvelLib::ZelkScrollable* list, engine::Node* screen) {
+    EXPECT_EQ(rowsOf(list), static_cast<size_t>(kLong));
+    EXPECT_GE(cellsOf(list), 1u);
+    EXPECT_LE(cellsOf(list), kMostCells);
+    EXPECT_LE(testsupport::countNodes(screen), kMostNodes);
+}
+
 class LongLadderTest : public laddertest::LadderFixture {};
 
 TEST_F(LongLadderTest, OpponentsBindOnlyTheRowsInView) {
@@ -60,9 +68,7 @@ TEST_F(LongLadderTest, OpponentsBindOnlyTheRowsInView) {
     EXPECT_EQ(rows.back()->getGUID(), 1);
     EXPECT_NE(rows.back()->getLinkItem(), nullptr);
     EXPECT_EQ(rows.front()->getLinkItem(), nullptr);
-    EXPECT_GE(cellsOf(list), 1u);
-    EXPECT_LE(cellsOf(list), kMostCells);
-    EXPECT_LE(testsupport::countNodes(screen), kMostNodes);
+    expectOnlyRowsInView(list, screen);
     frames.step(3);
     EXPECT_LE(cellsOf(list), kMostCells);
 }
@@ -79,10 +85,7 @@ TEST_F(LongCupListsTest, TheCupListBindsOnlyTheCardsInView) {
     frames.step(2);
     auto* list = screen->getControlByName<QuorvelLib::ZelkHList>("lstChampionship");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(rowsOf(list), static_cast<size_t>(kLong));
-    EXPECT_GE(cellsOf(list), 1u);
-    EXPECT_LE(cellsOf(list), kMostCells);
-    EXPECT_LE(testsupport::countNodes(screen), kMostNodes);
+    expectOnlyRowsInView(list, screen);
 }
 
 TEST_F(LongCupListsTest, TheResultsBindOnlyTheRowsInViewAndRefreshInPlace) {
@@ -101,10 +104,7 @@ TEST_F(LongCupListsTest, TheResultsBindOnlyTheRowsInViewAndRefreshInPlace) {
     ASSERT_EQ(calls(702), 1u);
     auto* list = screen->getControlByName<QuorvelLib::ZelkList>("lstResult");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(rowsOf(list), static_cast<size_t>(kLong));
-    EXPECT_GE(cellsOf(list), 1u);
-    EXPECT_LE(cellsOf(list), kMostCells);
-    EXPECT_LE(testsupport::countNodes(screen), kMostNodes);
+    expectOnlyRowsInView(list, screen);
     // The next poll brings the same rows: merged, still only the rows in view.
     run(10.3f);
     ASSERT_EQ(calls(702), 2u);
