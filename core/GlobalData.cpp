@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Saturate.h"
 #include "engine/Clock.h"
 #include "match/AClub.h"
 
@@ -44,7 +45,9 @@ void GlobalData::setUserbase(const kickvale::structs::Userbase& value) {
 int GlobalData::getCurServerTime() const {
     if (!hasServerTime_) return static_cast<int>(std::floor(engine::Clock::now()));
     const double since = engine::Clock::monotonic() - monotonicAtStore_;
-    return serverTimeAtStore_ + static_cast<int>(std::floor(since));
+    // A stored time near the end of the range stays there instead of wrapping.
+    return clampTo<int>(static_cast<int64_t>(serverTimeAtStore_) +
+                        saturateCast<int64_t>(std::floor(since)));
 }
 
 void GlobalData::setMyGuild(const kickvale::structs::structGuildDetail& value) {

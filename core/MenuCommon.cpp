@@ -180,6 +180,11 @@ void MenuCommon::confirmWebResponceFail(const std::string& message, int result,
     ConfirmDialog::confirm("", message.c_str(), ConfirmDialog::kClose, nullptr, 0, 0);
 }
 
+void MenuCommon::refuseReply() {
+    confirmWebResponceFail(HttpResponce::kUndecodableMessage, HttpResponce::kUndecodableResult,
+                           nullptr);
+}
+
 void MenuCommon::sendErrorReport(HttpResponce* record) { VisitLog::sendErrorReport(record); }
 
 void MenuCommon::solveFailed(HttpResponce* record) {

@@ -198,6 +198,11 @@ public:
         return true;
     }
 
+    // A decoded reply whose content the client must not keep (a string it
+    // would send back that fails its check): answered as an undecodable one,
+    // without an error report of its body.
+    void refuseReply();
+
     // ---- Messages --------------------------------------------------------------
     // The screen's rise-up message box, made on first use: the text (shown
     // as it is, never as a format) with the timeline of the type.

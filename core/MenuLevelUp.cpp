@@ -5,6 +5,7 @@
 
 #include "core/AnalyticsManager.h"
 #include "core/NotificationScene.h"
+#include "core/Saturate.h"
 #include "core/ScreenLayout.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -43,7 +44,7 @@ bool MenuLevelUp::onInit() {
 
     if (now.BagSize > old.BagSize) {
         playActionWithTimes("bagSizeInc", 1);
-        setLabel(this, "bagSize", "+" + std::to_string(now.BagSize - old.BagSize));
+        setLabel(this, "bagSize", "+" + std::to_string(differenceOf(now.BagSize, old.BagSize)));
     } else {
         playActionWithTimes("normal", 1);
     }
@@ -78,7 +79,7 @@ bool MenuLevelUp::onInit() {
 
     data->setAvatar(old.Profile.c_str(), this, nullptr);
 
-    const int gained = now.Energy - old.Energy;
+    const int gained = differenceOf(now.Energy, old.Energy);
     showNode(this, "energyInc", gained > 0);
     if (gained > 0) {
         // The counter's scale is the value shown; the per-frame step reads it.

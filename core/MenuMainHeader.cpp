@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/MenuMain.h"
+#include "core/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/LabelBMFont.h"
@@ -216,7 +217,7 @@ void MenuMain::updateHelpTime() {
         key = -kHelpReadyText;
         state_.helpRemainTime = 0.f;
     } else {
-        key = static_cast<int>(state_.helpRemainTime);
+        key = saturateCast(state_.helpRemainTime);
     }
     if (key == shownHelpKey_) return;
     shownHelpKey_ = key;

@@ -6,6 +6,7 @@
 #include "core/MenuMain.h"
 #include "core/MessageBox.h"
 #include "core/NotificationScene.h"
+#include "core/Saturate.h"
 #include "core/VisitLog.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
@@ -220,9 +221,9 @@ void MenuMain::answerUserValues(HttpResponce* record) {
     updateTrainingRoomState(v.TrainRoomStatus);
     showFriendBubbles(v);
 
-    setCountRedPoint("amcount", v.PvPAttackCount + v.PvPBeAttackCount + v.AnnouncementsRewardCount +
-                                    v.ChampionshipRewardCount + v.GamblingRewardCount +
-                                    v.MailCount);
+    setCountRedPoint("amcount", sumOf({v.PvPAttackCount, v.PvPBeAttackCount,
+                                       v.AnnouncementsRewardCount, v.ChampionshipRewardCount,
+                                       v.GamblingRewardCount, v.MailCount}));
     show(state_.topBoardNode, true);
     initLeaderborder(v.LeadBoardTop1List);
     showOnlineReward(v.OnlineRewardCanRecieveTime);
@@ -272,7 +273,8 @@ void MenuMain::showFriendBubbles(const tr::getUserVals::structUserVals& v) {
 
 void MenuMain::showOnlineReward(int canReceiveTime) {
     const bool offered = canReceiveTime >= 0;
-    const int left = canReceiveTime - GlobalData::sharedGlobalData()->getCurServerTime();
+    const int left =
+        differenceOf(canReceiveTime, GlobalData::sharedGlobalData()->getCurServerTime());
     state_.onlineRewardReady = offered && left <= 0;
     show(getControlByName("nodeOnlineReward"), offered);
     show(getControlByName("btnOnlineReward"), offered);

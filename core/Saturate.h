@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 namespace ferv {
@@ -32,6 +33,42 @@ Int clampTo(int64_t value) {
 template <class Int>
 void addSaturated(Int& total, int64_t amount) {
     total = clampTo<Int>(static_cast<int64_t>(total) + amount);
+}
+
+// a - b held at the limits of Int: the difference of two server times or
+// two amounts of money never overflows.
+template <class Int = int32_t>
+Int differenceOf(int64_t a, int64_t b) {
+    return clampTo<Int>(a - b);
+}
+
+// The sum of 32-bit values held at the limits of Int (a sum of a few of
+// them never leaves the range of int64_t).
+template <class Int = int32_t>
+Int sumOf(std::initializer_list<int64_t> values) {
+    int64_t total = 0;
+    for (int64_t v : values) total += clampTo<int32_t>(v);
+    return clampTo<Int>(total);
+}
+
+// A NaN or infinite value from server data taken as fallback before it
+// reaches a bar, an animation or a text.
+inline double finiteOr(double value, double fallback = 0.0) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+// A finite value held within [-limit, limit]; NaN gives 0.
+inline double clampMagnitude(double value, double limit) {
+    if (std::isnan(value)) return 0.0;
+    if (value > limit) return limit;
+    if (value < -limit) return -limit;
+    return value;
+}
+
+// A double from server data as a float: NaN and infinities give 0, values
+// beyond the float range its largest value.
+inline float finiteFloat(double value) {
+    return static_cast<float>(clampMagnitude(finiteOr(value), std::numeric_limits<float>::max()));
 }
 
 }  // namespace ferv

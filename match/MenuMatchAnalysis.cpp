@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/GlobalData.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "match/AClub.h"
 #include "match/APlayer.h"
@@ -39,7 +40,8 @@ struct Duel {
 };
 
 // Each step adds double-precision powers to a single-precision sum.
-void add(float& sum, double value) { sum = static_cast<float>(sum + value); }
+// A power that is not a number adds nothing; the sum stays within the float range.
+void add(float& sum, double value) { sum = ferv::finiteFloat(sum + ferv::finiteOr(value)); }
 
 void lose(MenuMatchAnalysis::WeakPoint& point, double deficit, double own) {
     ++point.count;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/GlobalData.h"
+#include "core/Saturate.h"
 #include "core/MenuLevelUp.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -50,7 +51,7 @@ int levelExp(int level) {
 }
 
 int counterValue(const engine::Node* counter) {
-    return counter != nullptr ? static_cast<int>(counter->getScaleX()) : 0;
+    return counter != nullptr ? saturateCast(counter->getScaleX()) : 0;
 }
 
 bool isCampaign(ks::MatchMode::type mode) {
@@ -81,8 +82,8 @@ bool ScnAccount::onInit() {
     const std::string ahead = text(result.Score0 >= result.Score1 ? kAheadText : kBehindText);
     battlenodes::setText(this, "goalDiff",
                          QuorvelLib::string_format("%s: %d", ahead.c_str(),
-                                                   std::abs(result.Score0 - result.Score1)));
-    const int diamonds = after.HardMoney - before.HardMoney;
+                                                   std::abs(differenceOf(result.Score0, result.Score1))));
+    const int diamonds = differenceOf(after.HardMoney, before.HardMoney);
     battlenodes::showNode(getControlByName("nodeDiamond"), diamonds > 0);
     battlenodes::setText(this, "diamond", QuorvelLib::i2string(diamonds));
     showModePart();
@@ -117,7 +118,7 @@ void ScnAccount::showModePart() {
         case ks::MatchMode::MODE_REPUTATION:
             playActionWithTimes(won ? "ladder" : "ladder_lose", 1);
             battlenodes::setText(this, "reputation",
-                                 QuorvelLib::i2string(after.Reputation - before.Reputation));
+                                 QuorvelLib::i2string(differenceOf(after.Reputation, before.Reputation)));
             break;
         case ks::MatchMode::MODE_PVP:
         case ks::MatchMode::MODE_PVP_REVENGE: {
@@ -130,7 +131,7 @@ void ScnAccount::showModePart() {
                 if (entry != mine->second.end()) fans = entry->second;
             }
             battlenodes::setText(this, "fans", QuorvelLib::i2string(fans));
-            Coin_ = after.SoftMoney - before.SoftMoney;
+            Coin_ = differenceOf(after.SoftMoney, before.SoftMoney);
             coinCounter_ = startCounter(Coin_);
             battlenodes::setText(this, "score", QuorvelLib::i2string(data->getGotCampScore()));
             break;
@@ -139,8 +140,9 @@ void ScnAccount::showModePart() {
             playActionWithTimes("PvE", 1);
             CurrentExp_ = before.Exp;
             NextLevelExp_ = levelExp(before.Level);
-            Exp_ = after.Level > before.Level ? NextLevelExp_ - before.Exp + after.Exp
-                                              : after.Exp - before.Exp;
+            Exp_ = after.Level > before.Level
+                       ? clampTo<int>(static_cast<int64_t>(NextLevelExp_) - before.Exp + after.Exp)
+                       : differenceOf(after.Exp, before.Exp);
             expCounter_ = startCounter(Exp_);
             Coin_ = data->getDeltaSoftMoney();
             coinCounter_ = startCounter(Coin_);
@@ -155,16 +157,20 @@ std::vector<QuorvelLib::ZelkItemDataPtr> ScnAccount::bonusRows() {
     const ks::Userbase& before = data->getOldUserbase();
     const ks::Userbase& after = data->getUserbase();
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
-    const int gains[] = {after.Crystal - before.Crystal, after.BallSoul - before.BallSoul,
-                         after.SkillDrug - before.SkillDrug, after.SkillLocker - before.SkillLocker,
-                         after.Stimulant - before.Stimulant};
+    const int gains[] = {differenceOf(after.Crystal, before.Crystal),
+                         differenceOf(after.BallSoul, before.BallSoul),
+                         differenceOf(after.SkillDrug, before.SkillDrug),
+                         differenceOf(after.SkillLocker, before.SkillLocker),
+                         differenceOf(after.Stimulant, before.Stimulant)};
     for (int k = 0; k < 5; ++k) {
         if (gains[k] <= 0) continue;
         auto row = std::make_shared<QuorvelLib::ZelkItemData>();
         row->setCCBFile(kRowFile);
         row->setGUID(k);
         row->setCategory(gains[k]);
+        // Both parts are named: a pooled cell may have shown the other kind.
         row->append<bool>("holder.Visible", false);
+        row->append<bool>("reward.Visible", true);
         rows.push_back(row);
     }
     const std::vector<ks::Goods>& goods = data->getMatchGoods();
@@ -173,6 +179,7 @@ std::vector<QuorvelLib::ZelkItemDataPtr> ScnAccount::bonusRows() {
         row->setCCBFile(kRowFile);
         row->setGUID(static_cast<int>(g));
         row->append<bool>("reward.Visible", false);
+        row->append<bool>("holder.Visible", true);
         rows.push_back(row);
     }
     return rows;
@@ -183,7 +190,6 @@ void ScnAccount::initBonusList() {
     auto* list = getControlByName<QuorvelLib::ZelkHList>("bonusList");
     if (list == nullptr) return;
     list->registerEvent(kRowBoundEvent, this, &ScnAccount::onListDataBind);
-    list->setFullInit(true);
     list->setAnimationAddType(0);
     if (list->getItemContainer() != nullptr) list->getItemContainer()->setEventHolder(this);
     list->goTop();
@@ -221,7 +227,7 @@ void ScnAccount::updateExpBar() {
     GlobalData* data = GlobalData::sharedGlobalData();
     const int e = expCounter();
     battlenodes::setText(this, "exp", QuorvelLib::i2string(e));
-    const int v = e - UsedExp_ + CurrentExp_;
+    const int v = clampTo<int>(static_cast<int64_t>(e) - UsedExp_ + CurrentExp_);
     float bar = barLength_;
     // A level table without this level's entry would divide by nothing; the
     // bar shows full and no level-up follows.
@@ -231,7 +237,7 @@ void ScnAccount::updateExpBar() {
         if (v >= NextLevelExp_ && after.Level <= kTopLevel && !leveledUp_) {
             leveledUp_ = true;
             bar = barLength_;
-            UsedExp_ += NextLevelExp_ - CurrentExp_;
+            addSaturated(UsedExp_, static_cast<int64_t>(NextLevelExp_) - CurrentExp_);
             CurrentExp_ = 0;
             battlenodes::setText(this, "lv", QuorvelLib::i2string(after.Level));
             NextLevelExp_ = levelExp(after.Level);

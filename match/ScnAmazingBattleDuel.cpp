@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GlobalData.h"
+#include "core/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -39,12 +40,13 @@ constexpr int kAbilityBarLength = 94;
 constexpr int kGoalMarkerLength = 77;
 constexpr double kGoalHpUnit = 50000.0;
 
+// A power that is not a number shows as 0.
 double attackPower(const ks::RoundRecord& r, int slot) {
-    return slot == 0 ? r.AttackPower0 : slot == 1 ? r.AttackPower1 : r.AttackPower2;
+    return ferv::finiteOr(slot == 0 ? r.AttackPower0 : slot == 1 ? r.AttackPower1 : r.AttackPower2);
 }
 
 double defendPower(const ks::RoundRecord& r, int slot) {
-    return slot == 0 ? r.DefendPower0 : slot == 1 ? r.DefendPower1 : r.DefendPower2;
+    return ferv::finiteOr(slot == 0 ? r.DefendPower0 : slot == 1 ? r.DefendPower1 : r.DefendPower2);
 }
 
 int32_t attackPlayer(const ks::RoundRecord& r, int slot) {
@@ -88,13 +90,22 @@ std::pair<int, int> ScnAmazingBattle::duelBarLengths(int attack, int defend) {
     // Two powers of zero (or a broken record with negative ones) leave no
     // bar to divide by.
     if (hi <= 0) return {0, 0};
-    return {(attack - lo) * kAbilityBarLength / hi, (defend - lo) * kAbilityBarLength / hi};
+    // In 64 bits: powers far apart would overflow the product. A negative
+    // power could make a bar longer than its frame, so each stays within it.
+    auto length = [lo, hi](int power) {
+        const int64_t span = static_cast<int64_t>(power) - lo;
+        return static_cast<int>(std::clamp<int64_t>(span * kAbilityBarLength / hi, 0,
+                                                     kAbilityBarLength));
+    };
+    return {length(attack), length(defend)};
 }
 
 ScnAmazingBattle::GoalHpDrop ScnAmazingBattle::goalHpDrop(float length, double keeperHp,
                                                           float delay) {
     GoalHpDrop out;
-    float drop = static_cast<float>(keeperHp * kGoalHpLength / kGoalHpUnit);
+    // A keeper's HP that is not a number drops nothing; a huge one empties the bar.
+    float drop = static_cast<float>(
+        ferv::clampMagnitude(ferv::finiteOr(keeperHp) * kGoalHpLength / kGoalHpUnit, 1e9));
     out.length = length - drop;
     if (out.length < 0.f) {
         out.length = 0.f;
@@ -219,9 +230,9 @@ void ScnAmazingBattle::moveHead(int slot) {
         showNode(panelNode(leftAttacks_ ? "rightGoalHp" : "leftGoalHp"), true);
     }
     battlenodes::setText(panelNode(std::string(attackAbility) + ":power"),
-                         std::to_string(static_cast<long long>(attackPower(*round, slot))));
+                         std::to_string(ferv::saturateCast<int64_t>(attackPower(*round, slot))));
     battlenodes::setText(panelNode(std::string(defendAbility) + ":power"),
-                         std::to_string(static_cast<long long>(defendPower(*round, slot))));
+                         std::to_string(ferv::saturateCast<int64_t>(defendPower(*round, slot))));
 
     for (const char* name : {"A0", "A1", "A2", "D0", "D1", "D2"}) {
         Actor* card = getRoundCard(name);
@@ -293,8 +304,8 @@ void ScnAmazingBattle::runDuelBars(int slot, const std::string& winner, const st
                                    float delay) {
     const ks::RoundRecord* round = getCurrentRound();
     if (round == nullptr) return;
-    const int a = static_cast<int>(attackPower(*round, slot));
-    const int b = static_cast<int>(defendPower(*round, slot));
+    const int a = ferv::saturateCast(attackPower(*round, slot));
+    const int b = ferv::saturateCast(defendPower(*round, slot));
     runAfter(this, delay, engine::CallFunc::create([] {
                  QuorvelLib::SoundUtils::playSfx("res/sounds/fight.mp3");
              }));

@@ -1,6 +1,7 @@
 #include "match/ScnGameResultDetail.h"
 
 #include "core/GlobalData.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "match/AClub.h"
 #include "match/BattleNodeHelpers.h"
@@ -25,7 +26,7 @@ namespace {
 
 using QuorvelLib::string_format;
 
-std::string decimals(double value) { return string_format("%.3f", static_cast<float>(value)); }
+std::string decimals(double value) { return string_format("%.3f", ferv::finiteFloat(value)); }
 
 void put(QuorvelLib::ZelkItemData& row, const std::string& key, const std::string& value) {
     row.append<const char*>(key.c_str(), value.c_str());
@@ -85,8 +86,8 @@ std::vector<QuorvelLib::ZelkItemDataPtr> ScnGameResultDetail::resultRows(
             }
             put(*row, "SHpLast.Visible", r > 0);
             put(*row, "OHpLast.Visible", r > 0);
-            const float attack = static_cast<float>(duel.attack);
-            const float defence = static_cast<float>(duel.defence);
+            const float attack = ferv::finiteFloat(duel.attack);
+            const float defence = ferv::finiteFloat(duel.defence);
             // An attacker the club lacks keeps an empty name; the rest shows.
             const std::string ap = string_format("%c%d", a, i);
             put(*row, ap + "Name.String", goallist::playerName(attacking, duel.attacker));
@@ -120,7 +121,6 @@ std::vector<QuorvelLib::ZelkItemDataPtr> ScnGameResultDetail::resultRows(
 void ScnGameResultDetail::initResult(QuorvelLib::ZelkList* list, const ks::GameResult& result) {
     if (list == nullptr) return;
     std::vector<QuorvelLib::ZelkItemDataPtr> rows = resultRows(result);
-    list->setFullInit(true);
     list->setAnimationAddType(2);
     if (list->getItemContainer() != nullptr) list->getItemContainer()->setEventHolder(this);
     list->goTop();

@@ -188,9 +188,50 @@ int isCheckBoxChecked(lua_State* L) {
     return 1;
 }
 
+namespace {
+
+constexpr const char* kSaveFolder = "save";
+
+// Whether the name's first real component (past empty and "." parts) is the
+// save folder.
+bool startsInSaveFolder(const std::string& name) {
+    std::size_t start = 0;
+    while (start < name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (!part.empty() && part != ".") return part == kSaveFolder;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Whether the path lies in the library's save folder or is that folder.
+bool insideSaveFolder(const std::string& path) {
+    const std::string folder = QuorvelLib::FileManager::getLibraryPath() + kSaveFolder;
+    if (path.compare(0, folder.size(), folder) != 0) return false;
+    return path.size() == folder.size() || path[folder.size()] == '/';
+}
+
+}  // namespace
+
+// The saved account list and settings belong to the client alone: a script,
+// which may come with server data, is never handed their place.
+bool isScriptOwnedName(const char* name) {
+    const std::string relative = name != nullptr ? name : "";
+    if (startsInSaveFolder(relative) ||
+        insideSaveFolder(QuorvelLib::FileManager::getFullPath(relative))) {
+        engine::log("script: a file function was refused for a name in the save folder");
+        return false;
+    }
+    return true;
+}
+
 const std::string& getScriptFilePath(const char* name) {
     static std::string lastPath;
-    lastPath = QuorvelLib::FileManager::getFullPath(name != nullptr ? name : "");
+    lastPath = isScriptOwnedName(name)
+                   ? QuorvelLib::FileManager::getFullPath(name != nullptr ? name : "")
+                   : std::string();
     return lastPath;
 }
 
@@ -208,6 +249,7 @@ bool deleteScriptFile(const char* name) {
         engine::log("script: DeleteFile refused for a name outside the library and cache folders");
         return false;
     }
+    if (!isScriptOwnedName(name)) return false;
     for (const std::string& folder :
          {QuorvelLib::FileManager::getLibraryPath(), QuorvelLib::FileManager::getCachePath()}) {
         const std::string path = folder + relative;

@@ -37,13 +37,17 @@ int isCheckBoxChecked(lua_State* L);
 int GetFilePath(lua_State* L);
 int DeleteFile(lua_State* L);
 
+// False, logged, for a name in the library's save folder or below it (the
+// saved logins): no script file function reaches there.
+bool isScriptOwnedName(const char* name);
 // The full path of a resource name through the search paths; the text stays
-// as it is until the next call.
+// as it is until the next call. Empty for a name in the save folder.
 const std::string& getScriptFilePath(const char* name);
 // Deletes a file named relative to the library folder, or else to the cache
 // folder, when it exists there. Scripts come from data, so a name that is
 // absolute, climbs with "..", holds a backslash or a control character is
-// refused and logged. True when a file was deleted.
+// refused and logged, and so is one in the save folder. True when a file was
+// deleted.
 bool deleteScriptFile(const char* name);
 
 }  // namespace ferv

@@ -3,11 +3,14 @@
 // growing once the buffered range is filled) and heap allocations per frame
 // once they have (none: a scrolling list reuses its cells and buffers);
 // and refreshItems merging 2,000 new rows into 2,000 present ones (it must
-// stay well inside one frame of 16.7 ms: the merge looks ids up in a map).
+// stay well inside one frame of 16.7 ms: the merge looks ids up in a map);
+// and binding n rows, first or in place of n others, for n up to 65,536: the
+// time grows linearly with n and the cells made stay those of the panel.
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -204,5 +207,66 @@ void BM_RefreshItems2000Into2000(benchmark::State& state) {
     state.counters["frame_ms"] = 1000.0 / 60.0;
 }
 BENCHMARK(BM_RefreshItems2000Into2000)->Unit(benchmark::kMillisecond);
+
+std::vector<ZelkItemDataPtr> freshRows(int count, int firstId) {
+    std::vector<ZelkItemDataPtr> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) out.push_back(Fixture::row(firstId + i));
+    return out;
+}
+
+// A reply's rows handed to an empty list: the layout of every row and the
+// cells of the panel.
+void BM_BindRows(benchmark::State& state) {
+    Fixture fixture;
+    const int n = static_cast<int>(state.range(0));
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<ZelkItemDataPtr> rows = freshRows(n, 0);
+        ZelkList* list = fixture.list(0);
+        state.ResumeTiming();
+        list->addItems(rows, false, true);
+        state.PauseTiming();
+        cells = list->getItemContainer()->getChildrenCount();
+        list->removeFromParentAndCleanup(true);
+        Fixture::frames(1);
+        state.ResumeTiming();
+    }
+    state.counters["cells_made"] = static_cast<double>(cells);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_BindRows)
+    ->RangeMultiplier(4)
+    ->Range(1024, 65536)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The next reply of the same screen with none of the ids before: every row
+// deleted and every new one laid out.
+void BM_ReplaceAllRows(benchmark::State& state) {
+    Fixture fixture;
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ZelkList* list = fixture.list(n);
+        std::vector<ZelkItemDataPtr> rows = freshRows(n, n);
+        Fixture::frames(30);  // past the add lock
+        state.ResumeTiming();
+        list->refreshItems(rows, false);
+        Fixture::frames(30);  // the deleted rows leave at the next flushes
+        list->flushItemsState();
+        state.PauseTiming();
+        list->removeFromParentAndCleanup(true);
+        Fixture::frames(1);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ReplaceAllRows)
+    ->RangeMultiplier(4)
+    ->Range(1024, 65536)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -47,8 +47,10 @@ void ZelkHScrollable::rebuildBuffer() {
     const int count = ItemContainer->getItemsCount();
     if (count == 0) return;
     const int nearest = ItemContainer->findNearestItemByX(c);
-    const float left = c - ShowRange;
-    const float right = c + ShowRange;
+    // As the vertical list: never less than half the panel.
+    const float range = std::max(ShowRange, size.width / 2.f);
+    const float left = c - range;
+    const float right = c + range;
     CurrentRangeLeft = left;
     CurrentRangeRight = right;
     if (!FullInit) ItemContainer->freeItemsOutOfHRange(left, right);

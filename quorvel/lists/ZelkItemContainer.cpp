@@ -1,5 +1,6 @@
 #include "quorvel/lists/ZelkItemContainer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -100,6 +101,21 @@ void ZelkItemContainer::deleteItem(int index) {
         row->setLinkItem(nullptr);
     }
     rows.erase(rows.begin() + index);
+}
+
+void ZelkItemContainer::deleteDeletedItems() {
+    // One pass: erasing the rows one by one moves the rest of the list each
+    // time, which a long list replaced at once cannot afford.
+    auto gone = std::remove_if(rows.begin(), rows.end(), [this](const ZelkItemDataPtr& row) {
+        if (row->getState() != ITEM_STATE_DELETED) return false;
+        if (ZelkItem* cell = row->getLinkItem()) {
+            freeOne(row->getCCBFile().c_str(), cell);
+            row->unbindItem();
+        }
+        eraseIdOf(row.get());
+        return true;
+    });
+    rows.erase(gone, rows.end());
 }
 
 void ZelkItemContainer::changeGUID(ZelkItemData* row, int id) {

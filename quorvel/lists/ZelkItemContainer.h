@@ -47,6 +47,9 @@ public:
     // row's (a newer row with the same id keeps its entry). Throws
     // std::out_of_range for an index outside the rows.
     void deleteItem(int index);
+    // Removes every row in the deleted state as deleteItem does, its cell
+    // back in its pool first, in one pass over the rows.
+    void deleteDeletedItems();
     void changeGUID(ZelkItemData* row, int id);
     ZelkItemData* getItemWithProperty(std::string& key, std::string& value) const;
     // Rows with an id that are laid out and neither deleting nor deleted.

@@ -297,18 +297,9 @@ void ZelkScrollable::mergeItems(std::vector<ZelkItemDataPtr>& rows, bool front,
 
 void ZelkScrollable::_updateState() {
     if (ItemContainer == nullptr) return;
-    for (int i = ItemContainer->getItemsCount() - 1; i >= 0; --i) {
-        ZelkItemDataPtr row = ItemContainer->getItemData(i);
-        if (row->getState() == ITEM_STATE_DELETED) {
-            if (ZelkItem* cell = row->getLinkItem()) {
-                ItemContainer->freeOne(row->getCCBFile().c_str(), cell);
-                row->unbindItem();
-            }
-            ItemContainer->deleteItem(i);
-        } else if (row->getState() == ITEM_STATE_NOT_PLACED) {
-            row->setState(ITEM_STATE_NORMAL);
-        }
-    }
+    ItemContainer->deleteDeletedItems();
+    for (const ZelkItemDataPtr& row : ItemContainer->getItemDatas())
+        if (row->getState() == ITEM_STATE_NOT_PLACED) row->setState(ITEM_STATE_NORMAL);
 
     float t = 0.f;
     const std::vector<ZelkItemDataPtr>& rows = ItemContainer->getItemDatas();

@@ -42,8 +42,11 @@ void ZelkVScrollable::rebuildBuffer() {
     const int count = ItemContainer->getItemsCount();
     if (count == 0) return;
     const int nearest = ItemContainer->findNearestItemByY(c);
-    const float top = c + ShowRange;
-    const float bottom = c - ShowRange;
+    // A range shorter than half the panel would leave rows in view without a
+    // cell (a device whose size is not known yet gives 0).
+    const float range = std::max(ShowRange, size.height / 2.f);
+    const float top = c + range;
+    const float bottom = c - range;
     CurrentRangeTop = top;
     CurrentRangeBottom = bottom;
     if (!FullInit) ItemContainer->freeItemsOutOfVRange(top, bottom);

@@ -4,6 +4,7 @@
 
 #include "changePasswd_types.h"
 #include "core/ConfirmDialog.h"
+#include "core/ReplyStrings.h"
 #include "quorvel/scene/Director.h"
 #include "screens/account/AccountForms.h"
 
@@ -73,6 +74,10 @@ void MenuChangePassword::solveFinished(HttpResponce* record) {
     if (!isReplyOf(record, kChangePasswd)) return;
     tr::changePasswd::Response reply;
     if (!readReply(record, reply)) return;
+    if (!ReplyStrings::acceptToken("password", "token", reply.Token)) {
+        refuseReply();
+        return;
+    }
     if (GlobalData::AccountRecord* account = currentAccount()) {
         account->__set_Token(reply.Token);
         data()->saveAccountSystem();

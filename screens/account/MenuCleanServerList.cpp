@@ -18,11 +18,14 @@ using namespace AccountForms;
 
 constexpr int kNoAddAnimation = -1;
 
-void showSelected(QuorvelLib::ZelkItem* cell, bool selected) {
-    if (cell == nullptr) return;
-    if (engine::Node* node = cell->getControlByName("bgSelect")) node->setVisible(selected);
-    if (engine::Node* node = cell->getControlByName("bgNormal")) node->setVisible(!selected);
-    if (engine::Node* node = cell->getControlByName("selected")) node->setVisible(selected);
+// Kept in the row, so that a pooled cell shows it whenever the row comes into
+// view; a row on screen is shown again at once.
+void showSelected(QuorvelLib::ZelkItemData* row, bool selected) {
+    if (row == nullptr) return;
+    row->append("bgSelect.Visible", selected);
+    row->append("bgNormal.Visible", !selected);
+    row->append("selected.Visible", selected);
+    if (row->getLinkItem() != nullptr) row->rebindItem(nullptr);
 }
 
 }  // namespace
@@ -51,13 +54,14 @@ void MenuCleanServerList::initServerList() {
         auto cell = std::make_shared<QuorvelLib::ZelkItemData>();
         cell->setCCBFile(kCellFile);
         cell->append("name.String", server.Name.c_str());
+        cell->append("bgSelect.Visible", false);
+        cell->append("bgNormal.Visible", true);
         cell->append("selected.Visible", false);
         cell->append("nodeNum.Visible", false);
         cell->setGUID(server.Id);
         cells.push_back(cell);
     }
     grid->clear();
-    grid->setFullInit(true);
     grid->setAnimationAddType(kNoAddAnimation);
     grid->getItemContainer()->setEventHolder(this);
     grid->goTop();
@@ -68,9 +72,9 @@ void MenuCleanServerList::initServerList() {
 void MenuCleanServerList::selectServer(int id) {
     auto* grid = getControlByName<QuorvelLib::ZelkGrid>("grdServers");
     const int previous = data()->getCrtSelectServer();
-    if (grid != nullptr && previous >= 0) showSelected(grid->getItemByGuid(previous), false);
+    if (grid != nullptr && previous >= 0) showSelected(grid->getItemDataByGuid(previous), false);
     data()->setCrtSelectServer(id);
-    if (grid != nullptr) showSelected(grid->getItemByGuid(id), true);
+    if (grid != nullptr) showSelected(grid->getItemDataByGuid(id), true);
 }
 
 void MenuCleanServerList::onSelect(engine::Ref* sender, unsigned) {

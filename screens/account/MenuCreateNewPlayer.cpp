@@ -6,6 +6,7 @@
 #include "bindUser_types.h"
 #include "core/AnalyticsManager.h"
 #include "core/VisitLog.h"
+#include "core/ReplyStrings.h"
 #include "engine/Director.h"
 #include "quickStart_types.h"
 #include "quorvel/lists/ZelkGrid.h"
@@ -185,6 +186,11 @@ void MenuCreateNewPlayer::solveFinished(HttpResponce* record) {
 void MenuCreateNewPlayer::onQuickStarted(HttpResponce* record) {
     tr::quickStart::Response reply;
     if (!readReply(record, reply)) return;
+    if (!ReplyStrings::acceptToken("new player", "game token", reply.NewGameToken) ||
+        !ReplyStrings::acceptToken("new player", "account token", reply.AccountToken)) {
+        refuseReply();
+        return;
+    }
     VisitLog::sendStep(kStepQuickStarted);
     GlobalData* d = data();
     newUser_ = GlobalData::LoginInfo();

@@ -10,6 +10,7 @@
 #include "core/Server.h"
 #include "core/TutorialEventHandler.h"
 #include "core/VisitLog.h"
+#include "core/ReplyStrings.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TimelineManager.h"
@@ -452,6 +453,10 @@ void MenuIntro::onAvatarsReply(HttpResponce* record) {
 void MenuIntro::onUdidReply(HttpResponce* record) {
     tr::getUDID::Response reply;
     if (!readReply(record, reply)) return;
+    if (!ReplyStrings::acceptToken("intro", "device id", reply.UDID)) {
+        refuseReply();
+        return;
+    }
     GlobalData::sharedGlobalData()->setServerUDID(reply.UDID);
     const std::string path = udidPath();
     // A temporary file renamed over the old one, readable by the user only.
@@ -464,6 +469,12 @@ void MenuIntro::onUdidReply(HttpResponce* record) {
 void MenuIntro::onServerListReply(HttpResponce* record) {
     tr::getServerList::Response reply;
     if (!readReply(record, reply)) return;
+    for (const auto& server : reply.ServerList) {
+        if (!ReplyStrings::acceptHost("intro", "server address", server.second.Host)) {
+            refuseReply();
+            return;
+        }
+    }
     GlobalData* data = GlobalData::sharedGlobalData();
     data->setId2ServerList(reply.ServerList);
     int32_t chosen = 0;
@@ -486,6 +497,15 @@ void MenuIntro::onAccountUserListReply(HttpResponce* record) {
         ConfirmDialog::confirm("", reply.Message.c_str(), ConfirmDialog::kClose, nullptr, 0, 0);
         showLoginButton();
         return;
+    }
+    for (const auto& user : reply.LoginInfoList) {
+        if (!ReplyStrings::acceptToken("intro", "game token", user.second.GameToken) ||
+            !ReplyStrings::acceptToken("intro", "account id", user.second.AccountId)) {
+            ConfirmDialog::confirm("", HttpResponce::kUndecodableMessage, ConfirmDialog::kClose,
+                                   nullptr, 0, 0);
+            showLoginButton();
+            return;
+        }
     }
     VisitLog::sendStep(kStepUserList);
     GlobalData* data = GlobalData::sharedGlobalData();

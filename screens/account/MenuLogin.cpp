@@ -6,6 +6,7 @@
 #include "core/ConfirmDialog.h"
 #include "core/NotificationScene.h"
 #include "core/VisitLog.h"
+#include "core/ReplyStrings.h"
 #include "getAccountUserList_types.h"
 #include "login_types.h"
 #include "quorvel/scene/Director.h"
@@ -99,6 +100,10 @@ void MenuLogin::onLogin(engine::Ref*) {
 void MenuLogin::onAccountLoggedIn(HttpResponce* record) {
     tr::vrxAccountLogin::Response reply;
     if (!readReply(record, reply)) return;
+    if (!ReplyStrings::acceptToken("account login", "token", reply.Token)) {
+        refuseReply();
+        return;
+    }
     accountToken_ = reply.Token;
     const std::string name = fieldText(this, kNameBox);
     account_ = GlobalData::AccountRecord();

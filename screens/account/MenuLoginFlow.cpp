@@ -14,6 +14,7 @@
 #include "core/RecordFiles.h"
 #include "core/Server.h"
 #include "core/VisitLog.h"
+#include "core/ReplyStrings.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
@@ -343,6 +344,13 @@ void MenuLoginFlow::onAutoLogin(HttpResponce* record) {
     if (reply.Result == kBlockedLoginResult) {
         showErrorDialog(kTitleBlockedLogin, reply.Message);
         return;
+    }
+    // A token the client would send with every call is checked first: one
+    // that fails is a failed login, answered as an undecodable reply.
+    if (reply.Result >= 0 &&
+        !ReplyStrings::acceptToken("login", "game token", reply.NewGameToken)) {
+        reply.__set_Result(HttpResponce::kUndecodableResult);
+        reply.__set_Message(HttpResponce::kUndecodableMessage);
     }
     GlobalData* d = data();
     const GlobalData::ServerListMap& servers = d->getId2ServerList();

@@ -2,6 +2,7 @@
 
 #include "bindUser_types.h"
 #include "core/ConfirmDialog.h"
+#include "core/ReplyStrings.h"
 #include "quorvel/scene/Director.h"
 #include "regVRXUser_types.h"
 #include "screens/account/AccountForms.h"
@@ -94,6 +95,10 @@ void MenuRegister::solveFinished(HttpResponce* record) {
 void MenuRegister::onRegistered(HttpResponce* record) {
     tr::regVRXUser::Response reply;
     if (!readReply(record, reply)) return;
+    if (!ReplyStrings::acceptToken("register", "token", reply.Token)) {
+        refuseReply();
+        return;
+    }
     account_ = GlobalData::AccountRecord();
     account_.__set_Token(reply.Token);
     account_.__set_GUID(fieldText(this, kNameBox));

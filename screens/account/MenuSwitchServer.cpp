@@ -67,7 +67,6 @@ void MenuSwitchServer::initServerList() {
         cells.push_back(cell);
     }
     grid->clear();
-    grid->setFullInit(true);
     grid->setAnimationAddType(kNoAddAnimation);
     grid->getItemContainer()->setEventHolder(this);
     grid->goTop();

@@ -7,6 +7,7 @@
 #include "buyShield_types.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -89,7 +90,7 @@ void MenuBuySheild::solveFinished(HttpResponce* record) {
     }
     ks::Userbase& user = GlobalData::sharedGlobalData()->getUserbase();
     user.__set_ShieldTime(reply.ShieldTime);
-    user.__set_HardMoney(user.HardMoney - pendingPrice_);
+    user.__set_HardMoney(differenceOf(user.HardMoney, pendingPrice_));
     setTouch(false);
     QuorvelLib::Director::popScene();
 }

@@ -11,6 +11,7 @@
 
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getCampLeaderBoard_types.h"
@@ -210,7 +211,7 @@ void MenuCampMatch::refreshCampStatus() {
         marquee->setStrings({mine.CountGiftHint});
 
     const int now = serverNow();
-    const int remaining = info.EndTime - now;
+    const int remaining = differenceOf(info.EndTime, now);
     if (remaining <= 0) {
         playState("matchEnd");
         return;
@@ -225,7 +226,7 @@ void MenuCampMatch::refreshCampStatus() {
     } else if (now > info.DailyEndTime || now < info.DailyStartTime) {
         playState("inMatchMZ");
         setLabel("matchTimer", left);
-    } else if (const int coolDown = mine.CDTime - now; coolDown > 0) {
+    } else if (const int coolDown = differenceOf(mine.CDTime, now); coolDown > 0) {
         playState("inCDTime");
         setLabel("matchTimer", left);
         setLabel("reviveTimer", QuorvelLib::time2String(static_cast<float>(coolDown)));

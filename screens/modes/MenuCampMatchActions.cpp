@@ -7,6 +7,7 @@
 #include "core/GlobalData.h"
 #include "core/MatchHandOff.h"
 #include "core/MessageBox.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "getCampRewardsCount_types.h"
 #include "quorvel/scene/Director.h"
@@ -90,7 +91,7 @@ void MenuCampMatch::onMatchReply(HttpResponce* record) {
         data->setMatchGoods(reply.GoodsGot);
         data->insertGoodsToBag(reply.GoodsGot);
         // The match's own diamond change leaves the boost price out.
-        reply.oldUserBase.__set_HardMoney(reply.oldUserBase.HardMoney - rouseCost);
+        reply.oldUserBase.__set_HardMoney(differenceOf(reply.oldUserBase.HardMoney, rouseCost));
     };
     if (!handOff.run()) return;
     // The hub is brought up to date while the match plays.

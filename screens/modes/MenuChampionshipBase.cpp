@@ -9,6 +9,7 @@
 #include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
 #include "core/PictureNames.h"
+#include "core/Saturate.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -161,7 +162,8 @@ void MenuChampionshipBase::initTimeInfo() {
 
 void MenuChampionshipBase::updateTimeInfo(float dt) {
     elapsed_ += dt;
-    const int now = static_cast<int>(elapsed_) + serverTime_;
+    // Phase times at the ends of the range must not wrap the countdown.
+    const int64_t now = saturateCast<int64_t>(elapsed_) + serverTime_;
     engine::Node* before = controlOf(this, "n2");
     engine::Node* during = controlOf(this, "n3");
     engine::Node* buttons = controlOf(this, "buttons");
@@ -176,11 +178,11 @@ void MenuChampionshipBase::updateTimeInfo(float dt) {
         }
         if (before->isVisible())
             setLabelText(controlOf(this, "time0"),
-                         QuorvelLib::timeSnap2StringShort(std::max(0, startTime_ - now)));
+                         QuorvelLib::timeSnap2StringShort(std::max(0, differenceOf(startTime_, now))));
     }
     if (during != nullptr && during->isVisible()) {
         setLabelText(controlOf(this, "time1"),
-                     QuorvelLib::timeSnap2StringShort(std::max(0, endTime_ - now)));
+                     QuorvelLib::timeSnap2StringShort(std::max(0, differenceOf(endTime_, now))));
         if (buttons != nullptr && buttons->getPositionY() != 0.f) buttons->setPositionY(0.f);
     }
     if (now >= endTime_ && !polling_) {
@@ -238,7 +240,7 @@ void MenuChampionshipBase::onStateTime(HttpResponce* record) {
         return;
     }
     if (championshipState_ >= reply.CurrentState) {
-        if (static_cast<int>(keptElapsed) + keptServerTime >= keptEndTime) {
+        if (saturateCast<int64_t>(keptElapsed) + keptServerTime >= keptEndTime) {
             // Restarted, never stacked: one poll per wait.
             stopActionByTag(kPollActionTag);
             engine::Action* again = engine::Sequence::create(
@@ -347,7 +349,6 @@ void MenuChampionshipBase::refreshResults(std::vector<MatchResult>& results) {
     list->setAnimationAddType(3);
     list->getItemContainer()->setEventHolder(this);
     list->goTop();
-    list->setFullInit(true);
     list->addItems(rows, false, false);
 }
 

@@ -237,7 +237,6 @@ void MenuChampionships::buildCards() {
     list->setAnimationAddType(0);
     list->getItemContainer()->setEventHolder(this);
     list->goTop();
-    list->setFullInit(true);
     list->addItems(rows, false, false);
 }
 
@@ -509,7 +508,6 @@ void MenuChampionships::onHistoryReply(HttpResponce* record) {
     list->setAnimationAddType(-1);
     list->getItemContainer()->setEventHolder(this);
     list->goTop();
-    list->setFullInit(true);
     list->addItems(rows, false, false);
     bar->playActionWithTimes("fadein", 1);
 }

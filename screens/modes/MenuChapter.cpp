@@ -8,6 +8,7 @@
 #include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Control.h"
@@ -292,7 +293,7 @@ bool MenuChapter::updateChapterTimer(QuorvelLib::ZelkItem* row, int chapterId) {
         name->setFontFillColor(text == kOpenText ? engine::Color3B(255, 0, 0)
                                                  : engine::Color3B(0, 255, 0));
     }
-    setLabel(button, "timer", QuorvelLib::time2String(target - now));
+    setLabel(button, "timer", QuorvelLib::time2String(differenceOf(target, now)));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/modes/MenuLadder.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,10 +200,11 @@ void MenuLadder::refreshOpList(std::vector<ks::structUserBriefBase>& opponents) 
                     formatText(kOpponentRankText, {int(opponent.ReputationRank)}).c_str());
         data->setAvatarData(opponent.Profile.c_str(), row.get(), "avatar");
         data->getId2Profile()[opponent.Id] = opponent.Profile;
-        rows.insert(rows.begin(), row);
+        rows.push_back(row);
     }
+    // The newest opponent first: reversed once, not inserted at the front.
+    std::reverse(rows.begin(), rows.end());
     if (QuorvelLib::ZelkList* list = prepareList(this, "lstPlayers", this)) {
-        list->setFullInit(true);
         list->addItems(rows, false, false);
         // The bottom of the list: the container's top at the rows' height.
         if (QuorvelLib::ZelkItemContainer* container = list->getItemContainer()) {
@@ -258,7 +260,6 @@ void MenuLadder::refreshLadderHistory(std::vector<tr::getReputationHistory::Matc
     if (QuorvelLib::ZelkList* list = prepareList(bar, "lstContent", this)) {
         list->setReverseSpaceSize(kHistoryReverseSpace);
         list->gotoInitPosition();
-        list->setFullInit(true);
         list->addItems(rows, false, false);
     }
 }

@@ -131,7 +131,6 @@ void MenuLadderExchange::refreshBonusList(History& history) {
     list->setAnimationAddType(-1);
     list->getItemContainer()->setEventHolder(this);
     list->gotoInitPosition();
-    list->setFullInit(true);
     list->addItems(rows, false, false);
 }
 

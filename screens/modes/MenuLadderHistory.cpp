@@ -58,7 +58,6 @@ void MenuLadderHistory::refreshLadderHistory(
     list->setAnimationAddType(-1);
     list->getItemContainer()->setEventHolder(this);
     list->gotoInitPosition();
-    list->setFullInit(true);
     list->addItems(rows, false, false);
 }
 

@@ -32,7 +32,6 @@ bool MenuMyHistory::onInit() {
     list->setAnimationAddType(-1);
     list->getItemContainer()->setEventHolder(this);
     list->goTop();
-    list->setFullInit(true);
     list->addItems(rows, false, false);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "core/GlobalData.h"
 #include "core/MatchHandOff.h"
 #include "core/MessageBox.h"
+#include "core/Saturate.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -69,7 +70,8 @@ bool MenuPvPDetail::onInit() {
     loadCCB(kLayoutFile);
     setShouldRenderParent(true);
     GlobalData* data = GlobalData::sharedGlobalData();
-    searchCost_ = data->getGlobalVals().SearchOpSoftCost * data->getUserbase().Level;
+    searchCost_ = clampTo<int>(static_cast<int64_t>(data->getGlobalVals().SearchOpSoftCost) *
+                               data->getUserbase().Level);
     setLabel(this, "cost", std::to_string(searchCost_));
     detailNode_ = getControlByName("opDetailNode");
     if (engine::Node* magnifier = getControlByName("magnifier")) {
@@ -144,7 +146,7 @@ void MenuPvPDetail::onSearchReply(HttpResponce* record) {
     }
     opponent_ = reply;
     ks::Userbase& user = GlobalData::sharedGlobalData()->getUserbase();
-    user.__set_SoftMoney(user.SoftMoney - searchCost_);
+    user.__set_SoftMoney(differenceOf(user.SoftMoney, searchCost_));
     tr::searchOpConfirm::Request confirm;
     fillEnvelope(confirm);
     sendBackgroundCall(kSearchOpConfirm, confirm);

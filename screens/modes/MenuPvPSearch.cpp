@@ -4,6 +4,7 @@
 
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -47,7 +48,8 @@ int MenuPvPSearch::raidAllowance() {
 
 int MenuPvPSearch::searchCost() {
     GlobalData* data = GlobalData::sharedGlobalData();
-    return data->getGlobalVals().SearchOpSoftCost * data->getUserbase().Level;
+    return clampTo<int>(static_cast<int64_t>(data->getGlobalVals().SearchOpSoftCost) *
+                        data->getUserbase().Level);
 }
 
 bool MenuPvPSearch::shieldIsUp() {
@@ -100,7 +102,7 @@ void MenuPvPSearch::scheduleUpdateExt(float) { updateSheildTime(); }
 
 void MenuPvPSearch::updateSheildTime() {
     GlobalData* data = GlobalData::sharedGlobalData();
-    const int remaining = data->getUserbase().ShieldTime - data->getCurServerTime();
+    const int remaining = differenceOf(data->getUserbase().ShieldTime, data->getCurServerTime());
     if (auto* time = getControlByName<engine::LabelTTF>("shieldTime")) {
         time->setString(QuorvelLib::timeStamp2RemineTime(remaining));
         time->setFontFillColor(remaining > 0 ? kGreen : kRed);

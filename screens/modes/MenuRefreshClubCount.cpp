@@ -6,6 +6,7 @@
 #include "core/AnalyticsManager.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -129,7 +130,7 @@ void MenuRefreshClubCount::solveFinished(HttpResponce* record) {
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("BUY_ENERGY_COUNT");
     GlobalData* data = GlobalData::sharedGlobalData();
     ks::ClubBase& club = data->getClubBase();
-    data->getUserbase().__set_HardMoney(data->getUserbase().HardMoney - price_);
+    data->getUserbase().__set_HardMoney(differenceOf(data->getUserbase().HardMoney, price_));
     club.__set_DailyCount(0);
     club.__set_DailyRefreshCount(static_cast<int8_t>(club.DailyRefreshCount + 1));
     setTouch(false);

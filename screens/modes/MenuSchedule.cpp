@@ -37,7 +37,6 @@ bool MenuSchedule::onInit() {
     list->setAnimationAddType(2);
     list->getItemContainer()->setEventHolder(this);
     list->goTop();
-    list->setFullInit(true);
     list->addItems(rows, false, false);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "core/MatchHandOff.h"
 #include "core/MenuLevelUp.h"
 #include "core/MessageBox.h"
+#include "core/Saturate.h"
 #include "core/ScreenLayout.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -370,7 +371,7 @@ void MenuStageDetail::onMatch(HttpResponce* record) {
         data->insertGoodsToBag(reply.GoodsGot);
     };
     handOff.beforeReplayFlags = [data, &reply] {
-        data->setDeltaSoftMoney(reply.UserBase.SoftMoney - reply.oldUserBase.SoftMoney);
+        data->setDeltaSoftMoney(differenceOf(reply.UserBase.SoftMoney, reply.oldUserBase.SoftMoney));
     };
     handOff.lastUpdates = [data, &reply] { data->setSurpassCount(reply.surpassCount); };
     handOff.run();

@@ -8,6 +8,7 @@
 #include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -196,7 +197,7 @@ void MenuStageDetail::onRefreshWipeOutReply(HttpResponce* record) {
     }
     GlobalData* data = GlobalData::sharedGlobalData();
     ks::Userbase& user = data->getUserbase();
-    user.__set_HardMoney(user.HardMoney - data->getGlobalVals().RefreshWipeOutCountCost);
+    user.__set_HardMoney(differenceOf(user.HardMoney, data->getGlobalVals().RefreshWipeOutCountCost));
     data->getUserValues().__set_WipeOutCount(0);
     updateWipeOutCount();
 }

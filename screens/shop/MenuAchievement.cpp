@@ -9,6 +9,7 @@
 #include "core/MenuLevelUp.h"
 #include "core/MessageBox.h"
 #include "core/NotificationScene.h"
+#include "core/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -116,7 +117,7 @@ QuorvelLib::ZelkItemDataPtr achievementRow(const ks::Achievement& achievement,
     row->append("nodeBonus.Visible", bonus);
     row->append("btnRewards.Visible", star.IsUnlocked && !star.HasReceiveReward);
     row->append("progressItem.Visible", !star.IsUnlocked && progress.shown);
-    const std::string sum = std::to_string(star.BonusSoftMoney + star.BonusHardMoney);
+    const std::string sum = std::to_string(sumOf({star.BonusSoftMoney, star.BonusHardMoney}));
     row->append("bonusvalue.String", sum.c_str());
     row->append("bonusvalue2.String", sum.c_str());
     const char* icon = star.BonusSoftMoney != 0 ? kGoldIcon : kGemIcon;

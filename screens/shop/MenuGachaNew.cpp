@@ -530,7 +530,7 @@ void MenuGachaNew::onUserBase(HttpResponce* record) {
         idle_ = true;
         idleFreeTime_ = base.LastGachaFreeTime;
         idleStatus_ = base.GachaStatus;
-        nextPollAt_ = data->getCurServerTime() + pollWait_;
+        nextPollAt_ = clampTo<int>(static_cast<int64_t>(data->getCurServerTime()) + pollWait_);
         pollWait_ = std::min(pollWait_ * 2, kLongestPollWait);
     } else {
         idle_ = false;
@@ -597,7 +597,7 @@ void MenuGachaNew::onSold(HttpResponce* record) {
     }
     ks::Userbase& base = data->getUserbase();
     if (reply.SoftMoney > base.SoftMoney)
-        showAutoReleseMsgBox(shop::formatText(kSoldText, {reply.SoftMoney - base.SoftMoney}),
+        showAutoReleseMsgBox(shop::formatText(kSoldText, {differenceOf(reply.SoftMoney, base.SoftMoney)}),
                              RiseUpMsgText);
     base.__set_SoftMoney(reply.SoftMoney);
     showSoftMoney(false);

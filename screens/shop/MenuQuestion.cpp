@@ -7,6 +7,7 @@
 
 #include "answerWinningQuestions_types.h"
 #include "core/GlobalData.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -205,7 +206,7 @@ void MenuQuestion::onAnswered(HttpResponce* record) {
     const int sheetReward = reply.SheetReward.HardMoney;
     if (isSurvey()) {
         ks::Userbase& user = data->getUserbase();
-        user.__set_HardMoney(user.HardMoney + questionReward + sheetReward);
+        user.__set_HardMoney(sumOf({user.HardMoney, questionReward, sheetReward}));
         showAutoReleseMsgBox(sheetReward != 0
                                  ? formatText(kSheetRewardText, {questionReward, sheetReward})
                                  : formatText(kRewardText, {questionReward}),

@@ -103,7 +103,7 @@ void MenuShopPackBase::onBuyConfirm(engine::Ref* sender) {
     if (!checkIsDiamondEnough(anchor, pack.CostHard, true)) return;
     // The whole pack needs room, not one place.
     GlobalData* data = GlobalData::sharedGlobalData();
-    const int free = data->getUserbase().BagSize - data->getBagUsedSize();
+    const int free = differenceOf(data->getUserbase().BagSize, data->getBagUsedSize());
     if (free < pack.CardNumber || !checkBagCapacity(anchor, pack.CardNumber, false)) {
         showRiseUpMsg(anchor, shop::textOf(kBagFullText), RiseUpMsgText, false);
         return;

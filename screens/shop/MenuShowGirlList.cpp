@@ -8,6 +8,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/NotificationScene.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -307,7 +308,7 @@ void MenuShowGirlList::onVoted(HttpResponce* record) {
     lastReward_ = reply.Reward;
     data->insertRewardsToUserBase(reply.Reward);
     kickvale::structs::Userbase& user = data->getUserbase();
-    user.__set_HardMoney(user.HardMoney - voteCost_);
+    user.__set_HardMoney(differenceOf(user.HardMoney, voteCost_));
     const int count = getIntValues()[kCount];
     const std::string message = formatText(kVotedText, {voteTexts_[kName], count});
     ConfirmDialog::confirm("", message.c_str(), kConfirmButton, this, kResultDialog, 0);

@@ -90,7 +90,6 @@ void AnnouncementRows::fill(QuorvelLib::ZelkList* list,
         list->setAnimationAddType(-1);
         list->getItemContainer()->setEventHolder(holder);
         list->goTop();
-        list->setFullInit(true);
         list->addItems(rows, false, false);
     } else {
         list->refreshItems(rows, false);

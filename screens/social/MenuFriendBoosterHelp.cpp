@@ -11,6 +11,7 @@
 #include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
 #include "core/MenuLevelUp.h"
+#include "core/Saturate.h"
 #include "engine/Log.h"
 #include "getBoosters_types.h"
 #include "getFriendsCallingHelp_types.h"
@@ -292,8 +293,9 @@ bool MenuFriendBooster::solveHelpReplies(HttpResponce* record) {
         AnalyticsManager::sharedAnalyticsManager()->onEventNP("CALL_HELP_COUNT");
         onRemainTime(reply.LeftTime);
         ks::Userbase& user = data->getUserbase();
-        user.__set_SoftMoney(user.SoftMoney -
-                             data->getGlobalVals().CallHelpCostSoftMoney * user.Level);
+        const int64_t cost =
+            static_cast<int64_t>(data->getGlobalVals().CallHelpCostSoftMoney) * user.Level;
+        user.__set_SoftMoney(differenceOf(user.SoftMoney, cost));
         user.__set_CallHelpCount(static_cast<int8_t>(user.CallHelpCount + 1));
         updateBoostLimit();
     } else if (isReplyOf(record, kGetFriendsCallingHelp)) {
@@ -356,8 +358,8 @@ bool MenuFriendBooster::solveHelpReplies(HttpResponce* record) {
         int hard = 0;
         if (slotPrices(static_cast<size_t>(*slot), soft, hard)) {
             ks::Userbase& user = data->getUserbase();
-            user.__set_SoftMoney(user.SoftMoney - soft);
-            user.__set_HardMoney(user.HardMoney - hard);
+            user.__set_SoftMoney(differenceOf(user.SoftMoney, soft));
+            user.__set_HardMoney(differenceOf(user.HardMoney, hard));
         }
     } else {
         return false;

@@ -5,6 +5,7 @@
 #include "core/AnalyticsManager.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "increaseBag_types.h"
@@ -88,7 +89,7 @@ void MenuStorageExpansion::solveFinished(HttpResponce* record) {
     auto& user = data->getUserbase();
     const int price = data->getIncBagSizePrice();
     user.__set_BagSize(static_cast<int16_t>(user.BagSize + data->getGlobalVals().BagSizeStep));
-    user.__set_HardMoney(user.HardMoney - price);
+    user.__set_HardMoney(differenceOf(user.HardMoney, price));
     user.__set_BuyBagCount(static_cast<int16_t>(user.BuyBagCount + 1));
     setUIContent();
     showAutoReleseMsgBox(squad::formatText(kDoneText, user.BagSize, 0), RiseUpMsgText);

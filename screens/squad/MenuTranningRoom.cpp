@@ -9,6 +9,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/NotificationScene.h"
+#include "core/Saturate.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "getTrainroom_types.h"
@@ -462,9 +463,9 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             room->__set_EndTime(now + level->TimeNeed);
             refreshRow(*room);
             if (room->TrainMode == kNormal)
-                user.__set_SoftMoney(user.SoftMoney - level->NormalCost);
+                user.__set_SoftMoney(differenceOf(user.SoftMoney, level->NormalCost));
             else
-                user.__set_HardMoney(user.HardMoney - level->HeavyCost);
+                user.__set_HardMoney(differenceOf(user.HardMoney, level->HeavyCost));
             return;
         }
         case kInstant: {
@@ -498,7 +499,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             ConfirmDialog::confirm(squad::textOf(kDoneTitle).c_str(),
                                    squad::textOf(kUnlocked).c_str(), ConfirmDialog::kOk, nullptr, 0,
                                    0);
-            user.__set_HardMoney(user.HardMoney - room->EnableCost);
+            user.__set_HardMoney(differenceOf(user.HardMoney, room->EnableCost));
             return;
         }
         case kUpgradeRoom: {
@@ -507,7 +508,7 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             Room* room = roomById(ids_["upgraderoomid"]);
             if (room == nullptr) return;
             if (const ks::structTrainRoomLevel* level = levelOf(*room))
-                user.__set_HardMoney(user.HardMoney - level->UpgradeCost);
+                user.__set_HardMoney(differenceOf(user.HardMoney, level->UpgradeCost));
             room->__set_RoomLevel(static_cast<int8_t>(room->RoomLevel + 1));
             updateTrainingRooms(rooms_);
             ConfirmDialog::confirm(squad::textOf(kDoneTitle).c_str(),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/Saturate.h"
 #include "engine/Log.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItemContainer.h"
@@ -101,7 +102,8 @@ void MenuTranningRoom::fillCard(QuorvelLib::ZelkItemData& row, const Room& room,
 
 void MenuTranningRoom::cardProgress(QuorvelLib::ZelkItemData& row, const ks::Player& card) {
     const int needed = need(card);
-    const int barLength = needed > 0 ? card.Exp * kCardBarLength / needed : kCardBarLength;
+    const int barLength = needed > 0 ? clampTo<int>(static_cast<int64_t>(card.Exp) * kCardBarLength / needed)
+                                    : kCardBarLength;
     row.append("lblCrtLevel.String", fmt("Lv.%d", card.Level).c_str());
     row.append("lblCrtExp.String", QuorvelLib::string_format("%d/%d", card.Exp, needed).c_str());
     row.append("crtprogress.Length", static_cast<float>(barLength));

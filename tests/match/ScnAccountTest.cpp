@@ -3,6 +3,7 @@
 // table, counters that tween from 1 to their target, the order of reward
 // rows and the mode lines; the bonus rows as they bind and the buttons
 // that leave the screen.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,9 @@ constexpr const char* kBonusRow = R"({"root": {"class": "Node",
   "properties": [{"name": "contentSize", "type": "size", "value": [100, 100]}],
   "children": [{"class": "Node", "member": "holder"}, {"class": "Node", "member": "reward"}]}})";
 
+// Timelines long enough to be still running when a test looks at them.
 constexpr const char* kCurrencyReward = R"({
-  "sequences": [{"id": 0, "name": "crystal", "duration": 0.5}, {"id": 1, "name": "stateDrug", "duration": 0.5}],
+  "sequences": [{"id": 0, "name": "crystal", "duration": 5}, {"id": 1, "name": "stateDrug", "duration": 5}],
   "root": {"class": "Node",
     "children": [{"class": "LabelTTF", "member": "name"}, {"class": "LabelTTF", "member": "num"}]}})";
 
@@ -86,6 +88,13 @@ protected:
         state()->setOldUserbase(before);
         state()->getUserbase().Level = static_cast<int16_t>(newLevel);
         state()->getUserbase().Exp = newExp;
+    }
+    // The settlement with its bonus list and the layouts of its rows.
+    void writeBonusListLayouts() {
+    resources.write("res/ingames/ccbAccount.ccbi", accountWithBonusList());
+    resources.write(ferv::ScnAccount::kRowFile, kBonusRow);
+    resources.write(ferv::ScnAccount::kRewardFile, kCurrencyReward);
+    resources.write("res/uis/card/CardGoods.ccbi", R"({"root": {"class": "Node"}})");
     }
     ferv::ScnAccount* open() {
         ferv::ScnAccount* screen = ferv::ScnAccount::create();
@@ -192,10 +201,7 @@ TEST_F(ScnAccountTest, AnAttackShowsTheFansOrZeroAndCountsTheMoney) {
 }
 
 TEST_F(ScnAccountTest, BonusRowsBindTheirCurrencyOrGoodsAndAGoodsRowOpensItsDetail) {
-    resources.write("res/ingames/ccbAccount.ccbi", accountWithBonusList());
-    resources.write(ferv::ScnAccount::kRowFile, kBonusRow);
-    resources.write(ferv::ScnAccount::kRewardFile, kCurrencyReward);
-    resources.write("res/uis/card/CardGoods.ccbi", R"({"root": {"class": "Node"}})");
+    writeBonusListLayouts();
     resources.write(ferv::MenuGoodsDetail::kLayoutFile, R"({"root": {"class": "Layer"}})");
     levels(5, 0, 5, 0);
     state()->getUserbase().Crystal = 7;
@@ -244,6 +250,76 @@ TEST_F(ScnAccountTest, BonusRowsBindTheirCurrencyOrGoodsAndAGoodsRowOpensItsDeta
     frames.step();
     EXPECT_NE(dynamic_cast<ferv::MenuGoodsDetail*>(Director::getCurrentScene()), nullptr);
     EXPECT_EQ(state()->getCurGoods().Id, 601);
+}
+
+TEST_F(ScnAccountTest, ABaseBeforeTheMatchAtTheLowestGivesSaneGains) {
+    const struct {
+        const char* name;
+        ks::MatchMode::type mode;
+        const char* label;
+    } cases[] = {
+        {"ladder", ks::MatchMode::MODE_REPUTATION, "reputation"},
+        {"attack", ks::MatchMode::MODE_PVP, "coin"},
+        {"campaign", ks::MatchMode::MODE_NORMAL, "exp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state()->setCurGameMode(c.mode);
+        ks::Userbase before;
+        before.Level = 5;
+        before.Reputation = INT_MIN;
+        before.Crystal = INT_MIN;
+        before.HardMoney = INT_MIN;
+        before.SoftMoney = INT_MIN;
+        before.Exp = INT_MIN;
+        state()->setOldUserbase(before);
+        ks::Userbase& after = state()->getUserbase();
+        after.Level = 5;
+        after.Reputation = INT_MAX;
+        after.Crystal = INT_MAX;
+        after.HardMoney = INT_MAX;
+        after.SoftMoney = INT_MAX;
+        after.Exp = INT_MAX;
+        state()->setDeltaSoftMoney(INT_MAX);
+        const std::vector<QuorvelLib::ZelkItemDataPtr> rows = ferv::ScnAccount::bonusRows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0]->getCategory(), INT_MAX);
+        ferv::ScnAccount* screen = open();
+        ASSERT_NE(screen, nullptr);
+        for (int i = 0; i < 8; ++i) frames.step();
+        auto* label = screen->getControlByName<engine::LabelTTF>(c.label);
+        if (label != nullptr) {
+            EXPECT_LE(label->getString().size(), 11u) << label->getString();
+        }
+        EXPECT_GE(screen->getCoin(), 0);
+        Director::popScene();
+        frames.step();
+    }
+}
+
+TEST_F(ScnAccountTest, ManyDropsMakeCellsOnlyForTheRowsInView) {
+    writeBonusListLayouts();
+    levels(5, 0, 5, 0);
+    state()->getUserbase().Crystal = 7;
+    std::vector<ks::Goods> drops(65536);
+    for (size_t i = 0; i < drops.size(); ++i) drops[i].Id = static_cast<int32_t>(i + 1);
+    state()->setMatchGoods(drops);
+    ferv::ScnAccount* screen = open();
+    ASSERT_NE(screen, nullptr);
+    frames.step();
+    auto* list = screen->getControlByName<QuorvelLib::ZelkHList>("bonusList");
+    ASSERT_NE(list, nullptr);
+    QuorvelLib::ZelkItemContainer* rows = list->getItemContainer();
+    ASSERT_EQ(rows->getItemsCount(), 65537);
+    // A 600-wide panel of 100-wide rows shows a handful of cells.
+    EXPECT_LE(rows->getChildrenCount(), 16u);
+    EXPECT_NE(rows->getItemData(0)->getLinkItem(), nullptr);
+    EXPECT_EQ(rows->getItemData(65536)->getLinkItem(), nullptr);
+    // The first goods row shows its card, not the currency before it.
+    QuorvelLib::ZelkItem* goodsCell = rows->getItemData(1)->getLinkItem();
+    ASSERT_NE(goodsCell, nullptr);
+    EXPECT_TRUE(goodsCell->getControlByName("holder")->isVisible());
+    EXPECT_FALSE(goodsCell->getControlByName("reward")->isVisible());
 }
 
 TEST_F(ScnAccountTest, TheAnalysisAndTheRepeatLeaveTheSettlementOnTheStack) {

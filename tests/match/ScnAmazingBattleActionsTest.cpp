@@ -1,6 +1,9 @@
 // The battle's pitch actions over a pitch with the shot, goal and line spots:
 // named points and their jitter, the keeper's save, the duel bars and the goal
 // HP, the property arrows, the knock-out's fallback and the ball's flights.
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,6 +148,33 @@ TEST_F(ScnAmazingBattleActionsTest, PointsBetweenPointsAndUnknownPointsReadAsThe
     EXPECT_FLOAT_EQ(battle->getPoint("q").x, a.x + (b.x - a.x) / 4.f);
     EXPECT_FLOAT_EQ(battle->getPoint("nowhere").x, 0.f);
     EXPECT_FLOAT_EQ(battle->getPoint("nowhere").y, 0.f);
+}
+
+TEST(ScnAmazingBattleDuelRules, PowersAndHpAtTheEndsOfTheirTypesGiveSaneBars) {
+    const struct {
+        int attack, defend;
+        std::pair<int, int> lengths;
+    } bars[] = {
+        {INT_MAX, INT_MIN, {94, 0}},
+        {INT_MAX, 0, {94, 0}},
+        {INT_MAX, INT_MAX - 1, {0, 0}},
+        {1, INT_MAX, {0, 93}},
+    };
+    for (const auto& c : bars) {
+        SCOPED_TRACE(std::to_string(c.attack) + " " + std::to_string(c.defend));
+        EXPECT_EQ(B::duelBarLengths(c.attack, c.defend), c.lengths);
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double hp : {nan, inf, -inf, 1e300, -1e300}) {
+        SCOPED_TRACE(hp);
+        const B::GoalHpDrop drop = B::goalHpDrop(385.f, hp, 1.5f);
+        EXPECT_TRUE(std::isfinite(drop.length));
+        EXPECT_TRUE(std::isfinite(drop.markerTime));
+        EXPECT_GE(drop.length, 0.f);
+    }
+    EXPECT_FLOAT_EQ(B::goalHpDrop(385.f, nan, 1.5f).length, 385.f);
+    EXPECT_FLOAT_EQ(B::goalHpDrop(385.f, 1e300, 1.5f).length, 0.f);
 }
 
 TEST(ScnAmazingBattleDuelRules, BarsGoalHpAndArrows) {

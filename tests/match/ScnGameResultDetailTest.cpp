@@ -1,6 +1,7 @@
 // The round detail: the earlier match kept for the run, the round rows'
 // duels, hidden bars for missing players, single-precision powers and the
 // running score.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,26 @@ TEST_F(ScnGameResultDetailTest, RowsShowTheDuelsAndHideWhatIsMissing) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(value(*rows[c.row], c.key), c.expected) << c.row << " " << c.key;
+}
+
+TEST_F(ScnGameResultDetailTest, PowersThatAreNoNumberOrHugeShowAsSaneTexts) {
+    ks::RoundRecord round = matchtest::roundOf("T1", 0, {12}, {22}, true);
+    round.AttackPower0 = std::numeric_limits<double>::quiet_NaN();
+    round.DefendPower0 = 1e300;
+    round.AttackHp0 = std::numeric_limits<double>::infinity();
+    round.DefendGkHp = -1e300;
+    auto rows = ScnGameResultDetail::resultRows(match({round}));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(value(*rows[0], "S0Power.String"), "0.000");
+    EXPECT_EQ(value(*rows[0], "S0Hp.String"), "0.000");
+    EXPECT_EQ(value(*rows[0], "S0Result.String"), "lose");
+    EXPECT_EQ(value(*rows[0], "O0Result.String"), "win");
+    for (const char* key : {"O0Power.String", "OHp.String"}) {
+        SCOPED_TRACE(key);
+        const std::string text = value(*rows[0], key);
+        EXPECT_EQ(text.find_first_not_of("-0123456789."), std::string::npos) << text;
+        EXPECT_LE(text.size(), 48u);
+    }
 }
 
 TEST_F(ScnGameResultDetailTest, TheSecondOpeningOfOneMatchShowsItInBothLists) {

@@ -250,6 +250,39 @@ TEST_F(ScriptFunctionsTest, DeleteFileStaysInsideTheLibraryAndCacheFolders) {
     (void)config;
 }
 
+TEST_F(ScriptFunctionsTest, FileFunctionsLeaveTheSavedAccountListAlone) {
+    ferv::GlobalData* data = state();
+    kickvale::transport::getAccountUserList::AccountSystem accounts;
+    accounts.ActiveLoginInfo.__set_UserId(77);
+    accounts.ActiveLoginInfo.__set_GameToken("kept-token");
+    data->setAccountSystem(accounts);
+    data->saveAccountSystem();
+    const std::string save = QuorvelLib::FileManager::getLibraryPath() + "save/accountsystem";
+    ASSERT_TRUE(std::ifstream(save).good());
+    const std::string library = QuorvelLib::FileManager::getLibraryPath();
+    testsupport::writeFile(library + "saved.dat", {1});
+    testsupport::writeFile(library + "savegame/own.dat", {2});
+
+    EXPECT_TRUE(truth(
+        "DeleteFile('save/accountsystem') DeleteFile('./save/accountsystem') "
+        "DeleteFile('save//accountsystem') DeleteFile('save') r = true"));
+    EXPECT_FALSE(ferv::deleteScriptFile(save.c_str()));
+    EXPECT_TRUE(std::ifstream(save).good());
+    EXPECT_EQ(text("r = GetFilePath('save/accountsystem')"), "");
+    EXPECT_EQ(text("r = GetFilePath('" + save + "')"), "");
+
+    // Names that only look alike stay the scripts' own.
+    EXPECT_TRUE(ferv::deleteScriptFile("saved.dat"));
+    EXPECT_TRUE(ferv::deleteScriptFile("savegame/own.dat"));
+    EXPECT_NE(text("r = GetFilePath('saved.dat')"), "");
+
+    data->setAccountSystem(kickvale::transport::getAccountUserList::AccountSystem());
+    data->loadAccountSystem();
+    EXPECT_EQ(data->getAccountSystem().ActiveLoginInfo.UserId, 77);
+    EXPECT_EQ(data->getAccountSystem().ActiveLoginInfo.GameToken, "kept-token");
+    data->setAccountSystem(kickvale::transport::getAccountUserList::AccountSystem());
+}
+
 TEST_F(ScriptFunctionsTest, GetFilePathAndTheUserLevel) {
     resources.write("res/datas/tiny.dat", std::string("x"));
     const std::string path = text("r = GetFilePath('res/datas/tiny.dat')");

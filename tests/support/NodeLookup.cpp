@@ -98,4 +98,11 @@ std::string dumpTree(Node* root) {
     return out.str();
 }
 
+size_t countNodes(const engine::Node* root) {
+    if (root == nullptr) return 0;
+    size_t count = 1;
+    for (const engine::Node* child : root->getChildren()) count += countNodes(child);
+    return count;
+}
+
 }  // namespace testsupport

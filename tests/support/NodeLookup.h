@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/Node.h"
@@ -23,6 +24,9 @@ T* findNodeAs(const std::string& namePath, engine::Node* root = nullptr) {
 // " hidden" for invisible nodes and text="..." for labels and text boxes
 // (a password box shows its stars only).
 std::string dumpTree(engine::Node* root = nullptr);
+
+// The node and all its descendants: what a screen has built.
+size_t countNodes(const engine::Node* root);
 
 // The class name of a node without its namespace.
 std::string className(const engine::Node* node);

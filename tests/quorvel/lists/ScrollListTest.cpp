@@ -356,6 +356,20 @@ TEST_F(ScrollListTest, OnlyRowsNearTheMiddleHoldCells) {
     EXPECT_EQ(nullptr, r[0]->getLinkItem());
 }
 
+TEST_F(ScrollListTest, ARangeShorterThanThePanelStillGivesEveryRowInViewACell) {
+    list = place(ZelkList::create(), 100.f, 60.f, 200.f, 200.f);
+    list->setShowRange(0.f);
+    container = list->getItemContainer();
+    auto r = rows(30);
+    list->addItems(r, false, true);
+    int bound = 0;
+    for (auto& row : r) bound += row->getLinkItem() != nullptr;
+    EXPECT_LT(bound, 15);
+    // Rows 40 high from the panel's top: the first five fill the view.
+    for (int i = 0; i < 5; ++i) EXPECT_NE(nullptr, r[static_cast<size_t>(i)]->getLinkItem()) << i;
+    EXPECT_EQ(nullptr, r[29]->getLinkItem());
+}
+
 TEST_F(ScrollListTest, ARowDeletedFarFromThePanelGetsNoCellForItsAnimation) {
     list = place(ZelkList::create(), 100.f, 60.f, 200.f, 200.f);
     list->setShowRange(200.f);

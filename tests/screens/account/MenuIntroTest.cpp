@@ -318,6 +318,76 @@ TEST_F(MenuIntroTest, DeviceIdComesFromItsFileUnlessTheFileIsMissingEmptyOrDamag
     }
 }
 
+TEST_F(MenuIntroTest, HostileDeviceIdOrServerAddressIsRefusedAndNothingIsStored) {
+    const std::string huge(1 << 20, 'x');
+    auto udidReply = [](const std::string& udid) {
+        tr::getUDID::Response reply;
+        reply.__set_UDID(udid);
+        return testserver::Reply::record(reply);
+    };
+    auto serverReply = [this](const std::string& address) {
+        tr::getServerList::Response reply;
+        tr::getServerList::ServerInfo good;
+        good.__set_Id(GameWorld::kServerId);
+        good.__set_Host(world.baseUrl());
+        tr::getServerList::ServerInfo bad;
+        bad.__set_Id(GameWorld::kServerId + 1);
+        bad.__set_Host(address);
+        reply.__set_ServerList({{good.Id, good}, {bad.Id, bad}});
+        return testserver::Reply::record(reply);
+    };
+    struct Case {
+        const char* name;
+        int service;
+        testserver::Reply reply;
+    } cases[] = {
+        {"1 MiB device id", 3004, udidReply(huge)},
+        {"1 MiB server address", 3000, serverReply(huge)},
+        {"server address with a space", 3000, serverReply("http://a b")},
+        {"server address with a control byte", 3000, serverReply("http://a\nb")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(udidPath().c_str());
+        MenuIntro::s_initialDataLoaded = false;
+        overlay->setCheckHostDone(false);
+        data()->setAccountSystem(tr::getAccountUserList::AccountSystem());
+        data()->setServerUDID("old-udid");
+        data()->setId2ServerList({});
+        world.script(c.service, c.reply);
+        const size_t before = world.callsTo(c.service).size();
+        testsupport::LogCapture log;
+        run();
+        ASSERT_TRUE(pumpUntil([] { return dialog() != nullptr; }));
+        frames.step(2);
+        EXPECT_EQ(dialogText(), HttpResponce::kUndecodableMessage);
+        // The device id held before: the old one, or the one issued first.
+        const std::string udid = c.service == 3004 ? "old-udid" : data()->getServerUDID();
+        if (c.service == 3004) {
+            EXPECT_EQ(data()->getServerUDID(), "old-udid");
+        }
+        EXPECT_TRUE(data()->getId2ServerList().empty());
+        if (c.service == 3004) {
+            EXPECT_FALSE(std::ifstream(udidPath()).good());
+        }
+        EXPECT_EQ(log.count("the reply is refused"), 1u);
+        EXPECT_EQ(log.count("xxxx"), 0u) << "the value is never logged";
+
+        // Asked again with the value kept before; the world's own answer is taken.
+        ASSERT_TRUE(tapDialogButton(10));
+        ASSERT_TRUE(reaches(MenuIntro::ILF_VRX_LOGIN_WAITING));
+        ASSERT_EQ(world.callsTo(c.service).size() - before, 2u);
+        const auto retried = c.service == 3004
+                                 ? world.requests<tr::getUDID::Request>(3004).back().ClientInfo
+                                 : world.requests<tr::getServerList::Request>(3000).back().ClientInfo;
+        EXPECT_EQ(retried.UDID, udid);
+        if (c.service == 3000) {
+            EXPECT_EQ(data()->getId2ServerList().size(), 1u);
+        }
+        drain();
+    }
+}
+
 TEST_F(MenuIntroTest, UdidFileIsWrittenForTheUserOnly) {
     run();
     ASSERT_TRUE(reaches(MenuIntro::ILF_LOADAVATAR_WAITING));

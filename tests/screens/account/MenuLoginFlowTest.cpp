@@ -449,6 +449,35 @@ TEST_F(MenuLoginFlowTest, LoginResultsPickTheirDialog) {
     }
 }
 
+TEST_F(MenuLoginFlowTest, HostileGameTokenIsAFailedLoginAndTheOldTokenStays) {
+    tr::autoLogin::Response hostile;
+    hostile.__set_ServerId(GameWorld::kServerId);
+    hostile.__set_NewGameToken(std::string(1 << 20, 't'));
+    world.script(3002, testserver::Reply::record(hostile));
+    const std::string gameHost = ferv::Server::sharedServer()->getHostIp();
+    testsupport::LogCapture log;
+    run();
+    ASSERT_TRUE(dialogUp());
+    EXPECT_EQ(label("title"), "T293");
+    drain();
+    EXPECT_TRUE(stepSent(140));
+    EXPECT_TRUE(world.callsTo(24).empty());
+    EXPECT_EQ(data()->getAccountSystem().ActiveLoginInfo.GameToken, kToken);
+    EXPECT_EQ(ferv::Server::sharedServer()->getHostIp(), gameHost);
+    EXPECT_EQ(log.count("game token is longer than"), 1u);
+    EXPECT_EQ(log.count("tttt"), 0u);
+    resetStack();
+
+    // The next login carries the token kept and takes the world's own.
+    run();
+    ASSERT_TRUE(handsOver());
+    const auto logins = world.requests<tr::autoLogin::Request>(3002);
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins.back().ClientInfo.Token, kToken);
+    EXPECT_EQ(data()->getAccountSystem().ActiveLoginInfo.GameToken,
+              testserver::LoginServices::kNewGameToken);
+}
+
 TEST_F(MenuLoginFlowTest, LoginOnAnUnlistedServerStops) {
     login.setLoginServer(42);
     run();

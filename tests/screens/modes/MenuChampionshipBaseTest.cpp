@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,34 @@ TEST_F(MenuChampionshipBaseTest, RunOutPhasePollsOnceThenEveryFourSecondsWithout
               5);
     EXPECT_TRUE(topIs<ferv::MenuAChampionship>());
     EXPECT_EQ(screen->getChampionshipState(), 0);
+}
+
+TEST_F(MenuChampionshipBaseTest, PhaseTimesAtTheEndsOfTheirTypeKeepTheCountdownSane) {
+    struct Case {
+        const char* name;
+        int32_t start, end, server;
+    } cases[] = {
+        {"end at the lowest", kNow - 10, INT_MIN, kNow},
+        {"server time at the lowest", kNow - 10, kNow + 60, INT_MIN},
+        {"both at the lowest", INT_MIN, INT_MIN, INT_MIN},
+        {"end at the highest, server at the lowest", INT_MIN, INT_MAX, INT_MIN},
+        {"server time at the highest", kNow - 10, kNow + 60, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* screen = open<ferv::MenuAChampionship>(cup(5, 6, 0), 0, kNow - 10, kNow + 1, false);
+        // The poll's answer carries the hostile times into the countdown.
+        scriptPhase(phase(0, c.start, c.end, c.server));
+        run(1.5f);
+        ASSERT_GE(calls(501), 1u);
+        run(2.f);
+        for (const char* label : {"time0", "time1"}) {
+            const std::string text = labelOf(screen, label);
+            EXPECT_LE(text.size(), 24u) << label << ": " << text;
+        }
+        EXPECT_TRUE(topIs<ferv::MenuAChampionship>());
+        drain();
+    }
 }
 
 TEST_F(MenuChampionshipBaseTest, LowerPhaseIsTreatedAsTheSamePhase) {

@@ -1,5 +1,6 @@
 // The stage detail: its numbers, the drop list, the challenge's checks and
 // call, the match reply and the hand-off to the match screens.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +186,31 @@ TEST_F(MenuStageDetailTest, TheMatchReplyStartsTheMatchAndAppliesOnlyASuccess) {
         if (!row.userBase) {
             EXPECT_TRUE(topIs<ferv::MessageBox>());
         }
+    }
+}
+
+TEST_F(MenuStageDetailTest, SoftMoneyAtTheEndsOfItsTypeGivesAGainHeldAtTheLimits) {
+    const struct {
+        const char* name;
+        int32_t before, after;
+        int expected;
+    } rows[] = {
+        {"from the lowest", INT32_MIN, 620, INT32_MAX},
+        {"to the lowest", 620, INT32_MIN, INT32_MIN},
+        {"from the lowest to the highest", INT32_MIN, INT32_MAX, INT32_MAX},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        tr::calcMatch::Response reply = playable(0, 3);
+        reply.oldUserBase.__set_SoftMoney(row.before);
+        reply.UserBase.__set_SoftMoney(row.after);
+        campaign.setMatchReply(reply);
+        MenuStageDetail* screen = open();
+        screen->onChallenge(nullptr);
+        drain();
+        frames.step(2);
+        ASSERT_TRUE(topIs<ferv::ScnPreview>());
+        EXPECT_EQ(data->getDeltaSoftMoney(), row.expected);
     }
 }
 

@@ -74,7 +74,9 @@ TEST_F(MenuFriendBoosterTest, TheFirstTabFollowsCallsThenRequestsThenHeldFriends
         drain();
         std::vector<int> services;
         const auto calls = world.calls();
-        for (size_t i = before; i < calls.size(); ++i) services.push_back(calls[i].serviceId);
+        // The pictures of the rows in view are looked up besides; those are not calls.
+        for (size_t i = before; i < calls.size(); ++i)
+            if (calls[i].method == "POST") services.push_back(calls[i].serviceId);
         // The waiting time and the boosters come first, then the chosen tab's list.
         EXPECT_EQ(services, (std::vector<int>{MenuFriendBooster::kGetHelpRemainTime,
                                               MenuFriendBooster::kGetBoosters, row.service}));

@@ -82,7 +82,9 @@ TEST_F(MenuUnionIconSetTest, EveryEmblemGetsACellInIdOrder) {
     EXPECT_NE(std::string(rows[0]->getValue("emblem.Url")->getStringValue()).find("lion"),
               std::string::npos);
     drain();
-    EXPECT_TRUE(world.calls().empty());
+    // The emblems of the cells in view may be looked up; no call is posted.
+    for (const testserver::RecordedCall& call : world.calls())
+        EXPECT_NE(call.method, "POST") << call.path;
 }
 
 TEST_F(MenuUnionIconSetTest, APickOverTheGuildScreenHandsTheEmblemBack) {
