@@ -16,6 +16,7 @@
 #include "engine/Director.h"
 #include "platform/DeviceServices.h"
 #include "quorvel/scene/Director.h"
+#include "support/BusyMachine.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -233,6 +234,35 @@ TEST_P(AreaWorldTest, TakesItsRoadToItsGoal) {
     expectTheRoad(world.name);
     EXPECT_EQ(lines.back(), "kickvale-client: " + std::string(world.goal) + ", ok");
 }
+
+// The same road while the machine is made busy for the whole run: spinning
+// threads, a few per core, beside the runner and the loopback servers.
+class BusyWorldTest : public AreaWorldTest {};
+
+TEST_P(BusyWorldTest, TakesTheSameRoadOnABusyMachine) {
+    const AreaWorld& world = GetParam();
+    testsupport::BusyMachine busy(2);
+    ASSERT_EQ(play(kWorldFolder + std::string(world.name) + ".json", world.seed),
+              HeadlessRunner::kReachedGoal)
+        << joined(lines);
+    expectTheRoad(world.name);
+    EXPECT_EQ(lines.back(), "kickvale-client: " + std::string(world.goal) + ", ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, BusyWorldTest,
+    ::testing::Values(AreaWorld{"first-match", 1, "MenuMain reached after ScnAmazingBattle"},
+                      AreaWorld{"ladder", 1, "MenuLadder reached after ScnAmazingBattle"},
+                      AreaWorld{"shop", 1, "MenuFragResult reached after MenuShopPlayerPack"},
+                      AreaWorld{"chat", 1, "MenuChat reached"},
+                      AreaWorld{"campaign", 1, "MenuStage reached after ScnAmazingBattle"},
+                      AreaWorld{"guild", 1, "MenuUnion reached after MenuUnionMembers"},
+                      AreaWorld{"cup", 1, "MenuChampionshipFlow reached after ScnAmazingBattle"}),
+    [](const ::testing::TestParamInfo<AreaWorld>& param) {
+        std::string name = param.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     Worlds, AreaWorldTest,
