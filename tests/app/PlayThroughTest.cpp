@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "app/HeadlessRunner.h"
 #include "core/GlobalData.h"
@@ -272,12 +275,20 @@ INSTANTIATE_TEST_SUITE_P(Worlds, AreaWorldTest, ::testing::ValuesIn(areaWorldsAt
                          });
 
 // The same road while the machine is made busy for the whole run: spinning
-// threads, a few per core, beside the runner and the loopback servers.
+// threads, a few per core, beside the runner and the loopback servers. The
+// busy runs of one test run take turns (a lock on a file all of them open),
+// so a parallel run makes the machine busy once, not once per world.
 class BusyWorldTest : public AreaWorldTest {};
 
 TEST_P(BusyWorldTest, TakesTheSameRoadOnABusyMachine) {
-    testsupport::BusyMachine busy(2);
-    takesItsRoad();
+    const int lock = ::open(KV_SOURCE_DIR "/tools/world/README.md", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    {
+        testsupport::BusyMachine busy(2);
+        takesItsRoad();
+    }
+    ::close(lock);
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, BusyWorldTest, ::testing::ValuesIn(kWorlds),
