@@ -14,8 +14,12 @@
 #                   and run one or all of them, one after another, for the given
 #                   time each (60 s by default); findings go to build/fuzz/findings,
 #                   crashes to build/fuzz/artifacts
-#   ./dev.sh stress [N]  the sanitized tests N times (10), twice as many jobs as
-#                   cores, stopping at the first failure (not part of CI)
+#   ./dev.sh stress [N] [--load K]
+#                   the sanitized tests N times (10), twice as many jobs as
+#                   cores, stopping at the first failure; with --load K, K
+#                   busy processes run beside them for the whole run, so a
+#                   test that hangs on the machine's speed fails anywhere
+#                   (not part of CI)
 #   ./dev.sh coverage  a gcov build (build/coverage) that runs every test and
 #                   every world, then lists the functions of core/, screens/
 #                   and match/ that never ran, by folder, in
@@ -49,7 +53,8 @@ ensure_packages() {
 # Only the fuzz build needs clang and its sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 
-jobs() { nproc 2>/dev/null || echo 4; }
+# KV_JOBS caps the parallel jobs of builds and test runs on a shared machine.
+jobs() { echo "${KV_JOBS:-$(nproc 2>/dev/null || echo 4)}"; }
 
 configure() { # dir, cmake args...
   local dir=$1; shift
@@ -73,12 +78,40 @@ case "${1:-}" in
     ;;
   stress)
     ensure_packages
-    rounds=${2:-10}
+    shift
+    rounds=10
+    load=0
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --load)
+          [[ "${2:-}" =~ ^[0-9]+$ ]] || { echo "stress: --load needs a count" >&2; exit 2; }
+          load=$2
+          shift 2
+          ;;
+        *)
+          [[ "$1" =~ ^[0-9]+$ ]] || { echo "stress: not a round count: $1" >&2; exit 2; }
+          rounds=$1
+          shift
+          ;;
+      esac
+    done
     configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_WERROR=ON
     cmake --build build/sanitize -j "$(jobs)"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     log=build/sanitize/stress.log
+    # The busy processes: each spins until the run ends, however it ends.
+    busy=()
+    stop_busy() {
+      if [ ${#busy[@]} -gt 0 ]; then kill "${busy[@]}" 2>/dev/null || true; fi
+      wait "${busy[@]}" 2>/dev/null || true
+    }
+    trap stop_busy EXIT
+    for ((i = 0; i < load; i++)); do
+      (trap 'exit 0' TERM; while :; do :; done) &
+      busy+=($!)
+    done
+    [ "$load" -gt 0 ] && echo "stress: $load busy processes beside the tests"
     for ((round = 1; round <= rounds; round++)); do
       echo "stress: round $round of $rounds"
       if ! ctest --test-dir build/sanitize --output-on-failure -j "$((2 * $(jobs)))" \
@@ -177,7 +210,7 @@ case "${1:-}" in
     ./build/release/app/kickvale-client --resources "$PWD" "$@"
     ;;
   *)
-    echo "usage: $0 test|run|tsan|bench|coverage|stress [N]|fuzz [target|all] [seconds]" >&2
+    echo "usage: $0 test|run|tsan|bench|coverage|stress [N] [--load K]|fuzz [target|all] [seconds]" >&2
     exit 2
     ;;
 esac

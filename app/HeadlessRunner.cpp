@@ -72,7 +72,8 @@ constexpr double kSettleSeconds = 0.25;
 // A control the screen shows later (after its entry, a count-up) is waited
 // for this long.
 constexpr double kControlWaitSeconds = 30.0;
-// Real time a frame waits for a call in flight.
+// Real time the chat server is given to see a closing handshake, and a
+// failed transfer to come in once its time-out has passed.
 constexpr auto kReplyWait = std::chrono::seconds(5);
 
 const char* changeName(Change change) {
@@ -274,10 +275,34 @@ int callsInFlight() {
     return running;
 }
 
+// Waits in real time, before a frame, while a transfer runs: virtual time
+// then never passes a client's time-out while its transfer is still out, on
+// any machine. Each transfer gets as long as its client's own time-out (and
+// a moment more for the failure to come in), measured from when the one
+// before it ended.
 void waitForCallsInFlight() {
-    const auto until = std::chrono::steady_clock::now() + kReplyWait;
-    while (callsInFlight() > 0 && std::chrono::steady_clock::now() < until)
+    QuorvelLib::HttpManager* manager = QuorvelLib::HttpManager::sharedHttpManager();
+    auto since = std::chrono::steady_clock::now();
+    int before = -1;
+    for (;;) {
+        int running = 0;
+        long limitMs = 0;
+        for (int c = 0; c < QuorvelLib::HttpManager::kClientCount; ++c) {
+            HttpWorkerClient& client = manager->getClient(c);
+            const int own = client.getRunningCount();
+            if (own <= 0) continue;
+            running += own;
+            limitMs = std::max(limitMs, client.getTotalTimeoutMs());
+        }
+        if (running == 0) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (running != before) {
+            before = running;
+            since = now;
+        }
+        if (now - since > std::chrono::milliseconds(limitMs) + kReplyWait) return;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 }  // namespace

@@ -130,11 +130,15 @@ function(kv_library name)
   add_library(kickvale::${name} ALIAS ${target})
 endfunction()
 
-# kv_test(NAME DIRS dir... LINKS target... [PRECOMPILE header...])
+# kv_test(NAME DIRS dir... LINKS target... [PRECOMPILE header...] [TIMEOUT seconds])
 # One GoogleTest executable made of every .cpp below the given test folders.
-# Tests may include what they test, so they see the whole tree.
+# Tests may include what they test, so they see the whole tree. TIMEOUT is
+# each test's limit (300 s unless told).
 function(kv_test name)
-  cmake_parse_arguments(KV "" "" "DIRS;LINKS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(KV "" "TIMEOUT" "DIRS;LINKS;PRECOMPILE" ${ARGN})
+  if(NOT KV_TIMEOUT)
+    set(KV_TIMEOUT 300)
+  endif()
   set(sources "")
   foreach(dir IN LISTS KV_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -155,7 +159,7 @@ function(kv_test name)
     KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   # Parameterised cases are named by their row, not by a dump of the value.
-  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${KV_TIMEOUT})
 endfunction()
 
 # kv_benchmark(NAME DIRS dir... LINKS target...)

@@ -177,6 +177,13 @@ std::shared_ptr<HttpResponce> HttpManager::popResponce(long long id) {
     return record;
 }
 
+size_t HttpManager::getUnsolvedCount() const {
+    size_t count = 0;
+    for (const auto& entry : m_responces)
+        if (entry.second->getstate() != HttpResponceStatePending) ++count;
+    return count;
+}
+
 void HttpManager::cancelRequest(long long id) {
     for (int i = 1; i < kClientCount; ++i) {
         if (getClient(i).cancelQueued(id)) {

@@ -114,6 +114,9 @@ public:
     HttpWorkerClient& getClient(int index) { return *m_clients[static_cast<size_t>(index)]; }
     int getPendingCount(const std::string& nameKey) const;
     size_t getResponceCount() const { return m_responces.size(); }
+    // Records whose reply has come in (finished, failed or canceled) and
+    // that no solver has taken yet.
+    size_t getUnsolvedCount() const;
 
     static std::string serviceNameKey(int serviceId);
 

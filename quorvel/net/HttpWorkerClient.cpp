@@ -138,6 +138,11 @@ int HttpWorkerClient::getFinishedCount() {
     return count;
 }
 
+int HttpWorkerClient::getRunningCount() {
+    std::lock_guard<std::mutex> lock(m_responseMutex);
+    return m_outstanding - static_cast<int>(m_responseQueue.size());
+}
+
 bool HttpWorkerClient::cancelQueued(long long guid) {
     std::lock_guard<std::mutex> lock(m_requestMutex);
     for (auto it = m_requestQueue.rbegin(); it != m_requestQueue.rend(); ++it) {

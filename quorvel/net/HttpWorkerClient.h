@@ -66,6 +66,9 @@ public:
     bool isDispatchPaused() const { return m_outstanding == 0; }
     // Requests handed to send() and not yet delivered or skipped.
     int getOutstandingCount() const { return m_outstanding; }
+    // Outstanding requests the worker has not finished or skipped yet: still
+    // queued or in transfer. Main thread.
+    int getRunningCount();
 
     // Time-outs of the following transfers; 30 s and 60 s by default.
     void setTimeouts(long connectSeconds, long totalSeconds);

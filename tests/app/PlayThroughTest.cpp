@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "app/HeadlessRunner.h"
 #include "core/GlobalData.h"
 #include "engine/Director.h"
 #include "platform/DeviceServices.h"
 #include "quorvel/scene/Director.h"
+#include "support/BusyMachine.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -229,36 +233,74 @@ struct AreaWorld {
     const char* goal;
 };
 
-class AreaWorldTest : public PlayThroughTest, public ::testing::WithParamInterface<AreaWorld> {};
+// Every world and its goal; the default world runs in tests of its own.
+const AreaWorld kWorlds[] = {
+    {"first-match", 1, "MenuMain reached after ScnAmazingBattle"},
+    {"ladder", 1, "MenuLadder reached after ScnAmazingBattle"},
+    {"shop", 1, "MenuFragResult reached after MenuShopPlayerPack"},
+    {"chat", 1, "MenuChat reached"},
+    {"campaign", 1, "MenuStage reached after ScnAmazingBattle"},
+    {"guild", 1, "MenuUnion reached after MenuUnionMembers"},
+    {"cup", 1, "MenuChampionshipFlow reached after ScnAmazingBattle"},
+};
 
-TEST_P(AreaWorldTest, TakesItsRoadToItsGoal) {
-    const AreaWorld& world = GetParam();
-    ASSERT_EQ(play(kWorldFolder + std::string(world.name) + ".json", world.seed),
-              HeadlessRunner::kReachedGoal)
-        << joined(lines);
-    expectTheRoad(world.name);
-    EXPECT_EQ(lines.back(), "kickvale-client: " + std::string(world.goal) + ", ok");
+// The area worlds, each at seeds 1 and 2.
+std::vector<AreaWorld> areaWorldsAtTwoSeeds() {
+    std::vector<AreaWorld> rows;
+    for (const AreaWorld& world : kWorlds) {
+        if (std::string(world.name) == "first-match") continue;
+        for (uint32_t seed : {1u, 2u}) rows.push_back(AreaWorld{world.name, seed, world.goal});
+    }
+    return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Worlds, AreaWorldTest,
-    ::testing::Values(AreaWorld{"ladder", 1, "MenuLadder reached after ScnAmazingBattle"},
-                      AreaWorld{"ladder", 2, "MenuLadder reached after ScnAmazingBattle"},
-                      AreaWorld{"shop", 1, "MenuFragResult reached after MenuShopPlayerPack"},
-                      AreaWorld{"shop", 2, "MenuFragResult reached after MenuShopPlayerPack"},
-                      AreaWorld{"chat", 1, "MenuChat reached"},
-                      AreaWorld{"chat", 2, "MenuChat reached"},
-                      AreaWorld{"campaign", 1, "MenuStage reached after ScnAmazingBattle"},
-                      AreaWorld{"campaign", 2, "MenuStage reached after ScnAmazingBattle"},
-                      AreaWorld{"guild", 1, "MenuUnion reached after MenuUnionMembers"},
-                      AreaWorld{"guild", 2, "MenuUnion reached after MenuUnionMembers"},
-                      AreaWorld{"cup", 1, "MenuChampionshipFlow reached after ScnAmazingBattle"},
-                      AreaWorld{"cup", 2, "MenuChampionshipFlow reached after ScnAmazingBattle"}),
-    [](const ::testing::TestParamInfo<AreaWorld>& param) {
-        std::string name = param.param.name;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name + "_seed" + std::to_string(param.param.seed);
-    });
+std::string worldName(const AreaWorld& world) {
+    std::string name = world.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+class AreaWorldTest : public PlayThroughTest, public ::testing::WithParamInterface<AreaWorld> {
+protected:
+    void takesItsRoad() {
+        const AreaWorld& world = GetParam();
+        ASSERT_EQ(play(kWorldFolder + std::string(world.name) + ".json", world.seed),
+                  HeadlessRunner::kReachedGoal)
+            << joined(lines);
+        expectTheRoad(world.name);
+        EXPECT_EQ(lines.back(), "kickvale-client: " + std::string(world.goal) + ", ok");
+    }
+};
+
+TEST_P(AreaWorldTest, TakesItsRoadToItsGoal) { takesItsRoad(); }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, AreaWorldTest, ::testing::ValuesIn(areaWorldsAtTwoSeeds()),
+                         [](const ::testing::TestParamInfo<AreaWorld>& param) {
+                             return worldName(param.param) + "_seed" +
+                                    std::to_string(param.param.seed);
+                         });
+
+// The same road while the machine is made busy for the whole run: spinning
+// threads, a few per core, beside the runner and the loopback servers. The
+// busy runs of one test run take turns (a lock on a file all of them open),
+// so a parallel run makes the machine busy once, not once per world.
+class BusyWorldTest : public AreaWorldTest {};
+
+TEST_P(BusyWorldTest, TakesTheSameRoadOnABusyMachine) {
+    const int lock = ::open(KV_SOURCE_DIR "/tools/world/README.md", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    {
+        testsupport::BusyMachine busy(2);
+        takesItsRoad();
+    }
+    ::close(lock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, BusyWorldTest, ::testing::ValuesIn(kWorlds),
+                         [](const ::testing::TestParamInfo<AreaWorld>& param) {
+                             return worldName(param.param);
+                         });
 
 // A client that took the refused reply's empty payload: the check names
 // what it changed, on the same road.

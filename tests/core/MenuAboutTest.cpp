@@ -177,11 +177,13 @@ TEST_F(MenuAboutTest, TheRewardAddsTheDiamondsOnceWithItsMessage) {
 
 TEST_F(MenuAboutTest, BackClosesTheScreenWithoutACall) {
     open();
+    settle();
     const size_t calls = world.calls().size();
     engine::Node* back = about->getControlByName("btnBack");
     ASSERT_NE(back, nullptr);
     taps.tapNode(back);
     EXPECT_TRUE(pumpUntil([&] { return top() == screen; }));
+    settle();
     EXPECT_EQ(world.calls().size(), calls);
     about = nullptr;
 }

@@ -41,6 +41,8 @@ protected:
         data()->getPackageSpecial().__set_GType(kGType);
         usePartnerAccounts(true);
         home = start(ferv::MenuMain::create());
+        // The home screen's own calls on entry are over before a test begins.
+        settle();
         live->setHasLogin(true);
     }
     static void usePartnerAccounts(bool on) { data()->getPackageSpecial().__set_Use3rdAccount(on); }
@@ -278,7 +280,7 @@ TEST_P(UserPickTest, TheAccountsLatestUserLogsInOrANewPlayerIsMade) {
     services.setAccountUsers(kPartnerId, users);
 
     partnerLogsIn();
-    ASSERT_TRUE(answered());
+    ASSERT_TRUE(settle());
 
     const tr::getAccountUserList::AccountSystem& accounts = data()->getAccountSystem();
     ASSERT_EQ(accounts.Accounts.count(kPartnerId), 1u);

@@ -28,6 +28,7 @@
 #include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/util/SoundUtils.h"
 #include "quorvel/util/TextManager.h"
+#include "support/ClientSettle.h"
 #include "support/EngineFixture.h"
 #include "support/TouchDriver.h"
 #include "tools/testserver/GameWorld.h"
@@ -157,20 +158,17 @@ protected:
     bool pumpUntil(const std::function<bool()>& done) {
         return frames.waitForWithThreads(done, 2000, 5);
     }
-    // Waits until no HTTP client has work left and delivers what ended.
-    void drain() {
-        QuorvelLib::HttpManager* manager = QuorvelLib::HttpManager::sharedHttpManager();
-        for (int i = 0; i < 2000; ++i) {
-            bool idle = true;
-            for (int c = 0; c < QuorvelLib::HttpManager::kClientCount; ++c)
-                idle = idle && manager->getClient(c).isDispatchPaused();
-            if (idle) return;
-            manager->attachToScheduler();
-            frames.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ADD_FAILURE() << "the HTTP clients did not become idle";
+    // Waits until the client is idle (support/ClientSettle.h): no request
+    // out, every reply handed to its screen, the world answering nothing.
+    // The wait for a test that counts calls or reads the state after a
+    // press or a reply.
+    bool settle() {
+        const bool idle = settleClient(frames, [this] { return world.idle(); });
+        if (!idle) ADD_FAILURE() << "the client did not become idle";
+        return idle;
     }
+    // The same wait.
+    void drain() { settle(); }
 
     // Taps the button of that code on the confirm dialog on top; false when
     // there is none.

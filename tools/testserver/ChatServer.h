@@ -86,9 +86,10 @@ public:
     std::vector<kickvale::structs::ChatRequest> received() const;
     int undecodedCount() const;
 
-    // Polls until the predicate holds; false after the time limit.
+    // Polls until the predicate holds; false after the time limit, which
+    // only a fault reaches, however busy the machine.
     static bool waitFor(const std::function<bool()>& done,
-                        std::chrono::milliseconds limit = std::chrono::seconds(10));
+                        std::chrono::milliseconds limit = std::chrono::seconds(60));
 
     struct State;
 

@@ -29,14 +29,18 @@ int toMilliseconds(time_t seconds, time_t microseconds) {
 
 enum class Wait { Ready, TimedOut, Woken, Failed };
 
-// Waits for events on the socket, or for the wake descriptor.
+// A wait that only the peer or a stop ends.
+constexpr int kUntilPeerOrStop = -1;
+
+// Waits for events on the socket, or for the wake descriptor; a negative
+// time-out waits without limit.
 Wait waitFor(int sock, int wakeFd, short events, int timeoutMs) {
     pollfd fds[2] = {{sock, events, 0}, {wakeFd, POLLIN, 0}};
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
         int left = static_cast<int>(
             std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
-        int n = ::poll(fds, 2, std::max(left, 0));
+        int n = ::poll(fds, 2, timeoutMs < 0 ? -1 : std::max(left, 0));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Wait::Failed;
         if (fds[1].revents != 0) return Wait::Woken;
@@ -225,18 +229,26 @@ void ConnectionServer::closeConnections() {
     (void)written;
 }
 
+int ConnectionServer::bindLoopbackPort() {
+    const int port = bind_to_any_port("127.0.0.1");
+    // A second listen() on a listening socket sets its queue's length.
+    if (port > 0 && ::listen(svr_sock_, SOMAXCONN) != 0) return -1;
+    return port;
+}
+
 bool ConnectionServer::process_and_close_socket(socket_t sock) {
     const int readTimeoutMs = toMilliseconds(read_timeout_sec_, read_timeout_usec_);
-    ConnectionStream stream(sock, m_wakeFd, readTimeoutMs,
-                            toMilliseconds(write_timeout_sec_, write_timeout_usec_));
+    // A request is waited for until the client sends it or goes away, and
+    // an answer until the client reads it or goes away.
+    ConnectionStream stream(sock, m_wakeFd, kUntilPeerOrStop, kUntilPeerOrStop);
     const int keepAliveMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
     bool clean = true;
     bool first = true;
     while (!m_closing) {
-        // The first request gets as long as any read; later ones as long as
-        // a connection may stay idle.
+        // The first request is waited for until it comes; later ones as
+        // long as a connection may stay idle.
         if (stream.buffered() == 0) {
-            Wait wait = waitFor(sock, m_wakeFd, POLLIN, first ? readTimeoutMs : keepAliveMs);
+            Wait wait = waitFor(sock, m_wakeFd, POLLIN, first ? kUntilPeerOrStop : keepAliveMs);
             if (wait != Wait::Ready || stream.peerClosed()) break;
         }
         first = false;

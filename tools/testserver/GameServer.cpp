@@ -125,6 +125,11 @@ size_t GameServer::connectionCount() const {
     return ports.size();
 }
 
+size_t GameServer::unansweredCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_unanswered;
+}
+
 void GameServer::setResponder(Responder responder) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_responder = std::move(responder);
@@ -159,6 +164,17 @@ Reply GameServer::nextReply(const RecordedCall& call) {
 
 void GameServer::handle(const httplib::Request& request, httplib::Response& response) {
     touch();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_unanswered;
+    }
+    struct Answered {
+        GameServer* server;
+        ~Answered() {
+            std::lock_guard<std::mutex> lock(server->m_mutex);
+            --server->m_unanswered;
+        }
+    } answered{this};
     RecordedCall call;
     call.method = request.method;
     call.path = request.path;

@@ -84,6 +84,9 @@ public:
     bool waitForCalls(size_t count, std::chrono::milliseconds timeout) const;
     // Distinct client connections seen so far.
     size_t connectionCount() const;
+    // Calls taken whose answer has not been handed to the connection yet
+    // (a scripted delay, a responder still at work).
+    size_t unansweredCount() const;
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
@@ -93,6 +96,7 @@ private:
     mutable std::condition_variable m_recorded;
     std::map<std::string, std::deque<Reply>> m_scripts;
     std::vector<RecordedCall> m_calls;
+    size_t m_unanswered = 0;
     Responder m_responder;
     long long m_heartbeatTime = 0;
     bool m_heartbeatTimeSet = false;

@@ -159,6 +159,8 @@ public:
         }
         return out;
     }
+    // Nothing taken and still unanswered.
+    bool idle() const { return server_->unansweredCount() == 0; }
     bool waitForCalls(size_t count, std::chrono::milliseconds timeout) const {
         return server_->waitForCalls(count, timeout);
     }

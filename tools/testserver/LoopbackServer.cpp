@@ -1,5 +1,6 @@
 #include "tools/testserver/LoopbackServer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <httplib.h>
@@ -34,7 +35,7 @@ bool LoopbackServer::isRunning() const {
 }
 
 void LoopbackServer::start() {
-    m_port = m_http->bind_to_any_port("127.0.0.1");
+    m_port = m_http->bindLoopbackPort();
     if (m_port <= 0) throw std::runtime_error("cannot bind a loopback port");
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -47,13 +48,21 @@ void LoopbackServer::start() {
 }
 
 void LoopbackServer::watch() {
-    auto deadline = std::chrono::steady_clock::now() + m_limits.overall;
+    using Clock = std::chrono::steady_clock;
+    const bool overall = m_limits.overall.count() > 0;
+    const bool idle = m_limits.idle.count() > 0;
+    const auto deadline = Clock::now() + m_limits.overall;
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
-        auto now = std::chrono::steady_clock::now();
-        auto idleEnd = m_lastActivity + m_limits.idle;
-        if (now >= deadline || now >= idleEnd) break;
-        m_stopSignal.wait_until(lock, std::min(deadline, idleEnd));
+        if (!overall && !idle) {
+            m_stopSignal.wait(lock);
+            continue;
+        }
+        const auto now = Clock::now();
+        const auto idleEnd = m_lastActivity + m_limits.idle;
+        if ((overall && now >= deadline) || (idle && now >= idleEnd)) break;
+        m_stopSignal.wait_until(lock, !idle ? deadline : !overall ? idleEnd
+                                                                  : std::min(deadline, idleEnd));
     }
     m_stopping = true;
     lock.unlock();

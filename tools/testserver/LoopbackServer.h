@@ -1,7 +1,7 @@
 // Base of the loopback test servers: an HTTP server on 127.0.0.1 with a port
-// picked by the system, served from its own thread, that stops by itself
-// after an overall time limit or a spell without requests, and always when
-// it is destroyed.
+// picked by the system, served from its own thread, that stops when it is
+// destroyed and, when limits are set, by itself after an overall time or a
+// spell without requests.
 #pragma once
 
 #include <chrono>
@@ -22,11 +22,16 @@ class ConnectionServer;
 class LoopbackServer {
 public:
     struct Limits {
-        std::chrono::milliseconds overall{std::chrono::seconds(240)};
-        std::chrono::milliseconds idle{std::chrono::seconds(60)};
+        // Zero: none. In-process servers have none by default, since a busy
+        // machine can stretch any run or any pause between two requests past
+        // a limit of wall time; a standalone server sets both.
+        std::chrono::milliseconds overall{0};
+        std::chrono::milliseconds idle{0};
         // How long an idle client connection is kept open; a stop closes
-        // idle connections at once.
-        int keepAliveSeconds = 5;
+        // idle connections at once. Longer than libcurl keeps a connection
+        // for reuse (118 s), so the client is always the one that closes
+        // it: a request never goes out on a connection the server is closing.
+        int keepAliveSeconds = 300;
     };
 
     LoopbackServer();

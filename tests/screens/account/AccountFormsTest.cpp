@@ -108,6 +108,7 @@ TEST_F(AccountFormsTest, BackButtonReturnsToTheScreenBelowAndSendsNothing) {
         const size_t calls = world.calls().size();
         press(screen, "btnBack");
         ASSERT_TRUE(pumpUntil([] { return QuorvelLib::Director::s_sceneStack.size() == 1; }));
+        settle();
         EXPECT_TRUE(topIs<ferv::MenuChangePassword>());
         EXPECT_EQ(world.calls().size(), calls);
     }

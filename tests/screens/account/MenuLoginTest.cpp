@@ -144,6 +144,7 @@ TEST_F(MenuLoginTest, ForgotOpensTheResetFormAndBackLeavesWithoutACall) {
     ASSERT_TRUE(pumpUntil([] { return topIs<MenuLogin>(); }));
     press(screen, "btnBack");
     ASSERT_TRUE(pumpUntil([] { return QuorvelLib::Director::s_sceneStack.size() == 1; }));
+    settle();
     EXPECT_TRUE(topIs<ferv::MenuRegister>());
     EXPECT_EQ(world.calls().size(), calls);
 }

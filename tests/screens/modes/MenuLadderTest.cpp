@@ -284,6 +284,8 @@ TEST_F(MenuLadderTest, ThePayoutShowsItsAmountAndRefetchesOnlyOnZero) {
         reply.__set_ReputationGot(12);
         ladder.setReceive(reply);
         MenuLadder* screen = openLadder();
+        // The opening's own list call is counted before the claim.
+        settle();
         const size_t lists = world.callsTo(MenuLadder::kGetOpList).size();
         screen->onRecieve(nullptr);
         drain();

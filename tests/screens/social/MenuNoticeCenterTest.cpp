@@ -237,6 +237,7 @@ TEST_F(MenuNoticeCenterTest, AnActionAsksForTheAnnouncementsThenTheCounts) {
     world.edit([](testserver::WorldState& s) { s.noticeCount.__set_MailCount(4); });
     open();
     ASSERT_TRUE(started());
+    settle();
     const size_t before = world.calls().size();
     screen->afterAnnouncementAction();
     ASSERT_TRUE(pumpUntil(
@@ -291,6 +292,7 @@ TEST_F(MenuNoticeCenterTest, TheMailTabShowsClaimButtonsOnlyForUnclaimedMails) {
     // A second visit builds nothing and marks nothing read.
     screen->onMail(screen->getControlByName("btnMail"));
     frames.step(10);
+    settle();
     EXPECT_EQ(rowIds(screen, "lstMails").size(), 4u);
     EXPECT_EQ(world.callsTo(1205).size(), 1u);
 }

@@ -224,6 +224,8 @@ TEST_F(MenuUnionFormationTest, APositionPressOpensTheListForItsPlayerUnlessHidde
 
 TEST_F(MenuUnionFormationTest, TheSharedLayoutsCardButtonsDoNothingHere) {
     MenuUnionFormation* screen = open();
+    // The screens' own calls on entry are counted before the presses.
+    settle();
     const auto before = lineUp().TeamPositions.position2players;
     const size_t calls = world.calls().size();
     engine::Node* button = positionButton(screen, 10);
@@ -236,8 +238,8 @@ TEST_F(MenuUnionFormationTest, TheSharedLayoutsCardButtonsDoNothingHere) {
     }
     ASSERT_NE(screen->getMenuEventHandle("onDetailInfo"), nullptr);
     (screen->*screen->getMenuEventHandle("onDetailInfo"))(button);
-    drain();
     frames.step(3);
+    settle();
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(lineUp().TeamPositions.position2players, before);
     EXPECT_EQ(screen->getSelectedPosition(), -1);

@@ -41,9 +41,11 @@ protected:
         EngineFixture::TearDown();
     }
 
-    // Frames (the main thread's queue) until the predicate holds.
+    // Frames (the main thread's queue) until the predicate holds. The limit
+    // is real time, not a count of frames: the socket's own time-outs are
+    // real time, and a busy machine runs fewer frames in them.
     bool pumpUntil(const std::function<bool()>& done) {
-        return frames.waitForWithThreads(done, 2000, 2);
+        return testsupport::waitUntil(done, std::chrono::seconds(60), [this] { frames.step(); });
     }
 
     static ks::ChatRequest message(const std::string& text) {

@@ -2,8 +2,10 @@
 // could not decode, answer ranges and HEAD as the download tests expect, and
 // answer every request on a connection however slowly the client sends it.
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -181,6 +183,45 @@ TEST(LoopbackServers, WaitForAClientThatIsSlowToSend) {
             ASSERT_TRUE(connection.send(postTo("/unknown", "body"))) << each.name;
             EXPECT_EQ(connection.readStatus(), 404) << each.name << " request " << i;
         }
+    }
+}
+
+TEST(LoopbackServers, AnswerEveryConnectionOfABurst) {
+    // A few hundred clients connect at once, far more than the library's
+    // own accept queue holds, and send only once all are connected: each
+    // connection is accepted, waits for its request however long the others
+    // take to connect, and is answered.
+    constexpr int kConnections = 500;
+    for (const ServerCase& each : kServers) {
+        SCOPED_TRACE(each.name);
+        std::unique_ptr<LoopbackServer> server = each.make();
+        std::mutex mutex;
+        std::condition_variable allConnected;
+        int connected = 0;
+        std::vector<int> statuses(kConnections, -1);
+        std::vector<std::thread> clients;
+        for (int i = 0; i < kConnections; ++i) {
+            clients.emplace_back([&, i] {
+                RawConnection connection(server->port());
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    ++connected;
+                    allConnected.notify_all();
+                    allConnected.wait(lock, [&] { return connected == kConnections; });
+                }
+                statuses[static_cast<size_t>(i)] =
+                    connection.connected() && connection.send(postTo("/unknown", "burst"))
+                        ? connection.readStatus()
+                        : 0;
+            });
+        }
+        for (std::thread& client : clients) client.join();
+        int answered = 0;
+        for (int i = 0; i < kConnections; ++i) {
+            EXPECT_EQ(statuses[static_cast<size_t>(i)], 404) << "connection " << i;
+            answered += statuses[static_cast<size_t>(i)] == 404 ? 1 : 0;
+        }
+        EXPECT_EQ(answered, kConnections);
     }
 }
 
