@@ -244,6 +244,12 @@ std::string Explorer::brokenPromise(double idleFor, bool* waitMore) {
         if (screen == nullptr) continue;
         const int waiting = waitingLocks(*screen);
         pending = pending || waiting > 0;
+        // A screen that keeps its hold on purpose (under its own failure
+        // dialog) gives it back through that dialog.
+        if (screen->holdsInputOnPurpose()) {
+            pending = true;
+            continue;
+        }
         if (screen->getWebLockCount() > waiting)
             return std::to_string(screen->getWebLockCount() - waiting) + " input lock(s) left on " +
                    screenName(scene) + " with nothing pending; top " + where();

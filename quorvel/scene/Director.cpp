@@ -71,6 +71,20 @@ void Director::_popSceneUnlinked() {
     _popSceneInStack();
 }
 
+void Director::unlinkFromDrawn(Scene* gone) {
+    // A screen that already left this frame is still drawn until the next
+    // one, over the screen leaving now, which the engine frees at once: no
+    // link from what is drawn may lead there.
+    auto* running = dynamic_cast<Scene*>(engineDirector()->getRunningScene());
+    for (Scene* scene = running; scene != nullptr && scene != gone;
+         scene = scene->getParentScene()) {
+        if (scene->getParentScene() == gone) {
+            scene->setParentScene(nullptr);
+            return;
+        }
+    }
+}
+
 void Director::_replaceSceneInStack(Scene* scene) {
     _popSceneInStack();
     _pushSceneInStack(scene);
@@ -116,6 +130,7 @@ void Director::pushScene(Scene* scene, engine::TransitionScene* transition) {
 
 void Director::popScene() {
     if (!passesGuard() || s_sceneStack.size() < 2) return;
+    unlinkFromDrawn(s_sceneStack.back());
     _popSceneInStack();
     engineDirector()->popScene();
     touchOff();
@@ -124,6 +139,7 @@ void Director::popScene() {
 
 void Director::replaceScene(Scene* scene) {
     if (!passesGuard() || scene == nullptr) return;
+    if (!s_sceneStack.empty()) unlinkFromDrawn(s_sceneStack.back());
     _replaceSceneInStack(scene);
     engineDirector()->replaceScene(scene);
     touchOff();
@@ -132,6 +148,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene, engine::TransitionScene* transition) {
     if (!passesGuard() || scene == nullptr) return;
+    if (!s_sceneStack.empty()) unlinkFromDrawn(s_sceneStack.back());
     _replaceSceneInStack(scene);
     engineDirector()->replaceScene(transition != nullptr ? static_cast<engine::Scene*>(transition)
                                                          : scene);

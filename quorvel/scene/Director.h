@@ -84,6 +84,8 @@ private:
     // frees the covered ones at once while the top is still drawn this
     // frame, so the popped screen keeps no link to the one below.
     static void _popSceneUnlinked();
+    // Cuts the link from the scene still drawn this frame to one leaving now.
+    static void unlinkFromDrawn(Scene* gone);
     template <class T>
     static bool isTopOfType();
     template <class T>

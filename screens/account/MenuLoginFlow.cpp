@@ -719,6 +719,8 @@ void MenuLoginFlow::handOver() {
 
 void MenuLoginFlow::showErrorDialog(int titleText, const std::string& message) {
     const std::string title = textOf(titleText);
+    // The flow keeps its hold under the dialog until its button is pressed.
+    setHoldsInputOnPurpose(true);
     // The server's text is shown as it stands; it never becomes a format.
     ConfirmDialog::confirm(title.c_str(), message.c_str(), kDialogButton, this, kErrorDialogGuid,
                            0);
@@ -734,6 +736,7 @@ void MenuLoginFlow::confirmWebResponceFail(const std::string& message, int resul
         return;
     }
     if (result == HttpResponce::kUndecodableResult) VisitLog::sendErrorReport(record);
+    setHoldsInputOnPurpose(true);
     ConfirmDialog::confirm("", message.c_str(), kDialogButton, this, kErrorDialogGuid, 0);
 }
 
@@ -753,6 +756,7 @@ void MenuLoginFlow::SolveConfirmDialogResult(int guid, int buttonCode, int) {
     // The base's update and back-to-intro dialogs share id 1; their buttons
     // act by themselves.
     if (guid > kNetworkDialogGuid || buttonCode != kDialogButton) return;
+    setHoldsInputOnPurpose(false);
     hideWebHint();
     if (NotificationScene* scene = overlay()) scene->hideWebLoading();
     setTouch(true);

@@ -104,4 +104,38 @@ TEST_F(BackdropTest, DestroyedBufferUserIsForgotten) {
     EXPECT_EQ(engineDirector()->getBackgroundNode(), nullptr);
 }
 
+TEST_F(BackdropTest, APopupThatPopsItselfAndTheScreenBelowInOneFrameDrawsNothingFreed) {
+    start("screen");
+    Director::pushScene(ProbeScene::named("below"));
+    frames.step();
+    ProbeScene* popup = pushPopup("popup");
+    // The pop-up's answer closes it, then the screen it covered, before the
+    // frame is drawn; the pop-up is still the engine's running scene then.
+    popup->retain();
+    Director::popScene();
+    Director::s_forceTransition = true;
+    Director::popScene();
+    EXPECT_EQ(popup->getParentScene(), nullptr);
+    frames.step(2);
+    popup->release();
+    EXPECT_EQ(libraryStack(), "screen");
+    EXPECT_EQ(engineStack(), "screen");
+}
+
+TEST_F(BackdropTest, APopupThatReplacesTheScreenBelowInTheSameFrameDrawsNothingFreed) {
+    start("screen");
+    Director::pushScene(ProbeScene::named("below"));
+    frames.step();
+    ProbeScene* popup = pushPopup("popup");
+    popup->retain();
+    Director::popScene();
+    Director::s_forceTransition = true;
+    Director::replaceScene(ProbeScene::named("next"));
+    EXPECT_EQ(popup->getParentScene(), nullptr);
+    frames.step(2);
+    popup->release();
+    EXPECT_EQ(libraryStack(), "screen,next");
+    EXPECT_EQ(engineStack(), "screen,next");
+}
+
 }  // namespace
