@@ -562,6 +562,9 @@ int HeadlessRunner::run() {
                 " s; score " + std::to_string(result.Score0) + "-" + std::to_string(result.Score1));
     if (explorer != nullptr)
         for (const std::string& text : explorer->summary()) trace.plain(text);
+    // The chat's sockets end with the run, so their network threads are
+    // joined before the servers stop and the process ends.
+    ferv::ChatManager::sharedChatManager()->reset();
     if (!stopped.empty()) {
         trace.plain("kickvale-client: stopped: " + stopped);
         return kStopped;

@@ -371,6 +371,8 @@ TEST_F(MenuLadderTest, TheContentShowsAfterTheFirstListAndAFailedOneClosesTwoScr
     EXPECT_FALSE(shown(screen, "root"));
     EXPECT_EQ(labelOf(screen, "name"), "");
 
+    // Held so that the list is still out when the pushed screen is read.
+    world.holdNextAnswer(MenuLadder::kGetOpList, 1000);
     screen = push(MenuLadder::create());
     EXPECT_FALSE(shown(screen, "root"));
     drain();
