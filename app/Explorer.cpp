@@ -14,7 +14,9 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/net/HttpManager.h"
 #include "quorvel/net/HttpResponce.h"
+#include "quorvel/net/HttpWorkerClient.h"
 #include "idl/calls/CallManifest.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
 #include "quorvel/scene/Director.h"
@@ -60,6 +62,18 @@ int waitingLocks(const ferv::MenuCommon& screen) {
     for (long long id : screen.getLockedRequests())
         if (id >= 0 && std::find(ids.begin(), ids.end(), id) != ids.end()) ++waiting;
     return waiting;
+}
+
+// Requests handed to the clients and not yet delivered to their records. A
+// finished transfer counts until it is delivered: otherwise a loopback
+// reply that came in before the step looks idle on a fast machine and busy
+// on a slow one.
+int requestsOut() {
+    QuorvelLib::HttpManager* manager = QuorvelLib::HttpManager::sharedHttpManager();
+    int out = 0;
+    for (int c = 0; c < QuorvelLib::HttpManager::kClientCount; ++c)
+        out += manager->getClient(c).getOutstandingCount();
+    return out;
 }
 
 // Whether the scene plays a timeline that has not ended.
@@ -116,6 +130,7 @@ void Explorer::callSent(const std::string& nameKey, const std::string& url, int 
     if (!started_ || setup_.world == nullptr || service == 0 || service == kHeartbeatService ||
         service == kVisitLogService || CallManifest::shared().find(service) == nullptr)
         return;
+    if (setup_.refusals != nullptr) setup_.refusals->callSent();
     // The call is not queued yet: the one-shot reply is in place before
     // the server can see it.
     // The fate of a call hangs on the seed, its service and how many calls
@@ -326,9 +341,14 @@ bool Explorer::frame(double now, int callsInFlight, std::string* stopped) {
         return true;
     }
 
-    // Waiting for the client to be idle.
+    // Waiting for the client to be idle: no request out, and every reply
+    // taken by its screen, or left with the manager by a screen that no
+    // longer polls (its count then stays the same while the client settles).
+    const size_t unsolved = QuorvelLib::HttpManager::sharedHttpManager()->getUnsolvedCount();
     const bool idle = top != nullptr && director->getRunningScene() == top &&
-                      !QuorvelLib::Director::isInTransition() && callsInFlight == 0;
+                      !QuorvelLib::Director::isInTransition() && callsInFlight == 0 &&
+                      requestsOut() == 0 && (idleSince_ < 0 || unsolved == unsolvedWhenIdle_);
+    unsolvedWhenIdle_ = unsolved;
     if (!idle) {
         idleSince_ = -1.0;
         if (now - waitSince_ >= setup_.stuckSeconds) {

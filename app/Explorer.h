@@ -118,6 +118,8 @@ private:
     Phase phase_ = Phase::Waiting;
     double waitSince_ = 0.0;
     double idleSince_ = -1.0;
+    // The manager's count of replies no screen has taken, as last seen.
+    size_t unsolvedWhenIdle_ = 0;
     double now_ = 0.0;
     Action chosen_;
     engine::Vec2 point_;

@@ -16,6 +16,7 @@ void RefusalCheck::expect(const Scripted& reply) {
 
 void RefusalCheck::noteChanges(const StateSnapshot& now) {
     for (Open& check : open_) {
+        if (check.settled) continue;
         for (const std::string& name : now.changedSince(check.before))
             if (std::find(check.changed.begin(), check.changed.end(), name) == check.changed.end())
                 check.changed.push_back(name);
@@ -23,6 +24,7 @@ void RefusalCheck::noteChanges(const StateSnapshot& now) {
 }
 
 void RefusalCheck::replyHandedOver(long long id, int32_t service, bool finished, int result) {
+    inHook_ = id;
     bool refused = false;
     auto it = scripted_.find(service);
     // The servers hand the scripted replies out in order; a reply that does
@@ -38,7 +40,10 @@ void RefusalCheck::replyHandedOver(long long id, int32_t service, bool finished,
 }
 
 void RefusalCheck::replyHandled(long long id) {
+    inHook_ = -1;
     if (open_.empty()) return;
+    for (Open& check : open_)
+        if (check.reply == id) check.handled = true;
     const bool others = std::any_of(open_.begin(), open_.end(),
                                     [&](const Open& check) { return check.reply != id; });
     if (!others) return;
@@ -51,7 +56,18 @@ void RefusalCheck::replyHandled(long long id) {
 void RefusalCheck::refusedPress(const std::string& callback) {
     const StateSnapshot now = take_();
     noteChanges(now);
-    open_.push_back(Open{"press " + callback, -1, now, {}});
+    open_.push_back(Open{"press " + callback, -1, now, {}, true});
+}
+
+void RefusalCheck::callSent() {
+    const bool due = std::any_of(open_.begin(), open_.end(),
+                                 [](const Open& check) { return check.handled && !check.settled; });
+    if (!due) return;
+    // Inside another reply's hook the changes up to that hook were noted
+    // when its reply was handed over; the hook's own are its doing.
+    if (inHook_ < 0) noteChanges(take_());
+    for (Open& check : open_)
+        if (check.handled) check.settled = true;
 }
 
 std::vector<std::string> RefusalCheck::close() {

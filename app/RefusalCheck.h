@@ -4,7 +4,10 @@
 // refused reply is about to be handed to the client (or the press is made)
 // and compared once the client has dealt with it: when the next step
 // starts, or the run ends. What the handlers of other replies change in
-// between is not counted: the copy is taken again after each of them.
+// between is not counted: the copy is taken again after each of them. Once
+// the client has carried on past the refusal with a call of its own (a
+// chain that skips a refused step), what it changes from then on is that
+// chain's doing, and the check compares no further.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +45,9 @@ public:
     void replyHandled(long long id);
     // A press the client must turn down is about to be made.
     void refusedPress(const std::string& callback);
+    // The client sent a call of its own (no periodic one): every check whose
+    // refusal has been dealt with compares now and then no more.
+    void callSent();
 
     // Closes every open check, in the order they opened: "state unchanged
     // after refused 200", "state changed after refused 200: Userbase, Bag"
@@ -55,12 +61,18 @@ private:
         long long reply = -1;
         StateSnapshot before;
         std::vector<std::string> changed;
+        // The refused reply's hook has returned (a press: at once).
+        bool handled = false;
+        // Compared for the last time when the client carried on.
+        bool settled = false;
     };
     void noteChanges(const StateSnapshot& now);
 
     std::map<int32_t, std::deque<int>> scripted_;
     Take take_;
     std::vector<Open> open_;
+    // The reply whose hook is running; -1 between hooks.
+    long long inHook_ = -1;
 };
 
 }  // namespace kickvale

@@ -158,9 +158,10 @@ std::set<std::string> enteredBy(const std::vector<std::string>& lines) {
 
 TEST(ExplorerRunTest, RunsCleanOverSeveralSeedsAndListsTheScreensItNeverEntered) {
     testsupport::TempDir folder;
-    // Seeds 2, 3, 7 and 8 log out and meet the login flow's failure dialog, whose
-    // own hold stays under it; that fault is mended apart.
-    const std::vector<uint32_t> seeds{1, 4, 5, 6};
+    // Seeds 3 and 7 log out and quick-start a new user: the login flow's
+    // chain skips a refused call and carries on, and holds input between its
+    // calls.
+    const std::vector<uint32_t> seeds{1, 2, 3, 4, 5, 6, 7, 8};
     const std::vector<ClientRun> runs = exploreInProcesses(seeds, 300, folder);
     std::set<std::string> reached;
     for (size_t i = 0; i < seeds.size(); ++i) {

@@ -1,7 +1,8 @@
 // The check that a refusal leaves the client state as it was: the snapshot
 // names exactly the fields that changed, and the check counts what the
 // refused reply's hook (or anything outside another reply's hook) changed
-// between the reply and the next step.
+// between the reply and the next step, or until the client carries on with a
+// call of its own.
 #include <string>
 #include <vector>
 
@@ -130,6 +131,61 @@ TEST_F(RefusalCheckTest, OpensOnlyForTheScriptedRefusalsInTheirOrder) {
     reply(refusals, 7, 800, 1, [] {});
     reply(refusals, 8, 804, 2, [] {});
     EXPECT_EQ(refusals.close(), Names{});
+}
+
+// A chain that skips a refused step and carries on with its next call: what
+// it changes from then on (the login flow storing the account list on its
+// way home) is not the refusal's doing; what came before still is.
+TEST_F(RefusalCheckTest, StopsComparingOnceTheClientCarriesOnWithACallOfItsOwn) {
+    struct Case {
+        const char* what;
+        void (*steps)(RefusalCheck&, ferv::GlobalData&);
+        Names lines;
+    };
+    const std::vector<Case> cases = {
+        {"the chain's next call, then a change outside any hook",
+         [](RefusalCheck& r, ferv::GlobalData& d) {
+             r.replyHandedOver(1, 22000, true, -5);
+             r.replyHandled(1);
+             r.callSent();
+             d.setIsInGuild(true);
+         },
+         {"state unchanged after refused 22000"}},
+        {"a change outside any hook before the next call",
+         [](RefusalCheck& r, ferv::GlobalData& d) {
+             r.replyHandedOver(1, 22000, true, -5);
+             r.replyHandled(1);
+             d.setIsInGuild(true);
+             r.callSent();
+         },
+         {"state changed after refused 22000: IsInGuild"}},
+        {"the refused reply's own hook sends on, then takes the payload",
+         [](RefusalCheck& r, ferv::GlobalData& d) {
+             r.replyHandedOver(1, 22000, true, -5);
+             r.callSent();
+             d.getUserbase().SoftMoney = 0;
+             r.replyHandled(1);
+         },
+         {"state changed after refused 22000: Userbase"}},
+        {"another reply's hook changes the state, then sends on",
+         [](RefusalCheck& r, ferv::GlobalData& d) {
+             r.replyHandedOver(1, 22000, true, -5);
+             r.replyHandled(1);
+             r.replyHandedOver(2, 8006, true, 0);
+             d.getUserbase().SoftMoney = 0;
+             r.callSent();
+             r.replyHandled(2);
+             d.setIsInGuild(true);
+         },
+         {"state unchanged after refused 22000"}},
+    };
+    for (const Case& c : cases) {
+        data.getUserbase().SoftMoney = 5000;
+        data.setIsInGuild(false);
+        RefusalCheck refusals = check({{22000, -5}});
+        c.steps(refusals, data);
+        EXPECT_EQ(refusals.close(), c.lines) << c.what;
+    }
 }
 
 TEST_F(RefusalCheckTest, ChecksAPressTheClientTurnsDown) {
