@@ -1,7 +1,7 @@
 #include "quorvel/controls/FadeRecursively.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstddef>
 
 #include "engine/Node.h"
 
@@ -11,8 +11,10 @@ namespace {
 void setTreeOpacity(engine::Node* node, uint8_t opacity) {
     if (!node) return;
     node->setOpacity(opacity);
-    std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) setTreeOpacity(child, opacity);
+    // By index over the live list: no copy per node and frame, and a child
+    // list that changes under the walk is read as it stands.
+    for (std::size_t i = 0; i < node->getChildrenCount(); ++i)
+        setTreeOpacity(node->getChildren()[i], opacity);
 }
 
 // Converted to an unsigned integer and kept to 8 bits; values are clamped
