@@ -10,8 +10,6 @@
 
 namespace ferv {
 
-namespace tr = kickvale::transport;
-namespace ks = kickvale::structs;
 using namespace loginflow;
 
 void MenuLoginFlow::showErrorDialog(int titleText, const std::string& message) {

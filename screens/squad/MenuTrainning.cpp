@@ -16,7 +16,6 @@
 namespace ferv {
 
 namespace ks = kickvale::structs;
-namespace tr = kickvale::transport;
 using namespace trainning;
 
 MenuTrainning::~MenuTrainning() {

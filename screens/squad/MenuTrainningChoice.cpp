@@ -17,7 +17,6 @@
 namespace ferv {
 
 namespace ks = kickvale::structs;
-namespace tr = kickvale::transport;
 using namespace trainning;
 
 void MenuTrainning::initCardList() {
