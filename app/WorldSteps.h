@@ -1,0 +1,68 @@
+// The user's steps of a world in the headless play-through: each tap,
+// typing or trip to the background waits until its screen is on top, idle
+// and settled, then is made through the real touch dispatcher; and the goal
+// screen counts once the last step is made.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "tools/world/WorldFile.h"
+
+namespace engine {
+class Application;
+class Director;
+}  // namespace engine
+
+namespace world {
+class WorldServers;
+}  // namespace world
+
+namespace kickvale {
+
+class RefusalCheck;
+class RunnerTrace;
+
+// Calls whose transfer still runs; finished ones only wait for a frame.
+int callsInFlight();
+
+// Waits in real time, before a frame, while a transfer runs: virtual time
+// then never passes a client's time-out while its transfer is still out, on
+// any machine. Each transfer gets as long as its client's own time-out (and
+// a moment more for the failure to come in), measured from when the one
+// before it ended.
+void waitForCallsInFlight();
+
+class WorldSteps {
+public:
+    // frame runs one frame of the client; a tap's press and release are a
+    // frame apart.
+    WorldSteps(const world::WorldFile& w, RunnerTrace& trace, RefusalCheck& refusals,
+               world::WorldServers& servers, engine::Application* app, engine::Director* director,
+               std::function<void()> frame);
+
+    // After a frame at virtual time now: notes the goal screen on top, then
+    // makes the next step if its screen is ready. False when the run stops
+    // (a step missed); stopped then says why.
+    bool play(double now, std::string* stopped);
+
+    // A refusal's check ends where the user's next step starts.
+    void closeRefusals();
+
+private:
+    void stepDone();
+
+    const world::WorldFile& w_;
+    RunnerTrace& trace_;
+    RefusalCheck& refusals_;
+    world::WorldServers& servers_;
+    engine::Application* app_;
+    engine::Director* director_;
+    std::function<void()> frame_;
+    size_t nextTap_ = 0;
+    double tapReadySince_ = -1.0;
+    double chatBusySince_ = -1.0;
+};
+
+}  // namespace kickvale
