@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -333,7 +334,8 @@ private:
     // ---- Rules over the client state: private part ---------------------
     // Logs a fault of the server's data the first time this store meets it.
     void logDataFault(const char* kind);
-    std::set<std::string> loggedDataFaults_;
+    // Looked up by the text itself: a fault met every frame builds no string.
+    std::set<std::string, std::less<>> loggedDataFaults_;
     // The picture sources of a server picture name; empty for a name that is
     // not a plain file name (logged) or is empty.
     PictureSources profileSources(const std::string& bundleFolder, const std::string& name);

@@ -28,7 +28,9 @@ Friends friendsWhere(const Friends& all, Keep keep) {
 }  // namespace
 
 void GlobalData::logDataFault(const char* kind) {
-    if (loggedDataFaults_.insert(kind).second) engine::log("GlobalData: %s", kind);
+    if (loggedDataFaults_.find(kind) != loggedDataFaults_.end()) return;
+    loggedDataFaults_.insert(kind);
+    engine::log("GlobalData: %s", kind);
 }
 
 std::vector<ks::ChapterInfo>& GlobalData::getChapterList() {
