@@ -156,7 +156,7 @@ void MenuCampMatch::onMatchStatus(engine::Ref*) {
 void MenuCampMatch::onUpdatePreSecond(float) { refreshCampStatus(); }
 
 void MenuCampMatch::setLabel(const char* name, const std::string& text) {
-    if (auto* label = getControlByName<engine::LabelTTF>(name)) label->setString(text);
+    ui::setLabel(this, name, text);
 }
 
 void MenuCampMatch::playState(const char* timeline) { playActionWithTimes(timeline, 1); }

@@ -85,7 +85,8 @@ protected:
 
     static std::vector<int> idsOf(QuorvelLib::ZelkScrollable* list) {
         std::vector<int> ids;
-        for (const auto& row : list->getItemContainer()->getItemDatas()) ids.push_back(row->getGUID());
+        for (const auto& row : list->getItemContainer()->getItemDatas())
+            ids.push_back(row->getGUID());
         return ids;
     }
 
@@ -103,12 +104,10 @@ TEST_F(ScreenHelpersTest, TextsComeFromTheTableAndBadFormatsShowUnexpanded) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {1, {7}, "Lv.7"},
-        {2, {3, 9}, "3/9"},
-        {2, {3}, "%d/%d"},         // fewer values than specifiers
-        {3, {5}, "%s wins"},       // a number for a string
-        {3, {"Ana"}, "Ana wins"},
-        {4, {}, "plain"},
+        {1, {7}, "Lv.7"},         {2, {3, 9}, "3/9"},
+        {2, {3}, "%d/%d"},    // fewer values than specifiers
+        {3, {5}, "%s wins"},  // a number for a string
+        {3, {"Ana"}, "Ana wins"}, {4, {}, "plain"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -122,39 +121,32 @@ TEST_F(ScreenHelpersTest, TextsComeFromTheTableAndBadFormatsShowUnexpanded) {
 TEST_F(ScreenHelpersTest, LabelsAndShownControlsPassOverWhatIsMissingOrOfAnotherKind) {
     struct Case {
         const char* what;
+        bool eitherKind;  // setLabelText rather than setLabel
         QuorvelLib::NodeContainer* container;
         const char* name;
         std::string ttfText;  // what the TTF label then shows
         std::string bmText;   // and the bitmap-font label
     };
-    const std::vector<Case> setLabelCases = {
-        {"no container", nullptr, "ttf", "old", "old"},
-        {"no control", screen, "none", "old", "old"},
-        {"a bitmap-font label", screen, "bm", "old", "old"},
-        {"a sprite", screen, "sprite", "old", "old"},
-        {"the label", screen, "ttf", "new", "old"},
+    const std::vector<Case> cases = {
+        {"no container", false, nullptr, "ttf", "old", "old"},
+        {"no control", false, screen, "none", "old", "old"},
+        {"a bitmap-font label", false, screen, "bm", "old", "old"},
+        {"a sprite", false, screen, "sprite", "old", "old"},
+        {"the label", false, screen, "ttf", "new", "old"},
+        {"either kind, no container", true, nullptr, "ttf", "old", "old"},
+        {"either kind, no control", true, screen, "none", "old", "old"},
+        {"either kind, a sprite", true, screen, "sprite", "old", "old"},
+        {"either kind, a bitmap-font label", true, screen, "bm", "old", "new"},
+        {"either kind, a TTF label", true, screen, "ttf", "new", "old"},
     };
-    for (const Case& c : setLabelCases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ttf->setString("old");
         bm->setString("old");
-        ferv::ui::setLabel(c.container, c.name, "new");
-        EXPECT_EQ(c.ttfText, ttf->getString());
-        EXPECT_EQ(c.bmText, bm->getString());
-    }
-
-    const std::vector<Case> anyLabelCases = {
-        {"no container", nullptr, "ttf", "old", "old"},
-        {"no control", screen, "none", "old", "old"},
-        {"a sprite", screen, "sprite", "old", "old"},
-        {"a bitmap-font label", screen, "bm", "old", "new"},
-        {"a TTF label", screen, "ttf", "new", "old"},
-    };
-    for (const Case& c : anyLabelCases) {
-        SCOPED_TRACE(c.what);
-        ttf->setString("old");
-        bm->setString("old");
-        ferv::ui::setLabelText(c.container, c.name, "new");
+        if (c.eitherKind)
+            ferv::ui::setLabelText(c.container, c.name, "new");
+        else
+            ferv::ui::setLabel(c.container, c.name, "new");
         EXPECT_EQ(c.ttfText, ttf->getString());
         EXPECT_EQ(c.bmText, bm->getString());
     }
@@ -181,22 +173,15 @@ TEST_F(ScreenHelpersTest, AFilledListHoldsTheNewRowsInOrderWithTheScreenAsHolder
     auto old = rows({9, 8});
     list->addItems(old, false, false);
 
-    struct Case {
-        const char* what;
-        ferv::ui::ListSetup setup;
-        std::vector<int> ids;
-    };
-    const std::vector<Case> cases = {
-        {"cleared", ferv::ui::ListSetup().clear().animation(-1), {1, 2, 3}},
-        {"appended", ferv::ui::ListSetup().animation(2), {1, 2, 3, 4, 5}},
-    };
-    auto first = rows({1, 2, 3});
-    ASSERT_TRUE(ferv::ui::fillList(list, screen, first, cases[0].setup));
-    EXPECT_EQ(cases[0].ids, idsOf(list));
+    auto first = rows({3, 1, 2});
+    ASSERT_TRUE(
+        ferv::ui::fillList(list, screen, first, ferv::ui::ListSetup().clear().animation(-1)));
+    EXPECT_EQ((std::vector<int>{3, 1, 2}), idsOf(list));
     EXPECT_EQ(-1, list->getAnimationAddType());
-    auto more = rows({4, 5});
-    ASSERT_TRUE(ferv::ui::fillList(list, screen, more, cases[1].setup));
-    EXPECT_EQ(cases[1].ids, idsOf(list));
+    // Without the clear the rows go after those there, in their order.
+    auto more = rows({5, 4});
+    ASSERT_TRUE(ferv::ui::fillList(list, screen, more, ferv::ui::ListSetup().animation(2)));
+    EXPECT_EQ((std::vector<int>{3, 1, 2, 5, 4}), idsOf(list));
     EXPECT_EQ(2, list->getAnimationAddType());
     EXPECT_EQ(screen, list->getItemContainer()->getEventHolder());
 }
@@ -240,8 +225,8 @@ TEST_F(ScreenHelpersTest, TheSetupSetsOnlyWhatItNamesAndScrollsWhereItSays) {
         SCOPED_TRACE(static_cast<int>(where));
         container->setPositionY(top + 35.f);
         auto some = rows({1});
-        ASSERT_TRUE(ferv::ui::fillList(list, screen, some,
-                                       ferv::ui::ListSetup().clear().scrolled(where)));
+        ASSERT_TRUE(
+            ferv::ui::fillList(list, screen, some, ferv::ui::ListSetup().clear().scrolled(where)));
         if (where == ferv::ui::ListTop::None)
             EXPECT_FLOAT_EQ(top + 35.f, container->getPositionY());
         else
