@@ -2,6 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "match/AClub.h"
 #include "match/APlayer.h"
 #include "match/BattleNodeHelpers.h"
@@ -102,10 +103,7 @@ void initDetailList(QuorvelLib::Scene* screen) {
     GlobalData* data = GlobalData::sharedGlobalData();
     std::vector<QuorvelLib::ZelkItemDataPtr> rows = goalRows(
         data->getGameResult(), data->getCurrentClub0().get(), data->getCurrentClub1().get());
-    list->setAnimationAddType(-1);
-    if (list->getItemContainer() != nullptr) list->getItemContainer()->setEventHolder(screen);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, screen, rows, ui::ListSetup().animation(-1));
 }
 
 }  // namespace goallist

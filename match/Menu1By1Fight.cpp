@@ -5,6 +5,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "getClubTeam_types.h"
 #include "match/AClub.h"
@@ -54,10 +55,7 @@ void Menu1By1Fight::refreshClubList(const ks::ChapterInfo& chapter) {
         row->append<const char*>("name.String", chapter_.ClubList[i].Name.c_str());
         rows.push_back(row);
     }
-    list->setAnimationAddType(2);
-    if (list->getItemContainer() != nullptr) list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().animation(2));
 }
 
 void Menu1By1Fight::registerCallBackFuncs() {
@@ -114,8 +112,7 @@ void Menu1By1Fight::onSetAsClub1(engine::Ref*) {
 void Menu1By1Fight::onChooseUserTeam(engine::Ref*) {
     useOwnTeam_ = !useOwnTeam_;
     if (useOwnTeam_) {
-        battlenodes::setText(this, "club0",
-                             QuorvelLib::TextManager::sharedTextManager()->getText(kOwnTeamText));
+        battlenodes::setText(this, "club0", ui::textOf(kOwnTeamText));
     } else {
         battlenodes::setText(this, "club0", "");
         club0Id_ = -1;
@@ -136,7 +133,7 @@ void Menu1By1Fight::onFight(engine::Ref*) {
 }
 
 void Menu1By1Fight::onClose(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -211,7 +208,7 @@ void Menu1By1Fight::onMatch(HttpResponce* record) {
         if (club != nullptr) club->initHpsFromServer(hps);
     GlobalData::s_initResult = reply.MatchResult;
     data->setGameResult(reply.MatchResult);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (ScnGameResultDetail* detail = ScnGameResultDetail::create())
         QuorvelLib::Director::pushScene(detail);
 }

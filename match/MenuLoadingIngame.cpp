@@ -1,5 +1,6 @@
 #include "match/MenuLoadingIngame.h"
 
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "match/AClub.h"
@@ -37,7 +38,7 @@ void MenuLoadingIngame::onUpdate(float) {
     if (!handedOver_ && QuorvelLib::ZelkPreloadImage::isPreloadingFinished()) {
         handedOver_ = true;
         ScnAmazingBattle* battle = ScnAmazingBattle::createBattle(Club_0_, Club_1_, GameResult_);
-        engine::Director::getInstance()->setTouchEnabled(false);
+        ui::setTouch(false);
         if (battle != nullptr) {
             QuorvelLib::Director::replaceScene(battle);
         } else {

@@ -3,6 +3,7 @@
 #include "core/GlobalData.h"
 #include "core/MenuMain.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -29,7 +30,7 @@ bool MenuLoadingMainMenu::s_replayMode = false;
 
 void MenuLoadingMainMenu::returnLoading() {
     s_replayMode = false;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuLoadingMainMenu* loading = MenuLoadingMainMenu::create())
         QuorvelLib::Director::replaceScene(loading);
 }
@@ -78,7 +79,7 @@ void MenuLoadingMainMenu::onUpdate(float) {
 void MenuLoadingMainMenu::goHome(const char* why) {
     engine::log("return loading: %s; back to the home screen", why);
     routed_ = true;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popSceneToFirst<MenuMain>();
     const auto& stack = QuorvelLib::Director::getSceneStack();
     if (!stack.empty() && stack.back() == this) {
@@ -95,7 +96,7 @@ void MenuLoadingMainMenu::return2MenuFromIngame() {
             engine::Director::getInstance()->getRunningScene())
         return;
     GlobalData* data = GlobalData::sharedGlobalData();
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     // The pops free the screens below at once, while this screen is still
     // drawn in this frame: it must not reach them through its parent link.
     setParentScene(nullptr);

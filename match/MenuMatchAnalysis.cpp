@@ -5,6 +5,7 @@
 
 #include "core/GlobalData.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "match/AClub.h"
 #include "match/APlayer.h"
@@ -29,8 +30,6 @@ const int appraise[12] = {315, 316, 317, 318, 319, 320, 321, 322, 323, 324, 325,
 namespace {
 
 namespace ks = kickvale::structs;
-
-std::string tableText(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
 
 struct Duel {
     int attacker;
@@ -105,8 +104,8 @@ bool MenuMatchAnalysis::onInit() {
     overallTexts(result.Score0, result.Score1, ids);
     battlenodes::setText(
         this, "overall",
-        QuorvelLib::string_format("%s,%s。%s", tableText(ids[0]).c_str(), tableText(ids[1]).c_str(),
-                                  tableText(ids[2]).c_str()));
+        QuorvelLib::string_format("%s,%s。%s", ui::textOf(ids[0]).c_str(),
+                                  ui::textOf(ids[1]).c_str(), ui::textOf(ids[2]).c_str()));
     refreshAnalysisList();
     return true;
 }
@@ -141,8 +140,7 @@ std::vector<QuorvelLib::ZelkItemDataPtr> MenuMatchAnalysis::analysisRows() {
                            : point.playerId == keeper ? kKeeperText
                                                       : kDefenderText;
         // The format is a table entry: only a name and a count can be read.
-        const std::string sentence =
-            QuorvelLib::safe_format(tableText(format), {card.Name, point.count});
+        const std::string sentence = ui::formatText(format, {card.Name, point.count});
         row->append<const char*>("analysis.String", sentence.c_str());
         row->append<float>("pb.Length", shortfall(point));
         rows.push_back(row);
@@ -155,11 +153,7 @@ void MenuMatchAnalysis::refreshAnalysisList() {
     battlenodes::showNode(getControlByName("noweakpoint"), rows.empty());
     auto* list = getControlByName<QuorvelLib::ZelkList>("lstDetail");
     if (list == nullptr) return;
-    list->clear();
-    list->setAnimationAddType(-1);
-    if (list->getItemContainer() != nullptr) list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().animation(-1));
 }
 
 void MenuMatchAnalysis::registerCallBackFuncs() {
@@ -178,7 +172,7 @@ void MenuMatchAnalysis::onCardPlayer(engine::Ref* sender, unsigned) {
     if (player == nullptr) return;
     GlobalData::sharedGlobalData()->setCurPlayer(player->getPlayerData());
     MenuPlayerDetail::s_openMode = 2;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuPlayerDetail* detail = MenuPlayerDetail::create())
         QuorvelLib::Director::pushScene(detail);
 }
@@ -194,12 +188,12 @@ void MenuMatchAnalysis::onUpdatePlayer(engine::Ref* sender) {
 }
 
 void MenuMatchAnalysis::onGacha(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuGachaNew* gacha = MenuGachaNew::create()) QuorvelLib::Director::pushScene(gacha);
 }
 
 void MenuMatchAnalysis::onBuy(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuShopPlayerPack* shop = MenuShopPlayerPack::create())
         QuorvelLib::Director::pushScene(shop);
 }

@@ -6,6 +6,7 @@
 #include "core/GlobalData.h"
 #include "core/Saturate.h"
 #include "core/MenuLevelUp.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -40,8 +41,6 @@ struct CurrencyRow {
 // By row guid: crystal, ball soul, skill drug, skill locker, stimulant.
 constexpr CurrencyRow kCurrencies[] = {
     {"crystal", 17}, {"ballSoul", 23}, {"skillDrug", 32}, {"skillLocker", 19}, {"stateDrug", 21}};
-
-std::string text(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
 
 // The level's entry of the level table; 0 when the table lacks it.
 int levelExp(int level) {
@@ -79,7 +78,7 @@ bool ScnAccount::onInit() {
     battlenodes::setText(this, "lv", QuorvelLib::i2string(before.Level));
     data->setAvatar(before.Profile.c_str(), this, "");
     battlenodes::setText(this, "name", after.Name);
-    const std::string ahead = text(result.Score0 >= result.Score1 ? kAheadText : kBehindText);
+    const std::string ahead = ui::textOf(result.Score0 >= result.Score1 ? kAheadText : kBehindText);
     battlenodes::setText(this, "goalDiff",
                          QuorvelLib::string_format("%s: %d", ahead.c_str(),
                                                    std::abs(differenceOf(result.Score0, result.Score1))));
@@ -190,10 +189,7 @@ void ScnAccount::initBonusList() {
     auto* list = getControlByName<QuorvelLib::ZelkHList>("bonusList");
     if (list == nullptr) return;
     list->registerEvent(kRowBoundEvent, this, &ScnAccount::onListDataBind);
-    list->setAnimationAddType(0);
-    if (list->getItemContainer() != nullptr) list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().animation(0));
 }
 
 void ScnAccount::onListDataBind(engine::Ref* sender) {
@@ -217,7 +213,7 @@ void ScnAccount::onListDataBind(engine::Ref* sender) {
             reward->addChild(actor);
         }
         actor->playActionWithTimes(kCurrencies[g].timeline, 1);
-        battlenodes::setText(actor, "name", text(kCurrencies[g].text));
+        battlenodes::setText(actor, "name", ui::textOf(kCurrencies[g].text));
         battlenodes::setText(
             actor, "num", QuorvelLib::string_format("x%d", cell->getLinkItemData()->getCategory()));
     }
@@ -241,7 +237,7 @@ void ScnAccount::updateExpBar() {
             CurrentExp_ = 0;
             battlenodes::setText(this, "lv", QuorvelLib::i2string(after.Level));
             NextLevelExp_ = levelExp(after.Level);
-            engine::Director::getInstance()->setTouchEnabled(false);
+            ui::setTouch(false);
             if (MenuLevelUp* popup = MenuLevelUp::create()) QuorvelLib::Director::pushScene(popup);
         }
     }
@@ -270,7 +266,7 @@ void ScnAccount::registerCallBackFuncs() {
 void ScnAccount::onAdd(engine::Node*) {}
 
 void ScnAccount::onNext(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     // The tutorial's own steps take the user on from here.
     if (QuorvelLib::TutorialRegistry::s_enableTutorial) {
         QuorvelLib::ZelkTutorial::setTutorialParam("HasMatchEnd", 1);
@@ -280,7 +276,7 @@ void ScnAccount::onNext(engine::Ref*) {
 }
 
 void ScnAccount::onAnalysis(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuMatchAnalysis* analysis = MenuMatchAnalysis::create())
         QuorvelLib::Director::pushScene(analysis);
 }
@@ -294,7 +290,7 @@ void ScnAccount::onCardGoods(engine::Ref* sender, unsigned) {
     const int g = row->getGUID();
     if (g < 0 || static_cast<size_t>(g) >= goods.size()) return;
     data->setCurGoods(goods[g]);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuGoodsDetail* detail = MenuGoodsDetail::create())
         QuorvelLib::Director::pushScene(detail);
 }
@@ -315,7 +311,7 @@ void ScnAccount::onRepeat(engine::Ref*) {
         engine::log("settlement: the match cannot be played again");
         return;
     }
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(battle);
 }
 

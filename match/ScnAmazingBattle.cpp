@@ -4,6 +4,7 @@
 
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -139,8 +140,7 @@ bool ScnAmazingBattle::onInit() {
         setText(topBar_, "score0", "0");
         setText(topBar_, "score1", "0");
         setText(topBar_, "time", "0'0\"");
-        setText(topBar_, "round",
-                QuorvelLib::TextManager::sharedTextManager()->getText(kRoundText));
+        setText(topBar_, "round", ui::textOf(kRoundText));
         playOnce(topBar_, "fadeinbutton");
         clockNode_ = topBarNode("timeprogressnode");
         clockLabel_ = topBarNode("time");

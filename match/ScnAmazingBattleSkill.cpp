@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionInterval.h"
 #include "match/AClub.h"
 #include "match/APlayer.h"
@@ -104,8 +105,7 @@ std::string ScnAmazingBattle::legendEffectText(const std::string& legendType) {
     if (key == "d") text = kLegendDefenceText;
     if (key == "k") text = kLegendKeepText;
     if (text == 0) return key;
-    return QuorvelLib::safe_format(QuorvelLib::TextManager::sharedTextManager()->getText(text),
-                                   {value});
+    return ui::formatText(text, {value});
 }
 
 std::string ScnAmazingBattle::skillNameText(int skillId, APlayer* player, bool rightSide) const {

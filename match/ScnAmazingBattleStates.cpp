@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -330,10 +331,7 @@ void ScnAmazingBattle::closeRound() {
                     number, QuorvelLib::string_format("%s/%d.png", kRoundNumberFolder, coming));
             playOnce(roundPanel_, "action");
         }
-        setTopBarText(
-            "round",
-            QuorvelLib::safe_format(
-                QuorvelLib::TextManager::sharedTextManager()->getText(kRoundNumberText), {coming}));
+        setTopBarText("round", ui::formatText(kRoundNumberText, {coming}));
     }
     forEachCard([](int, Actor* card) {
         if (card->getTag() != kRunTag) playKeepingPhoto(card, "hide");
@@ -574,7 +572,7 @@ void ScnAmazingBattle::handOn() {
     if (s_currentAmazingBattle == this) s_currentAmazingBattle = nullptr;
     switchState(GAME_HANDED_ON);
     QuorvelLib::Scene* next = createEndScreen(GameResult_);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (next != nullptr) QuorvelLib::Director::pushScene(next);
 }
 

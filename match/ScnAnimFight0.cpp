@@ -1,6 +1,7 @@
 #include "match/ScnAnimFight0.h"
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "match/APlayer.h"
@@ -111,7 +112,7 @@ void ScnAnimFight0::showResult() {
     result->setLegendPlayer0(LegendPlayer0_);
     result->setLegendPlayer1(LegendPlayer1_);
     if (result->doinit() == nullptr) return;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(result);
 }
 

@@ -1,5 +1,6 @@
 #include "match/ScnAnimFightResult.h"
 
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -90,7 +91,7 @@ void ScnAnimFightResult::close() {
     if (QuorvelLib::Scene* below = getParentScene()) below->setVisible(true);
     if (ScnTacticsWindow* window = ScnTacticsWindow::getCurrentTacticsWidow())
         window->finalShowCard(WinClub_ == 0);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     // The duel animation below goes in the same pop while this scene is
     // drawn once more: it must not draw the freed scene as its backdrop.
     setShouldRenderParent(false);

@@ -5,6 +5,7 @@
 
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/TransitionScene.h"
@@ -106,7 +107,7 @@ void ScnFormationPreview::onUpdate(float) {
     ScnAmazingBattle* battle = ScnAmazingBattle::createBattle(
         data->getCurrentClub0(), data->getCurrentClub1(), data->getGameResult());
     if (battle == nullptr) return;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(battle);
 }
 
@@ -120,7 +121,7 @@ void ScnFormationPreview::onSkip(engine::Ref*) {
     battle->setGameResult(data->getGameResult());
     if (battle->doinit() == nullptr) return;
     started_ = true;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(battle, engine::TransitionFlipX::create(0.5f, battle));
     battle->skip();
 }

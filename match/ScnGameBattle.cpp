@@ -6,6 +6,7 @@
 
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -107,7 +108,7 @@ void ScnGameBattle::registerCallBackFuncs() {
 }
 
 void ScnGameBattle::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -380,7 +381,7 @@ void ScnGameBattle::openTacticsWindow() {
     window->setStartTime(round->Time - tacticSeconds_);
     window->setRound(roundIndex_);
     if (window->doinit() == nullptr) return;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(window);
 }
 
@@ -433,7 +434,7 @@ void ScnGameBattle::skipGame() {
 void ScnGameBattle::handOn() {
     switchState(HANDED_ON);
     QuorvelLib::Scene* next = ScnAmazingBattle::createEndScreen(GameResult_);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (next != nullptr) QuorvelLib::Director::pushScene(next);
 }
 

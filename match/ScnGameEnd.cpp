@@ -4,6 +4,7 @@
 
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "match/BattleNodeHelpers.h"
 #include "match/GoalList.h"
@@ -93,7 +94,7 @@ void ScnGameEnd::onShowDetail(engine::Node*) {}
 
 void ScnGameEnd::onNext(engine::Ref*) {
     if (NotificationScene* overlay = NotificationScene::current()) overlay->hideIngameInfo();
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (!settlementFollows()) {
         MenuLoadingMainMenu::returnLoading();
         return;
@@ -103,13 +104,13 @@ void ScnGameEnd::onNext(engine::Ref*) {
 }
 
 void ScnGameEnd::onDetail(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (ScnGameResultDetail* detail = ScnGameResultDetail::create())
         QuorvelLib::Director::pushScene(detail);
 }
 
 void ScnGameEnd::onAnalysis(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuMatchAnalysis* analysis = MenuMatchAnalysis::create())
         QuorvelLib::Director::pushScene(analysis);
 }

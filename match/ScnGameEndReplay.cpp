@@ -1,5 +1,6 @@
 #include "match/ScnGameEndReplay.h"
 
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "match/BattleNodeHelpers.h"
 #include "match/GoalList.h"
@@ -41,7 +42,7 @@ void ScnGameEndReplay::registerCallBackFuncs() {
 void ScnGameEndReplay::onShowDetail(engine::Node*) {}
 
 void ScnGameEndReplay::onNext(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     // A replay watched from the settlement screen goes back to it: this
     // screen and the replay.
     if (engine::Director::getInstance()->isSceneTypeOnStack<ScnAccount>()) {
@@ -53,7 +54,7 @@ void ScnGameEndReplay::onNext(engine::Ref*) {
 }
 
 void ScnGameEndReplay::onAnalysis(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuMatchAnalysis* analysis = MenuMatchAnalysis::create())
         QuorvelLib::Director::pushScene(analysis);
 }

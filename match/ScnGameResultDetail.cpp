@@ -2,6 +2,7 @@
 
 #include "core/GlobalData.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "match/AClub.h"
 #include "match/BattleNodeHelpers.h"
@@ -121,10 +122,7 @@ std::vector<QuorvelLib::ZelkItemDataPtr> ScnGameResultDetail::resultRows(
 void ScnGameResultDetail::initResult(QuorvelLib::ZelkList* list, const ks::GameResult& result) {
     if (list == nullptr) return;
     std::vector<QuorvelLib::ZelkItemDataPtr> rows = resultRows(result);
-    list->setAnimationAddType(2);
-    if (list->getItemContainer() != nullptr) list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().animation(2));
 }
 
 bool ScnGameResultDetail::onInit() {
@@ -155,7 +153,7 @@ void ScnGameResultDetail::registerCallBackFuncs() {
 }
 
 void ScnGameResultDetail::onClose(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -1,5 +1,6 @@
 #include "match/ScnLeaderSkill.h"
 
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "match/APlayer.h"
 #include "match/BattleCards.h"
@@ -41,7 +42,7 @@ void ScnLeaderSkill::onUpdate(float) {
     if (closed_ || getRunningTime() < kShownFor) return;
     closed_ = true;
     clearCurrentResultAnimation(anim_);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

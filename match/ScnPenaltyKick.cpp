@@ -1,6 +1,7 @@
 #include "match/ScnPenaltyKick.h"
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "match/AClub.h"
 #include "match/BattleNodeHelpers.h"
@@ -58,7 +59,7 @@ void ScnPenaltyKick::registerCallBackFuncs() {
 
 void ScnPenaltyKick::onNext(engine::Ref*) {
     GlobalData* data = GlobalData::sharedGlobalData();
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Scene* next = nullptr;
     if (data->getReplayMode()) {
         next = ScnGameEndReplay::create();

@@ -1,6 +1,7 @@
 #include "match/ScnPreview.h"
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -100,7 +101,7 @@ void ScnPreview::onUpdate(float) {
     GlobalData* data = GlobalData::sharedGlobalData();
     ScnAmazingBattle* battle = ScnAmazingBattle::createBattle(
         data->getCurrentClub0(), data->getCurrentClub1(), data->getGameResult());
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (battle == nullptr) {
         engine::log("preview: the match cannot be played; back to the screen that started it");
         QuorvelLib::Director::popScene();

@@ -4,6 +4,7 @@
 
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -166,10 +167,7 @@ bool ScnTacticsWindow::onInit() {
         overlay->setTime(StartTime_);
         overlay->moveToTime(EndTime_, 0.5f);
     }
-    battlenodes::setText(
-        this, "round",
-        QuorvelLib::safe_format(QuorvelLib::TextManager::sharedTextManager()->getText(kRoundText),
-                                {Round_ + 1}));
+    battlenodes::setText(this, "round", ui::formatText(kRoundText, {Round_ + 1}));
     battlenodes::setText(this, "name0", Club_0_->getTeamData().Name);
     battlenodes::setText(this, "name1", Club_1_->getTeamData().Name);
     showNode(getControlByName("nodeQTE"), false);
@@ -370,7 +368,7 @@ void ScnTacticsWindow::stepState(int current) {
                     fight->setLegendType0(types[0]);
                     fight->setLegendType1(types[1]);
                     if (fight->doinit() != nullptr) {
-                        engine::Director::getInstance()->setTouchEnabled(false);
+                        ui::setTouch(false);
                         QuorvelLib::Director::pushScene(fight);
                     }
                 }
@@ -409,8 +407,7 @@ void ScnTacticsWindow::stepState(int current) {
                     battlenodes::setText(result, "action",
                                          BattleCards::activeSkillName(winnerSkill));
                     battlenodes::setText(result, "result",
-                                         QuorvelLib::TextManager::sharedTextManager()->getText(
-                                             Failed_ ? kDefenderWonText : kAttackerWonText));
+                                         ui::textOf(Failed_ ? kDefenderWonText : kAttackerWonText));
                     playOnce(result, "action");
                 }
             }
@@ -463,7 +460,7 @@ void ScnTacticsWindow::stepState(int current) {
 
 void ScnTacticsWindow::closeWindow() {
     clearCurrentResultAnimation(resultAnimation_);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"
@@ -349,7 +350,7 @@ void playMatch(const char* team0File, const char* team1File, const char* resultF
     data->setReplayMode(false);
     data->setReplayGuild(false);
 
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (ScnPreview* preview = ScnPreview::create()) QuorvelLib::Director::pushScene(preview);
 
     if (ScnAmazingBattle* running = battle()) {

@@ -5,6 +5,7 @@
 #include "core/GlobalData.h"
 #include "core/MenuChangeNickName.h"
 #include "core/MenuMain.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"
@@ -170,7 +171,7 @@ int UNFOLD_MANAGE_BTNS(lua_State*) {
 }
 
 int INPUT_NICK_NAME(lua_State*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuChangeNickName* screen = MenuChangeNickName::create())
         QuorvelLib::Director::pushScene(screen);
     return 0;

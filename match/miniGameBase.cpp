@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "match/APlayer.h"
 #include "match/BattleNodeHelpers.h"
@@ -52,10 +53,7 @@ void miniGameBase::onExitExt() {
 
 void miniGameBase::onUpdate(float dt) {
     const float left = std::max(0.f, kTimeLimit - getRunningTime());
-    battlenodes::setText(
-        this, "timeLabel",
-        QuorvelLib::safe_format(QuorvelLib::TextManager::sharedTextManager()->getText(kTimeText),
-                                {static_cast<double>(left)}));
+    battlenodes::setText(this, "timeLabel", ui::formatText(kTimeText, {static_cast<double>(left)}));
     if (!timedOut_ && !won_ && getRunningTime() >= kTimeLimit) {
         timedOut_ = true;
         onTimeOut();
@@ -80,7 +78,7 @@ void miniGameBase::finish() {
         overlay->setAnimSpeed(savedSpeed_);
         overlay->setAnimationSpeed();
     }
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -1,6 +1,7 @@
 #include "screens/account/AccountForms.h"
 
 #include "core/ConfirmDialog.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/TextInputBox.h"
@@ -40,17 +41,9 @@ void setPlaceHolder(QuorvelLib::Scene* scene, const char* box, const std::string
 
 void showDialog(int titleText, int messageText, int buttonCode, ConfirmDialogDelegate* delegate,
                 int guid) {
-    const std::string title = textOf(titleText);
-    const std::string message = textOf(messageText);
+    const std::string title = ui::textOf(titleText);
+    const std::string message = ui::textOf(messageText);
     ConfirmDialog::confirm(title.c_str(), message.c_str(), buttonCode, delegate, guid, 0);
-}
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void showControl(QuorvelLib::Scene* scene, const char* control, bool visible) {
-    if (engine::Node* node = scene->getControlByName(control)) node->setVisible(visible);
 }
 
 void setLabel(QuorvelLib::Scene* scene, const char* control, const std::string& text) {
@@ -58,13 +51,11 @@ void setLabel(QuorvelLib::Scene* scene, const char* control, const std::string& 
         label->setString(text);
 }
 
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
+int32_t packageGType() { return ui::data()->getPackageSpecial().GType; }
 
-int32_t packageGType() { return data()->getPackageSpecial().GType; }
+int32_t partnerGType() { return ui::data()->getPackageSpecial().GType3rd; }
 
-int32_t partnerGType() { return data()->getPackageSpecial().GType3rd; }
-
-GlobalData::AccountRecord* currentAccount() { return data()->getCurrentAccount(); }
+GlobalData::AccountRecord* currentAccount() { return ui::data()->getCurrentAccount(); }
 
 }  // namespace AccountForms
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 
 namespace QuorvelLib {
 class Scene;
@@ -30,12 +31,13 @@ void setPlaceHolder(QuorvelLib::Scene* scene, const char* box, const std::string
 // A one-button dialog of two table texts.
 void showDialog(int titleText, int messageText, int buttonCode, ConfirmDialogDelegate* delegate,
                 int guid);
-std::string textOf(int id);
-void setTouch(bool on);
-void showControl(QuorvelLib::Scene* scene, const char* control, bool visible);
+using ui::setTouch;
+using ui::showControl;
+using ui::textOf;
+// The text of the form's own label kind only.
 void setLabel(QuorvelLib::Scene* scene, const char* control, const std::string& text);
 
-GlobalData* data();
+using ui::data;
 // The type the package's own accounts carry, and the partner's.
 int32_t packageGType();
 int32_t partnerGType();

@@ -7,6 +7,7 @@
 #include "Account_types.h"
 #include "core/Account3rdManager.h"
 #include "core/VisitLog.h"
+#include "core/base/ScreenHelpers.h"
 #include "getAccountUserList_types.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -35,7 +36,7 @@ constexpr int kDeviceRowText = 1514;
 constexpr int32_t kStepLogin = 440;
 constexpr int8_t kUnchanged = 1;
 
-bool partnerAccounts() { return data()->getPackageSpecial().Use3rdAccount; }
+bool partnerAccounts() { return ui::data()->getPackageSpecial().Use3rdAccount; }
 
 void showLoginButton(QuorvelLib::ZelkItem* cell, bool shown) {
     if (cell == nullptr) return;
@@ -69,7 +70,7 @@ void MenuAccountEnter::registerCallBackFuncs() {
 // ---- The users of the accounts and of the device -------------------------------------
 
 void MenuAccountEnter::refreshAccountUsers() {
-    for (const auto& entry : data()->getAccountSystem().Accounts) {
+    for (const auto& entry : ui::data()->getAccountSystem().Accounts) {
         const GlobalData::AccountRecord& account = entry.second;
         if (account.GUID.empty()) continue;
         tr::getAccountUserList::Request request;
@@ -107,7 +108,7 @@ void MenuAccountEnter::onUserList(HttpResponce* record) {
     auto exid = record->getKeyValues().find(kExid);
     if (exid == record->getKeyValues().end() || exid->second.empty()) return;
     const std::string key = exid->second;
-    GlobalData* d = data();
+    GlobalData* d = ui::data();
     if (key == QuorvelLib::getUserUID()) {
         deviceUsers_ = reply.LoginInfoList;
     } else {
@@ -128,7 +129,7 @@ void MenuAccountEnter::onUserList(HttpResponce* record) {
 
 void MenuAccountEnter::onInitAvatars(engine::Node*) {
     avatarsReady_ = true;
-    if (data()->getAccountSystem().Accounts.empty()) runAutoAdd();
+    if (ui::data()->getAccountSystem().Accounts.empty()) runAutoAdd();
     if (getWebLockCount() > 0) return;
     initAccounts();
 }
@@ -144,10 +145,10 @@ void MenuAccountEnter::runAutoAdd() {
 void MenuAccountEnter::initAccounts() {
     auto* list = getControlByName<QuorvelLib::ZelkList>("lstAccounts");
     if (list == nullptr || list->getItemContainer() == nullptr) return;
-    GlobalData* d = data();
+    GlobalData* d = ui::data();
     const bool partner = partnerAccounts();
     const std::string activeAccount = d->getAccountId();
-    const bool nickNames = d->getPackageSpecial().ChannelName == textOf(kChannelNickNameText);
+    const bool nickNames = d->getPackageSpecial().ChannelName == ui::textOf(kChannelNickNameText);
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
     int accountRows = 0;
     for (const auto& entry : d->getAccountSystem().Accounts) {
@@ -163,7 +164,7 @@ void MenuAccountEnter::initAccounts() {
     }
     deviceRowId_ = -1;
     if (!partner) {
-        const std::string name = textOf(kDeviceRowText);
+        const std::string name = ui::textOf(kDeviceRowText);
         auto row = std::make_shared<QuorvelLib::ZelkItemData>();
         row->setCCBFile(kAccountRowFile);
         row->append("name.String", name.c_str());
@@ -174,12 +175,8 @@ void MenuAccountEnter::initAccounts() {
     }
     // The old cells go with the clear.
     selectedUser_ = nullptr;
-    list->clear();
-    list->setAnimationAddType(kAccountsAddAnimation);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->setFullInit(true);
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows,
+                 ui::ListSetup().clear().animation(kAccountsAddAnimation).allAtOnce(true));
     if (!partner) setFree(deviceRowId_);
     if (accountRows == 0) runAutoAdd();
 }
@@ -200,7 +197,7 @@ void MenuAccountEnter::onBindAccount(engine::Ref* sender) {
     QuorvelLib::VariantPtr id = row->getValue("id");
     if (id == nullptr) return;
     GlobalData::LoginInfoMap users;
-    auto& accounts = data()->getAccountSystem().Accounts;
+    auto& accounts = ui::data()->getAccountSystem().Accounts;
     auto account = accounts.find(id->getStringValue());
     if (account != accounts.end()) users = account->second.Users;
     for (const auto& entry : users) deviceUsers_.erase(entry.first);
@@ -214,7 +211,7 @@ void MenuAccountEnter::fillUsers(QuorvelLib::ZelkItem* accountCell, GlobalData::
     std::vector<GlobalData::LoginInfo*> sorted;
     for (auto& entry : users) sorted.push_back(&entry.second);
     std::stable_sort(sorted.begin(), sorted.end(), compLoginTime);
-    GlobalData* d = data();
+    GlobalData* d = ui::data();
     const auto& servers = d->getId2ServerList();
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
     for (GlobalData::LoginInfo* user : sorted) {
@@ -234,13 +231,9 @@ void MenuAccountEnter::fillUsers(QuorvelLib::ZelkItem* accountCell, GlobalData::
     }
     // A selected user may sit in the cells this clear lets go.
     selectedUser_ = nullptr;
-    list->clear(false);
-    list->setWithClip(false);
-    list->setAnimationAddType(kNoAddAnimation);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->setFullInit(fullInit);
-    list->addItems(rows, false, false);
+    ui::fillList(
+        list, this, rows,
+        ui::ListSetup().clear().withClip(false).animation(kNoAddAnimation).allAtOnce(fullInit));
 }
 
 // ---- Choosing -------------------------------------------------------------------------
@@ -259,7 +252,7 @@ void MenuAccountEnter::onLogin(engine::Ref* sender) {
         QuorvelLib::ZelkItem::findParentZelkItemData(dynamic_cast<engine::Node*>(sender));
     if (row == nullptr) return;
     const int userId = row->getGUID();
-    GlobalData* d = data();
+    GlobalData* d = ui::data();
     GlobalData::LoginInfo user;
     if (GlobalData::LoginInfo* stored = d->getLoginInfoByUserId(userId)) {
         user = *stored;
@@ -275,14 +268,14 @@ void MenuAccountEnter::onLogin(engine::Ref* sender) {
 void MenuAccountEnter::onNew(engine::Ref*) {
     MenuCreateNewPlayer* next = MenuCreateNewPlayer::create();
     if (next == nullptr) return;
-    showControl(this, "lstAccounts", false);
-    setTouch(false);
+    ui::showControl(this, "lstAccounts", false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(next);
 }
 
 void MenuAccountEnter::onAddAccount(engine::Ref*) {
     if (partnerAccounts()) {
-        data()->logout();
+        ui::data()->logout();
         Account3rdManager::sharedAccount3rdManager()->logout(nullptr);
         MenuIntro* intro = MenuIntro::create_noinit();
         if (intro == nullptr) return;
@@ -296,7 +289,7 @@ void MenuAccountEnter::onAddAccount(engine::Ref*) {
     if (login == nullptr) return;
     login->setBindUser(false);
     if (login->doinit() == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(login);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int kDownloadClient = 3;
 constexpr int kFailDialogGuid = 0;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
 
 }  // namespace
 
@@ -108,7 +107,7 @@ void MenuAppUpdate::onUpdate(engine::Ref*) {
 void MenuAppUpdate::onExit(engine::Ref*) { ::DeviceServices::exit_app(); }
 
 void MenuAppUpdate::end() {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -266,17 +265,17 @@ void MenuAppUpdate::failCurrent() {
     const std::string path = localPath(pack);
     if (!path.empty()) UpdatePackage::discard(path);
     const int attempts = ++failures_[pack.PackId];
-    const std::string title = textOf(kFailTitleText);
+    const std::string title = ui::textOf(kFailTitleText);
     if (attempts < kMaxAttempts) {
         // The next start comes back to this pack.
         --currentIndex_;
-        ConfirmDialog::confirm(title.c_str(), textOf(kFailText).c_str(), ConfirmDialog::kClose,
+        ConfirmDialog::confirm(title.c_str(), ui::textOf(kFailText).c_str(), ConfirmDialog::kClose,
                                nullptr, kFailDialogGuid, 0);
         return;
     }
     // A pack that keeps failing is given up by name, so the user is never
     // left pressing start on it for ever.
-    const std::string message = std::to_string(pack.PackId) + "\n" + textOf(kFailText);
+    const std::string message = std::to_string(pack.PackId) + "\n" + ui::textOf(kFailText);
     if (!pack.ForceUpdate) {
         engine::log("update: pack %d failed %d times; it is skipped", pack.PackId, attempts);
         skipped_ = true;
@@ -296,7 +295,7 @@ void MenuAppUpdate::SolveConfirmDialogResult(int guid, int buttonCode, int param
         return;
     }
     if (!ConfirmDialog::isShowing()) return;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
     // Past a skipped pack the list goes on, a forced one is tried again:
     // once the screen is on top again, as a dialog or the end needs it.

@@ -4,6 +4,7 @@
 
 #include "checkMailVerify_types.h"
 #include "core/ConfirmDialog.h"
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/scene/Director.h"
 #include "screens/account/AccountForms.h"
 #include "setMail_types.h"
@@ -29,17 +30,17 @@ bool MenuBindEmail::onInit() {
     const GlobalData::AccountRecord* account = currentAccount();
     if (account == nullptr || account->Email.empty()) {
         showEntry();
-        showControl(this, "nodeBinded", false);
+        ui::showControl(this, "nodeBinded", false);
         return true;
     }
     checkMail();
-    showControl(this, "nodeEnter", false);
-    showControl(this, "nodeBinded", true);
-    showControl(this, "lblEmail", true);
+    ui::showControl(this, "nodeEnter", false);
+    ui::showControl(this, "nodeBinded", true);
+    ui::showControl(this, "lblEmail", true);
     setLabel(this, "lblEmail", account->Email);
-    showControl(this, "notVerified", !account->HasEmailVerified);
-    showControl(this, "btnBindAgain", !account->HasEmailVerified);
-    showControl(this, "btnBind", false);
+    ui::showControl(this, "notVerified", !account->HasEmailVerified);
+    ui::showControl(this, "btnBindAgain", !account->HasEmailVerified);
+    ui::showControl(this, "btnBind", false);
     return true;
 }
 
@@ -51,16 +52,16 @@ void MenuBindEmail::registerCallBackFuncs() {
 }
 
 void MenuBindEmail::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
 void MenuBindEmail::showEntry() {
-    showControl(this, "nodeEnter", true);
-    showControl(this, "lblEmail", false);
+    ui::showControl(this, "nodeEnter", true);
+    ui::showControl(this, "lblEmail", false);
     setPlaceHolder(this, kMailBox, kPlaceHolder);
-    showControl(this, "btnBindAgain", false);
-    showControl(this, "btnBind", true);
+    ui::showControl(this, "btnBindAgain", false);
+    ui::showControl(this, "btnBind", true);
 }
 
 void MenuBindEmail::checkMail() {
@@ -87,7 +88,7 @@ void MenuBindEmail::onBind(engine::Ref*) {
 
 void MenuBindEmail::onBindAgain(engine::Ref*) {
     showEntry();
-    showControl(this, "nodeBinded", false);
+    ui::showControl(this, "nodeBinded", false);
 }
 
 void MenuBindEmail::solveFinished(HttpResponce* record) {
@@ -103,7 +104,7 @@ void MenuBindEmail::onMailSet(HttpResponce* record) {
     if (GlobalData::AccountRecord* account = currentAccount()) {
         account->__set_Email(fieldText(this, kMailBox));
         account->__set_HasEmailVerified(false);
-        data()->saveAccountSystem();
+        ui::data()->saveAccountSystem();
     }
     showDialog(kSuccessTitle, kSuccessText, kSuccessButton, this, kSuccessGuid);
 }
@@ -113,17 +114,17 @@ void MenuBindEmail::onVerifyChecked(HttpResponce* record) {
     if (!readReply(record, reply)) return;
     // Only a reply that says so marks the address verified.
     if (!reply.__isset.EmailVerified || !reply.EmailVerified) return;
-    showControl(this, "btnBindAgain", false);
-    showControl(this, "notVerified", false);
+    ui::showControl(this, "btnBindAgain", false);
+    ui::showControl(this, "notVerified", false);
     if (GlobalData::AccountRecord* account = currentAccount()) {
         account->__set_HasEmailVerified(true);
-        data()->saveAccountSystem();
+        ui::data()->saveAccountSystem();
     }
 }
 
 void MenuBindEmail::SolveConfirmDialogResult(int guid, int buttonCode, int) {
     if (guid != kSuccessGuid || buttonCode != kSuccessButton) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popSceneWithCount(2);
 }
 

@@ -11,6 +11,7 @@
 #include "core/TutorialEventHandler.h"
 #include "core/VisitLog.h"
 #include "core/ReplyStrings.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TimelineManager.h"
@@ -61,8 +62,6 @@ constexpr int32_t kStepAccountEnter = 420;
 constexpr int32_t kStepNewPlayer = 430;
 constexpr int32_t kStepPartnerNewPlayer = 450;
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
 NotificationScene* overlay() { return NotificationScene::current(); }
 
 bool partnerAccounts() { return GlobalData::sharedGlobalData()->getPackageSpecial().Use3rdAccount; }
@@ -97,7 +96,7 @@ QuorvelLib::LayoutScriptCallExcutor& layoutScriptCalls() {
 }
 
 void replaceWithNewPlayer() {
-    setTouch(false);
+    ui::setTouch(false);
     MenuCreateNewPlayer* next = MenuCreateNewPlayer::create();
     if (next == nullptr) return;
     QuorvelLib::Director::replaceScene(
@@ -283,12 +282,12 @@ void MenuIntro::solver_update_ILF_VRX_LOGIN() {
         }
         VisitLog::sendStep(kStepLoginFlow);
     } else if (!data->getAccountSystem().Accounts.empty()) {
-        setTouch(false);
+        ui::setTouch(false);
         if (MenuAccountEnter* next = MenuAccountEnter::create())
             QuorvelLib::Director::replaceScene(next);
         VisitLog::sendStep(kStepAccountEnter);
     } else {
-        setTouch(false);
+        ui::setTouch(false);
         if (MenuCreateNewPlayer* next = MenuCreateNewPlayer::create())
             QuorvelLib::Director::replaceScene(next);
         VisitLog::sendStep(kStepNewPlayer);
@@ -357,7 +356,7 @@ void MenuIntro::showLoginButton() {
 void MenuIntro::startPartnerLogin() {
     // The screen stands still until the partner service answers.
     onExit();
-    setTouch(false);
+    ui::setTouch(false);
     if (NotificationScene* scene = overlay()) scene->setUserCancelLogin(false);
     Account3rdManager::sharedAccount3rdManager()->login(this);
 }
@@ -386,7 +385,7 @@ void MenuIntro::onOperateResult(int operateType, int resultCode,
 
 void MenuIntro::onPartnerLoginFailed() {
     if (!isRunning()) onEnter();
-    setTouch(true);
+    ui::setTouch(true);
     if (NotificationScene* scene = overlay()) scene->setUserCancelLogin(true);
     showLoginButton();
 }
@@ -395,7 +394,7 @@ void MenuIntro::onPartnerLoggedIn(const std::string& userId, const std::string& 
                                   const std::string& nickName) {
     if (NotificationScene* scene = overlay()) scene->setUserCancelLogin(false);
     if (!isRunning()) onEnter();
-    setTouch(true);
+    ui::setTouch(true);
     GlobalData* data = GlobalData::sharedGlobalData();
     const int32_t gtype = data->getPackageSpecial().GType;
     tr::getAccountUserList::AccountSystem& accounts = data->getAccountSystem();
@@ -551,8 +550,7 @@ void MenuIntro::solveFailed(HttpResponce* record) {
     hideWebHint();
     // A broken hot-fix download starts from nothing when it is offered again.
     if (isHotFixDownload(record)) UpdatePackage::discard(hotFixPath());
-    const std::string text =
-        QuorvelLib::TextManager::sharedTextManager()->getText(kNetworkFailText);
+    const std::string text = ui::textOf(kNetworkFailText);
     ConfirmDialog::confirm("", text.c_str(), kRetryButton, this, kRetryDialogGuid, 0);
 }
 
@@ -560,7 +558,7 @@ void MenuIntro::solveCanceled(HttpResponce* record) { solveFailed(record); }
 
 void MenuIntro::SolveConfirmDialogResult(int guid, int, int) {
     if (guid != kRetryDialogGuid) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
     // Back to the state that sent the failed request: it goes again next frame.
     switchState(getState() - 1);

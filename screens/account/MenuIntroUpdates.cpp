@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "getUpdatePacks_types.h"
@@ -133,7 +134,7 @@ void MenuIntro::solver_update_ILF_DO_UPDATEPACK() {
     }
     switchState(ILF_DO_UPDATEPACK_WAITING);
     if (!due) return;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuAppUpdate* screen = MenuAppUpdate::create()) QuorvelLib::Director::pushScene(screen);
 }
 

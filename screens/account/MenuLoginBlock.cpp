@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/scene/Director.h"
@@ -26,7 +27,7 @@ void MenuLoginBlock::onUpdate(float dt) {
     remaining_ -= dt;
     if (remaining_ > 0.f) return;
     popped_ = true;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ConfirmDialog.h"
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
@@ -33,7 +34,7 @@ bool MenuSwitchUser::onInit() {
     loadCCB(kLayoutFile);
     setShouldRenderParent(true);
     playActionWithTimes("user", 1);
-    setLabel(this, "serverName", data()->getServerNameById(ServerId_));
+    setLabel(this, "serverName", ui::data()->getServerNameById(ServerId_));
     initUserList();
     return true;
 }
@@ -63,18 +64,14 @@ void MenuSwitchUser::initUserList() {
             cell->setCCBFile(kCellFile);
             cell->append("#animation", "user");
             cell->append("name.String", user.UserName.c_str());
-            data()->setAvatarData(user.Profile.c_str(), cell.get(), nullptr);
+            ui::data()->setAvatarData(user.Profile.c_str(), cell.get(), nullptr);
             cell->setGUID(user.UserId);
             cells.push_back(cell);
         }
     }
-    grid->clear();
     grid->setColsCount(kColumns);
-    grid->setFullInit(true);
-    grid->setAnimationAddType(kNoAddAnimation);
-    grid->getItemContainer()->setEventHolder(this);
-    grid->goTop();
-    grid->addItems(cells, false, false);
+    ui::fillList(grid, this, cells,
+                 ui::ListSetup().clear().animation(kNoAddAnimation).allAtOnce(true));
 }
 
 void MenuSwitchUser::onSelectUser(engine::Ref* sender, unsigned) {
@@ -91,7 +88,7 @@ void MenuSwitchUser::onLogin(engine::Ref* sender) {
         QuorvelLib::ZelkItem::findParentZelkItemData(dynamic_cast<engine::Node*>(sender));
     if (cell == nullptr) return;
     const int userId = cell->getGUID();
-    GlobalData* d = data();
+    GlobalData* d = ui::data();
     if (userId == d->getAccountSystem().ActiveLoginInfo.UserId) {
         showDialog(kActiveUserTitle, kActiveUserText, ConfirmDialog::kOk, nullptr, 0);
         return;
@@ -104,7 +101,7 @@ void MenuSwitchUser::onLogin(engine::Ref* sender) {
 }
 
 void MenuSwitchUser::onCreateNewUser(engine::Ref*, unsigned) {
-    GlobalData* d = data();
+    GlobalData* d = ui::data();
     const GlobalData::LoginInfo active = d->getAccountSystem().ActiveLoginInfo;
     d->logout();
     MenuCreateNewPlayer* next = MenuCreateNewPlayer::create();
@@ -112,14 +109,14 @@ void MenuSwitchUser::onCreateNewUser(engine::Ref*, unsigned) {
     next->setCrtAccountId(active.AccountId);
     next->setCrtAccountType(active.GType);
     d->setCrtSelectServer(ServerId_);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popAllAndRunWithScene(next);
 }
 
 void MenuSwitchUser::onBack(engine::Ref*) {
     MenuSwitchServer* servers = MenuSwitchServer::create();
     if (servers == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(servers);
 }
 

@@ -8,6 +8,7 @@
 #include "core/PictureNames.h"
 #include "core/Saturate.h"
 #include "core/Server.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Log.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/net/HttpResponce.h"
@@ -67,9 +68,7 @@ void GamblingRules::appendIcon(QuorvelLib::ZelkItemData& row, const std::string&
     row.append((control + ".Url").c_str(), sources.url.c_str());
 }
 
-std::string GamblingRules::text(int id) {
-    return QuorvelLib::TextManager::sharedTextManager()->getText(id);
-}
+std::string GamblingRules::text(int id) { return ui::textOf(id); }
 
 int GamblingRules::exid(HttpResponce* record) {
     const auto& values = record->getKeyValues();

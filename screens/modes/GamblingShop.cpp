@@ -8,6 +8,7 @@
 #include "core/PictureNames.h"
 #include "core/Saturate.h"
 #include "core/Server.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -39,13 +40,6 @@ constexpr int kGoodsConfirmText = 397;
 constexpr int kPackConfirmText = 408;
 constexpr int kMoneyNameText = 1543;
 
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
-void setVisible(QuorvelLib::ZelkItem* cell, const char* name, bool visible) {
-    if (cell == nullptr) return;
-    if (engine::Node* node = cell->getControlByName(name)) node->setVisible(visible);
-}
-
 void setSide(engine::Node* cell, int side) {
     auto* item = dynamic_cast<QuorvelLib::ZelkItem*>(cell);
     if (item != nullptr && item->getLinkItemData() != nullptr)
@@ -54,7 +48,7 @@ void setSide(engine::Node* cell, int side) {
 
 // The bundle at a position of the stored list; null, logged, outside it.
 const kickvale::gamblingBundle::GamblingBundle* bundleAt(int index, const char* action) {
-    const auto& bundles = data()->getGambingBoundles();
+    const auto& bundles = ui::data()->getGambingBoundles();
     if (index >= 0 && index < static_cast<int>(bundles.size()))
         return &bundles[static_cast<size_t>(index)];
     engine::log("betting shop: %s of bundle %d outside the list of %zu, ignored", action, index,
@@ -64,7 +58,7 @@ const kickvale::gamblingBundle::GamblingBundle* bundleAt(int index, const char* 
 
 // The goods entry at a position of the global values; null, logged, outside them.
 const ks::Goods* goodsAt(int index) {
-    const auto& goods = data()->getGlobalVals().CommodityListDef;
+    const auto& goods = ui::data()->getGlobalVals().CommodityListDef;
     if (index >= 0 && index < static_cast<int>(goods.size()))
         return &goods[static_cast<size_t>(index)];
     engine::log("betting shop: goods row %d outside the %zu goods, ignored", index, goods.size());
@@ -129,8 +123,8 @@ void GamblingShop::requestBundles() {
 
 void GamblingShop::fill(QuorvelLib::ZelkHList* list) {
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
-    const auto& bundles = data()->getGambingBoundles();
-    const ks::structGlobalVals& vals = data()->getGlobalVals();
+    const auto& bundles = ui::data()->getGambingBoundles();
+    const ks::structGlobalVals& vals = ui::data()->getGlobalVals();
     for (size_t i = 0; i < bundles.size(); ++i) {
         const auto& bundle = bundles[i];
         const int index = static_cast<int>(i);
@@ -148,12 +142,7 @@ void GamblingShop::fill(QuorvelLib::ZelkHList* list) {
         }
     }
     if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->clear(false);
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(screen_);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, screen_, rows, ui::ListSetup().clear().withClip(true).animation(-1));
 }
 
 void GamblingShop::showSide(engine::Ref* boundCell) {
@@ -161,11 +150,11 @@ void GamblingShop::showSide(engine::Ref* boundCell) {
     QuorvelLib::ZelkItemData* row = cell != nullptr ? cell->getLinkItemData() : nullptr;
     if (row == nullptr) return;
     const bool back = row->getCategory() == kBack;
-    setVisible(cell, "node1", !back);
-    setVisible(cell, "btnPackDetail", !back);
-    setVisible(cell, "btnBuy", !back);
-    setVisible(cell, "node2", back);
-    setVisible(cell, "btnFlipBack", back);
+    ui::showControl(cell, "node1", !back);
+    ui::showControl(cell, "btnPackDetail", !back);
+    ui::showControl(cell, "btnBuy", !back);
+    ui::showControl(cell, "node2", back);
+    ui::showControl(cell, "btnFlipBack", back);
     // A cell reused in the middle of a turn starts flat.
     if (engine::Node* flip = cell->getControlByName("nodeFlip")) {
         flip->stopAllActions();
@@ -190,28 +179,28 @@ void GamblingShop::turn(engine::Ref* sender, const std::function<void(engine::No
 
 void GamblingShop::toBack(engine::Node* cell) {
     auto* item = dynamic_cast<QuorvelLib::ZelkItem*>(cell);
-    setVisible(item, "node1", false);
-    setVisible(item, "btnPackDetail", false);
-    setVisible(item, "btnBuy", false);
-    setVisible(item, "node2", true);
+    ui::showControl(item, "node1", false);
+    ui::showControl(item, "btnPackDetail", false);
+    ui::showControl(item, "btnBuy", false);
+    ui::showControl(item, "node2", true);
 }
 
 void GamblingShop::toBackEnd(engine::Node* cell) {
-    setVisible(dynamic_cast<QuorvelLib::ZelkItem*>(cell), "btnFlipBack", true);
+    ui::showControl(dynamic_cast<QuorvelLib::ZelkItem*>(cell), "btnFlipBack", true);
     setSide(cell, kBack);
 }
 
 void GamblingShop::toFace(engine::Node* cell) {
     auto* item = dynamic_cast<QuorvelLib::ZelkItem*>(cell);
-    setVisible(item, "node1", true);
-    setVisible(item, "node2", false);
-    setVisible(item, "btnFlipBack", false);
+    ui::showControl(item, "node1", true);
+    ui::showControl(item, "node2", false);
+    ui::showControl(item, "btnFlipBack", false);
 }
 
 void GamblingShop::toFaceEnd(engine::Node* cell) {
     auto* item = dynamic_cast<QuorvelLib::ZelkItem*>(cell);
-    setVisible(item, "btnPackDetail", true);
-    setVisible(item, "btnBuy", true);
+    ui::showControl(item, "btnPackDetail", true);
+    ui::showControl(item, "btnBuy", true);
     setSide(cell, kFace);
 }
 
@@ -227,7 +216,7 @@ bool GamblingShop::prepare(engine::Ref* sender, std::string& title, std::string&
     title = GamblingRules::text(kConfirmTitleText);
     const std::string money = GamblingRules::text(kMoneyNameText);
     if (bundle->Type == kPlayerPack) {
-        const auto& packs = data()->getGlobalVals().PlayerPackagesDef;
+        const auto& packs = ui::data()->getGlobalVals().PlayerPackagesDef;
         auto pack = packs.find(rowId);
         if (pack == packs.end() || !screen_->checkBagCapacity(nullptr, 1, true)) return false;
         message = QuorvelLib::safe_format(GamblingRules::text(kPackConfirmText),
@@ -264,14 +253,14 @@ GamblingShop::Reply GamblingShop::handle(HttpResponce* record) {
 GamblingShop::Reply GamblingShop::onBundles(HttpResponce* record) {
     tr::userGamblingBundles::Response reply;
     if (!screen_->readReplyUnlocked(record, reply) || reply.Result != 0) return Reply::Refused;
-    data()->setGambingBoundles(reply.Bundles);
+    ui::data()->setGambingBoundles(reply.Bundles);
     return Reply::Bundles;
 }
 
 GamblingShop::Reply GamblingShop::onTransaction(HttpResponce* record) {
     tr::userGamblingTransaction::Response reply;
     if (!screen_->readReply(record, reply) || reply.Result != 0) return Reply::Refused;
-    GlobalData* state = data();
+    GlobalData* state = ui::data();
     state->setGamblingMoneyRateSoft(reply.SoftMoneyToGamblingMoneyRate);
     state->setGamblingMoneyRateHard(reply.HardMoneyToGamblingMoneyRate);
     if (!reply.BundleItemsSet) return Reply::Transaction;
@@ -280,7 +269,7 @@ GamblingShop::Reply GamblingShop::onTransaction(HttpResponce* record) {
     addSaturated(state->getUserbase().GamblingMoney, -static_cast<int64_t>(paid));
     screen_->showGamblingMoney();
     MenuFragResult::setRewards(reply.BundleItems);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     if (MenuFragResult* result = MenuFragResult::create()) QuorvelLib::Director::pushScene(result);
     return Reply::Transaction;
 }

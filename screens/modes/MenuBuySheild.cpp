@@ -8,6 +8,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -22,8 +23,6 @@ namespace {
 
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 }  // namespace
 
@@ -49,11 +48,9 @@ bool MenuBuySheild::onInit() {
     }
     auto* list = getControlByName<QuorvelLib::ZelkHList>("sheildList");
     if (list == nullptr || list->getItemContainer() == nullptr) return true;
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->scrollToInitPosition();
-    list->setLockScroll(true);
-    list->addItems(rows, false, false);
+    ui::fillList(
+        list, this, rows,
+        ui::ListSetup().animation(-1).lockedScroll(true).scrolled(ui::ListTop::InitPosition));
     return true;
 }
 
@@ -91,7 +88,7 @@ void MenuBuySheild::solveFinished(HttpResponce* record) {
     ks::Userbase& user = GlobalData::sharedGlobalData()->getUserbase();
     user.__set_ShieldTime(reply.ShieldTime);
     user.__set_HardMoney(differenceOf(user.HardMoney, pendingPrice_));
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -101,7 +98,7 @@ void MenuBuySheild::solveFailed(HttpResponce* record) {
 }
 
 void MenuBuySheild::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -7,6 +7,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/Server.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getCampInfos_types.h"
@@ -28,8 +29,6 @@ namespace {
 namespace tr = kickvale::transport;
 
 constexpr const char* kPng = ".png";
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
 
 }  // namespace
 
@@ -67,8 +66,8 @@ bool MenuCampChoose::onInit() {
     setShouldRenderParent(true);
     initCampList();
     if (auto* label = getControlByName<engine::LabelTTF>("matchName"))
-        label->setString(QuorvelLib::safe_format(
-            textOf(kMatchNameText), {GlobalData::sharedGlobalData()->getCampInfo().Name}));
+        label->setString(
+            ui::formatText(kMatchNameText, {GlobalData::sharedGlobalData()->getCampInfo().Name}));
     return true;
 }
 
@@ -95,9 +94,7 @@ void MenuCampChoose::initCampList() {
     }
     auto* list = getControlByName<QuorvelLib::ZelkHList>("campList");
     if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->clear(false);
-    list->setWithClip(true);
-    list->getItemContainer()->setEventHolder(this);
+    ui::prepareList(list, this, ui::ListSetup().clear().withClip(true));
     list->addItems(rows, true, false);
 }
 
@@ -128,7 +125,7 @@ void MenuCampChoose::onChooseCamp(engine::Ref*) {
 }
 
 void MenuCampChoose::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -146,7 +143,7 @@ void MenuCampChoose::solveFinished(HttpResponce* record) {
         return;
     }
     data->setMyCamp(reply);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(MenuCampMatch::create());
 }
 

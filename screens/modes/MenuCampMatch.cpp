@@ -12,6 +12,7 @@
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getCampLeaderBoard_types.h"
@@ -48,8 +49,6 @@ constexpr int kCampPointsText = 1243;
 constexpr int kTabs = 3;
 constexpr const char* kUnknownCamp = "?";
 
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
 // The camp of that id; null when the competition does not list it.
 const CampInfo* findCamp(int id) {
     const auto& camps = GlobalData::sharedGlobalData()->getCampInfo().userCampInfoList;
@@ -67,9 +66,7 @@ template <class List>
 List* prepareList(MenuCommon* screen, const char* name) {
     auto* list = screen->getControlByName<List>(name);
     if (list == nullptr || list->getItemContainer() == nullptr) return nullptr;
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(screen);
+    ui::prepareList(list, screen, ui::ListSetup().withClip(true).animation(-1));
     return list;
 }
 
@@ -141,7 +138,7 @@ void MenuCampMatch::registerCallBackFuncs() {
 }
 
 void MenuCampMatch::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -159,7 +156,7 @@ void MenuCampMatch::onMatchStatus(engine::Ref*) {
 void MenuCampMatch::onUpdatePreSecond(float) { refreshCampStatus(); }
 
 void MenuCampMatch::setLabel(const char* name, const std::string& text) {
-    if (auto* label = getControlByName<engine::LabelTTF>(name)) label->setString(text);
+    ui::setLabel(this, name, text);
 }
 
 void MenuCampMatch::playState(const char* timeline) { playActionWithTimes(timeline, 1); }
@@ -185,14 +182,13 @@ void MenuCampMatch::refreshCampStatus() {
     const ks::Userbase& user = data->getUserbase();
     const CampInfo* camp = findCamp(mine.CampId);
 
-    setLabel("reardBrif",
-             QuorvelLib::safe_format(textOf(kMinScoreText), {mine.MinScoreToGetRewards}));
+    setLabel("reardBrif", ui::formatText(kMinScoreText, {mine.MinScoreToGetRewards}));
     if (auto* vip = getControlByName<QuorvelLib::Actor>("vipImage"))
         vip->playActionWithTimes(std::to_string(user.VIP), 1);
     // A VIP level without a discount row shows none.
     auto discount = mine.VIPClearCDDiscountMap.find(user.VIP);
     const double rate = discount != mine.VIPClearCDDiscountMap.end() ? discount->second : 0.0;
-    setLabel("lblSale", QuorvelLib::safe_format(textOf(kDiscountText), {rate * 10.0}));
+    setLabel("lblSale", ui::formatText(kDiscountText, {rate * 10.0}));
 
     ks::Userteam& opponent = mine.OPTeam;
     int strength = 0;
@@ -266,11 +262,11 @@ void MenuCampMatch::refreshRewardsInfo() {
     setLabel("curCampPoints", camp != nullptr ? std::to_string(camp->CampScore) : kUnknownCamp);
     setLabel("curCampRank", camp != nullptr ? std::to_string(camp->CampRank) : kUnknownCamp);
 
-    std::string brief = QuorvelLib::safe_format(textOf(kMinScoreText), {mine.MinScoreToGetRewards});
+    std::string brief = ui::formatText(kMinScoreText, {mine.MinScoreToGetRewards});
     if (mine.CampRewardsReceived)
-        brief += textOf(kRewardsReceivedText);
+        brief += ui::textOf(kRewardsReceivedText);
     else if (mine.CampRewardsAvailable)
-        brief += textOf(kRewardsAvailableText);
+        brief += ui::textOf(kRewardsAvailableText);
     setLabel("reardBrif", brief);
     if (engine::Node* button = getControlByName("btnGetRewards"))
         button->setVisible(mine.CampRewardsAvailable);

@@ -10,6 +10,7 @@
 #include "core/GlobalData.h"
 #include "core/PictureNames.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -84,9 +85,7 @@ bool Comp::operator()(const MenuChampionshipBase::MatchResult& a,
 
 // ---- Shared helpers ----------------------------------------------------------------------------
 
-std::string MenuChampionshipBase::cupText(int id) {
-    return QuorvelLib::TextManager::sharedTextManager()->getText(id);
-}
+std::string MenuChampionshipBase::cupText(int id) { return ui::textOf(id); }
 
 std::string MenuChampionshipBase::checkedPicture(const std::string& name) {
     if (PictureNames::isBaseName(name)) return name;
@@ -129,7 +128,7 @@ void MenuChampionshipBase::storeCupFormation(const std::map<int32_t, ks::TeamFor
 
 void MenuChampionshipBase::openCupFormation() {
     GlobalData::sharedGlobalData()->setCurFormationType(1);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFormation::create());
 }
 
@@ -344,12 +343,7 @@ void MenuChampionshipBase::refreshResults(std::vector<MatchResult>& results) {
         list->refreshItems(rows, true);
         return;
     }
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(3);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().withClip(true).animation(3));
 }
 
 // ---- Replays -----------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "core/GlobalData.h"
 #include "core/PictureNames.h"
 #include "core/ScreenLayout.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -64,14 +65,6 @@ constexpr int kSignOutTitleText = 109;
 constexpr float kTurnSeconds = 0.3f;
 constexpr float kHiddenFaceY = -1024.f;
 constexpr int kHistorySpace = 30;
-
-std::string textOf(int id) { return MenuChampionshipBase::cupText(id); }
-
-std::string formatText(int id, const std::vector<QuorvelLib::FormatArg>& args) {
-    return QuorvelLib::safe_format(textOf(id), args);
-}
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 void setShown(engine::Node* node, bool shown) {
     if (node != nullptr) node->setVisible(shown);
@@ -151,7 +144,7 @@ void MenuChampionships::registerCallBackFuncs() {
 }
 
 void MenuChampionships::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -195,7 +188,7 @@ void MenuChampionships::buildCards() {
             {MenuChampionshipBase::kLeagueFolder, static_cast<int>(i % 4) + 1});
         row->append("bg0.File", background.c_str());
         row->append("bg1.File", background.c_str());
-        const std::string season = formatText(kSeasonText, {cup.Season + 1});
+        const std::string season = ui::formatText(kSeasonText, {cup.Season + 1});
         row->append("season.String", season.c_str());
         row->append("seasonf.String", season.c_str());
         row->append("season", static_cast<signed char>(cup.Season));
@@ -216,7 +209,7 @@ void MenuChampionships::buildCards() {
         const int state = cup.CurrentState == ks::Chshp_State::CHSHPS_SIGNUP   ? kSignUpOpenText
                           : cup.CurrentState == ks::Chshp_State::CHSHPS_CLOSED ? kClosedText
                                                                                : kRunningText;
-        row->append("state.String", textOf(state).c_str());
+        row->append("state.String", ui::textOf(state).c_str());
         row->append("r0.String", std::to_string(cup.Reward1).c_str());
         row->append("r1.String", std::to_string(cup.Reward2).c_str());
         row->append("r2.String", std::to_string(cup.Reward3).c_str());
@@ -233,11 +226,7 @@ void MenuChampionships::buildCards() {
         list->refreshItems(rows, false);
         return;
     }
-    list->clear(false);
-    list->setAnimationAddType(0);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().animation(0));
 }
 
 void MenuChampionships::onBindChampionship(engine::Ref* sender) {
@@ -279,7 +268,7 @@ void MenuChampionships::onBindChampionship(engine::Ref* sender) {
     data->setAvatar(first.c_str(), cell, "favatarm");
     MenuChampionshipBase::setLabelText(
         cell->getControlByName("fname"),
-        formatText(kFriendsText, {static_cast<int>(friends.size())}));
+        ui::formatText(kFriendsText, {static_cast<int>(friends.size())}));
 }
 
 void MenuChampionships::onSelectFriends(engine::Ref* sender, unsigned) {
@@ -292,11 +281,11 @@ void MenuChampionships::onSelectFriends(engine::Ref* sender, unsigned) {
         if (screen == nullptr) return;
         screen->setFriends(friends);
         if (!screen->doinit()) return;
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(screen);
     } else if (friends.size() == 1) {
         data->setCurUserBrief(friends.front());
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(MenuUserDetail::create());
     }
 }
@@ -393,9 +382,9 @@ void MenuChampionships::onSelect(engine::Ref* sender, unsigned) {
     }
     auto signedUp = championships_.find(signedUp_);
     const std::string name = signedUp != championships_.end() ? signedUp->second.Name : "";
-    ConfirmDialog::confirm(textOf(kSignOutTitleText).c_str(),
-                           formatText(kSignOutMessageText, {name}).c_str(), ConfirmDialog::kClose,
-                           kSignOutCode, this, kSignOutGuid, 0);
+    ConfirmDialog::confirm(ui::textOf(kSignOutTitleText).c_str(),
+                           ui::formatText(kSignOutMessageText, {name}).c_str(),
+                           ConfirmDialog::kClose, kSignOutCode, this, kSignOutGuid, 0);
 }
 
 void MenuChampionships::SolveConfirmDialogResult(int guid, int buttonCode, int param) {
@@ -403,7 +392,7 @@ void MenuChampionships::SolveConfirmDialogResult(int guid, int buttonCode, int p
         MenuCommon::SolveConfirmDialogResult(guid, buttonCode, param);
         return;
     }
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
     tr::signOutChampion::Request request;
     fillEnvelope(request);
@@ -414,9 +403,9 @@ void MenuChampionships::SolveConfirmDialogResult(int guid, int buttonCode, int p
 void MenuChampionships::enterChampionship(int state, int startTime, int endTime, int serverTime) {
     using Cup = ks::Chshp_State;
     if (state == Cup::CHSHPS_INVALID) {
-        ConfirmDialog::confirm(textOf(kInvalidTitleText).c_str(),
-                               textOf(kInvalidMessageText).c_str(), ConfirmDialog::kClose, this, 0,
-                               0);
+        ConfirmDialog::confirm(ui::textOf(kInvalidTitleText).c_str(),
+                               ui::textOf(kInvalidMessageText).c_str(), ConfirmDialog::kClose, this,
+                               0, 0);
         return;
     }
     if (state < Cup::CHSHPS_SIGNUP || state > Cup::CHSHPS_CLOSED) return;
@@ -495,20 +484,15 @@ void MenuChampionships::onHistoryReply(HttpResponce* record) {
         row->setGUID(position++);
         row->append("num.String", std::to_string(entry.Season).c_str());
         row->append("name.String", entry.Name.c_str());
-        row->append("result.String", formatText(kHistoryResultText, {entry.Stage}).c_str());
+        row->append("result.String", ui::formatText(kHistoryResultText, {entry.Stage}).c_str());
         rows.push_back(row);
     }
     auto* bar = getControlByName<QuorvelLib::Actor>("sbLeft");
     auto* list =
         bar != nullptr ? bar->getControlByName<QuorvelLib::ZelkList>("lstContent") : nullptr;
     if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->setReverseSpaceSize(kHistorySpace);
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows,
+                 ui::ListSetup().spaceAtEnd(kHistorySpace).clear().withClip(true).animation(-1));
     bar->playActionWithTimes("fadein", 1);
 }
 
@@ -523,14 +507,14 @@ void MenuChampionships::onVsMapReply(HttpResponce* record) {
     }
     MenuChampionshipBase::openBracket(false, reply, cup->second, cup->second.Season - 1);
     AnalyticsManager::sharedAnalyticsManager()->onEvent(
-        "CHECK_LAST_SEASON_COUNT", {textOf(kSeasonKeyText).c_str(), cup->second.Name.c_str()});
+        "CHECK_LAST_SEASON_COUNT", {ui::textOf(kSeasonKeyText).c_str(), cup->second.Name.c_str()});
 }
 
 void MenuChampionships::onSignOutReply(HttpResponce* record) {
     tr::signOutChampion::Response reply;
     if (!readReply(record, reply)) return;
     if (reply.Result != 0) {
-        ConfirmDialog::confirm(textOf(kSignOutFailTitleText).c_str(), reply.Message.c_str(),
+        ConfirmDialog::confirm(ui::textOf(kSignOutFailTitleText).c_str(), reply.Message.c_str(),
                                ConfirmDialog::kClose, this, 0, 0);
         return;
     }

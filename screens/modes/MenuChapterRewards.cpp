@@ -6,6 +6,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/TutorialEventHandler.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -36,14 +37,6 @@ constexpr float kEffectPause = 1.5f;
 constexpr float kShineDelay = 0.2f;
 constexpr float kShineSeconds = 0.3f;
 
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void showControl(QuorvelLib::NodeContainer* container, const std::string& name, bool visible) {
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
-}
-
 std::string slotName(const char* prefix, int index) { return prefix + std::to_string(index + 1); }
 
 }  // namespace
@@ -62,19 +55,18 @@ bool MenuChapterRewards::onInit() {
     loadCCB(kLayoutFile);
     setShouldRenderParent(true);
     if (auto* effect = getControlByName<engine::ParticleSystem>("effect")) effect->stopSystem();
-    showControl(this, "nodeShine", false);
+    ui::showControl(this, "nodeShine", false);
     GlobalData* data = GlobalData::sharedGlobalData();
     pending_ = data->getUserbase().ChapterReward;
     auto* title = getControlByName<engine::LabelTTF>("chapterName");
     std::vector<ks::Player>* players = nullptr;
     std::vector<ks::Goods>* goods = nullptr;
     if (pending_ == 1) {
-        if (title != nullptr) title->setString(textOf(kTutorialTitleText));
+        if (title != nullptr) title->setString(ui::textOf(kTutorialTitleText));
         players = &data->getGlobalVals().TutorialRewardPlayerList;
     } else if (ks::ChapterInfo* chapter = pendingChapter()) {
         if (title != nullptr)
-            title->setString(
-                QuorvelLib::safe_format(textOf(kChapterTitleText), {pending_ / 10, chapter->Name}));
+            title->setString(ui::formatText(kChapterTitleText, {pending_ / 10, chapter->Name}));
         if (isHard())
             goods = &chapter->RewardGoodsList;
         else
@@ -147,7 +139,7 @@ void MenuChapterRewards::onCardGoods(engine::Ref* sender, unsigned) {
     if (index < 0 || static_cast<size_t>(index) >= chapter->RewardGoodsList.size()) return;
     GlobalData::sharedGlobalData()->setCurGoods(
         chapter->RewardGoodsList[static_cast<size_t>(index)]);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuGoodsDetail::create());
 }
 
@@ -186,10 +178,10 @@ void MenuChapterRewards::onReward(HttpResponce* record) {
     // Currencies too, so that balances and checks follow the server.
     data->insertRewardsToUserBase(reply.Rewards);
     data->getUserbase().__set_ChapterReward(0);
-    showControl(this, "nodeTitle", false);
+    ui::showControl(this, "nodeTitle", false);
     for (int d = 0; d < kSlots; ++d) {
-        showControl(this, slotName("btnGetReward", d), false);
-        if (d != picked_) showControl(this, slotName("nodeReward", d), false);
+        ui::showControl(this, slotName("btnGetReward", d), false);
+        if (d != picked_) ui::showControl(this, slotName("nodeReward", d), false);
     }
     if (engine::Node* card = getControlByName(slotName("nodeCard", picked_))) {
         const engine::Vec2 centre(QuorvelLib::ScreenMetrics::s_designWidth * 0.5f,
@@ -222,7 +214,7 @@ void MenuChapterRewards::onUpdate(float) {
         return;
     if (missingChapter_) {
         missingChapter_ = false;
-        closeWithMessage(textOf(kFailText));
+        closeWithMessage(ui::textOf(kFailText));
     } else if (closePending_) {
         closePending_ = false;
         onBack(nullptr);
@@ -234,13 +226,13 @@ void MenuChapterRewards::onEffect(engine::Node*) {
 }
 
 void MenuChapterRewards::onEnd(engine::Node*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
     if (!QuorvelLib::TutorialRegistry::s_enableTutorial) return;
     GlobalData* data = GlobalData::sharedGlobalData();
     if (!data->hasBindProfile()) {
         QuorvelLib::Director::s_forceTransition = true;
-        MessageBox::showYesNo("", textOf(kRegisterText).c_str(),
+        MessageBox::showYesNo("", ui::textOf(kRegisterText).c_str(),
                               TutorialEventHandler::sharedTutorialEventHandler(),
                               &TutorialEventHandler::onRegister, nullptr);
     }
@@ -252,13 +244,13 @@ void MenuChapterRewards::solveFailed(HttpResponce* record) {
     MenuCommon::solveFailed(record);
     if (!isReplyOf(record, kReceiveChapterReward)) return;
     picked_ = -1;
-    closeWithMessage(textOf(kFailText));
+    closeWithMessage(ui::textOf(kFailText));
 }
 
 void MenuChapterRewards::solveCanceled(HttpResponce* record) { solveFailed(record); }
 
 void MenuChapterRewards::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::s_forceTransition = true;
     QuorvelLib::Director::popScene();
 }

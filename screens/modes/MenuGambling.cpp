@@ -7,6 +7,7 @@
 #include "core/GlobalData.h"
 #include "core/Saturate.h"
 #include "core/ScreenLayout.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -35,16 +36,8 @@ constexpr const char* kStakeKeys[] = {"bet0.String", "bet1.String", "bet2.String
 constexpr const char* kEarnKeys[] = {"earn0.String", "earn1.String", "earn2.String"};
 constexpr const char* kBetButtons[] = {"btnBet0.Visible", "btnBet1.Visible", "btnBet2.Visible"};
 
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void showControl(QuorvelLib::Scene* screen, const char* name, bool visible) {
-    if (engine::Node* node = screen->getControlByName(name)) node->setVisible(visible);
-}
-
 const ks::UserGamblingMatchInfo* betOf(int matchId) {
-    const GlobalData::GamblingInfoMap& bets = data()->getGambingMatchInfo();
+    const GlobalData::GamblingInfoMap& bets = ui::data()->getGambingMatchInfo();
     auto it = bets.find(matchId);
     return it != bets.end() ? &it->second : nullptr;
 }
@@ -83,7 +76,7 @@ bool MenuGambling::onInit() {
     }
     if (auto* first = getControlByName<QuorvelLib::ZelkCheckBox>("checkBox1"))
         first->setCheckedNoEvent(true);
-    setCurDay(data()->getCurGamblingDay());
+    setCurDay(ui::data()->getCurGamblingDay());
     refreshGamblingMatchList();
     getGamblingBundles();
     return true;
@@ -117,7 +110,7 @@ void MenuGambling::registerCallBackFuncs() {
 }
 
 void MenuGambling::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -125,8 +118,8 @@ void MenuGambling::onBack(engine::Ref*) {
 
 void MenuGambling::setCurDay(int day) {
     day_ = day;
-    showControl(this, "btnNextDay", day < GamblingRules::kLastDay);
-    showControl(this, "btnPrevDay", day > GamblingRules::kFirstDay);
+    ui::showControl(this, "btnNextDay", day < GamblingRules::kLastDay);
+    ui::showControl(this, "btnPrevDay", day > GamblingRules::kFirstDay);
     if (auto* label = getControlByName<engine::LabelTTF>("day"))
         label->setString(GamblingRules::dayLabel(day));
     refreshMatchList();
@@ -143,7 +136,7 @@ void MenuGambling::onNextDay(engine::Ref*) {
 void MenuGambling::refreshMatchList() {
     auto* list = getControlByName<QuorvelLib::ZelkList>("list1");
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
-    const GlobalData::GamblingMatchMap& days = data()->getGambingMatchList();
+    const GlobalData::GamblingMatchMap& days = ui::data()->getGambingMatchList();
     auto found =
         day_ >= INT8_MIN && day_ <= INT8_MAX ? days.find(static_cast<int8_t>(day_)) : days.end();
     if (found != days.end()) {
@@ -165,13 +158,9 @@ void MenuGambling::refreshMatchList() {
             rows.push_back(std::move(row));
         }
     }
-    showControl(this, "empty1", rows.empty());
+    ui::showControl(this, "empty1", rows.empty());
     if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->clear();
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().animation(-1));
 }
 
 // ---- Open matches -------------------------------------------------------------------
@@ -179,7 +168,7 @@ void MenuGambling::refreshMatchList() {
 void MenuGambling::refreshGamblingMatchList() {
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
     const double now = GamblingRules::serverTime();
-    for (const auto& day : data()->getGambingMatchList()) {
+    for (const auto& day : ui::data()->getGambingMatchList()) {
         for (const ks::GamblingMatch& match : day.second) {
             const int status = static_cast<int>(match.Status);
             const ks::UserGamblingMatchInfo* bet = betOf(match.Id);
@@ -204,13 +193,10 @@ void MenuGambling::refreshGamblingMatchList() {
     }
     auto* list = getControlByName<QuorvelLib::ZelkList>("list2");
     if (list != nullptr && list->getItemContainer() != nullptr) {
-        list->clear();
-        list->setAnimationAddType(-1);
-        list->getItemContainer()->setEventHolder(this);
-        list->addItems(rows, false, false);
-        list->goTop();
+        ui::fillList(list, this, rows,
+                     ui::ListSetup().clear().animation(-1).scrolled(ui::ListTop::AfterRows));
     }
-    showControl(this, "empty2", rows.empty());
+    ui::showControl(this, "empty2", rows.empty());
 }
 
 void MenuGambling::onUpdatePerSec(float) { countDown(true); }
@@ -218,7 +204,7 @@ void MenuGambling::onUpdatePerSec(float) { countDown(true); }
 void MenuGambling::countDown(bool rebind) {
     auto* list = getControlByName<QuorvelLib::ZelkList>("list2");
     if (list == nullptr) return;
-    for (const auto& day : data()->getGambingMatchList()) {
+    for (const auto& day : ui::data()->getGambingMatchList()) {
         if (day.first < 0) continue;
         for (const ks::GamblingMatch& match : day.second) {
             QuorvelLib::ZelkItemData* row = list->getItemDataByGuid(match.Id);
@@ -254,15 +240,15 @@ void MenuGambling::onBet(engine::Ref* sender) {
                       : outcome == 1 ? bet->BWin
                                      : bet->Draw;
     if (stake <= 0 && !checkIsGamblingMoneyEnough(1, true)) return;
-    data()->setCurGamblingMatch(matchId);
-    data()->setCurGamblingBet(outcome);
-    setTouch(false);
+    ui::data()->setCurGamblingMatch(matchId);
+    ui::data()->setCurGamblingBet(outcome);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuGamblingBet::create());
 }
 
 void MenuGambling::updateGamblingBet() {
-    const int matchId = data()->getCurGamblingMatch();
-    const ks::GamblingMatch* match = data()->findGamblingMatchById(matchId);
+    const int matchId = ui::data()->getCurGamblingMatch();
+    const ks::GamblingMatch* match = ui::data()->findGamblingMatchById(matchId);
     const ks::UserGamblingMatchInfo* bet = betOf(matchId);
     if (match == nullptr || bet == nullptr) {
         engine::log("betting hub: no match or bet %d to show", matchId);
@@ -299,7 +285,7 @@ void MenuGambling::onGetRewards(engine::Ref*) {
 
 void MenuGambling::onAddGamblingMoney(engine::Ref*) {
     if (!checkIsDiamondEnough(nullptr, 1, true)) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuBuyGamblingMoney::create());
 }
 

@@ -8,6 +8,7 @@
 #include "core/MessageBox.h"
 #include "core/Saturate.h"
 #include "core/ScreenLayout.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ControlSlider.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -24,14 +25,6 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::Scene* screen, const char* name, const std::string& text) {
-    if (auto* label = screen->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
-
 int32_t& stakeOf(ks::UserGamblingMatchInfo& bet, int outcome) {
     return outcome == 0 ? bet.AWin : outcome == 1 ? bet.BWin : bet.Draw;
 }
@@ -41,7 +34,7 @@ int32_t& stakeOf(ks::UserGamblingMatchInfo& bet, int outcome) {
 bool MenuGamblingBet::onInit() {
     if (!loadScreenLayout(this, kLayoutFile, "bet dialog")) return false;
     setShouldRenderParent(true);
-    GlobalData* state = data();
+    GlobalData* state = ui::data();
     matchId_ = state->getCurGamblingMatch();
     outcome_ = state->getCurGamblingBet();
     GlobalData::GamblingInfoMap& bets = state->getGambingMatchInfo();
@@ -50,17 +43,17 @@ bool MenuGamblingBet::onInit() {
         amount_ = stakeOf(bet->second, outcome_);
     const int64_t sum = static_cast<int64_t>(amount_) + state->getUserbase().GamblingMoney;
     maximum_ = sum > 0 ? clampTo<int32_t>(sum) : 1;
-    setLabel(this, "max", std::to_string(maximum_));
+    ui::setLabel(this, "max", std::to_string(maximum_));
     match_ = outcome_ >= 0 && outcome_ <= 2 ? state->findGamblingMatchById(matchId_) : nullptr;
     if (match_ == nullptr) {
         // Nothing to bet on: the dialog goes at its first frame.
         engine::log("bet dialog: no match %d for outcome %d, closed", matchId_, outcome_);
         scheduleOnce([this](float) { close(); }, 0.f, kCloseKey);
     } else {
-        setLabel(this, "team",
-                 outcome_ == 0   ? match_->TeamA
-                 : outcome_ == 1 ? match_->TeamB
-                                 : GamblingRules::text(kDrawText));
+        ui::setLabel(this, "team",
+                     outcome_ == 0   ? match_->TeamA
+                     : outcome_ == 1 ? match_->TeamB
+                                     : GamblingRules::text(kDrawText));
     }
     buildSlider();
     setBet();
@@ -100,20 +93,20 @@ void MenuGamblingBet::registerCallBackFuncs() {
 void MenuGamblingBet::onBack(engine::Ref*) { close(); }
 
 void MenuGamblingBet::close() {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
 void MenuGamblingBet::setBet() {
     const std::string amount = std::to_string(amount_);
-    setLabel(this, "curBet", amount);
-    setLabel(this, "bet", amount);
+    ui::setLabel(this, "curBet", amount);
+    ui::setLabel(this, "bet", amount);
     double odds = 0.0;
     if (match_ != nullptr)
         odds = outcome_ == 0   ? match_->OddsAWin
                : outcome_ == 1 ? match_->OddsBWin
                                : match_->OddsDraw;
-    setLabel(this, "earn", std::to_string(GamblingRules::winnings(amount_, odds)));
+    ui::setLabel(this, "earn", std::to_string(GamblingRules::winnings(amount_, odds)));
 }
 
 void MenuGamblingBet::onSliderValueChanged(engine::Ref*, unsigned) {
@@ -142,7 +135,7 @@ void MenuGamblingBet::onInc(engine::Ref*) {
 
 void MenuGamblingBet::onOk(engine::Ref*) {
     if (match_ == nullptr) return;
-    ks::UserGamblingMatchInfo& bet = data()->getGambingMatchInfo()[matchId_];
+    ks::UserGamblingMatchInfo& bet = ui::data()->getGambingMatchInfo()[matchId_];
     bet.__set_GamblingMatchId(matchId_);
     difference_ = clampTo<int32_t>(static_cast<int64_t>(amount_) - stakeOf(bet, outcome_));
     if (difference_ == 0) {
@@ -167,7 +160,7 @@ void MenuGamblingBet::solveFinished(HttpResponce* record) {
     // The dialog closes on every reply, before the result is looked at.
     hideWebHint();
     QuorvelLib::Scene* hub = getParentScene();
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
     QuorvelLib::Director::s_forceTransition = true;
     tr::bidGambling::Response reply;
@@ -177,7 +170,7 @@ void MenuGamblingBet::solveFinished(HttpResponce* record) {
         MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
         return;
     }
-    GlobalData* state = data();
+    GlobalData* state = ui::data();
     ks::UserGamblingMatchInfo& bet = state->getGambingMatchInfo()[matchId_];
     bet.__set_GamblingMatchId(matchId_);
     stakeOf(bet, outcome_) = amount_;

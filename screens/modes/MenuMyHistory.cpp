@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ScreenLayout.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
@@ -27,12 +28,7 @@ bool MenuMyHistory::onInit() {
     if (engine::Node* noData = getControlByName("noData")) noData->setVisible(rows.empty());
     auto* list = getControlByName<QuorvelLib::ZelkList>("lstHistory");
     if (list == nullptr || list->getItemContainer() == nullptr) return true;
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().withClip(true).animation(-1));
     return true;
 }
 
@@ -48,7 +44,7 @@ void MenuMyHistory::onClose(engine::Ref*) { playActionWithTimes("fadeout", 1); }
 void MenuMyHistory::onClose2(engine::Ref*, unsigned) { playActionWithTimes("fadeout", 1); }
 
 void MenuMyHistory::onPopScene(engine::Node*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/lists/ZelkItemContainer.h"
@@ -23,19 +24,17 @@ constexpr int kHoursText = 367;
 constexpr int kMinutesText = 368;
 constexpr int kSecondsText = 369;
 
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
 }  // namespace
 
 std::string MenuPvPLogs::agoText(int seconds) {
     const int s = seconds < 0 ? 0 : seconds;
-    if (s / 86400 >= 1) return QuorvelLib::safe_format(textOf(kDaysText), {s / 86400});
+    if (s / 86400 >= 1) return ui::formatText(kDaysText, {s / 86400});
     const int h = s / 3600;
     const int m = (s / 60) % 60;
-    if (h >= 1 && m >= 1) return QuorvelLib::safe_format(textOf(kHoursMinutesText), {h, m});
-    if (h >= 1) return QuorvelLib::safe_format(textOf(kHoursText), {h});
-    if (m >= 1) return QuorvelLib::safe_format(textOf(kMinutesText), {m});
-    return QuorvelLib::safe_format(textOf(kSecondsText), {s % 60});
+    if (h >= 1 && m >= 1) return ui::formatText(kHoursMinutesText, {h, m});
+    if (h >= 1) return ui::formatText(kHoursText, {h});
+    if (m >= 1) return ui::formatText(kMinutesText, {m});
+    return ui::formatText(kSecondsText, {s % 60});
 }
 
 std::string MenuPvPLogs::fansText(int total) {
@@ -68,18 +67,16 @@ void MenuPvPLogs::initLogList() {
     }
     if (auto* list = getControlByName<QuorvelLib::ZelkList>("logList")) {
         if (list->getItemContainer() != nullptr) {
-            list->setWithClip(true);
-            list->setAnimationAddType(-1);
-            list->getItemContainer()->setEventHolder(this);
-            list->scrollToInitPosition();
-            list->addItems(rows, false, false);
+            ui::fillList(
+                list, this, rows,
+                ui::ListSetup().withClip(true).animation(-1).scrolled(ui::ListTop::InitPosition));
         }
     }
     if (auto* fans = getControlByName<engine::LabelTTF>("fans")) fans->setString(fansText(total));
 }
 
 void MenuPvPLogs::onOk(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

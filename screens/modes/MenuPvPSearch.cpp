@@ -5,6 +5,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -28,10 +29,6 @@ constexpr const char* kTick = "pvpSearchTick";
 const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kGreen(0, 255, 0);
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 }  // namespace
 
@@ -133,13 +130,13 @@ void MenuPvPSearch::solveFailed(HttpResponce* record) {
 void MenuPvPSearch::onSearchWithCheck(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (GlobalData::sharedGlobalData()->getUserbase().pvpCount >= raidAllowance()) {
-        showRiseUpMsg(node, textOf(kNoRaidsText), RiseUpMsgText, false);
+        showRiseUpMsg(node, ui::textOf(kNoRaidsText), RiseUpMsgText, false);
         return;
     }
     if (!checkIsCoinEnough(node, searchCost_, true)) return;
     if (shieldIsUp()) {
-        MessageBox::showYesNo(textOf(kShieldTitle).c_str(), textOf(kShieldText).c_str(), this,
-                              &MenuPvPSearch::onSearch, nullptr);
+        MessageBox::showYesNo(ui::textOf(kShieldTitle).c_str(), ui::textOf(kShieldText).c_str(),
+                              this, &MenuPvPSearch::onSearch, nullptr);
         return;
     }
     onSearch(sender);
@@ -150,22 +147,22 @@ void MenuPvPSearch::onSearch(engine::Ref*) {
     // Searching gives the shield up.
     GlobalData::sharedGlobalData()->getUserbase().__set_ShieldTime(0);
     updateSheildTime();
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuPvPDetail::create());
 }
 
 void MenuPvPSearch::onBuySheild(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuBuySheild::create());
 }
 
 void MenuPvPSearch::onVIP(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuVIP::create());
 }
 
 void MenuPvPSearch::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

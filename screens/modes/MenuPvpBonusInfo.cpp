@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
@@ -15,12 +16,6 @@
 #include "quorvel/util/TextManager.h"
 
 namespace ferv {
-
-namespace {
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-}  // namespace
 
 bool MenuPvpBonusInfo::onInit() {
     loadCCB(kLayoutFile);
@@ -48,11 +43,11 @@ void MenuPvpBonusInfo::initBonus() {
         auto next = std::next(it);
         std::string name;
         if (next == table.end())
-            name = QuorvelLib::safe_format(textOf(kFromText), {first});
+            name = ui::formatText(kFromText, {first});
         else if (next->first == first + 1)
-            name = QuorvelLib::safe_format(textOf(kOneRankText), {first});
+            name = ui::formatText(kOneRankText, {first});
         else
-            name = QuorvelLib::safe_format(textOf(kRangeText), {first, next->first - 1});
+            name = ui::formatText(kRangeText, {first, next->first - 1});
         auto row = std::make_shared<QuorvelLib::ZelkItemData>();
         row->setCCBFile(kRowFile);
         row->append("name.String", name.c_str());
@@ -62,17 +57,13 @@ void MenuPvpBonusInfo::initBonus() {
     }
     auto* list = getControlByName<QuorvelLib::ZelkList>("lstBonusInfo");
     if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->setReverseSpaceSize(20.f);
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->scrollToInitPosition();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows,
+                 ui::ListSetup().spaceAtEnd(20.f).clear().withClip(true).animation(-1).scrolled(
+                     ui::ListTop::InitPosition));
 }
 
 void MenuPvpBonusInfo::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

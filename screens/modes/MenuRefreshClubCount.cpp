@@ -7,6 +7,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -24,10 +25,6 @@ namespace {
 
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 // The stage of the current chapter and stage index; null outside the list.
 const ks::clubInfo* currentStage() {
@@ -71,14 +68,13 @@ void MenuRefreshClubCount::onEnterExt() {
         price_ = -1;
         canAfford_ = false;
         remainingRefreshes_ = 0;
-        if (msg != nullptr) msg->setString(textOf(kNoneLeftText));
+        if (msg != nullptr) msg->setString(ui::textOf(kNoneLeftText));
     } else {
         price_ = vals.RefreshClubCost[static_cast<size_t>(bought)];
         canAfford_ = user.HardMoney >= price_;
         remainingRefreshes_ = vals.VIPDef[static_cast<size_t>(user.VIP)].RefreshClubCount - bought;
         if (msg != nullptr)
-            msg->setString(
-                QuorvelLib::safe_format(textOf(canAfford_ ? kAffordText : kShortText), {price_}));
+            msg->setString(ui::formatText(canAfford_ ? kAffordText : kShortText, {price_}));
     }
     if (auto* vip = getControlByName<QuorvelLib::Actor>("vipImage"))
         vip->playActionWithTimes(std::to_string(user.VIP), 1);
@@ -91,17 +87,17 @@ void MenuRefreshClubCount::onEnterExt() {
 
 void MenuRefreshClubCount::onOK(engine::Ref* sender) {
     if (price_ < 0) {
-        showRiseUpMsg(dynamic_cast<engine::Node*>(sender), textOf(kNoneLeftText), RiseUpMsgText,
+        showRiseUpMsg(dynamic_cast<engine::Node*>(sender), ui::textOf(kNoneLeftText), RiseUpMsgText,
                       false);
         return;
     }
     if (!canAfford_) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(MenuShopDiamond::create());
         return;
     }
     if (remainingRefreshes_ < 1) {
-        showRiseUpMsg(dynamic_cast<engine::Node*>(sender), textOf(kNoneLeftText), RiseUpMsgText,
+        showRiseUpMsg(dynamic_cast<engine::Node*>(sender), ui::textOf(kNoneLeftText), RiseUpMsgText,
                       false);
         return;
     }
@@ -133,7 +129,7 @@ void MenuRefreshClubCount::solveFinished(HttpResponce* record) {
     data->getUserbase().__set_HardMoney(differenceOf(data->getUserbase().HardMoney, price_));
     club.__set_DailyCount(0);
     club.__set_DailyRefreshCount(static_cast<int8_t>(club.DailyRefreshCount + 1));
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -143,12 +139,12 @@ void MenuRefreshClubCount::solveFailed(HttpResponce* record) {
 }
 
 void MenuRefreshClubCount::onVIP(engine::Ref*, unsigned) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuVIP::create());
 }
 
 void MenuRefreshClubCount::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/ScreenLayout.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
@@ -32,12 +33,7 @@ bool MenuSchedule::onInit() {
     }
     auto* list = getControlByName<QuorvelLib::ZelkList>("lstSchedule");
     if (list == nullptr || list->getItemContainer() == nullptr) return true;
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(2);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().withClip(true).animation(2));
     return true;
 }
 
@@ -50,7 +46,7 @@ void MenuSchedule::registerCallBackFuncs() {
 void MenuSchedule::onBack(engine::Ref*, unsigned) { playActionWithTimes("fadeout", 1); }
 
 void MenuSchedule::onPopScene(engine::Node*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

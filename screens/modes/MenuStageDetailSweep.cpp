@@ -9,6 +9,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -39,10 +40,6 @@ constexpr int kResetCost = 1457;
 constexpr int kResetLeft = 1458;
 constexpr int kResetQuestion = 1459;
 constexpr const char* kCountKey = "matchcount";
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 const ks::clubInfo* currentStage() {
     GlobalData* data = GlobalData::sharedGlobalData();
@@ -88,7 +85,7 @@ void MenuStageDetail::updateWipeOutCount() {
     const int n = multiSweepCount();
     if (auto* button = getControlByName<QuorvelLib::ZelkSimpleButton>("btnWipeOut10")) {
         button->setVisible(n > 1);
-        button->setString(QuorvelLib::safe_format(textOf(kSeveralText), {n}));
+        button->setString(ui::formatText(kSeveralText, {n}));
         button->updateLabelString();
     }
 }
@@ -98,13 +95,14 @@ bool MenuStageDetail::checkSweep(engine::Node* sender, bool several) {
     const ks::clubInfo* stage = currentStage();
     if (stage == nullptr) return false;
     if (stage->Stars <= 2) {
-        ConfirmDialog::confirm("", textOf(kFewStarsText).c_str(), ConfirmDialog::kOk, this, 0, 0);
+        ConfirmDialog::confirm("", ui::textOf(kFewStarsText).c_str(), ConfirmDialog::kOk, this, 0,
+                               0);
         return false;
     }
     const ks::ClubBase& club = data->getClubBase();
     if (several) {
         if (energySweeps() <= 0) {
-            showRiseUpMsg(sender, textOf(kNoEnergyText), RiseUpMsgEnergy, false);
+            showRiseUpMsg(sender, ui::textOf(kNoEnergyText), RiseUpMsgEnergy, false);
             return false;
         }
     } else if (!checkIsEnergyEnough(sender, club.EnergyNeed, true)) {
@@ -115,7 +113,7 @@ bool MenuStageDetail::checkSweep(engine::Node* sender, bool several) {
         return false;
     }
     if (club.DailyCount >= dailyLimitOf(club.DailyLimit)) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(MenuRefreshClubCount::create());
         return false;
     }
@@ -148,12 +146,11 @@ void MenuStageDetail::confirmRefreshWipeOutCount() {
     const int used = usedSweeps();
     const int allowed = allowedSweeps();
     const int cost = GlobalData::sharedGlobalData()->getGlobalVals().RefreshWipeOutCountCost;
-    std::string message = used >= allowed ? textOf(kResetUsedUp) : "";
-    message += "\n" + QuorvelLib::safe_format(textOf(kResetCost), {cost});
-    if (used < allowed)
-        message += "\n" + QuorvelLib::safe_format(textOf(kResetLeft), {allowed - used});
-    message += "\n" + textOf(kResetQuestion);
-    ConfirmDialog::confirm(textOf(kResetTitle).c_str(), message.c_str(), ConfirmDialog::kClose,
+    std::string message = used >= allowed ? ui::textOf(kResetUsedUp) : "";
+    message += "\n" + ui::formatText(kResetCost, {cost});
+    if (used < allowed) message += "\n" + ui::formatText(kResetLeft, {allowed - used});
+    message += "\n" + ui::textOf(kResetQuestion);
+    ConfirmDialog::confirm(ui::textOf(kResetTitle).c_str(), message.c_str(), ConfirmDialog::kClose,
                            kResetCode, ConfirmDialog::kVip, this, kResetGuid, 0);
 }
 
@@ -162,7 +159,7 @@ void MenuStageDetail::SolveConfirmDialogResult(int guid, int buttonCode, int par
         MenuCommon::SolveConfirmDialogResult(guid, buttonCode, param);
         return;
     }
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
     // The diamond dialog could not open over the dialog on its way out.
     resetPending_ = true;
@@ -230,7 +227,7 @@ void MenuStageDetail::onWipeOutReply(HttpResponce* record) {
                                  : 0);
         if (popup->doinit() != nullptr) {
             popup->checkOrientation();
-            setTouch(false);
+            ui::setTouch(false);
             QuorvelLib::Director::pushScene(popup);
         }
     }

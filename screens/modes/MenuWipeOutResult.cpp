@@ -7,6 +7,7 @@
 
 #include "core/GlobalData.h"
 #include "core/ScreenLayout.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"
@@ -27,8 +28,6 @@ namespace ks = kickvale::structs;
 constexpr const char* kResultTimer = "getResult";
 // New rows come in from the top of the list.
 constexpr int kAddFromTop = 3;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
 
 }  // namespace
 
@@ -59,8 +58,7 @@ void MenuWipeOutResult::registerCallBackFuncs() {
 void MenuWipeOutResult::onUpdate(float) {
     const int count = static_cast<int>(rewardsList_.size());
     if (auto* label = getControlByName<engine::LabelTTF>("matchCount"))
-        label->setString(
-            QuorvelLib::safe_format(textOf(kCountText), {std::max(1, std::min(round_, count))}));
+        label->setString(ui::formatText(kCountText, {std::max(1, std::min(round_, count))}));
     auto* bar = getControlByName<QuorvelLib::ZelkProgressBar>("expBar");
     if (auto* label = getControlByName<engine::LabelTTF>("expCount"); label != nullptr && bar)
         label->setString(std::to_string(static_cast<int>(bar->getLength() * gotExp_ / kFullBar)));
@@ -86,12 +84,12 @@ void MenuWipeOutResult::getResult(float) {
         list != nullptr && list->getItemContainer() != nullptr) {
         if (!listReady_) {
             listReady_ = true;
-            list->clear();
-            list->setWithClip(true);
-            list->setAnimationAddType(kAddFromTop);
-            list->getItemContainer()->setEventHolder(this);
-            list->addItems(rows, false, false);
-            list->goTop();
+            ui::fillList(list, this, rows,
+                         ui::ListSetup()
+                             .clear()
+                             .withClip(true)
+                             .animation(kAddFromTop)
+                             .scrolled(ui::ListTop::AfterRows));
         } else {
             list->refreshItems(rows, false);
         }
@@ -118,7 +116,7 @@ void MenuWipeOutResult::growBar(float length) {
 }
 
 void MenuWipeOutResult::onOk(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -10,6 +10,7 @@
 #include "core/MessageBox.h"
 #include "core/NotificationScene.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -164,7 +165,7 @@ bool MenuAchievement::onInit() {
         place->addChild(npc_);
     if (QuorvelLib::ZelkGroupList* groups = list())
         groups->registerEvent(kRowBoundEvent, this, &MenuAchievement::onListDataBind);
-    ncpTalking(QuorvelLib::TextManager::sharedTextManager()->getText(kNpcText));
+    ncpTalking(ui::textOf(kNpcText));
     refreshAchievementList();
     if (!scrollToRecieveItem(true, false)) {
         if (engine::Node* next = getControlByName("btnNext")) next->setVisible(false);
@@ -222,9 +223,7 @@ void MenuAchievement::refreshAchievementList() {
         if (holder->getItemContainer()->getItemDatasCount() > 0) {
             holder->refreshItems(groups, false);
         } else {
-            holder->setWithClip(true);
-            holder->setAnimationAddType(-1);
-            holder->getItemContainer()->setEventHolder(this);
+            ui::prepareList(holder, this, ui::ListSetup().withClip(true).animation(-1));
             holder->goTop();
             holder->addItems(groups);
         }
@@ -427,7 +426,7 @@ void MenuAchievement::onStarEffect() {
 
 void MenuAchievement::onLevelUp() {
     if (!levelUp_) return;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuLevelUp::create());
     levelUp_ = false;
 }
@@ -459,7 +458,7 @@ void MenuAchievement::onFlipUnlock() {
 
 void MenuAchievement::onBack(engine::Ref*) {
     QuorvelLib::ZelkTutorial::setTutorialParam("HasBackFromAchievement", 1);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -7,6 +7,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/SafeFormat.h"
 #include "screens/shop/MenuFragResult.h"
@@ -40,12 +41,12 @@ void MenuBuyCoin::registerCallBackFuncs() {
 }
 
 void MenuBuyCoin::onBack(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
 void MenuBuyCoin::onVIP(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     if (MenuVIP* vip = MenuVIP::create()) QuorvelLib::Director::pushScene(vip);
 }
 
@@ -53,13 +54,13 @@ void MenuBuyCoin::setDiamondCost() {
     GlobalData* data = GlobalData::sharedGlobalData();
     const auto& values = data->getUserValues();
     currentCost_ = values.curBuySoftHardCost;
-    shop::setLabel(this, "cost", std::to_string(currentCost_));
-    shop::setLabel(this, "coinGot", std::to_string(values.curBuySoftGot));
+    ui::setLabelText(this, "cost", std::to_string(currentCost_));
+    ui::setLabelText(this, "coinGot", std::to_string(values.curBuySoftGot));
     const ks::structVipItem* row = shop::vipRow("coins for diamonds");
     const int limit = row != nullptr ? row->BuySoftCount : 0;
-    shop::setLabel(this, "count",
-                   QuorvelLib::safe_format(
-                       "%d/%d", {static_cast<int>(data->getUserbase().BuySoftCount), limit}));
+    ui::setLabelText(this, "count",
+                     QuorvelLib::safe_format(
+                         "%d/%d", {static_cast<int>(data->getUserbase().BuySoftCount), limit}));
     showHardMoney(true, false);
     showSoftMoney(false);
 }
@@ -69,7 +70,7 @@ void MenuBuyCoin::onBuyCoin(engine::Ref* sender) {
     const ks::structVipItem* row = shop::vipRow("coins for diamonds");
     if (row == nullptr ||
         GlobalData::sharedGlobalData()->getUserbase().BuySoftCount >= row->BuySoftCount) {
-        showRiseUpMsg(node, shop::textOf(kLimitText), RiseUpMsgText, false);
+        showRiseUpMsg(node, ui::textOf(kLimitText), RiseUpMsgText, false);
         return;
     }
     if (!checkIsDiamondEnough(node, currentCost_, true)) return;
@@ -108,11 +109,11 @@ void MenuBuyCoin::onBought(HttpResponce* record) {
         result->setBaoji(kCriticalFactor);
         if (result->doinit() == nullptr) return;
         result->checkOrientation();
-        shop::setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(result);
         return;
     }
-    shop::setTouch(false);
+    ui::setTouch(false);
     if (MenuFragResult* result = MenuFragResult::create()) QuorvelLib::Director::pushScene(result);
 }
 

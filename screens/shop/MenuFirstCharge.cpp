@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
@@ -36,12 +37,12 @@ void MenuFirstCharge::registerCallBackFuncs() {
 }
 
 void MenuFirstCharge::onBack(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
 void MenuFirstCharge::onCharge(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     if (MenuShopDiamond* offers = MenuShopDiamond::create())
         QuorvelLib::Director::replaceScene(offers);
 }
@@ -56,11 +57,7 @@ void MenuFirstCharge::initRewardList() {
         data->setRewardList(nullptr, gift->second.front(), &rows);
     list->setItemInterval(kCardInterval);
     list->registerEvent(kListDataBindEvent, this, &MenuFirstCharge::onListDataBind);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->setFullInit(true);
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().animation(-1).allAtOnce(true));
 }
 
 }  // namespace ferv

@@ -6,6 +6,7 @@
 #include "core/PictureNames.h"
 #include "core/ScreenLayout.h"
 #include "core/Server.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -32,18 +33,6 @@ namespace ks = kickvale::structs;
 constexpr int kWidgetTag = 0;
 constexpr const char* kCardPictureFolder = "res/images/card";
 constexpr const char* kProfileCacheFolder = "datas/res/images/profiles";
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
-
-void showControl(QuorvelLib::NodeContainer* container, const char* name, bool visible) {
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
-}
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 // The goods picture: the packaged file when there is one, else the
 // download with its cached copy. A name that is not a plain file name gets
@@ -121,7 +110,8 @@ bool MenuFragResult::onInit() {
     data_ = s_rewardsData;
     items_ = buildRows(data_);
     pageCount_ = static_cast<int>((items_.size() + kPageSize - 1) / kPageSize);
-    for (const char* name : {"btnPrev", "btnNext", "page"}) showControl(this, name, pageCount_ > 1);
+    for (const char* name : {"btnPrev", "btnNext", "page"})
+        ui::showControl(this, name, pageCount_ > 1);
     if (engine::Node* shine = getControlByName("shine"))
         QuorvelLib::scaleBounceNode(shine, 1.3f, 1.1f, 2.f);
     currentPage_ = 0;
@@ -129,8 +119,7 @@ bool MenuFragResult::onInit() {
     updatePageLabel();
     if (engine::Node* baoji = getControlByName("baoji")) {
         baoji->setVisible(baoji_ > 1);
-        if (baoji_ > 1)
-            setLabel(this, "baoji", QuorvelLib::safe_format(textOf(kBaojiText), {baoji_}));
+        if (baoji_ > 1) ui::setLabel(this, "baoji", ui::formatText(kBaojiText, {baoji_}));
     }
     QuorvelLib::SoundUtils::playSfx(kSound);
     return true;
@@ -146,7 +135,7 @@ void MenuFragResult::registerCallBackFuncs() {
 }
 
 void MenuFragResult::updatePageLabel() {
-    setLabel(this, "page", std::to_string(currentPage_ + 1) + "/" + std::to_string(pageCount_));
+    ui::setLabel(this, "page", std::to_string(currentPage_ + 1) + "/" + std::to_string(pageCount_));
 }
 
 void MenuFragResult::fillAmount(engine::Node* card, const RewardItem& item) {
@@ -161,16 +150,16 @@ void MenuFragResult::fillAmount(engine::Node* card, const RewardItem& item) {
     }
     widget->playActionWithTimes(timelineOf(item.Type), 1);
     if (item.Type <= Joker) {
-        setLabel(widget, "num", "x" + std::to_string(item.Value));
-        setLabel(widget, "name", textOf(captionText(item.Type)));
+        ui::setLabel(widget, "num", "x" + std::to_string(item.Value));
+        ui::setLabel(widget, "name", ui::textOf(captionText(item.Type)));
     } else if (item.Type == Commodity) {
         auto* goods = static_cast<ks::Goods*>(item.Data);
-        setLabel(widget, "num", "x" + std::to_string(goods->Quantity));
-        setLabel(widget, "name", goods->Name);
+        ui::setLabel(widget, "num", "x" + std::to_string(goods->Quantity));
+        ui::setLabel(widget, "name", goods->Name);
         showGoodsPicture(widget->getControlByName<QuorvelLib::ZelkWebImage>("webImage"),
                          goods->Profile);
     } else {
-        setLabel(widget, "name", "VIP" + std::to_string(item.Value));
+        ui::setLabel(widget, "name", "VIP" + std::to_string(item.Value));
         if (auto* vip = widget->getControlByName<QuorvelLib::Actor>("vip"))
             vip->playActionWithTimes(std::to_string(item.Value), 1);
     }
@@ -198,8 +187,8 @@ void MenuFragResult::initCards(bool firstShowing, int page) {
             if (face == nullptr) continue;
             if (engine::Node* button = face->getControlByName("btnCardPlayer"))
                 button->setTag(item.Value);
-            showControl(face, "state", false);
-            showControl(face, "advance", false);
+            ui::showControl(face, "state", false);
+            ui::showControl(face, "advance", false);
             QuorvelLib::flowNode(face, 2.f, 1.f);
         } else if (item.Type == Goods) {
             auto* goods = static_cast<ks::Goods*>(item.Data);
@@ -250,13 +239,13 @@ void MenuFragResult::onCardGoods(engine::Ref* sender, unsigned) {
     auto found = data->getBag().find(node->getTag());
     if (found == data->getBag().end()) return;
     data->setCurGoods(found->second);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuGoodsDetail::create());
 }
 
 void MenuFragResult::onBack(engine::Ref*) {
     QuorvelLib::ZelkTutorial::setTutorialParam("HasFragResult", 1);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -1,6 +1,7 @@
 #include "screens/shop/MenuKnowledgeChallenge.h"
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/TransitionScene.h"
 #include "getWinningQuestions_types.h"
@@ -55,8 +56,7 @@ void MenuKnowledgeChallenge::onSheet(HttpResponce* record) {
     const int n = static_cast<int>(reply.Sheet.QuestionList.size());
     if (n == 0) {
         // A day without questions has nothing to start and nothing to count.
-        showAutoReleseMsgBox(
-            QuorvelLib::TextManager::sharedTextManager()->getText(kNoQuestionsText), RiseUpMsgText);
+        showAutoReleseMsgBox(ui::textOf(kNoQuestionsText), RiseUpMsgText);
         return;
     }
     // The last question is reached from the one before it, never from here.

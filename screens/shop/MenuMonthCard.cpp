@@ -6,6 +6,7 @@
 
 #include "claimPaymentPlanRewards_types.h"
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "queryPaymentPlanStatus_types.h"
@@ -64,7 +65,7 @@ void MenuMonthCard::registerCallBackFuncs() {
 }
 
 void MenuMonthCard::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -109,14 +110,9 @@ void MenuMonthCard::initSignGrid() {
         rows.push_back(row);
         ++day;
     }
-    grid->clear();
     grid->setColsCount(kColumns);
-    grid->setWithClip(true);
-    grid->setAnimationAddType(-1);
-    grid->getItemContainer()->setEventHolder(this);
-    grid->goTop();
-    grid->setLockScroll(true);
-    grid->addItems(rows, false, false);
+    ui::fillList(grid, this, rows,
+                 ui::ListSetup().clear().withClip(true).animation(-1).lockedScroll(true));
     if (engine::Node* sign = getControlByName("btnSign")) sign->setVisible(today);
     if (engine::Node* done = getControlByName("recieved")) done->setVisible(!today);
 }
@@ -193,7 +189,7 @@ void MenuMonthCard::onClaim(HttpResponce* record) {
         }
     }
     MenuFragResult::setRewards(reply.Rewards);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFragResult::create());
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/StringUtils.h"
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int kCountText = 373;
 constexpr int kBonusText = 374;
-
-std::string formatText(int id, int value) {
-    return QuorvelLib::safe_format(QuorvelLib::TextManager::sharedTextManager()->getText(id),
-                                   {value});
-}
 
 }  // namespace
 
@@ -38,10 +34,10 @@ bool MenuQAResult::onInit() {
     int bonus = c * values.waRewardOnce.HardMoney;
     if (n > 0 && c == n) bonus += values.waRewardAll.HardMoney;
     const std::pair<const char*, std::string> labels[] = {
-        {"lblCorrect", formatText(kCountText, c)},
-        {"lblWrong", formatText(kCountText, n - c)},
+        {"lblCorrect", ui::formatText(kCountText, {c})},
+        {"lblWrong", ui::formatText(kCountText, {n - c})},
         {"lblCorrectPercent", QuorvelLib::string_format("%.1f %%", percent)},
-        {"lblBonus", formatText(kBonusText, bonus)},
+        {"lblBonus", ui::formatText(kBonusText, {bonus})},
     };
     for (const auto& entry : labels) {
         if (auto* label = getControlByName<engine::LabelTTF>(entry.first))

@@ -8,6 +8,7 @@
 #include "answerWinningQuestions_types.h"
 #include "core/GlobalData.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -39,18 +40,6 @@ constexpr int kBonusText = 374;
 constexpr int kRewardText = 379;
 constexpr int kSheetRewardText = 380;
 constexpr const char* kOption = "option";
-
-std::string formatText(int id, const std::vector<QuorvelLib::FormatArg>& args) {
-    return QuorvelLib::safe_format(QuorvelLib::TextManager::sharedTextManager()->getText(id), args);
-}
-
-void setLabel(QuorvelLib::Scene* screen, const char* name, const std::string& value) {
-    if (auto* label = screen->getControlByName<engine::LabelTTF>(name)) label->setString(value);
-}
-
-void showNode(QuorvelLib::Scene* screen, const char* name, bool visible) {
-    if (engine::Node* node = screen->getControlByName(name)) node->setVisible(visible);
-}
 
 // "A" for answer 1, "B" for 2 and so on; nothing past the alphabet.
 std::string letterOf(int32_t id) {
@@ -95,8 +84,8 @@ bool MenuQuestion::onInit() {
     engine::Director::getInstance()->setDepthTest(false);
     ks::structQuestion& question = sheet.QuestionList[questionIndex_];
     if (auto* number = getControlByName<QuorvelLib::ZelkBMLabel>("num"))
-        number->setString(formatText(kNumberText, {questionIndex_ + 1}));
-    setLabel(this, "question", question.title);
+        number->setString(ui::formatText(kNumberText, {questionIndex_ + 1}));
+    ui::setLabel(this, "question", question.title);
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
     for (const auto& entry : question.AnswerMap) {
         auto row = std::make_shared<QuorvelLib::ZelkItemData>();
@@ -108,28 +97,23 @@ bool MenuQuestion::onInit() {
     }
     auto* grid = getControlByName<QuorvelLib::ZelkGrid>("grdOptions");
     if (grid != nullptr && grid->getItemContainer() != nullptr) {
-        grid->clear();
         grid->setColsCount(1);
-        grid->setWithClip(true);
-        grid->setAnimationAddType(-1);
-        grid->getItemContainer()->setEventHolder(this);
-        grid->goTop();
-        grid->addItems(rows, false, false);
+        ui::fillList(grid, this, rows, ui::ListSetup().clear().withClip(true).animation(-1));
     }
     timeLimit_ = kQuizSeconds;
     showTime();
     const int correct = SheetCounts::correct(sheet);
     const ks::structGlobalVals& values = GlobalData::sharedGlobalData()->getGlobalVals();
-    setLabel(this, "correctCount", formatText(kCorrectText, {correct}));
-    setLabel(this, "bonusCount", formatText(kBonusText, {values.waRewardOnce.HardMoney}));
+    ui::setLabel(this, "correctCount", ui::formatText(kCorrectText, {correct}));
+    ui::setLabel(this, "bonusCount", ui::formatText(kBonusText, {values.waRewardOnce.HardMoney}));
     if (isSurvey()) {
-        showNode(this, "timeNode", false);
-        setLabel(this, "lbl1", formatText(kSurveyText, {}));
-        setLabel(this, "lbl2", formatText(kSurveyLeftText, {n - correct}));
+        ui::showControl(this, "timeNode", false);
+        ui::setLabel(this, "lbl1", ui::formatText(kSurveyText, {}));
+        ui::setLabel(this, "lbl2", ui::formatText(kSurveyLeftText, {n - correct}));
     } else if (correct == questionIndex_) {
-        setLabel(this, "lbl2", formatText(kQuizLeftText, {n - questionIndex_}));
+        ui::setLabel(this, "lbl2", ui::formatText(kQuizLeftText, {n - questionIndex_}));
     } else {
-        showNode(this, "lbl2", false);
+        ui::showControl(this, "lbl2", false);
     }
     return true;
 }
@@ -141,7 +125,7 @@ void MenuQuestion::registerCallBackFuncs() {
 }
 
 void MenuQuestion::showTime() {
-    setLabel(this, "time", std::to_string(static_cast<int>(timeLimit_)));
+    ui::setLabel(this, "time", std::to_string(static_cast<int>(timeLimit_)));
 }
 
 void MenuQuestion::onUpdate(float dt) {
@@ -195,7 +179,7 @@ void MenuQuestion::onAnswered(HttpResponce* record) {
     tr::answerWinningQuestions::Response reply;
     // A refused answer changes nothing: the question can be answered again.
     if (!readReply(record, reply)) return;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     GlobalData* data = GlobalData::sharedGlobalData();
     ks::structQuestion& question = data->getSheet().QuestionList[questionIndex_];
     const int option = getIntValues()[kOption];
@@ -208,18 +192,18 @@ void MenuQuestion::onAnswered(HttpResponce* record) {
         ks::Userbase& user = data->getUserbase();
         user.__set_HardMoney(sumOf({user.HardMoney, questionReward, sheetReward}));
         showAutoReleseMsgBox(sheetReward != 0
-                                 ? formatText(kSheetRewardText, {questionReward, sheetReward})
-                                 : formatText(kRewardText, {questionReward}),
+                                 ? ui::formatText(kSheetRewardText, {questionReward, sheetReward})
+                                 : ui::formatText(kRewardText, {questionReward}),
                              RiseUpMsgText);
     } else if (option == kTimeOut) {
-        showNode(this, "nodeTimeOut", true);
+        ui::showControl(this, "nodeTimeOut", true);
     } else if (reply.isCorrect) {
         // The quiz's diamonds come with the next user base from the server.
-        showAutoReleseMsgBox(formatText(kRewardText, {questionReward + sheetReward}),
+        showAutoReleseMsgBox(ui::formatText(kRewardText, {questionReward + sheetReward}),
                              RiseUpMsgText);
-        showNode(this, "nodeCorrect", true);
+        ui::showControl(this, "nodeCorrect", true);
     } else {
-        showNode(this, "nodeWrong", true);
+        ui::showControl(this, "nodeWrong", true);
     }
     playActionWithTimes("result", 1, false);
 }

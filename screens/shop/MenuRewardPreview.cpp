@@ -5,6 +5,7 @@
 
 #include "core/GlobalData.h"
 #include "core/ScreenLayout.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItemContainer.h"
@@ -29,10 +30,9 @@ void MenuRewardPreview::initRewards() {
     kickvale::structs::structRewardBrief brief = data->convertReward(copy);
     std::vector<std::shared_ptr<QuorvelLib::ZelkItemData>> rows;
     data->setRewardList(nullptr, brief, &rows);
-    list->clear(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->addItems(rows, false, false);
+    ui::fillList(
+        list, this, rows,
+        ui::ListSetup().clear(ui::ListClear::KeepCells).animation(-1).scrolled(ui::ListTop::None));
 }
 
 void MenuRewardPreview::registerCallBackFuncs() {
@@ -40,7 +40,7 @@ void MenuRewardPreview::registerCallBackFuncs() {
 }
 
 void MenuRewardPreview::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -7,6 +7,7 @@
 #include "core/AnalyticsManager.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "getTasks_types.h"
 #include "quorvel/lists/ZelkGrid.h"
@@ -41,10 +42,8 @@ constexpr int32_t kVipWeeklyLast = 266;
 constexpr int32_t kLevelBonusFirst = 267;
 constexpr int32_t kLevelBonusLast = 286;
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
 void pushScreen(QuorvelLib::Scene* screen) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(screen);
 }
 
@@ -132,14 +131,9 @@ void MenuRewards::setGiftButtons() {
 
     QuorvelLib::ZelkGrid* gifts = grid();
     if (gifts == nullptr || gifts->getItemContainer() == nullptr) return;
-    gifts->clear();
     gifts->setColsCount(kColumns);
     gifts->setRowInterval(kRowInterval);
-    gifts->setWithClip(true);
-    gifts->setAnimationAddType(-1);
-    gifts->getItemContainer()->setEventHolder(this);
-    gifts->goTop();
-    gifts->addItems(rows, false, false);
+    ui::fillList(gifts, this, rows, ui::ListSetup().clear().withClip(true).animation(-1));
 }
 
 void MenuRewards::onGetGift(engine::Ref* sender, unsigned) {
@@ -215,7 +209,7 @@ void MenuRewards::onGetEnergyGift() { pushScreen(MenuDailyEnergy::create()); }
 void MenuRewards::onGiftsDataBind(engine::Ref*) {}
 
 void MenuRewards::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -1,6 +1,7 @@
 #include "screens/shop/MenuShop.h"
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/scene/Director.h"
 #include "screens/modes/MenuShopGamblingMoney.h"
 #include "screens/shop/MenuBuyCoin.h"
@@ -17,7 +18,7 @@ namespace ferv {
 namespace {
 
 void open(QuorvelLib::Scene* screen) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     if (screen != nullptr) QuorvelLib::Director::pushScene(screen);
 }
 
@@ -27,7 +28,7 @@ bool MenuShop::onInit() {
     loadCCB(kLayoutFile);
     showHardMoney(false, false);
     const auto& plans = GlobalData::sharedGlobalData()->getGlobalVals().PaymentPlans;
-    shop::setVisible(this, "btnMonthCard", !plans.empty() && plans.front().Cost > 0);
+    ui::showControl(this, "btnMonthCard", !plans.empty() && plans.front().Cost > 0);
     return true;
 }
 
@@ -42,7 +43,7 @@ void MenuShop::registerCallBackFuncs() {
 }
 
 void MenuShop::onBack(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

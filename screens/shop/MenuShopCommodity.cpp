@@ -10,6 +10,7 @@
 #include "core/MessageBox.h"
 #include "core/PictureNames.h"
 #include "core/Server.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "quorvel/controls/ZelkWebImage.h"
@@ -68,12 +69,7 @@ void MenuShopCommodity::initList() {
         rows.push_back(row);
     }
     list->registerEvent(kListDataBindEvent, this, &MenuShopCommodity::onListDataBind);
-    list->clear(false);
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().withClip(true).animation(-1));
 }
 
 void MenuShopCommodity::onListDataBind(engine::Ref* sender) {
@@ -115,7 +111,7 @@ void MenuShopCommodity::registerCallBackFuncs() {
 }
 
 void MenuShopCommodity::onBack(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -149,10 +145,10 @@ void MenuShopCommodity::onBuyConfirm(engine::Ref* picker) {
     }
     if (!checkIsDiamondEnough(nullptr, static_cast<int>(cost), true)) return;
     getIntValues()[kBuyCountKey] = count;
-    const std::string text = shop::formatText(
+    const std::string text = ui::formatText(
         kConfirmText,
-        {count, goods.Name, static_cast<long long>(cost), shop::textOf(kDiamondNameText)});
-    MessageBox::showYesNo(shop::textOf(kConfirmTitleText).c_str(), text.c_str(), this,
+        {count, goods.Name, static_cast<long long>(cost), ui::textOf(kDiamondNameText)});
+    MessageBox::showYesNo(ui::textOf(kConfirmTitleText).c_str(), text.c_str(), this,
                           &MenuShopCommodity::onBuy, nullptr);
 }
 
@@ -190,7 +186,7 @@ void MenuShopCommodity::onBought(HttpResponce* record) {
     data->setUserbase(reply.newUserBase);
     showHardMoney(false, false);
     MenuFragResult::setRewards(reply.CommodityGot);
-    shop::setTouch(false);
+    ui::setTouch(false);
     if (MenuFragResult* result = MenuFragResult::create()) QuorvelLib::Director::pushScene(result);
 }
 

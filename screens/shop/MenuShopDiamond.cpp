@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
@@ -35,7 +36,7 @@ bool MenuShopDiamond::onInit() {
     loadCCB(kLayoutFile);
     playActionWithTimes("diamond", 1);
     const bool firstTime = GlobalData::sharedGlobalData()->getUserbase().HardMoneyBought == 0;
-    shop::setVisible(this, "firstCharge", firstTime);
+    ui::showControl(this, "firstCharge", firstTime);
     showHardMoney(false, false);
     if (auto* list = getControlByName<QuorvelLib::ZelkHList>("goodsList"))
         list->registerEvent(kListDataBindEvent, this, &MenuShopDiamond::onListDataBind);
@@ -61,7 +62,7 @@ void MenuShopDiamond::initGoodsList() {
         row->append("image.File", shopGoodsImages[picture]);
         row->append("num.String", std::to_string(offer.Count).c_str());
         row->append("extra.Visible", offer.Extra > 0);
-        row->append("gift.String", shop::formatText(kGiftText, {offer.Extra}).c_str());
+        row->append("gift.String", ui::formatText(kGiftText, {offer.Extra}).c_str());
         row->append("firstTime.Visible", firstTime);
         row->append("price.String", QuorvelLib::safe_format("%d %s", {offer.Cost, unit}).c_str());
         rows.push_back(row);
@@ -69,12 +70,7 @@ void MenuShopDiamond::initGoodsList() {
     auto padding = std::make_shared<QuorvelLib::ZelkItemData>();
     padding->setCCBFile(kPaddingRowFile);
     rows.push_back(padding);
-    list->clear(false);
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().withClip(true).animation(-1));
 }
 
 void MenuShopDiamond::registerCallBackFuncs() {
@@ -84,12 +80,12 @@ void MenuShopDiamond::registerCallBackFuncs() {
 }
 
 void MenuShopDiamond::onBack(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
 void MenuShopDiamond::onVIP(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     if (MenuVIP* vip = MenuVIP::create()) QuorvelLib::Director::replaceScene(vip);
 }
 

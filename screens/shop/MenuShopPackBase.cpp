@@ -7,6 +7,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Log.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -56,12 +57,7 @@ void MenuShopPackBase::initPackList() {
         rows.push_back(row);
     }
     bindList();
-    list->clear(false);
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().withClip(true).animation(-1));
 }
 
 void MenuShopPackBase::registerCallBackFuncs() {
@@ -72,7 +68,7 @@ void MenuShopPackBase::registerCallBackFuncs() {
 }
 
 void MenuShopPackBase::onBack(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -105,12 +101,12 @@ void MenuShopPackBase::onBuyConfirm(engine::Ref* sender) {
     GlobalData* data = GlobalData::sharedGlobalData();
     const int free = differenceOf(data->getUserbase().BagSize, data->getBagUsedSize());
     if (free < pack.CardNumber || !checkBagCapacity(anchor, pack.CardNumber, false)) {
-        showRiseUpMsg(anchor, shop::textOf(kBagFullText), RiseUpMsgText, false);
+        showRiseUpMsg(anchor, ui::textOf(kBagFullText), RiseUpMsgText, false);
         return;
     }
-    const std::string text = shop::formatText(
-        kConfirmText, {pack.Name, static_cast<int>(pack.CostHard), shop::textOf(kDiamondNameText)});
-    MessageBox::showYesNo(shop::textOf(kConfirmTitleText).c_str(), text.c_str(), this,
+    const std::string text = ui::formatText(
+        kConfirmText, {pack.Name, static_cast<int>(pack.CostHard), ui::textOf(kDiamondNameText)});
+    MessageBox::showYesNo(ui::textOf(kConfirmTitleText).c_str(), text.c_str(), this,
                           &MenuShopPackBase::onBuy, nullptr);
 }
 
@@ -148,7 +144,7 @@ void MenuShopPackBase::onBought(HttpResponce* record) {
     keepReply(reply, rewards);
     showBagCapacity();
     MenuFragResult::setRewards(rewards);
-    shop::setTouch(false);
+    ui::setTouch(false);
     if (MenuFragResult* result = MenuFragResult::create()) QuorvelLib::Director::pushScene(result);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/GlobalData.h"
 #include "core/PictureNames.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -33,11 +34,11 @@ QuorvelLib::ZelkItem* cellOf(engine::Ref* sender) {
 }
 
 void showSide(QuorvelLib::ZelkItem* cell, bool turned) {
-    shop::setVisible(cell, "node1", !turned);
-    shop::setVisible(cell, "btnPackDetail", !turned);
-    shop::setVisible(cell, "btnBuy", !turned);
-    shop::setVisible(cell, "node2", turned);
-    shop::setVisible(cell, "btnFlipBack", turned);
+    ui::showControl(cell, "node1", !turned);
+    ui::showControl(cell, "btnPackDetail", !turned);
+    ui::showControl(cell, "btnBuy", !turned);
+    ui::showControl(cell, "node2", turned);
+    ui::showControl(cell, "btnFlipBack", turned);
 }
 
 }  // namespace
@@ -106,30 +107,30 @@ void MenuShopPlayerPack::onFlipBack(engine::Ref* sender) {
 
 void MenuShopPlayerPack::onFlip1(engine::Node* cell) {
     auto* item = dynamic_cast<QuorvelLib::ZelkItem*>(cell);
-    shop::setVisible(item, "node1", false);
-    shop::setVisible(item, "btnPackDetail", false);
-    shop::setVisible(item, "btnBuy", false);
-    shop::setVisible(item, "node2", true);
+    ui::showControl(item, "node1", false);
+    ui::showControl(item, "btnPackDetail", false);
+    ui::showControl(item, "btnBuy", false);
+    ui::showControl(item, "node2", true);
 }
 
 void MenuShopPlayerPack::onFlip1End(engine::Node* cell) {
     auto* item = dynamic_cast<QuorvelLib::ZelkItem*>(cell);
-    shop::setVisible(item, "btnFlipBack", true);
+    ui::showControl(item, "btnFlipBack", true);
     if (item != nullptr && item->getLinkItemData() != nullptr)
         item->getLinkItemData()->setCategory(kTurned);
 }
 
 void MenuShopPlayerPack::onFlip2(engine::Node* cell) {
     auto* item = dynamic_cast<QuorvelLib::ZelkItem*>(cell);
-    shop::setVisible(item, "node1", true);
-    shop::setVisible(item, "node2", false);
-    shop::setVisible(item, "btnFlipBack", false);
+    ui::showControl(item, "node1", true);
+    ui::showControl(item, "node2", false);
+    ui::showControl(item, "btnFlipBack", false);
 }
 
 void MenuShopPlayerPack::onFlip2End(engine::Node* cell) {
     auto* item = dynamic_cast<QuorvelLib::ZelkItem*>(cell);
-    shop::setVisible(item, "btnPackDetail", true);
-    shop::setVisible(item, "btnBuy", true);
+    ui::showControl(item, "btnPackDetail", true);
+    ui::showControl(item, "btnBuy", true);
     if (item != nullptr && item->getLinkItemData() != nullptr)
         item->getLinkItemData()->setCategory(kFront);
 }

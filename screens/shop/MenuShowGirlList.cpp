@@ -9,6 +9,7 @@
 #include "core/MessageBox.h"
 #include "core/NotificationScene.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -47,10 +48,6 @@ constexpr int kTenVotes = 10;
 constexpr const char* kId = "id";
 constexpr const char* kCount = "count";
 constexpr const char* kName = "name";
-
-std::string formatText(int id, const std::vector<QuorvelLib::FormatArg>& args) {
-    return QuorvelLib::safe_format(QuorvelLib::TextManager::sharedTextManager()->getText(id), args);
-}
 
 void setText(engine::Node* node, const std::string& value) {
     if (auto* label = dynamic_cast<engine::LabelTTF*>(node)) label->setString(value);
@@ -113,30 +110,26 @@ void MenuShowGirlList::initGirls() {
         row->setCCBFile(kRowFile);
         row->setGUID(girl.Id);
         row->append("name.String", girl.Name.c_str());
-        row->append("vote.String", formatText(kVotesText, {girl.Vote}).c_str());
+        row->append("vote.String", ui::formatText(kVotesText, {girl.Vote}).c_str());
         row->append("vote", girl.Vote);
         const ShowGirlPhoto photo = ShowGirlPhoto::of(girl.Photo);
         if (!photo.localFile.empty()) row->append("photo.LocalFilePath", photo.localFile.c_str());
         if (!photo.url.empty()) row->append("photo.Url", photo.url.c_str());
-        row->append("group.String", formatText(kTeamText, {girl.Team}).c_str());
+        row->append("group.String", ui::formatText(kTeamText, {girl.Team}).c_str());
         rows.push_back(row);
     }
-    list->clear(true);
-    list->setWithClip(false);
-    list->setAnimationAddType(2);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows,
+                 ui::ListSetup().clear(ui::ListClear::KeepCells).withClip(false).animation(2));
 }
 
 void MenuShowGirlList::updateVoteInfo() {
     if (engine::Node* remain = getControlByName("remainCount")) {
         // Without a price the paid state has nothing to show: the free count stays.
         if (CrtVoteCount_ >= VoteCountLimit_ && !VoteCosts_.empty()) {
-            setText(remain, formatText(kPriceText, {static_cast<int>(VoteCosts_.front())}));
+            setText(remain, ui::formatText(kPriceText, {static_cast<int>(VoteCosts_.front())}));
         } else {
-            setText(remain,
-                    formatText(kFreeLeftText, {VoteCountLimit_ - CrtVoteCount_, CrtVoteCount_}));
+            setText(remain, ui::formatText(kFreeLeftText,
+                                           {VoteCountLimit_ - CrtVoteCount_, CrtVoteCount_}));
         }
         remain->setVisible(true);
     }
@@ -198,22 +191,23 @@ void MenuShowGirlList::confirmVote(engine::Ref* sender, int count, int cost, boo
     getIntValues()[kCount] = count;
     voteTexts_[kName] = name != nullptr ? name->getStringValue() : "";
     voteCost_ = cost;
-    const std::string message = free ? formatText(kFreeVoteText, {voteTexts_[kName], count})
-                                     : formatText(kPaidVoteText, {voteTexts_[kName], count, cost});
+    const std::string message =
+        free ? ui::formatText(kFreeVoteText, {voteTexts_[kName], count})
+             : ui::formatText(kPaidVoteText, {voteTexts_[kName], count, cost});
     ConfirmDialog::confirm("", message.c_str(), ConfirmDialog::kClose, kConfirmButton, this,
                            kVoteDialog, 0);
 }
 
 void MenuShowGirlList::SolveConfirmDialogResult(int guid, int buttonCode, int param) {
     if (guid == kVoteDialog && buttonCode == kConfirmButton) {
-        engine::Director::getInstance()->setTouchEnabled(false);
+        ui::setTouch(false);
         QuorvelLib::Director::popScene();
         sendVote();
         return;
     }
     if (guid == kResultDialog) {
         MenuFragResult::setRewards(lastReward_);
-        engine::Director::getInstance()->setTouchEnabled(false);
+        ui::setTouch(false);
         QuorvelLib::Director::replaceScene(MenuFragResult::create());
         return;
     }
@@ -245,7 +239,7 @@ void MenuShowGirlList::onGirlDetail(engine::Ref* sender, unsigned) {
     detail->setShowGirl(girl);
     if (!detail->onInit()) return;
     detail->checkOrientation();
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(detail);
 }
 
@@ -310,7 +304,7 @@ void MenuShowGirlList::onVoted(HttpResponce* record) {
     kickvale::structs::Userbase& user = data->getUserbase();
     user.__set_HardMoney(differenceOf(user.HardMoney, voteCost_));
     const int count = getIntValues()[kCount];
-    const std::string message = formatText(kVotedText, {voteTexts_[kName], count});
+    const std::string message = ui::formatText(kVotedText, {voteTexts_[kName], count});
     ConfirmDialog::confirm("", message.c_str(), kConfirmButton, this, kResultDialog, 0);
     CrtVoteCount_ += count;
     updateVoteInfo();
@@ -321,7 +315,7 @@ void MenuShowGirlList::onVoted(HttpResponce* record) {
     QuorvelLib::VariantPtr votes = row->getValue("vote");
     const int total = (votes != nullptr ? votes->getIntValue() : 0) + count;
     row->append("vote", total);
-    row->append("vote.String", formatText(kVotesText, {total}).c_str());
+    row->append("vote.String", ui::formatText(kVotesText, {total}).c_str());
     if (row->getLinkItem() != nullptr) row->rebindItem(row->getCCBFile().c_str());
 }
 

@@ -1,5 +1,6 @@
 #include "screens/shop/MenuShowGirlVote.h"
 
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/scene/Director.h"
 #include "screens/shop/MenuShowGirlList.h"
@@ -18,7 +19,7 @@ void MenuShowGirlVote::registerCallBackFuncs() {
 }
 
 void MenuShowGirlVote::onVote(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(MenuShowGirlList::create());
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/GlobalData.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -154,12 +155,7 @@ void MenuTasks::refreshTaskList(int type) {
         empty->setVisible(rows.empty());
     auto* list = getControlByName<QuorvelLib::ZelkList>(indexed("list", type));
     if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().withClip(true).animation(-1));
 }
 
 void MenuTasks::onGetBonus(engine::Ref* sender) {
@@ -179,7 +175,7 @@ void MenuTasks::onBack(engine::Ref*) {
         if (NotificationScene* overlay = NotificationScene::current())
             overlay->commitTaskState(type);
     }
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -208,7 +204,7 @@ void MenuTasks::onQuests(HttpResponce* record) {
     if (!reply.RewardsSet) return;
     data->insertRewardsToUserBase(reply.Rewards);
     MenuFragResult::setRewards(reply.Rewards);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFragResult::create());
 }
 

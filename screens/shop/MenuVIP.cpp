@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Log.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/lists/ZelkItemContainer.h"
@@ -48,18 +49,18 @@ void MenuVIP::registerCallBackFuncs() {
 }
 
 void MenuVIP::onBack(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
 void MenuVIP::onShop(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     if (MenuShopDiamond* offers = MenuShopDiamond::create())
         QuorvelLib::Director::replaceScene(offers);
 }
 
 void MenuVIP::onGetGift(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     if (MenuVIPWeeklyGifts* gifts = MenuVIPWeeklyGifts::create())
         QuorvelLib::Director::pushScene(gifts);
 }
@@ -68,7 +69,7 @@ void MenuVIP::onEnterExt() {
     MenuCommon::onEnterExt();
     GlobalData* data = GlobalData::sharedGlobalData();
     if (data->getUserbase().VIP != currentVip_) setUp();
-    shop::setLabel(this, "vipLevel", std::to_string(currentVip_));
+    ui::setLabelText(this, "vipLevel", std::to_string(currentVip_));
     const int next = currentVip_ < maxLevel_ ? currentVip_ + 1 : currentVip_;
     const auto& rows = data->getGlobalVals().VIPDef;
     int need = 0;
@@ -78,30 +79,30 @@ void MenuVIP::onEnterExt() {
         engine::log("VIP pages: no VIP row for level %d", next);
     const int bought = data->getUserbase().HardMoneyBought;
     const bool below = currentVip_ < next;
-    shop::setVisible(this, "helpNextLevel", below);
+    ui::showControl(this, "helpNextLevel", below);
     if (below)
-        shop::setLabel(
+        ui::setLabelText(
             this, "helpNextLevel",
-            shop::formatText(kNextLevelText, {static_cast<long long>(need) - bought, next}));
+            ui::formatText(kNextLevelText, {static_cast<long long>(need) - bought, next}));
     if (auto* bar = getControlByName<QuorvelLib::ZelkProgressBar>("progressBar")) {
         const float full = static_cast<float>(bar->getTag());
         // A level that needs nothing is reached: a full bar, no division.
         bar->setLength(need > 0 ? static_cast<float>(bought) * full / static_cast<float>(need)
                                 : full);
     }
-    shop::setLabel(this, "percent", QuorvelLib::safe_format("%d/%d", {bought, need}));
+    ui::setLabelText(this, "percent", QuorvelLib::safe_format("%d/%d", {bought, need}));
     setcurLevelPage();
 }
 
 void MenuVIP::setcurLevelPage() {
     if (maxLevel_ < 1) {
-        shop::setLabel(this, "levelPage", "0/0");
-        shop::setLabel(this, "vipRightsTitle", shop::formatText(kRightsTitleText, {0}));
+        ui::setLabelText(this, "levelPage", "0/0");
+        ui::setLabelText(this, "vipRightsTitle", ui::formatText(kRightsTitleText, {0}));
         setVIPRights();
         return;
     }
-    shop::setLabel(this, "levelPage", QuorvelLib::safe_format("%d/%d", {shownLevel_, maxLevel_}));
-    shop::setLabel(this, "vipRightsTitle", shop::formatText(kRightsTitleText, {shownLevel_}));
+    ui::setLabelText(this, "levelPage", QuorvelLib::safe_format("%d/%d", {shownLevel_, maxLevel_}));
+    ui::setLabelText(this, "vipRightsTitle", ui::formatText(kRightsTitleText, {shownLevel_}));
     setVIPRights();
 }
 
@@ -124,12 +125,9 @@ void MenuVIP::setVIPRights() {
             rows.push_back(row);
         }
     }
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(this);
-    list->addItems(rows, false, false);
-    list->goTop();
+    ui::fillList(
+        list, this, rows,
+        ui::ListSetup().clear().withClip(true).animation(-1).scrolled(ui::ListTop::AfterRows));
 }
 
 void MenuVIP::onNextVIPLevel(engine::Ref*) {

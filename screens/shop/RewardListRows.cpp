@@ -4,6 +4,7 @@
 
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkList.h"
@@ -23,7 +24,7 @@ bool refused(const kickvale::transport::receiveTaskRewards::Response& reply) {
 
 void showRewards(kickvale::structs::structRewards& rewards) {
     MenuFragResult::setRewards(rewards);
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFragResult::create());
 }
 
@@ -46,10 +47,7 @@ QuorvelLib::ZelkItemDataPtr makeRow(const char* file, int id, const char* state,
 void fill(QuorvelLib::ZelkList* list, engine::LayoutSelectorResolver* holder,
           std::vector<QuorvelLib::ZelkItemDataPtr>& rows, bool allAtOnce) {
     if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(-1);
-    list->getItemContainer()->setEventHolder(holder);
+    ui::prepareList(list, holder, ui::ListSetup().clear().withClip(true).animation(-1));
     if (allAtOnce) list->setFullInit(true);
     list->addItems(rows, false, false);
 }
@@ -73,7 +71,7 @@ bool setState(QuorvelLib::ZelkList* list, int id, const char* state, const char*
     return true;
 }
 
-std::string text(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
+std::string text(int id) { return ui::textOf(id); }
 
 std::string text(int id, int value) { return QuorvelLib::safe_format(text(id), {value}); }
 

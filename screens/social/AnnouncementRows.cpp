@@ -1,6 +1,7 @@
 #include "screens/social/AnnouncementRows.h"
 
 #include "core/AnnouncementPack.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"
@@ -85,12 +86,7 @@ void AnnouncementRows::fill(QuorvelLib::ZelkList* list,
                             engine::LayoutSelectorResolver* holder) {
     if (list == nullptr || list->getItemContainer() == nullptr) return;
     if (list->getItemContainer()->getItemsCount() == 0) {
-        list->clear();
-        list->setWithClip(true);
-        list->setAnimationAddType(-1);
-        list->getItemContainer()->setEventHolder(holder);
-        list->goTop();
-        list->addItems(rows, false, false);
+        ui::fillList(list, holder, rows, ui::ListSetup().clear().withClip(true).animation(-1));
     } else {
         list->refreshItems(rows, false);
     }

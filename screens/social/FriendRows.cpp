@@ -6,6 +6,7 @@
 
 #include "core/GlobalData.h"
 #include "core/MenuCommon.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -20,32 +21,14 @@
 namespace ferv {
 namespace friends {
 
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-std::string formatText(int id, std::initializer_list<QuorvelLib::FormatArg> args) {
-    return QuorvelLib::safe_format(textOf(id), std::vector<QuorvelLib::FormatArg>(args));
-}
-
 std::string format(const char* format, std::initializer_list<QuorvelLib::FormatArg> args) {
     return QuorvelLib::safe_format(format, std::vector<QuorvelLib::FormatArg>(args));
-}
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (container == nullptr) return;
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
-
-void setVisible(QuorvelLib::NodeContainer* container, const char* name, bool visible) {
-    if (container == nullptr) return;
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
 }
 
 bool isVisible(QuorvelLib::NodeContainer* container, const char* name) {
     engine::Node* node = container != nullptr ? container->getControlByName(name) : nullptr;
     return node != nullptr && node->isVisible();
 }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 QuorvelLib::ZelkItemDataPtr userRow(const kickvale::structs::structUserBriefBase& user,
                                     const char* file, bool withAvatar) {
@@ -62,29 +45,19 @@ QuorvelLib::ZelkItemDataPtr userRow(const kickvale::structs::structUserBriefBase
 
 void fillList(QuorvelLib::ZelkList* list, std::vector<QuorvelLib::ZelkItemDataPtr>& rows,
               engine::LayoutSelectorResolver* holder, int addType) {
-    if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->setReverseSpaceSize(0.f);
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(addType);
-    list->getItemContainer()->setEventHolder(holder);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, holder, rows,
+                 ui::ListSetup().spaceAtEnd(0.f).clear().withClip(true).animation(addType));
 }
 
 void fillGrid(QuorvelLib::ZelkGrid* grid, std::vector<QuorvelLib::ZelkItemDataPtr>& rows,
               engine::LayoutSelectorResolver* holder, int columns, float rowInterval, int addType,
               bool fullInit) {
     if (grid == nullptr || grid->getItemContainer() == nullptr) return;
-    grid->clear();
     grid->setColsCount(columns);
     if (rowInterval >= 0.f) grid->setRowInterval(rowInterval);
-    grid->setWithClip(true);
-    grid->setAnimationAddType(addType);
-    if (fullInit) grid->setFullInit(true);
-    grid->getItemContainer()->setEventHolder(holder);
-    grid->goTop();
-    grid->addItems(rows, false, false);
+    ui::ListSetup setup = ui::ListSetup().clear().withClip(true).animation(addType);
+    if (fullInit) setup.allAtOnce(true);
+    ui::fillList(grid, holder, rows, setup);
 }
 
 bool removeRow(QuorvelLib::ZelkScrollable* list, int id) {
@@ -118,16 +91,6 @@ std::optional<int32_t> exidOf(const std::map<std::string, std::string>& keyValue
     if (errno != 0 || end == nullptr || *end != '\0' || value < INT32_MIN || value > INT32_MAX)
         return std::nullopt;
     return static_cast<int32_t>(value);
-}
-
-const kickvale::structs::structVipItem* vipRow(const char* action) {
-    GlobalData* data = GlobalData::sharedGlobalData();
-    const int level = data->getUserbase().VIP;
-    const auto& rows = data->getGlobalVals().VIPDef;
-    if (level >= 0 && level < static_cast<int>(rows.size()))
-        return &rows[static_cast<size_t>(level)];
-    engine::log("%s: no VIP row for level %d, refused", action, level);
-    return nullptr;
 }
 
 }  // namespace friends

@@ -1,5 +1,4 @@
-// What the friend screens share: the texts they format, the named-control
-// setters, the user rows every social list shows and the way such a list is
+// What the friend screens share: the user rows every social list shows and the way such a list is
 // filled, and the row a row button belongs to.
 #pragma once
 
@@ -12,8 +11,10 @@
 
 #include "core/MenuCommon.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/util/SafeFormat.h"
+#include "screens/shop/ShopControls.h"
 #include "userBriefInfo_types.h"
 #include "vipItem_types.h"
 
@@ -32,15 +33,12 @@ class ZelkScrollable;
 namespace ferv {
 namespace friends {
 
-std::string textOf(int id);
-// The entry formatted with the values; an entry whose specifiers do not
-// match them shows unexpanded.
-std::string formatText(int id, std::initializer_list<QuorvelLib::FormatArg> args);
+using ui::setTouch;
+using ui::textOf;
+// The format with the values; a format whose specifiers do not match them
+// shows unexpanded.
 std::string format(const char* format, std::initializer_list<QuorvelLib::FormatArg> args);
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text);
-void setVisible(QuorvelLib::NodeContainer* container, const char* name, bool visible);
 bool isVisible(QuorvelLib::NodeContainer* container, const char* name);
-void setTouch(bool on);
 
 // A row of the row layout for the user: id, name, "Lv.%d", fans and, when
 // asked, the avatar under the prefix "avatar".
@@ -67,9 +65,7 @@ std::string rowText(const QuorvelLib::ZelkItemData* row, const char* key);
 // The "exid" of a reply as a number; none when missing or not a number.
 std::optional<int32_t> exidOf(const std::map<std::string, std::string>& keyValues);
 
-// The VIP row of the user's level; null, logged with the action, when the
-// global values hold none.
-const kickvale::structs::structVipItem* vipRow(const char* action);
+using shop::vipRow;
 
 // The reply pattern of these screens: the screen base's reading, then a
 // result other than 0 shows the reply's message in an OK box and is not

@@ -5,6 +5,7 @@
 
 #include "core/AnalyticsManager.h"
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkList.h"
@@ -45,7 +46,7 @@ void MenuAddFriend::registerCallBackFuncs() {
 void MenuAddFriend::editBoxReturn(engine::TextInputBox*) { onSearch(nullptr); }
 
 void MenuAddFriend::onClose(engine::Ref*, unsigned) {
-    friends::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -53,7 +54,7 @@ void MenuAddFriend::onSearch(engine::Ref*) {
     auto* box = getControlByName<QuorvelLib::ZelkTextEditBox>("edtSearch");
     const std::string text = box != nullptr ? box->getText() : std::string();
     if (QuorvelLib::Trim(text).empty()) {
-        showAutoReleseMsgBox(friends::textOf(kBlankSearchText), RiseUpMsgText);
+        showAutoReleseMsgBox(ui::textOf(kBlankSearchText), RiseUpMsgText);
         return;
     }
     tr::searchFriends::Request request;
@@ -82,14 +83,9 @@ void MenuAddFriend::solveFinished(HttpResponce* record) {
             if (user.Id != self) rows.push_back(friends::userRow(user, kRowFile, false));
         auto* list = getControlByName<QuorvelLib::ZelkList>("lstFriends");
         if (list != nullptr && list->getItemContainer() != nullptr) {
-            list->clear();
-            list->setWithClip(true);
-            list->setAnimationAddType(3);
-            list->getItemContainer()->setEventHolder(this);
-            list->goTop();
-            list->addItems(rows, false, false);
+            ui::fillList(list, this, rows, ui::ListSetup().clear().withClip(true).animation(3));
         }
-        friends::setVisible(this, "noresult", rows.empty());
+        ui::showControl(this, "noresult", rows.empty());
     } else if (isReplyOf(record, kRequestFriend)) {
         tr::requestFriend::Response reply;
         if (!readReply(record, reply)) return;

@@ -9,6 +9,7 @@
 
 #include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
@@ -26,8 +27,6 @@ namespace {
 
 // Shown as it stands when a message cannot go out for want of a connection.
 const char* const kOfflineText = "网络不给力，正在再次尝试连接服务器。";
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
 
 // A whole decimal in 32 bits; anything else is not a number.
 bool parseWhole(const std::string& text, int& out) {
@@ -146,7 +145,7 @@ void MenuChat::onSend(engine::Ref*) {
     auto* box = getControlByName<QuorvelLib::ZelkTextEditBox>("edtMessage");
     const std::string text = box != nullptr ? box->getText() : std::string();
     if (text.empty()) {
-        ConfirmDialog::confirm("", textOf(kEmptyMessageText).c_str(), kCloseButton, this, 0, 0);
+        ConfirmDialog::confirm("", ui::textOf(kEmptyMessageText).c_str(), kCloseButton, this, 0, 0);
         return;
     }
     ks::ChatRequest request;
@@ -233,9 +232,7 @@ void MenuChat::showLiveRows() {
 
 void MenuChat::insertToList(QuorvelLib::ZelkList* list, ks::AMessage& message,
                             QuorvelLib::AnimationAddType addType) {
-    list->setWithClip(true);
-    list->setAnimationAddType(addType);
-    if (list->getItemContainer() != nullptr) list->getItemContainer()->setEventHolder(this);
+    ui::prepareList(list, this, ui::ListSetup().withClip(true).animation(addType));
     auto row = std::make_shared<QuorvelLib::ZelkItemData>();
     row->setCCBFile(kRowFile);
     row->setGUID(rowId(message.MessageId));
@@ -277,18 +274,17 @@ void MenuChat::updateGlobalInfo(int used, int balance) {
     if (remain != nullptr) remain->setVisible(true);
     if (cost != nullptr) cost->setVisible(true);
     remainFreeCount_ = freeLimit_ - used;
-    const std::string remainText =
-        remainFreeCount_ > 0 ? QuorvelLib::safe_format(textOf(kRemainText), {remainFreeCount_})
-                             : textOf(kNoFreeLeftText);
+    const std::string remainText = remainFreeCount_ > 0
+                                       ? ui::formatText(kRemainText, {remainFreeCount_})
+                                       : ui::textOf(kNoFreeLeftText);
     if (used != -1) setLabelText(remain, remainText);
-    setLabelText(cost, QuorvelLib::safe_format(textOf(kExtraCostText), {extraCost_}));
+    setLabelText(cost, ui::formatText(kExtraCostText, {extraCost_}));
     if (balance >= 0) {
         ks::Userbase& base = GlobalData::sharedGlobalData()->getUserbase();
         const bool decrease = balance < base.HardMoney;
         base.__set_HardMoney(balance);
         if (decrease)
-            showAutoReleseMsgBox(QuorvelLib::safe_format(textOf(kDiamondSpentText), {extraCost_}),
-                                 RiseUpMsgText);
+            showAutoReleseMsgBox(ui::formatText(kDiamondSpentText, {extraCost_}), RiseUpMsgText);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/AnalyticsManager.h"
 #include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "deleteFriend_types.h"
 #include "engine/Node.h"
 #include "getFriendRequests_types.h"
@@ -58,13 +59,13 @@ bool MenuFriendBooster::onInit() {
     GlobalData* data = GlobalData::sharedGlobalData();
     const ks::Userbase& user = data->getUserbase();
     const int cost = static_cast<int>(user.Level) * data->getGlobalVals().CallHelpCostSoftMoney;
-    friends::setLabel(this, "callHelpCost", std::to_string(cost));
+    ui::setLabel(this, "callHelpCost", std::to_string(cost));
     if (auto* box = getControlByName<QuorvelLib::ZelkTextEditBox>("edtSearch"))
         box->setMaxLength(kMaxSearchLength);
     getHelpRemainTime();
     getBoosters();
     chooseFirstTab();
-    friends::setLabel(this, "strInvoteCode", user.InviteCode);
+    ui::setLabel(this, "strInvoteCode", user.InviteCode);
     updateBoostLimit();
     updateRedPoints();
     return true;
@@ -98,7 +99,7 @@ void MenuFriendBooster::registerCallBackFuncs() {
 }
 
 void MenuFriendBooster::onBack(engine::Ref*) {
-    friends::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -190,7 +191,7 @@ void MenuFriendBooster::onFriendsRequestListReachTop(engine::Ref*) {
 void MenuFriendBooster::onAddFriend(engine::Ref*) {
     MenuAddFriend* popup = MenuAddFriend::create();
     if (popup == nullptr) return;
-    friends::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(popup);
 }
 
@@ -207,7 +208,7 @@ void MenuFriendBooster::rebuildUserList(const char* list, const char* emptyLabel
         rows.push_back(row);
     }
     friends::fillList(getControlByName<QuorvelLib::ZelkList>(list), rows, this, 2);
-    if (emptyLabel != nullptr) friends::setVisible(this, emptyLabel, rows.empty());
+    if (emptyLabel != nullptr) ui::showControl(this, emptyLabel, rows.empty());
 }
 
 void MenuFriendBooster::showRecommended(const std::vector<ks::structUserBriefBase>& users) {
@@ -218,7 +219,7 @@ void MenuFriendBooster::onSearch(engine::Ref*) {
     auto* box = getControlByName<QuorvelLib::ZelkTextEditBox>("edtSearch");
     const std::string text = box != nullptr ? box->getText() : std::string();
     if (QuorvelLib::Trim(text).empty()) {
-        showAutoReleseMsgBox(friends::textOf(kBlankSearchText), RiseUpMsgText);
+        showAutoReleseMsgBox(ui::textOf(kBlankSearchText), RiseUpMsgText);
         return;
     }
     tr::searchFriends::Request request;
@@ -271,8 +272,8 @@ void MenuFriendBooster::onDeleteFriend(engine::Ref* sender) {
     if (row == nullptr) return;
     // The name goes in as an argument: a name is never read as a format.
     const std::string message =
-        friends::formatText(kDeleteMessageText, {friends::rowText(row, "name.String")});
-    ConfirmDialog::confirm(friends::textOf(kDeleteTitleText).c_str(), message.c_str(),
+        ui::formatText(kDeleteMessageText, {friends::rowText(row, "name.String")});
+    ConfirmDialog::confirm(ui::textOf(kDeleteTitleText).c_str(), message.c_str(),
                            ConfirmDialog::kClose, kDialogYes, this, kDeleteFriendGuid,
                            row->getGUID());
 }
@@ -288,7 +289,7 @@ void MenuFriendBooster::sendDelete(int32_t friendId) {
 void MenuFriendBooster::SolveConfirmDialogResult(int guid, int buttonCode, int param) {
     if (buttonCode != kDialogYes || (guid != kDeleteFriendGuid && guid != kBuySlotGuid)) return;
     // The dialog leaves only on the buttons it knows; this one is ours.
-    friends::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
     if (guid == kDeleteFriendGuid) sendDelete(param);
     if (guid == kBuySlotGuid) sendBuySlot(param);
@@ -302,7 +303,7 @@ void MenuFriendBooster::onFriendDetail(engine::Ref* sender, unsigned) {
     GlobalData::sharedGlobalData()->setCurUserBrief(brief->second);
     MenuUserDetail* detail = MenuUserDetail::create();
     if (detail == nullptr) return;
-    friends::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(detail);
 }
 

@@ -12,6 +12,7 @@
 #include "core/GlobalData.h"
 #include "core/MenuLevelUp.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Log.h"
 #include "getBoosters_types.h"
 #include "getFriendsCallingHelp_types.h"
@@ -55,7 +56,7 @@ constexpr int8_t kBoostTooLate = 2;
 constexpr int8_t kLocked = 1;
 
 void inform(MenuFriendBooster* screen, int text) {
-    ConfirmDialog::confirm(friends::textOf(kLimitTitleText).c_str(), friends::textOf(text).c_str(),
+    ConfirmDialog::confirm(ui::textOf(kLimitTitleText).c_str(), ui::textOf(text).c_str(),
                            ConfirmDialog::kOk, screen, kInfoGuid, 0);
 }
 
@@ -89,12 +90,11 @@ void MenuFriendBooster::updateBoostLimit() {
     const ks::structVipItem* vip = friends::vipRow("friend help limits");
     const int boostLimit = vip != nullptr ? vip->BoostFriendCount : 0;
     const int callLimit = vip != nullptr ? vip->CallHelpCount : 0;
-    friends::setLabel(this, "boostLimit",
-                      friends::formatText(kBoostCountText,
-                                          {static_cast<int>(user.BoostFriendCount), boostLimit}));
-    friends::setLabel(
-        this, "callHelpLimit",
-        friends::formatText(kCallCountText, {static_cast<int>(user.CallHelpCount), callLimit}));
+    ui::setLabel(
+        this, "boostLimit",
+        ui::formatText(kBoostCountText, {static_cast<int>(user.BoostFriendCount), boostLimit}));
+    ui::setLabel(this, "callHelpLimit",
+                 ui::formatText(kCallCountText, {static_cast<int>(user.CallHelpCount), callLimit}));
 }
 
 void MenuFriendBooster::onCallHelp(engine::Ref*) {
@@ -113,9 +113,9 @@ void MenuFriendBooster::switchCallButton(bool canCall) {
     const char* wanted = canCall ? "callHelp" : "nextHelp";
     const char* other = canCall ? "nextHelp" : "callHelp";
     if (friends::isVisible(this, wanted)) return;
-    friends::setVisible(this, other, false);
-    friends::setVisible(this, wanted, true);
-    friends::setVisible(this, "btnCallHelp", canCall);
+    ui::showControl(this, other, false);
+    ui::showControl(this, wanted, true);
+    ui::showControl(this, "btnCallHelp", canCall);
 }
 
 void MenuFriendBooster::onRemainTime(int leftTime) {
@@ -140,7 +140,7 @@ void MenuFriendBooster::onUpdate(float dt) {
     const std::string text = friends::format("%d m %02d s", {seconds / 60 % 60, seconds % 60});
     if (text == shownRemainTime_) return;
     shownRemainTime_ = text;
-    friends::setLabel(this, "timeRemain", text);
+    ui::setLabel(this, "timeRemain", text);
 }
 
 // ---- Boosting friends -------------------------------------------------------------------
@@ -163,8 +163,8 @@ void MenuFriendBooster::onNeedHelpListReachTop(engine::Ref*) {
 void MenuFriendBooster::refreshFriendsCallingHelp(
     const std::vector<ks::structUserBriefBase>& users) {
     const ks::structGlobalVals& values = GlobalData::sharedGlobalData()->getGlobalVals();
-    const std::string cost = friends::formatText(kBoostCostText, {values.BoostCostSoftMoney});
-    const std::string exp = friends::formatText(kBoostExpText, {values.BoostExpGot});
+    const std::string cost = ui::formatText(kBoostCostText, {values.BoostCostSoftMoney});
+    const std::string exp = ui::formatText(kBoostExpText, {values.BoostExpGot});
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
     for (const ks::structUserBriefBase& user : users) {
         QuorvelLib::ZelkItemDataPtr row = friends::userRow(user, kNeedHelpRowFile, true);
@@ -174,7 +174,7 @@ void MenuFriendBooster::refreshFriendsCallingHelp(
         rows.push_back(row);
     }
     friends::fillList(getControlByName<QuorvelLib::ZelkList>("lstNeedHelp"), rows, this, 2);
-    friends::setVisible(this, "lblNoFriendNeedHelp", rows.empty());
+    ui::showControl(this, "lblNoFriendNeedHelp", rows.empty());
 }
 
 void MenuFriendBooster::onBoost(engine::Ref* sender) {
@@ -228,7 +228,7 @@ void MenuFriendBooster::refreshBoosters() {
         row->append("cost.String", std::to_string(soft > 0 ? soft : hard).c_str());
         row->append("coin.Visible", soft > 0);
         row->append("diamond.Visible", hard > 0);
-        row->append("noname.String", friends::formatText(kSlotRateText, {rate}).c_str());
+        row->append("noname.String", ui::formatText(kSlotRateText, {rate}).c_str());
         row->append("get.String", friends::format("+%d%%", {rate}).c_str());
         const bool locked = booster.Lock == kLocked;
         const bool helped = !locked && !booster.Name.empty();
@@ -247,12 +247,12 @@ void MenuFriendBooster::refreshBoosters() {
     }
     friends::fillGrid(grid, rows, this, 2, -1.f, -1, true);
     filledBoosters_ = filled;
-    friends::setLabel(this, "boostCount", friends::formatText(kFilledText, {filled}));
-    friends::setLabel(this, "boostPower", friends::formatText(kPowerText, {rate * filled, filled}));
+    ui::setLabel(this, "boostCount", ui::formatText(kFilledText, {filled}));
+    ui::setLabel(this, "boostPower", ui::formatText(kPowerText, {rate * filled, filled}));
     if (filled >= kFullBoosters) {
-        friends::setVisible(this, "fullHelp", true);
-        friends::setVisible(this, "callHelp", false);
-        friends::setVisible(this, "nextHelp", false);
+        ui::showControl(this, "fullHelp", true);
+        ui::showControl(this, "callHelp", false);
+        ui::showControl(this, "nextHelp", false);
     }
 }
 
@@ -267,8 +267,8 @@ void MenuFriendBooster::onBuySlot(engine::Ref* sender, unsigned) {
     if (!data->checkBuy(soft, hard)) return;
     // The cost text goes in as an argument, never as part of the format.
     const std::string message =
-        friends::formatText(kBuyMessageText, {data->getCostString(soft, hard, true), slot + 1, 1});
-    ConfirmDialog::confirm(friends::textOf(kBuyTitleText).c_str(), message.c_str(),
+        ui::formatText(kBuyMessageText, {data->getCostString(soft, hard, true), slot + 1, 1});
+    ConfirmDialog::confirm(ui::textOf(kBuyTitleText).c_str(), message.c_str(),
                            ConfirmDialog::kClose, kDialogYes, this, kBuySlotGuid, slot);
 }
 
@@ -314,11 +314,11 @@ bool MenuFriendBooster::solveHelpReplies(HttpResponce* record) {
             data->setOldUserbase(old);
             data->setUserbase(fresh);
             if (data->getUserbase().Level > old.Level) {
-                friends::setTouch(false);
+                ui::setTouch(false);
                 if (MenuLevelUp* popup = MenuLevelUp::create())
                     QuorvelLib::Director::pushScene(popup);
             } else {
-                showAutoReleseMsgBox(friends::formatText(kExpGainedText, {gained}), RiseUpMsgText);
+                showAutoReleseMsgBox(ui::formatText(kExpGainedText, {gained}), RiseUpMsgText);
             }
             friendCallHelpCount_ = std::max(0, friendCallHelpCount_ - 1);
             setCountRedPoint("fchcount", friendCallHelpCount_);
@@ -340,7 +340,7 @@ bool MenuFriendBooster::solveHelpReplies(HttpResponce* record) {
         if (!slot || *slot < 0) return true;
         const std::string slotText = std::to_string(*slot);
         AnalyticsManager::sharedAnalyticsManager()->onEvent(
-            "BUY_HELP_SLOT_COUNT", {friends::textOf(kSlotKeyText).c_str(), slotText.c_str()});
+            "BUY_HELP_SLOT_COUNT", {ui::textOf(kSlotKeyText).c_str(), slotText.c_str()});
         if (static_cast<size_t>(*slot) < boosters_.size())
             boosters_[static_cast<size_t>(*slot)].__set_Lock(0);
         auto* grid = getControlByName<QuorvelLib::ZelkGrid>("lstBoosters");

@@ -3,6 +3,7 @@
 // input and rewards preview). The status comes from the login server.
 #include "claimInvitationRewards_types.h"
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Log.h"
 #include "quorvel/lists/ZelkList.h"
 #include "quorvel/scene/Director.h"
@@ -64,23 +65,21 @@ void MenuFriendBooster::refreshInvotes() {
     const ks::structGlobalVals& values = data->getGlobalVals();
     const tr::queryInvitationStatus::Response& status = invitationStatus_;
     const int limit = values.InviteFriendsLimit;
-    friends::setLabel(this, "strInvotedCount",
-                      friends::format("%d/%d", {static_cast<int>(status.Invited.size()), limit}));
+    ui::setLabel(this, "strInvotedCount",
+                 friends::format("%d/%d", {static_cast<int>(status.Invited.size()), limit}));
 
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
     int id = 0;
     QuorvelLib::ZelkItemDataPtr own;
     if (status.GotReward) {
         own = inviteRow(id++, "codeInputed");
-        own->append("desc1.String",
-                    friends::formatText(kInviterText, {status.Inviter.Name}).c_str());
+        own->append("desc1.String", ui::formatText(kInviterText, {status.Inviter.Name}).c_str());
     } else if (status.Inviter.Id == kNobody) {
         own = inviteRow(id++, "inputCode");
-        own->append("desc1.String", friends::textOf(kInputCodeText).c_str());
+        own->append("desc1.String", ui::textOf(kInputCodeText).c_str());
     } else {
         own = inviteRow(id++, "invoted");
-        own->append("desc1.String",
-                    friends::formatText(kInviterText, {status.Inviter.Name}).c_str());
+        own->append("desc1.String", ui::formatText(kInviterText, {status.Inviter.Name}).c_str());
     }
     own->append("btnRewardsDetail.Tag", kInvitedPreviewTag);
     own->append("btnGetRewards.Tag", kInvitedRewardIndex);
@@ -100,17 +99,17 @@ void MenuFriendBooster::refreshInvotes() {
         QuorvelLib::ZelkItemDataPtr row;
         if (bitSet(status.GotFPRewardsForInviting, i)) {
             row = inviteRow(id++, "allRecieved");
-            row->append("strChargeState.String", friends::textOf(kChargeStateText).c_str());
+            row->append("strChargeState.String", ui::textOf(kChargeStateText).c_str());
         } else if (!bitSet(status.GotRewardsForInviting, i)) {
             row = inviteRow(id++, "invoted");
-            row->append("desc1.String", friends::formatText(kInvitedUserText, {user.Name}).c_str());
+            row->append("desc1.String", ui::formatText(kInvitedUserText, {user.Name}).c_str());
         } else if (charge < 1) {
             row = inviteRow(id++, "noCharge");
-            row->append("strChargeState.String", friends::textOf(kNoChargeStateText).c_str());
-            row->append("desc2.String", friends::formatText(kNoChargeText, {percent}).c_str());
+            row->append("strChargeState.String", ui::textOf(kNoChargeStateText).c_str());
+            row->append("desc2.String", ui::formatText(kNoChargeText, {percent}).c_str());
         } else {
             row = inviteRow(id++, "hasCharge");
-            row->append("strChargeState.String", friends::textOf(kChargeStateText).c_str());
+            row->append("strChargeState.String", ui::textOf(kChargeStateText).c_str());
         }
         row->append("strName.String", user.Name.c_str());
         row->append("btnRewardsDetail.Tag", kInviterPreviewTag);
@@ -122,7 +121,7 @@ void MenuFriendBooster::refreshInvotes() {
     }
     for (int shown = static_cast<int>(status.Invited.size()); shown < limit; ++shown) {
         QuorvelLib::ZelkItemDataPtr row = inviteRow(id++, "empty");
-        row->append("desc1.String", friends::formatText(kEmptyPlaceText, {percent}).c_str());
+        row->append("desc1.String", ui::formatText(kEmptyPlaceText, {percent}).c_str());
         row->append("btnRewardsDetail.Tag", kInviterPreviewTag);
         rows.push_back(row);
     }
@@ -163,7 +162,7 @@ void MenuFriendBooster::onInvitationCodeSuccess() { getInvitationRewards(kInvite
 void MenuFriendBooster::onInputCode(engine::Ref*) {
     MenuInputInviteCode* popup = MenuInputInviteCode::create();
     if (popup == nullptr) return;
-    friends::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(popup);
 }
 
@@ -191,7 +190,7 @@ bool MenuFriendBooster::solveInviteReplies(HttpResponce* record) {
             // Shown once: a later status reply must not show old rewards again.
             rewardClaimed_ = false;
             if (MenuFragResult* result = MenuFragResult::create()) {
-                friends::setTouch(false);
+                ui::setTouch(false);
                 QuorvelLib::Director::pushScene(result);
             }
         }

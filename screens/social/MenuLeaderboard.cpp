@@ -10,6 +10,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -64,18 +65,6 @@ const TabInfo kTabInfo[MenuLeaderboard::kTabCount] = {
 constexpr int kLowestRank = 1;
 constexpr int kHighestRank = 127;
 constexpr int kFillerRows = 2;
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (container == nullptr) return;
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
-
-void showNode(QuorvelLib::NodeContainer* container, const char* name, bool visible) {
-    if (container == nullptr) return;
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
-}
 
 std::string rankText(int rank) { return QuorvelLib::string_format("%d.", rank); }
 
@@ -157,7 +146,7 @@ void MenuLeaderboard::cleanup() {
 }
 
 void MenuLeaderboard::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -174,7 +163,7 @@ void MenuLeaderboard::updateCreditTimeRemain() {
     // Written only on change: the label re-renders on every write.
     if (text == shownTimeRemain_) return;
     shownTimeRemain_ = text;
-    setLabel(this, "timeRemain", text);
+    ui::setLabel(this, "timeRemain", text);
 }
 
 // ---- Tabs ---------------------------------------------------------------------
@@ -223,20 +212,20 @@ void MenuLeaderboard::setUserRows(Tab tab) {
     GlobalData* data = GlobalData::sharedGlobalData();
     const ks::Userbase& user = data->getUserbase();
     const bool ranked = info.noRank == nullptr || board.MyPos >= 0;
-    if (info.noRank != nullptr) showNode(this, info.noRank, !ranked);
+    if (info.noRank != nullptr) ui::showControl(this, info.noRank, !ranked);
     if (engine::Node* holder = getControlByName(info.ownHolder)) {
         holder->removeAllChildrenWithCleanup(true);
         QuorvelLib::Actor* own = ranked ? QuorvelLib::Actor::create(info.rowFile, this) : nullptr;
         if (own != nullptr) {
             const int rank = ownRank(tab);
             own->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-            setLabel(own, "No", rankText(rank));
-            setLabel(own, "name", user.Name);
-            setLabel(own, "lv", std::to_string(user.Level));
-            if (tab == kUsers) setLabel(own, "fans", std::to_string(user.Fans));
-            if (tab == kPvp) setLabel(own, "fans", std::to_string(user.Credit));
-            showNode(own, "normal", false);
-            showNode(own, "me", true);
+            ui::setLabel(own, "No", rankText(rank));
+            ui::setLabel(own, "name", user.Name);
+            ui::setLabel(own, "lv", std::to_string(user.Level));
+            if (tab == kUsers) ui::setLabel(own, "fans", std::to_string(user.Fans));
+            if (tab == kPvp) ui::setLabel(own, "fans", std::to_string(user.Credit));
+            ui::showControl(own, "normal", false);
+            ui::showControl(own, "me", true);
             if (auto* vip = own->getControlByName<QuorvelLib::Actor>("vip"))
                 vip->playActionWithTimes(std::to_string(user.VIP), 1);
             data->setAvatar(user.Profile.c_str(), own, "avatar");
@@ -270,12 +259,7 @@ void MenuLeaderboard::setUserRows(Tab tab) {
     }
     auto* list = getControlByName<QuorvelLib::ZelkList>(info.list);
     if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->setReverseSpaceSize(0.f);
-    list->clear();
-    list->setAnimationAddType(2);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().spaceAtEnd(0.f).clear().animation(2));
 }
 
 void MenuLeaderboard::setUnionList() {
@@ -309,12 +293,7 @@ void MenuLeaderboard::setUnionList() {
     }
     auto* list = getControlByName<QuorvelLib::ZelkList>(kTabInfo[kGuilds].list);
     if (list == nullptr || list->getItemContainer() == nullptr) return;
-    list->setReverseSpaceSize(0.f);
-    list->clear();
-    list->setAnimationAddType(2);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().spaceAtEnd(0.f).clear().animation(2));
 }
 
 // ---- Rows and the popup ---------------------------------------------------------
@@ -329,7 +308,7 @@ void MenuLeaderboard::onDetail(engine::Ref* sender, unsigned) {
         if (tag < 1 || static_cast<size_t>(tag) > guilds.size()) return;
         selectedGuild_ = tag - 1;
         data->setCurGuildId(guilds[static_cast<size_t>(selectedGuild_)].Id);
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(MenuUnionMembers::create());
         return;
     }
@@ -346,7 +325,7 @@ void MenuLeaderboard::onDetail(engine::Ref* sender, unsigned) {
         if (found == users.end()) return;
         data->setCurUserBrief(found->second);
     }
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUserDetail::create());
 }
 
@@ -355,7 +334,7 @@ void MenuLeaderboard::onUnionMember(engine::Ref*) {
     if (selectedGuild_ >= 0 && static_cast<size_t>(selectedGuild_) < guilds.size())
         GlobalData::sharedGlobalData()->setCurGuildId(
             guilds[static_cast<size_t>(selectedGuild_)].Id);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUnionMembers::create());
     hidePopup();
 }
@@ -379,7 +358,7 @@ void MenuLeaderboard::hidePopup() {
 // ---- Credit rewards -------------------------------------------------------------
 
 void MenuLeaderboard::onShowBonus(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuPvpBonusInfo::create());
 }
 
@@ -466,7 +445,7 @@ void MenuLeaderboard::solveCreditRewards(HttpResponce* record) {
     ks::structRewards rewards = data->combineRewards(reply.RewardsList);
     data->insertRewardsToUserBase(rewards);
     MenuFragResult::setRewards(rewards);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFragResult::create());
     setCountRedPoint("amRewardCount", 0);
     data->getUserValues().__set_CreditRewardCount(0);

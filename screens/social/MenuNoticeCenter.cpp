@@ -7,6 +7,7 @@
 #include "calcMatch_types.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "getGamblingRewardList_types.h"
 #include "getMails_types.h"
@@ -40,8 +41,6 @@ struct Tab {
 const Tab kTabs[] = {{"btnAnnouncements", "l0"}, {"btnAttackLog", "l1"},
                      {"btnDefendLog", "l2"},     {"btnChampionshipBonus", "l3"},
                      {"btnGamblingBonus", "l4"}, {"btnMail", "l5"}};
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 }  // namespace
 
@@ -99,7 +98,7 @@ void MenuNoticeCenter::registerCallBackFuncs() {
 }
 
 void MenuNoticeCenter::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -196,12 +195,7 @@ void MenuNoticeCenter::refreshMailList() {
         row->append("btnBonus.Visible", (static_cast<int32_t>(mail.Status) & 1) == 0);
         rows.push_back(row);
     }
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(2);
-    list->getItemContainer()->setEventHolder(this);
-    list->goTop();
-    list->addItems(rows, false, false);
+    ui::fillList(list, this, rows, ui::ListSetup().clear().withClip(true).animation(2));
     if (engine::Node* empty = getControlByName("lbl5")) empty->setVisible(mails_.empty());
 }
 
@@ -229,7 +223,7 @@ void MenuNoticeCenter::onMailReward(HttpResponce* record) {
     }
     GlobalData::sharedGlobalData()->insertRewardsToUserBase(reply.Reward);
     MenuFragResult::setRewards(reply.Reward);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFragResult::create());
     if (auto* list = getControlByName<QuorvelLib::ZelkList>("lstMails")) {
         list->deleteItem(getIntValues()[kReceiveIdKey]);

@@ -10,6 +10,7 @@
 #include "core/GlobalData.h"
 #include "core/MatchHandOff.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "getPvPMatchDetail_types.h"
@@ -39,10 +40,6 @@ constexpr int kWonText = 340;
 constexpr int kNotWonText = 341;
 constexpr int kWonResultText = 342;
 constexpr int kNotWonResultText = 343;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 void showMessage(const std::string& message) {
     MessageBox::showOk("", message.c_str(), nullptr, QuorvelLib::ObjectSelector(), nullptr);
@@ -77,13 +74,13 @@ QuorvelLib::ZelkItemDataPtr logRow(const tr::getPvPMatchLog::structPvPMatchLog& 
     row->append("opName.String", log.opName.c_str());
     row->append("opFans.String", std::to_string(log.opFans).c_str());
     row->append("logTime.String", QuorvelLib::formatTimeGapString(log.matchTime).c_str());
-    row->append("lblWinOrLose.String", textOf(won ? kWonText : kNotWonText).c_str());
+    row->append("lblWinOrLose.String", ui::textOf(won ? kWonText : kNotWonText).c_str());
     // Widened first: the absolute value of INT32_MIN does not fit an i32.
     row->append("lblCoin.String", std::to_string(std::llabs(log.myMoneyGot)).c_str());
     row->append("lblFans.String", std::to_string(std::llabs(log.myFansGot)).c_str());
     row->append("lblScore.String",
                 (std::to_string(log.myScore) + ":" + std::to_string(log.opScore)).c_str());
-    row->append("lblResult.String", textOf(won ? kWonResultText : kNotWonResultText).c_str());
+    row->append("lblResult.String", ui::textOf(won ? kWonResultText : kNotWonResultText).c_str());
     row->append("isAttack", log.beAttack);
     row->append("opid", log.opId);
     GlobalData::sharedGlobalData()->setAvatarData(log.opProfile.c_str(), row.get(), "avatar");
@@ -138,10 +135,7 @@ void MenuNoticeCenter::initPVPLogs(const PvPLogs& logs, bool attacks) {
         (log.beAttack ? defendRows : attackRows).push_back(logRow(log));
         profiles[log.opId] = log.opProfile;
     }
-    list->clear();
-    list->setWithClip(true);
-    list->setAnimationAddType(2);
-    list->getItemContainer()->setEventHolder(this);
+    ui::prepareList(list, this, ui::ListSetup().clear().withClip(true).animation(2));
     list->goTop();
     list->addItems(attacks ? attackRows : defendRows, false, false);
     if (engine::Node* empty = getControlByName("lbl1")) empty->setVisible(attackRows.empty());
@@ -216,7 +210,7 @@ void MenuNoticeCenter::onUserBrief(HttpResponce* record) {
         return;
     }
     GlobalData::sharedGlobalData()->setCurUserBrief(reply.UserBriefBase);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUserDetail::create());
 }
 

@@ -11,6 +11,7 @@
 #include "core/MessageBox.h"
 #include "core/PictureNames.h"
 #include "core/Server.h"
+#include "core/base/ScreenHelpers.h"
 #include "getChampionshipRewardList_types.h"
 #include "getGamblingRewardList_types.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -36,8 +37,6 @@ constexpr int kDiamondsGainedText = 46;
 constexpr int kWinnerBetText = 344;
 constexpr int kDrawBetText = 345;
 constexpr int kCupDiamondsText = 346;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
 
 void showMessage(const std::string& message) {
     MessageBox::showOk("", message.c_str(), nullptr, QuorvelLib::ObjectSelector(), nullptr);
@@ -66,12 +65,7 @@ void fillOrRefresh(QuorvelLib::ZelkList* list, std::vector<QuorvelLib::ZelkItemD
                    engine::LayoutSelectorResolver* holder) {
     if (list == nullptr || list->getItemContainer() == nullptr) return;
     if (list->getItemContainer()->getItemsCount() == 0) {
-        list->clear();
-        list->setWithClip(true);
-        list->setAnimationAddType(-1);
-        list->getItemContainer()->setEventHolder(holder);
-        list->goTop();
-        list->addItems(rows, false, false);
+        ui::fillList(list, holder, rows, ui::ListSetup().clear().withClip(true).animation(-1));
     } else {
         list->refreshItems(rows, false);
     }
@@ -151,8 +145,7 @@ void MenuNoticeCenter::showAddDiamond(int n) {
     if (cupReceivedNode_ != nullptr && cupReceivedNode_->getParent() != nullptr)
         setRiseUpMsgPos(
             cupReceivedNode_->getParent()->convertToWorldSpace(cupReceivedNode_->getPosition()));
-    showRiseUpMsg(cupReceivedNode_, QuorvelLib::safe_format(textOf(kCupDiamondsText), {n}),
-                  RiseUpMsgDiamond, false);
+    showRiseUpMsg(cupReceivedNode_, ui::formatText(kCupDiamondsText, {n}), RiseUpMsgDiamond, false);
     if (cupReceivedNode_ != nullptr) cupReceivedNode_->setVisible(true);
     if (cupClaimButton_ != nullptr) cupClaimButton_->setVisible(false);
 }
@@ -210,13 +203,11 @@ void MenuNoticeCenter::initGamblingRewardsList() {
             const ks::UserGamblingMatchInfo& info = bet->second;
             std::string desc;
             if (match.TeamAScore > match.TeamBScore)
-                desc = QuorvelLib::safe_format(textOf(kWinnerBetText),
-                                               {match.TeamA, info.AWin, info.Reward});
+                desc = ui::formatText(kWinnerBetText, {match.TeamA, info.AWin, info.Reward});
             else if (match.TeamBScore > match.TeamAScore)
-                desc = QuorvelLib::safe_format(textOf(kWinnerBetText),
-                                               {match.TeamB, info.BWin, info.Reward});
+                desc = ui::formatText(kWinnerBetText, {match.TeamB, info.BWin, info.Reward});
             else
-                desc = QuorvelLib::safe_format(textOf(kDrawBetText), {info.Draw, info.Reward});
+                desc = ui::formatText(kDrawBetText, {info.Draw, info.Reward});
             row->append("desc.String", desc.c_str());
         }
         rows.push_back(row);
@@ -260,8 +251,7 @@ void MenuNoticeCenter::onBetClaim(HttpResponce* record) {
     }
     const int n = exidOf(record);
     GlobalData::sharedGlobalData()->addHardMoney(n);
-    showRiseUpMsg(nullptr, QuorvelLib::safe_format(textOf(kDiamondsGainedText), {n}),
-                  RiseUpMsgDiamond, false);
+    showRiseUpMsg(nullptr, ui::formatText(kDiamondsGainedText, {n}), RiseUpMsgDiamond, false);
     getGamblingRewards();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/GlobalData.h"
 #include "core/ScreenLayout.h"
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/scene/Director.h"
 #include "screens/social/FriendRows.h"
@@ -34,7 +35,7 @@ void MenuRewardsPreview::registerCallBackFuncs() {
 }
 
 void MenuRewardsPreview::onBack(engine::Ref*) {
-    friends::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/GlobalData.h"
 #include "core/ScreenLayout.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scale9Sprite.h"
@@ -22,17 +23,7 @@ namespace ferv {
 
 namespace {
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
 constexpr int kFriendsText = 95;
-
-void showControl(QuorvelLib::NodeContainer* container, const char* name, bool visible) {
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
-}
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
 
 }  // namespace
 
@@ -61,18 +52,17 @@ void MenuStoryFriends::showFriendNodes(
         QuorvelLib::flowNode(floating, 4.f, 1.f);
     }
     const bool several = friends.size() > 1;
-    showControl(holder, "nodeMulti", several);
-    showControl(holder, "favatar", !several);
+    ui::showControl(holder, "nodeMulti", several);
+    ui::showControl(holder, "favatar", !several);
     GlobalData* data = GlobalData::sharedGlobalData();
     if (several) {
         data->setAvatar(friends.front().Profile.c_str(), holder, "favatarm");
-        const std::string format =
-            QuorvelLib::TextManager::sharedTextManager()->getText(kFriendsText);
-        setLabel(holder, "fname",
-                 QuorvelLib::safe_format(format, {static_cast<int>(friends.size())}));
+        const std::string format = ui::textOf(kFriendsText);
+        ui::setLabel(holder, "fname",
+                     QuorvelLib::safe_format(format, {static_cast<int>(friends.size())}));
     } else {
         data->setAvatar(friends.front().Profile.c_str(), holder, "favatar");
-        setLabel(holder, "fname", friends.front().Name);
+        ui::setLabel(holder, "fname", friends.front().Name);
     }
 }
 
@@ -81,7 +71,7 @@ void MenuStoryFriends::openFriends(
     if (friends.empty()) return;
     if (friends.size() == 1) {
         GlobalData::sharedGlobalData()->setCurUserBrief(friends.front());
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(MenuUserDetail::create());
         return;
     }
@@ -89,7 +79,7 @@ void MenuStoryFriends::openFriends(
     grid->setFriends(friends);
     if (!grid->doinit()) return;
     grid->checkOrientation();
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(grid);
 }
 
@@ -123,12 +113,7 @@ bool MenuStoryFriends::onInit() {
         cell->append("name.String", friends_[static_cast<size_t>(i)].Name.c_str());
         cells.push_back(cell);
     }
-    grid->clear();
-    grid->setWithClip(true);
-    grid->setAnimationAddType(-1);
-    grid->getItemContainer()->setEventHolder(this);
-    grid->goTop();
-    grid->addItems(cells, false, false);
+    ui::fillList(grid, this, cells, ui::ListSetup().clear().withClip(true).animation(-1));
     return true;
 }
 
@@ -139,7 +124,7 @@ void MenuStoryFriends::registerCallBackFuncs() {
 }
 
 void MenuStoryFriends::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -150,7 +135,7 @@ void MenuStoryFriends::onSelect(engine::Ref* sender, unsigned) {
         static_cast<size_t>(cell->getGUID()) >= friends_.size())
         return;
     GlobalData::sharedGlobalData()->setCurUserBrief(friends_[static_cast<size_t>(cell->getGUID())]);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUserDetail::create());
 }
 

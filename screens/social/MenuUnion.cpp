@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -61,7 +62,7 @@ MenuUnion::~MenuUnion() {
 }
 
 std::string MenuUnion::getUnionConfirmMethodString(int mode) {
-    return mode >= 0 && mode < 3 ? textOf(MODE_NAMES[mode]) : std::string();
+    return mode >= 0 && mode < 3 ? ui::textOf(MODE_NAMES[mode]) : std::string();
 }
 
 bool MenuUnion::onInit() {
@@ -113,7 +114,7 @@ void MenuUnion::cleanup() {
 }
 
 void MenuUnion::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -157,13 +158,13 @@ void MenuUnion::setTabContent(int tab) {
         case kSearchTab:
             if (auto* box = tabContent_->getControlByName<QuorvelLib::ZelkTextEditBox>("edtSearch"))
                 if (box->getTextBox() != nullptr) box->getTextBox()->setDelegate(this);
-            showControl(tabContent_, "searchFaild", false);
+            ui::showControl(tabContent_, "searchFaild", false);
             break;
         case kCreateTab: {
             tabContent_->playActionWithTimes("create", 1);
-            setLabel(tabContent_, "cost",
-                     std::to_string(
-                         GlobalData::sharedGlobalData()->getGlobalVals().CreateGuildSoftCost));
+            ui::setLabel(tabContent_, "cost",
+                         std::to_string(
+                             GlobalData::sharedGlobalData()->getGlobalVals().CreateGuildSoftCost));
             refreshFormLabels();
             if (engine::Node* emblem = tabContent_->getControlByName("emblem:emblem"))
                 regeisterControl("emblem:emblem", emblem);
@@ -240,7 +241,7 @@ void MenuUnion::onSearch(engine::Ref*) {
     const std::string typed = box->getText();
     if (QuorvelLib::Trim(typed).empty()) return;
     if (QuorvelLib::ZelkGrid* grid = gridOf(tabContent_, "uionGrid")) grid->clear();
-    showControl(tabContent_, "searchFaild", false);
+    ui::showControl(tabContent_, "searchFaild", false);
     sendGuildList(static_cast<int>(tr::getGuildList::GUILD_LIST_TYPE::GLT_SEARCH), typed,
                   kSearchTab);
 }
@@ -255,7 +256,7 @@ void MenuUnion::solveGuildList(HttpResponce* record) {
     }
     if (currentTab_ != listRequestTab_) return;
     if (currentTab_ == kSearchTab && reply.GuildsDic.empty()) {
-        showControl(tabContent_, "searchFaild", true);
+        ui::showControl(tabContent_, "searchFaild", true);
         return;
     }
     listedGuilds_ = reply.GuildsDic;
@@ -283,11 +284,7 @@ void MenuUnion::initRecommendUnionList() {
         rows.push_back(row);
     }
     grid->setColsCount(2);
-    grid->clear();
-    grid->setAnimationAddType(2);
-    grid->getItemContainer()->setEventHolder(this);
-    grid->goTop();
-    grid->addItems(rows, false, false);
+    ui::fillList(grid, this, rows, ui::ListSetup().clear().animation(2));
 }
 
 void MenuUnion::onUnionDetail(engine::Ref* sender, unsigned) {
@@ -295,13 +292,13 @@ void MenuUnion::onUnionDetail(engine::Ref* sender, unsigned) {
     if (row == nullptr) return;
     selectedGuild_ = row->getGUID();
     GlobalData::sharedGlobalData()->setCurGuildId(selectedGuild_);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUnionMembers::create());
 }
 
 void MenuUnion::onUnionMember(engine::Ref*) {
     GlobalData::sharedGlobalData()->setCurGuildId(selectedGuild_);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUnionMembers::create());
     hidePopup();
 }

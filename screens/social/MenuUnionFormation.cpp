@@ -5,6 +5,7 @@
 
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Log.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/scene/Director.h"
@@ -74,7 +75,7 @@ void MenuUnionFormation::registerCallBackFuncs() {
 }
 
 void MenuUnionFormation::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -89,8 +90,8 @@ void MenuUnionFormation::initMyUnionFormation() {
     captionNode_ = getControlByName("captionPos");
     const int32_t formationId = guildTeam().CurrentFormationId;
     const std::string name = data->getFormatioName(formationId);
-    setLabel(this, "curFormation", name);
-    setLabel(this, "myFormation", favouriteName());
+    ui::setLabel(this, "curFormation", name);
+    ui::setLabel(this, "myFormation", favouriteName());
     QuorvelLib::Actor* board = QuorvelLib::Actor::create(kBoardFile, this);
     if (board == nullptr) {
         engine::log("guild line-up: no formation board");
@@ -134,12 +135,12 @@ void MenuUnionFormation::setFormationPlayers() {
                 if (QuorvelLib::Actor* card = MenuStorage::setPlayerCard(
                         this, captionNode_, *player, false, false, false, false))
                     card->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-                setLabel(this, "captionName", player->Name);
+                ui::setLabel(this, "captionName", player->Name);
             }
             creatPlayerInFormation(*player, place.first, marker->second);
         }
     }
-    showControl(this, "nodeCaption", captain > 0);
+    ui::showControl(this, "nodeCaption", captain > 0);
     updatePlayerCount();
 }
 
@@ -161,9 +162,9 @@ void MenuUnionFormation::creatPlayerInFormation(ks::Player& player, int16_t code
     card->playAction(data->isPlayerFitPos(player, code) ? "normal" : "cry");
     if (engine::Node* face = card->getControlByName("card"))
         MenuStorage::setPlayerCard(this, face, player, false, false, false, false);
-    setLabel(card, "name", player.Name);
+    ui::setLabel(card, "name", player.Name);
     card->setVisible(true);
-    showControl(card, "mine", data->isMyPlayer(player.PlayerId));
+    ui::showControl(card, "mine", data->isMyPlayer(player.PlayerId));
 }
 
 void MenuUnionFormation::updatePlayerCount() {
@@ -175,7 +176,7 @@ void MenuUnionFormation::updatePlayerCount() {
             if (player != nullptr && data->isMyPlayer(player->PlayerId)) ++mine;
         }
     }
-    setLabel(this, "lblRCount", fraction(mine, data->getMyGuild().GuildBase.MaxPlayersPerUser));
+    ui::setLabel(this, "lblRCount", fraction(mine, data->getMyGuild().GuildBase.MaxPlayersPerUser));
 }
 
 void MenuUnionFormation::onSetPlayer(engine::Ref* sender) {
@@ -196,7 +197,7 @@ void MenuUnionFormation::onSetPlayer(engine::Ref* sender) {
 
 void MenuUnionFormation::onCaption(engine::Ref*) {
     if (ownRole() == 0) {
-        MessageBox::showOk("", textOf(kNoCaptainRightText).c_str(), nullptr,
+        MessageBox::showOk("", ui::textOf(kNoCaptainRightText).c_str(), nullptr,
                            QuorvelLib::ObjectSelector(), nullptr);
         return;
     }
@@ -209,7 +210,7 @@ void MenuUnionFormation::onCaption(engine::Ref*) {
 void MenuUnionFormation::onFormations(engine::Ref*, unsigned) {
     const ks::structGuildMember* self = GlobalData::sharedGlobalData()->getGuildMemberSelf();
     MenuUnionFormations::setCurrentFormation(self != nullptr ? self->FavoriteFormation : 0);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUnionFormations::create());
 }
 
@@ -218,7 +219,7 @@ void MenuUnionFormation::setFavoriteFormation(int id) {
     ks::structGuildMember* self = data->getGuildMemberSelf();
     if (self == nullptr) return;
     self->__set_FavoriteFormation(static_cast<int16_t>(id));
-    setLabel(this, "myFormation", data->getFormatioName(id));
+    ui::setLabel(this, "myFormation", data->getFormatioName(id));
 }
 
 }  // namespace ferv

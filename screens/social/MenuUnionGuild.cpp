@@ -8,6 +8,7 @@
 #include "confirmJoinGuild_types.h"
 #include "core/AnalyticsManager.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "createGuild_types.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -97,12 +98,12 @@ void MenuUnion::setUnionSymbol() {
 
 void MenuUnion::initMyUnionHomePage() {
     const ks::structGuildBase& guild = GlobalData::sharedGlobalData()->getMyGuild().GuildBase;
-    setLabel(tabContent_, "unionName", guild.Name);
-    setLabel(tabContent_, "unionDesc", guild.Brief);
-    setLabel(tabContent_, "unionRank", std::to_string(guild.Ranking));
-    setLabel(tabContent_, "unionMember", fraction(guild.CurMembers, guild.MaxMembers));
-    setLabel(tabContent_, "unionFans", std::to_string(guild.Fans));
-    showControl(tabContent_, "btnManage", ownRole() != 0);
+    ui::setLabel(tabContent_, "unionName", guild.Name);
+    ui::setLabel(tabContent_, "unionDesc", guild.Brief);
+    ui::setLabel(tabContent_, "unionRank", std::to_string(guild.Ranking));
+    ui::setLabel(tabContent_, "unionMember", fraction(guild.CurMembers, guild.MaxMembers));
+    ui::setLabel(tabContent_, "unionFans", std::to_string(guild.Fans));
+    ui::showControl(tabContent_, "btnManage", ownRole() != 0);
     initMyUnionMemberList();
 }
 
@@ -119,7 +120,7 @@ void MenuUnion::initMyUnionMemberList() {
         auto row = std::make_shared<QuorvelLib::ZelkItemData>();
         row->setCCBFile(kTitleRowFile);
         row->setGUID(id);
-        row->append("title.String", textOf(textId).c_str());
+        row->append("title.String", ui::textOf(textId).c_str());
         rows.push_back(row);
     };
     // Rows carry the member's user id, so each keeps its member after a deletion.
@@ -154,15 +155,11 @@ void MenuUnion::initMyUnionMemberList() {
         rows.push_back(row);
     }
     grid->setColsCount(2);
-    grid->clear();
-    grid->setAnimationAddType(-1);
-    grid->getItemContainer()->setEventHolder(this);
-    grid->goTop();
-    grid->addItems(rows, false, false);
+    ui::fillList(grid, this, rows, ui::ListSetup().clear().animation(-1));
 }
 
 std::string MenuUnion::roleText(int role) {
-    return role > 0 && role < 3 ? textOf(ROLE_NAMES[role]) : std::string();
+    return role > 0 && role < 3 ? ui::textOf(ROLE_NAMES[role]) : std::string();
 }
 
 void MenuUnion::onDetail(engine::Ref* sender, unsigned) {
@@ -199,7 +196,7 @@ void MenuUnion::onDetail(engine::Ref* sender, unsigned) {
         return;
     }
     data->setCurUserBrief(member.GuildUserBase);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUserDetail::create());
 }
 
@@ -209,7 +206,7 @@ void MenuUnion::onUserDetail(engine::Ref*) {
         GlobalData* data = GlobalData::sharedGlobalData();
         data->setCurUserBrief(
             data->getMyGuild().GuildMembers[static_cast<size_t>(index)].GuildUserBase);
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(MenuUserDetail::create());
     }
     hidePopup();
@@ -289,7 +286,7 @@ void MenuUnion::onVote(engine::Ref*) {
 }
 
 void MenuUnion::onFormation(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUnionFormation::create());
 }
 
@@ -356,9 +353,9 @@ void MenuUnion::solveQuit(HttpResponce* record) {
     }
     selectedMember_ = -1;
     // The stored base stays; only the labels follow the reply.
-    setLabel(tabContent_, "unionMember",
-             fraction(reply.GuildBase.CurMembers, reply.GuildBase.MaxMembers));
-    setLabel(tabContent_, "unionFans", std::to_string(reply.GuildBase.Fans));
+    ui::setLabel(tabContent_, "unionMember",
+                 fraction(reply.GuildBase.CurMembers, reply.GuildBase.MaxMembers));
+    ui::setLabel(tabContent_, "unionFans", std::to_string(reply.GuildBase.Fans));
 }
 
 void MenuUnion::solveConfirm(HttpResponce* record) {
@@ -392,9 +389,9 @@ void MenuUnion::solveConfirm(HttpResponce* record) {
 // ---- The form --------------------------------------------------------------------
 
 void MenuUnion::refreshFormLabels() {
-    setLabel(tabContent_, "curMode", getUnionConfirmMethodString(joinMode_));
-    setLabel(tabContent_, "minFans", std::to_string(minFans_));
-    setLabel(tabContent_, "limitPlayer", std::to_string(playersPerUser_));
+    ui::setLabel(tabContent_, "curMode", getUnionConfirmMethodString(joinMode_));
+    ui::setLabel(tabContent_, "minFans", std::to_string(minFans_));
+    ui::setLabel(tabContent_, "limitPlayer", std::to_string(playersPerUser_));
 }
 
 void MenuUnion::initUpdateMyUnion() {
@@ -451,7 +448,7 @@ void MenuUnion::onDecLimit(engine::Ref*) {
 }
 
 void MenuUnion::onIcon(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUnionIconSet::create());
 }
 
@@ -475,7 +472,7 @@ void MenuUnion::onCreateUion(engine::Ref*) {
     if (!checkIsCoinEnough(nullptr, data->getGlobalVals().CreateGuildSoftCost, true)) return;
     const std::string name = editText(tabContent_, "edtName");
     const std::string brief = editText(tabContent_, "edtDesc");
-    if (QuorvelLib::Trim(name).empty()) return showMessage(textOf(kEmptyNameText));
+    if (QuorvelLib::Trim(name).empty()) return showMessage(ui::textOf(kEmptyNameText));
     tr::createGuild::Request request;
     fillEnvelope(request);
     request.__set_NewGuildBase(formBase(ks::structGuildBase(), name, brief));
@@ -485,7 +482,7 @@ void MenuUnion::onCreateUion(engine::Ref*) {
 void MenuUnion::onUpdateUion(engine::Ref*) {
     const std::string name = QuorvelLib::Trim(editText(tabContent_, "edtName"));
     const std::string brief = QuorvelLib::Trim(editText(tabContent_, "edtDesc"));
-    if (name.empty()) return showMessage(textOf(kEmptyNameText));
+    if (name.empty()) return showMessage(ui::textOf(kEmptyNameText));
     const ks::structGuildBase& current = GlobalData::sharedGlobalData()->getMyGuild().GuildBase;
     updateRequest_ = tr::updateGuildBase::Request();
     fillEnvelope(updateRequest_);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/base/ScreenHelpers.h"
 #include "engine/Log.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -28,7 +29,7 @@ void MenuUnionIconSet::registerCallBackFuncs() {
 }
 
 void MenuUnionIconSet::onBack(engine::Ref*) {
-    unionui::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -47,11 +48,7 @@ void MenuUnionIconSet::setIconGrid() {
     }
     grid->setRowInterval(kRowInterval);
     grid->setColsCount(kColumns);
-    grid->setWithClip(true);
-    grid->setAnimationAddType(-1);
-    grid->getItemContainer()->setEventHolder(this);
-    grid->goTop();
-    grid->addItems(rows, false, false);
+    ui::fillList(grid, this, rows, ui::ListSetup().withClip(true).animation(-1));
 }
 
 void MenuUnionIconSet::onSelect(engine::Ref* sender, unsigned) {
@@ -63,7 +60,7 @@ void MenuUnionIconSet::onSelect(engine::Ref* sender, unsigned) {
     }
     if (auto* form = dynamic_cast<MenuUnion*>(getParentScene()))
         form->setTempUnionSymbol(row->getGUID());
-    unionui::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

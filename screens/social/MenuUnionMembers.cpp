@@ -5,6 +5,7 @@
 
 #include "core/AnalyticsManager.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Log.h"
 #include "getGuildDetail_types.h"
 #include "joinGuild_types.h"
@@ -29,7 +30,7 @@ using namespace unionui;
 }  // namespace
 
 std::string MenuUnionMembers::getRoleNameInUion(int role) {
-    return role > 0 && role < 3 ? textOf(ROLE_NAMES[role]) : std::string();
+    return role > 0 && role < 3 ? ui::textOf(ROLE_NAMES[role]) : std::string();
 }
 
 bool MenuUnionMembers::onInit() {
@@ -51,7 +52,7 @@ void MenuUnionMembers::registerCallBackFuncs() {
 }
 
 void MenuUnionMembers::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -72,19 +73,19 @@ void MenuUnionMembers::initUnionHomePage() {
     GlobalData* data = GlobalData::sharedGlobalData();
     const ks::structGuildBase& guild = guild_.GuildBase;
     if (data->getIsInGuild() && guild.Id == data->getMyGuild().GuildBase.Id) {
-        showControl(this, "btnJoinUnion", false);
-        showControl(this, "joined", true);
+        ui::showControl(this, "btnJoinUnion", false);
+        ui::showControl(this, "joined", true);
     } else if (guild.State == 0) {
-        showControl(this, "btnJoinUnion", false);
-        showControl(this, "applyed", true);
+        ui::showControl(this, "btnJoinUnion", false);
+        ui::showControl(this, "applyed", true);
     }
-    setLabel(this, "unionName", guild.Name);
-    setLabel(this, "unionDesc", guild.Brief);
-    setLabel(this, "unionRank", std::to_string(guild.Ranking));
-    setLabel(this, "unionMember", fraction(guild.CurMembers, guild.MaxMembers));
-    setLabel(this, "unionFans", std::to_string(guild.Fans));
-    setLabel(this, "state", MenuUnion::getUnionConfirmMethodString(guild.ConfirmMethod));
-    setLabel(this, "minFans", std::to_string(guild.MinFans));
+    ui::setLabel(this, "unionName", guild.Name);
+    ui::setLabel(this, "unionDesc", guild.Brief);
+    ui::setLabel(this, "unionRank", std::to_string(guild.Ranking));
+    ui::setLabel(this, "unionMember", fraction(guild.CurMembers, guild.MaxMembers));
+    ui::setLabel(this, "unionFans", std::to_string(guild.Fans));
+    ui::setLabel(this, "state", MenuUnion::getUnionConfirmMethodString(guild.ConfirmMethod));
+    ui::setLabel(this, "minFans", std::to_string(guild.MinFans));
     initUnionMemberList();
 }
 
@@ -115,12 +116,8 @@ void MenuUnionMembers::initUnionMemberList() {
         data->setAvatarData(user.Profile.c_str(), row.get(), "avatar");
         rows.push_back(row);
     }
-    grid->clear();
     grid->setColsCount(2);
-    grid->setAnimationAddType(-1);
-    grid->getItemContainer()->setEventHolder(this);
-    grid->goTop();
-    grid->addItems(rows, false, false);
+    ui::fillList(grid, this, rows, ui::ListSetup().clear().animation(-1));
 }
 
 void MenuUnionMembers::onDetail(engine::Ref* sender, unsigned) {
@@ -137,7 +134,7 @@ void MenuUnionMembers::onDetail(engine::Ref* sender, unsigned) {
     }
     GlobalData::sharedGlobalData()->setCurUserBrief(
         guild_.GuildMembers[static_cast<size_t>(index)].GuildUserBase);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuUserDetail::create());
 }
 
@@ -170,8 +167,8 @@ void MenuUnionMembers::solveJoin(HttpResponce* record) {
     tr::joinGuild::Response reply;
     if (!readReply(record, reply)) return;
     if (reply.Result == kAppliedResult) {
-        showControl(this, "btnJoinUnion", false);
-        showControl(this, "applyed", true);
+        ui::showControl(this, "btnJoinUnion", false);
+        ui::showControl(this, "applyed", true);
         return;
     }
     if (reply.Result != 0) {
@@ -186,7 +183,7 @@ void MenuUnionMembers::solveJoin(HttpResponce* record) {
     data->setMyGuild(guild_);
     if (auto* below = dynamic_cast<MenuUnion*>(getParentScene())) {
         below->initTabs();
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::popScene();
         return;
     }

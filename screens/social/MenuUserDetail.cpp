@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -20,14 +21,6 @@ namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
 constexpr float kCardScale = 0.4f;
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
-
-void showControl(QuorvelLib::NodeContainer* container, const char* name, bool visible) {
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
-}
 
 }  // namespace
 
@@ -59,7 +52,7 @@ engine::Node* MenuUserDetail::getCardLayer() const {
 void MenuUserDetail::showFormationName(int formationId) {
     const std::string name = GlobalData::sharedGlobalData()->getFormatioName(formationId);
     if (auto* board = getControlByName<QuorvelLib::Actor>("formation")) {
-        setLabel(board, "curFormation", name);
+        ui::setLabel(board, "curFormation", name);
         if (auto* positions = board->getControlByName<QuorvelLib::Actor>("actorPos"))
             positions->playActionWithTimes(name, 1);
     }
@@ -81,17 +74,17 @@ void MenuUserDetail::onOpened(engine::Node*) {
         return;
     }
     playActionWithTimes("fadein", 1);
-    setLabel(this, "userName", user.Name);
-    setLabel(this, "level", "LV." + std::to_string(user.Level));
-    setLabel(this, "fans", std::to_string(user.Fans));
-    setLabel(this, "coin", std::to_string(user.SoftMoney));
+    ui::setLabel(this, "userName", user.Name);
+    ui::setLabel(this, "level", "LV." + std::to_string(user.Level));
+    ui::setLabel(this, "fans", std::to_string(user.Fans));
+    ui::setLabel(this, "coin", std::to_string(user.SoftMoney));
     ks::Userteam& team = data->getUserTeam();
     showFormationName(team.CurrentFormationId);
     if (data->getIsInGuild()) {
-        setLabel(this, "unionName", data->getMyGuild().GuildBase.Name);
-        setLabel(this, "unionFans", std::to_string(data->getMyGuild().GuildBase.Fans));
+        ui::setLabel(this, "unionName", data->getMyGuild().GuildBase.Name);
+        ui::setLabel(this, "unionFans", std::to_string(data->getMyGuild().GuildBase.Fans));
     } else {
-        showControl(this, "guildNode", false);
+        ui::showControl(this, "guildNode", false);
     }
     auto formation = team.Formations.find(team.CurrentFormationId);
     if (formation == team.Formations.end()) {
@@ -158,16 +151,16 @@ void MenuUserDetail::solveFinished(HttpResponce* record) {
     if (!readReply(record, reply)) return;
     const ks::structUserBriefBase& brief = GlobalData::sharedGlobalData()->getCurUserBrief();
     playActionWithTimes("fadein", 1);
-    setLabel(this, "userName", brief.Name);
-    setLabel(this, "level", "LV." + std::to_string(brief.Level));
-    setLabel(this, "fans", std::to_string(brief.Fans));
-    setLabel(this, "coin", std::to_string(brief.SoftMoney));
+    ui::setLabel(this, "userName", brief.Name);
+    ui::setLabel(this, "level", "LV." + std::to_string(brief.Level));
+    ui::setLabel(this, "fans", std::to_string(brief.Fans));
+    ui::setLabel(this, "coin", std::to_string(brief.SoftMoney));
     if (brief.GuildId <= 0) {
-        showControl(this, "guildNode", false);
+        ui::showControl(this, "guildNode", false);
     } else {
-        showControl(this, "guildNode", true);
-        setLabel(this, "unionName", brief.GuildName);
-        setLabel(this, "unionFans", std::to_string(brief.GuildFans));
+        ui::showControl(this, "guildNode", true);
+        ui::setLabel(this, "unionName", brief.GuildName);
+        ui::setLabel(this, "unionFans", std::to_string(brief.GuildFans));
     }
     GlobalData::sharedGlobalData()->setAvatar(brief.Profile.c_str(), this, "avatar");
     if (engine::Node* layer = getCardLayer()) layer->removeAllChildren();
@@ -175,7 +168,7 @@ void MenuUserDetail::solveFinished(HttpResponce* record) {
 }
 
 void MenuUserDetail::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/lists/ZelkGrid.h"
@@ -34,8 +35,6 @@ constexpr int kNoAddAnimation = -1;
 constexpr int kNotCollectedText = 144;
 const char* const kTabs[4] = {"playerCard", "moneyCard", "girlCard", "suitCard"};
 const char* const kPages[4] = {"n0", "n1", "n2", "n3"};
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 ZelkItemDataPtr faceDown(int id, int category) {
     auto row = std::make_shared<ZelkItemData>();
@@ -95,8 +94,8 @@ void MenuCollection::solveFinished(HttpResponce* record) {
     if (!readReply(record, reply)) return;
     illustrated_ = reply.UserIllustrated;
     initPlayers();
-    squad::setVisible(this, "percentNode", true);
-    squad::setLabelText(
+    ui::showControl(this, "percentNode", true);
+    ui::setLabelText(
         this, "gotCount",
         QuorvelLib::string_format(
             "%d / %d", static_cast<int>(illustrated_.PlayerCount),
@@ -104,13 +103,14 @@ void MenuCollection::solveFinished(HttpResponce* record) {
 }
 
 void MenuCollection::setUpGrid(QuorvelLib::ZelkGrid* grid) {
-    grid->setReverseSpaceSize(kReverseSpace);
-    grid->clear();
     grid->setColsCount(kColumns);
     grid->setRowInterval(kRowInterval);
-    grid->setWithClip(true);
-    grid->setAnimationAddType(kNoAddAnimation);
-    grid->getItemContainer()->setEventHolder(this);
+    ui::prepareList(grid, this,
+                    ui::ListSetup()
+                        .spaceAtEnd(kReverseSpace)
+                        .clear()
+                        .withClip(true)
+                        .animation(kNoAddAnimation));
     grid->goTop();
 }
 
@@ -218,17 +218,17 @@ void MenuCollection::onDetail(engine::Ref* sender, unsigned) {
             isCollected(illustrated_.IllustratedGoods, goods->second.UniqueID)) {
             data->setCurGoods(goods->second);
             if (MenuGoodsDetail* detail = MenuGoodsDetail::create()) {
-                setTouch(false);
+                ui::setTouch(false);
                 QuorvelLib::Director::pushScene(detail);
             }
             return;
         }
     }
-    showRiseUpMsg(node, squad::textOf(kNotCollectedText), RiseUpMsgText, false);
+    showRiseUpMsg(node, ui::textOf(kNotCollectedText), RiseUpMsgText, false);
 }
 
 void MenuCollection::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

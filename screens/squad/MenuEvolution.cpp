@@ -8,6 +8,7 @@
 #include "core/AnalyticsManager.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -50,10 +51,8 @@ constexpr int kTopText = 188;
 constexpr int kNoneHeldText = 80;
 constexpr const char* kEvent = "EVOLUTION_PLAYER_COUNT";
 
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
 int stateOf(int playerId) {
-    const auto& states = data()->getPlayerStates();
+    const auto& states = ui::data()->getPlayerStates();
     auto found = states.find(playerId);
     return found == states.end() ? 0 : found->second;
 }
@@ -65,16 +64,14 @@ int listAt(const std::vector<int32_t>& list, int index) {
 }
 
 bool jokerEntry(int rank, int* count) {
-    const auto& jokers = data()->getGlobalVals().RankUpJoker;
+    const auto& jokers = ui::data()->getGlobalVals().RankUpJoker;
     auto found = jokers.find(static_cast<int8_t>(rank));
     if (found == jokers.end()) return false;
     if (count != nullptr) *count = found->second;
     return true;
 }
 
-std::string format(int text, const std::string& value) {
-    return QuorvelLib::safe_format(squad::textOf(text), {value});
-}
+std::string format(int text, const std::string& value) { return ui::formatText(text, {value}); }
 
 }  // namespace
 
@@ -83,14 +80,14 @@ int64_t MenuEvolution::s_rankUpPlayerId = -1;
 ks::Player MenuEvolution::s_previewPlayer;
 
 void MenuEvolution::setCurPlayerId(int64_t id) {
-    const auto& players = data()->getUserTeam().Players;
+    const auto& players = ui::data()->getUserTeam().Players;
     if (players.count(static_cast<int32_t>(id)) == 0) return;
     s_rankUpPlayerId = id;
     setPreviewPlayer();
 }
 
 void MenuEvolution::setPreviewPlayer() {
-    const auto& players = data()->getUserTeam().Players;
+    const auto& players = ui::data()->getUserTeam().Players;
     auto held = players.find(static_cast<int32_t>(s_rankUpPlayerId));
     if (held == players.end()) return;
     s_previewPlayer = held->second;
@@ -109,28 +106,28 @@ MenuEvolution::~MenuEvolution() {
 }
 
 ks::Player* MenuEvolution::target() {
-    auto& players = data()->getUserTeam().Players;
+    auto& players = ui::data()->getUserTeam().Players;
     auto held = players.find(getPlayerId());
     return held == players.end() ? nullptr : &held->second;
 }
 
 bool MenuEvolution::canRaise() const {
-    const auto& players = data()->getUserTeam().Players;
+    const auto& players = ui::data()->getUserTeam().Players;
     auto held = players.find(static_cast<int32_t>(s_rankUpPlayerId));
     return held != players.end() && held->second.Rank < s_previewPlayer.Rank;
 }
 
 int MenuEvolution::getCoinCost() const {
-    const auto& players = data()->getUserTeam().Players;
+    const auto& players = ui::data()->getUserTeam().Players;
     auto held = players.find(static_cast<int32_t>(s_rankUpPlayerId));
     if (held == players.end()) return 0;
-    const ks::structGlobalVals& g = data()->getGlobalVals();
+    const ks::structGlobalVals& g = ui::data()->getGlobalVals();
     if (s_isBreakThrough) return canRaise() ? listAt(g.BreakthroughMoney, held->second.Rank) : 0;
     return listAt(g.RankUpMoney, held->second.Rank);
 }
 
 int MenuEvolution::getJokerCost() const {
-    const auto& players = data()->getUserTeam().Players;
+    const auto& players = ui::data()->getUserTeam().Players;
     auto held = players.find(static_cast<int32_t>(s_rankUpPlayerId));
     int count = 0;
     if (!s_isBreakThrough || held == players.end() || !canRaise()) return 0;
@@ -176,9 +173,8 @@ void MenuEvolution::setPlayer() {
     QuorvelLib::Actor* content = getContentActor();
     if (player == nullptr || content == nullptr) return;
     const int state = stateOf(player->PlayerId);
-    squad::setVisible(content, "using", (state & kUsingMask) != 0);
-    squad::setVisible(content, "training",
-                      (state & kUsingMask) == 0 && (state & kTrainingBit) != 0);
+    ui::showControl(content, "using", (state & kUsingMask) != 0);
+    ui::showControl(content, "training", (state & kUsingMask) == 0 && (state & kTrainingBit) != 0);
     setPlayerCards();
     setAbilities();
     setSuitCards();
@@ -222,20 +218,20 @@ void MenuEvolution::setAbilities() {
                      {"control", PAT_CONTROL},
                      {"defence", PAT_DEFENCE},
                      {"gkAbility", PAT_KEEP}};
-    GlobalData* state = data();
-    squad::setLabelText(abilityPanel_, "Lv1", std::to_string(player->Level));
-    squad::setLabelText(abilityPanel_, "Lv2", raise ? std::to_string(s_previewPlayer.Level) : "-");
+    GlobalData* state = ui::data();
+    ui::setLabelText(abilityPanel_, "Lv1", std::to_string(player->Level));
+    ui::setLabelText(abilityPanel_, "Lv2", raise ? std::to_string(s_previewPlayer.Level) : "-");
     for (const auto& ability : abilities) {
         const std::string name(ability.name);
-        squad::setLabelText(
+        ui::setLabelText(
             abilityPanel_, name + "1",
             std::to_string(static_cast<int>(state->getPlayerAbility(*player, ability.type))));
-        squad::setLabelText(abilityPanel_, name + "2",
-                            raise ? std::to_string(static_cast<int>(
-                                        state->getPlayerAbility(s_previewPlayer, ability.type)))
-                                  : "-");
+        ui::setLabelText(abilityPanel_, name + "2",
+                         raise ? std::to_string(static_cast<int>(
+                                     state->getPlayerAbility(s_previewPlayer, ability.type)))
+                               : "-");
     }
-    squad::setVisible(content, "nextRank", raise);
+    ui::showControl(content, "nextRank", raise);
     if (raise) {
         MenuStorage::setCardRank(this, content->getControlByName("nextRank"), s_previewPlayer.Rank,
                                  player->RankMax, false, false);
@@ -253,19 +249,19 @@ void MenuEvolution::findNewSkill() {
                                       p.MaxActiveSkills.size() >= 2, !p.MaxLeadSkills.empty(),
                                       !p.MaxLegendSkills.empty()};
         // The map walks its slots in ascending order.
-        for (const auto& entry : data()->getGlobalVals().SkillRankDic) {
+        for (const auto& entry : ui::data()->getGlobalVals().SkillRankDic) {
             const int slot = entry.first;
             if (!validSlot(slot) || entry.second != p.Rank || !present[slot]) continue;
             found = slot;
             break;
         }
     }
-    squad::setVisible(content, "nodeNewSkill", found >= 0);
-    squad::setVisible(content, "btnNewSkill", found >= 0);
+    ui::showControl(content, "nodeNewSkill", found >= 0);
+    ui::showControl(content, "btnNewSkill", found >= 0);
     if (found < 0) return;
     MenuUpdateSkill::SkillInfo info = MenuUpdateSkill::getSkillInfo(s_previewPlayer, found);
-    squad::setLabelText(content, "newSkill", info["namelevel"]);
-    if (tipsPopup_ != nullptr) squad::setLabelText(tipsPopup_, "string", info["desc"]);
+    ui::setLabelText(content, "newSkill", info["namelevel"]);
+    if (tipsPopup_ != nullptr) ui::setLabelText(tipsPopup_, "string", info["desc"]);
 }
 
 void MenuEvolution::setSuitCards() {
@@ -276,34 +272,34 @@ void MenuEvolution::setSuitCards() {
     suitCatalogueIndex_.fill(-1);
     const bool raise = canRaise();
     if (s_isBreakThrough) {
-        squad::setLabelText(
+        ui::setLabelText(
             content, "costFrag",
-            QuorvelLib::string_format("%d / %d", getJokerCost(), data()->getGeneralFragNum()));
+            QuorvelLib::string_format("%d / %d", getJokerCost(), ui::data()->getGeneralFragNum()));
     }
-    squad::setLabelText(content, "costCoin", std::to_string(getCoinCost()));
-    squad::setVisible(content, "btnRankUp", raise);
-    squad::setVisible(content, "btnBreak", raise);
-    squad::setVisible(content, "topRank", !raise);
+    ui::setLabelText(content, "costCoin", std::to_string(getCoinCost()));
+    ui::showControl(content, "btnRankUp", raise);
+    ui::showControl(content, "btnBreak", raise);
+    ui::showControl(content, "topRank", !raise);
     if (!raise) {
-        squad::setLabelText(
+        ui::setLabelText(
             content, "topRank",
-            squad::textOf(s_isBreakThrough && player->Rank < player->RankMax ? kBelowMaxText
-                                                                             : kTopText));
+            ui::textOf(s_isBreakThrough && player->Rank < player->RankMax ? kBelowMaxText
+                                                                          : kTopText));
     }
     const int next = player->Rank + 1;
-    for (const auto& entry : data()->getBag()) {
+    for (const auto& entry : ui::data()->getBag()) {
         const ks::Goods& goods = entry.second;
         if (goods.Category != kUniform || goods.Group < 1 || goods.Group > kSlots ||
             goods.Rank != next)
             continue;
         suitBagKey_[goods.Group - 1] = entry.first;
     }
-    const auto& catalogue = data()->getGlobalVals().AllUniformList;
+    const auto& catalogue = ui::data()->getGlobalVals().AllUniformList;
     int filled = 0;
     for (size_t i = 0; i < catalogue.size() && filled < kSlots; ++i) {
         if (catalogue[i].Rank == next) suitCatalogueIndex_[filled++] = static_cast<int>(i);
     }
-    auto& bag = data()->getBag();
+    auto& bag = ui::data()->getBag();
     for (int s = 0; s < kSlots; ++s) {
         if (suitCells_[s] == nullptr) {
             suitCells_[s] = QuorvelLib::Actor::create(kSuitFile, this);
@@ -317,11 +313,11 @@ void MenuEvolution::setSuitCards() {
         QuorvelLib::Actor* cell = suitCells_[s];
         cell->playActionWithTimes(suitBagKey_[s] == -1 && raise ? "notHave" : "owned", 1);
         cell->setVisible(raise);
-        squad::setVisible(cell, "btnSuitDetail", raise);
+        ui::showControl(cell, "btnSuitDetail", raise);
         auto held = suitBagKey_[s] == -1 ? bag.end() : bag.find(suitBagKey_[s]);
-        squad::setLabelText(cell, "num",
-                            held == bag.end() ? squad::textOf(kNoneHeldText)
-                                              : std::to_string(held->second.Quantity));
+        ui::setLabelText(
+            cell, "num",
+            held == bag.end() ? ui::textOf(kNoneHeldText) : std::to_string(held->second.Quantity));
         const int index = suitCatalogueIndex_[s];
         if (index >= 0 && static_cast<size_t>(index) < catalogue.size()) {
             ks::Goods shown = catalogue[static_cast<size_t>(index)];
@@ -337,20 +333,19 @@ void MenuEvolution::showMessage(const std::string& text) {
 void MenuEvolution::onEvolution(engine::Ref* sender) {
     ks::Player* player = target();
     if (player == nullptr) return;
-    const std::string verb = squad::textOf(s_isBreakThrough ? kBreakVerb : kRankUpVerb);
+    const std::string verb = ui::textOf(s_isBreakThrough ? kBreakVerb : kRankUpVerb);
     int jokers = 0;
     const bool hasJokers = jokerEntry(player->Rank, &jokers);
     if (s_isBreakThrough ? !hasJokers : player->Rank >= player->RankMax) {
         showMessage(format(kCannotText, verb));
         return;
     }
-    const auto& levels = data()->getGlobalVals().PlayerRank2MinUserLevelDic;
+    const auto& levels = ui::data()->getGlobalVals().PlayerRank2MinUserLevelDic;
     auto gate = levels.find(player->Rank);
-    if (gate != levels.end() && data()->getUserbase().Level < gate->second) {
-        showMessage(QuorvelLib::safe_format(
-            squad::textOf(kUserLevelText),
-            {static_cast<int>(gate->second),
-             squad::textOf(s_isBreakThrough ? kBreakNoun : kRankUpNoun)}));
+    if (gate != levels.end() && ui::data()->getUserbase().Level < gate->second) {
+        showMessage(ui::formatText(kUserLevelText,
+                                   {static_cast<int>(gate->second),
+                                    ui::textOf(s_isBreakThrough ? kBreakNoun : kRankUpNoun)}));
         return;
     }
     if ((stateOf(player->PlayerId) & kBlockedBit) != 0) {
@@ -363,11 +358,11 @@ void MenuEvolution::onEvolution(engine::Ref* sender) {
             return;
         }
     }
-    if (s_isBreakThrough && data()->getGeneralFragNum() < jokers) {
-        showMessage(squad::textOf(kJokerText));
+    if (s_isBreakThrough && ui::data()->getGeneralFragNum() < jokers) {
+        showMessage(ui::textOf(kJokerText));
         return;
     }
-    const ks::structGlobalVals& g = data()->getGlobalVals();
+    const ks::structGlobalVals& g = ui::data()->getGlobalVals();
     const int coins = listAt(s_isBreakThrough ? g.BreakthroughMoney : g.RankUpMoney, player->Rank);
     if (!checkIsCoinEnough(nullptr, coins, true)) return;
     const std::vector<int32_t> keys(suitBagKey_.begin(), suitBagKey_.end());
@@ -437,17 +432,17 @@ void MenuEvolution::onRaiseReply(HttpResponce* record, bool breakthrough) {
         raised = reply.RankupPlayer;
         coins = reply.SoftMoney;
     }
-    if (hasStates) data()->setPlayerStates(states);
+    if (hasStates) ui::data()->setPlayerStates(states);
     if (result != 0) {
         MessageBox::showOk("", message.c_str(), nullptr, nullptr, nullptr);
         return;
     }
-    data()->getUserbase().__set_SoftMoney(coins);
-    if (breakthrough) data()->setGeneralFragNum(jokers);
+    ui::data()->getUserbase().__set_SoftMoney(coins);
+    if (breakthrough) ui::data()->setGeneralFragNum(jokers);
     showSoftMoney(false);
     if (!breakthrough) QuorvelLib::ZelkTutorial::setTutorialParam("HasRankUpSuccess", 1);
     consumeSuits();
-    auto& players = data()->getUserTeam().Players;
+    auto& players = ui::data()->getUserTeam().Players;
     auto held = players.find(getPlayerId());
     if (held != players.end()) held->second = raised;
     setPreviewPlayer();
@@ -455,7 +450,7 @@ void MenuEvolution::onRaiseReply(HttpResponce* record, bool breakthrough) {
 }
 
 void MenuEvolution::consumeSuits() {
-    auto& bag = data()->getBag();
+    auto& bag = ui::data()->getBag();
     for (int& key : suitBagKey_) {
         auto held = key == -1 ? bag.end() : bag.find(key);
         if (held == bag.end()) continue;
@@ -469,8 +464,8 @@ void MenuEvolution::playEffect() {
     QuorvelLib::Actor* content = getContentActor();
     engine::Node* card = content != nullptr ? content->getControlByName("nodeCard1") : nullptr;
     if (card == nullptr) return;
-    squad::setVisible(content, "effectLayer", true);
-    squad::setVisible(content, "btnNothing", true);
+    ui::showControl(content, "effectLayer", true);
+    ui::showControl(content, "btnNothing", true);
     const engine::Vec2 home = card->getPosition();
     const engine::Vec2 centre(QuorvelLib::ScreenMetrics::s_designWidth * 0.5f,
                               QuorvelLib::ScreenMetrics::s_designHeight * 0.5f);
@@ -513,8 +508,8 @@ void MenuEvolution::onEffectEnd() {
     setAbilities();
     setSuitCards();
     QuorvelLib::Actor* content = getContentActor();
-    squad::setVisible(content, "effectLayer", false);
-    squad::setVisible(content, "btnNothing", false);
+    ui::showControl(content, "effectLayer", false);
+    ui::showControl(content, "btnNothing", false);
 }
 
 void MenuEvolution::onRankUpEnd(engine::Node*) {
@@ -542,7 +537,7 @@ void MenuEvolution::onHide(engine::Ref*, unsigned) {
 }
 
 void MenuEvolution::stepPlayer(bool forward) {
-    const auto& players = data()->getUserTeam().Players;
+    const auto& players = ui::data()->getUserTeam().Players;
     if (players.empty()) return;
     auto at = players.find(static_cast<int32_t>(s_rankUpPlayerId));
     int next = -1;

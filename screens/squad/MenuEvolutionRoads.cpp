@@ -7,6 +7,7 @@
 
 #include "core/GlobalData.h"
 #include "core/MenuMain.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "getFriends_types.h"
 #include "getTargetClub_types.h"
@@ -32,10 +33,6 @@ constexpr int kHardText = 736;
 constexpr const char* kStageKey = "satgeId";
 constexpr const char* kModeKey = "mode";
 
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
 // The number of the tapped control's own tag.
 int tagOf(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
@@ -48,14 +45,14 @@ void MenuEvolution::onGet(engine::Ref* sender) {
     const int slot = tagOf(sender);
     if (!validSlot(slot)) return;
     const int index = suitCatalogueIndex_[slot];
-    auto& catalogue = data()->getGlobalVals().AllUniformList;
+    auto& catalogue = ui::data()->getGlobalVals().AllUniformList;
     if (index < 0 || static_cast<size_t>(index) >= catalogue.size()) return;
     ks::Goods& uniform = catalogue[static_cast<size_t>(index)];
     if (uniform.inClubs.empty()) {
-        showMessage(squad::textOf(kNoStageText));
+        showMessage(ui::textOf(kNoStageText));
         return;
     }
-    if (data()->findStageHasGoods(uniform)) {
+    if (ui::data()->findStageHasGoods(uniform)) {
         tr::getTargetClub::Request request;
         fillEnvelope(request);
         request.__set_PieceUniqueId(uniform.UniqueID);
@@ -64,9 +61,8 @@ void MenuEvolution::onGet(engine::Ref* sender) {
     }
     const int club = uniform.inClubs.front();
     showMessage(
-        QuorvelLib::safe_format(squad::textOf(kStageAheadText),
-                                {squad::textOf(club % 10 == 0 ? kNormalText : kHardText),
-                                 club / 10 / 100, (club / 10) % 100}));
+        ui::formatText(kStageAheadText, {ui::textOf(club % 10 == 0 ? kNormalText : kHardText),
+                                         club / 10 / 100, (club / 10) % 100}));
 }
 
 void MenuEvolution::onTargetClubReply(HttpResponce* record) {
@@ -89,14 +85,15 @@ void MenuEvolution::onFriendsReply(HttpResponce* record) {
         for (const auto& one : reply.GuildFriends) {
             if (ids.insert(one.Id).second) friends.push_back(one);
         }
-        data()->setFriends(friends);
+        ui::data()->setFriends(friends);
     }
     const auto& values = record->getKeyValues();
     auto stage = values.find(kStageKey);
     auto mode = values.find(kModeKey);
-    if (stage != values.end()) data()->setDirectStageId(std::atoi(stage->second.c_str()));
+    if (stage != values.end()) ui::data()->setDirectStageId(std::atoi(stage->second.c_str()));
     if (mode != values.end())
-        data()->setCurGameMode(static_cast<ks::MatchMode::type>(std::atoi(mode->second.c_str())));
+        ui::data()->setCurGameMode(
+            static_cast<ks::MatchMode::type>(std::atoi(mode->second.c_str())));
     if (MenuChapter* chapter = MenuChapter::create())
         QuorvelLib::Director::popSceneToFirstAndPush<MenuMain>(chapter);
 }
@@ -105,12 +102,12 @@ void MenuEvolution::onSuitDetail(engine::Ref* sender, unsigned) {
     const int slot = tagOf(sender);
     if (!validSlot(slot)) return;
     const int index = suitCatalogueIndex_[slot];
-    const auto& catalogue = data()->getGlobalVals().AllUniformList;
+    const auto& catalogue = ui::data()->getGlobalVals().AllUniformList;
     if (index < 0 || static_cast<size_t>(index) >= catalogue.size()) return;
-    data()->setCurGoods(catalogue[static_cast<size_t>(index)]);
+    ui::data()->setCurGoods(catalogue[static_cast<size_t>(index)]);
     MenuGoodsDetail* detail = MenuGoodsDetail::create();
     if (detail == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(detail);
 }
 

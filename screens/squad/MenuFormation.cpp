@@ -7,6 +7,7 @@
 #include "core/AnalyticsManager.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
@@ -38,20 +39,6 @@ constexpr int kInfoCaptions[] = {1470, 1471, 1472, 1473, 1532};
 const char* const kInfoNodes[] = {"name", "actStars", "nodeLevel", "nodePower", "nodeFlair"};
 // Results after which the screen base leaves the login or asks for an update.
 constexpr int kEndsSessionResults[] = {-98, -99, -100};
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (container == nullptr) return;
-    engine::Node* node = container->getControlByName(name);
-    if (auto* ttf = dynamic_cast<engine::LabelTTF*>(node)) {
-        ttf->setString(text);
-    } else if (auto* font = dynamic_cast<engine::LabelBMFont*>(node)) {
-        font->setString(text);
-    }
-}
 
 // The card leaves the pitch; the dock held its only reference.
 void takeOut(QuorvelLib::ZelkDraggable* card) {
@@ -95,7 +82,7 @@ bool MenuFormation::onInit() {
     initFormations();
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("FORMATION_ADJUST_COUNT");
     if (auto* button = getControlByName<QuorvelLib::ZelkSimpleButton>("btnSwitchInfo")) {
-        for (int id : kInfoCaptions) button->addStateCaption(textOf(id));
+        for (int id : kInfoCaptions) button->addStateCaption(ui::textOf(id));
         button->setState(0);
     }
     return true;
@@ -165,7 +152,7 @@ void MenuFormation::setCurFormation() {
     }
     const std::string& name = formationNames_[currentFormationId_];
     if (formationsActor_ != nullptr) formationsActor_->playActionWithTimes(name, 1);
-    setLabel(this, "curFormation", name);
+    ui::setLabelText(this, "curFormation", name);
     setFormationPlayers();
     updateTeamStrength();
 }
@@ -218,7 +205,7 @@ void MenuFormation::drawCaptain(ks::Player& player) {
     if (QuorvelLib::Actor* card =
             MenuStorage::setPlayerCard(this, captainNode_, player, false, false, false, false))
         card->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    setLabel(this, "captionName", player.Name);
+    ui::setLabelText(this, "captionName", player.Name);
 }
 
 void MenuFormation::drawCardFace(QuorvelLib::ZelkDraggable* card, ks::Player& player, int code) {
@@ -226,7 +213,7 @@ void MenuFormation::drawCardFace(QuorvelLib::ZelkDraggable* card, ks::Player& pl
     if (info == nullptr) return;
     MenuStorage::setPlayerCard(this, info->getControlByName("card"), player, true, false, false,
                                false);
-    setLabel(info, "name", player.Name);
+    ui::setLabelText(info, "name", player.Name);
     playFit(card, &player, code);
 }
 
@@ -252,7 +239,7 @@ void MenuFormation::creatDraggable(int playerId, int code, QuorvelLib::ZelkDocka
     holder->addChild(info, 0, 0);
     MenuStorage::setPlayerCard(this, info->getControlByName("card"), *player, true, false, false,
                                false);
-    setLabel(info, "name", player->Name);
+    ui::setLabelText(info, "name", player->Name);
     switchShowInfo(info, *player);
     if (s_isEnableEditing) {
         card->registerEvent(QuorvelLib::ZelkDraggable::kEventDragBegan, this,
@@ -272,9 +259,10 @@ void MenuFormation::switchShowInfo(QuorvelLib::Actor* actor, ks::Player& player)
     GlobalData* data = GlobalData::sharedGlobalData();
     if (auto* stars = actor->getControlByName<QuorvelLib::Actor>("actStars"))
         stars->playActionWithTimes(QuorvelLib::safe_format("rank%d", {int(player.Rank)}), 1);
-    setLabel(actor, "level", QuorvelLib::safe_format("LV. %d", {int(player.Level)}));
-    setLabel(actor, "power", std::to_string(static_cast<int>(data->getPlayerMaxPower(player))));
-    setLabel(actor, "flair", std::to_string(data->getPlayerFlair(player)));
+    ui::setLabelText(actor, "level", QuorvelLib::safe_format("LV. %d", {int(player.Level)}));
+    ui::setLabelText(actor, "power",
+                     std::to_string(static_cast<int>(data->getPlayerMaxPower(player))));
+    ui::setLabelText(actor, "flair", std::to_string(data->getPlayerFlair(player)));
     for (const char* name : kInfoNodes)
         if (engine::Node* node = actor->getControlByName(name)) node->setVisible(false);
     auto* button = getControlByName<QuorvelLib::ZelkSimpleButton>("btnSwitchInfo");
@@ -287,8 +275,8 @@ void MenuFormation::onSwitchInfo(engine::Ref*) { setFormationPlayers(); }
 
 void MenuFormation::updateTeamStrength() {
     GlobalData* data = GlobalData::sharedGlobalData();
-    setLabel(this, "teamStrength",
-             std::to_string(data->getTeamStrength(data->getUserTeam(), editFormation_)));
+    ui::setLabelText(this, "teamStrength",
+                     std::to_string(data->getTeamStrength(data->getUserTeam(), editFormation_)));
 }
 
 void MenuFormation::onEnterExt() {
@@ -361,7 +349,7 @@ void MenuFormation::onReplacePlayerMenu(engine::Ref*) {
     auto& positions = editFormation_.TeamPositions.position2players;
     auto at = positions.find(selectedPosition_);
     ks::Player* player = at != positions.end() ? teamPlayer(at->second) : nullptr;
-    setTouch(false);
+    ui::setTouch(false);
     MenuReplacePlayer::Show(&GlobalData::sharedGlobalData()->getUserTeam(), &editFormation_, player,
                             selectedPosition_, false, false);
     QuorvelLib::ZelkTutorial::setTutorialParam("HasShowPlayerList", 1);
@@ -369,7 +357,7 @@ void MenuFormation::onReplacePlayerMenu(engine::Ref*) {
 
 void MenuFormation::onReplaceCaptionMenu(engine::Ref*) {
     selectedPosition_ = 0;
-    setTouch(false);
+    ui::setTouch(false);
     MenuReplacePlayer::Show(&GlobalData::sharedGlobalData()->getUserTeam(), &editFormation_,
                             teamPlayer(editFormation_.Captain), 0, true, false);
 }
@@ -378,7 +366,7 @@ void MenuFormation::onFormations(engine::Ref*, unsigned) {
     MenuUnionFormations::setCurrentFormation(editFormation_.FormationId);
     MenuUnionFormations* catalogue = MenuUnionFormations::create();
     if (catalogue == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(catalogue);
 }
 
@@ -421,13 +409,13 @@ void MenuFormation::checkUnfinishedFormation() {
     for (const auto& dock : docks_) {
         if (!dock.second->isVisible() || dock.second->getDockChild() != nullptr) continue;
         idChanged_ = false;
-        MessageBox::showBackIgnore(title.c_str(), textOf(kIncompleteText).c_str(), this,
+        MessageBox::showBackIgnore(title.c_str(), ui::textOf(kIncompleteText).c_str(), this,
                                    &MenuFormation::continueAfterBox, nullptr);
         return;
     }
     if (editFormation_.Captain < 1) {
         idChanged_ = false;
-        MessageBox::showBackIgnore(title.c_str(), textOf(kNoCaptainText).c_str(), this,
+        MessageBox::showBackIgnore(title.c_str(), ui::textOf(kNoCaptainText).c_str(), this,
                                    &MenuFormation::continueAfterBox, nullptr);
         return;
     }
@@ -456,7 +444,7 @@ void MenuFormation::onTeam(engine::Ref*) {
     QuorvelLib::ZelkTutorial::setTutorialParam("HasGotoTeam", 1);
     MenuStorage* storage = MenuStorage::create();
     if (storage == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(storage);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "quorvel/controls/Actor.h"
@@ -113,10 +114,8 @@ void MenuFormation::onAutoSetFormation(engine::Ref*) {
     for (const auto& position : positions)
         if (memberOf(team, position.second) == nullptr) anyEmpty = true;
     if (!anyEmpty && positions.size() == kFullFormation) {
-        const std::string title =
-            QuorvelLib::TextManager::sharedTextManager()->getText(kAutoSetTitleText);
-        const std::string message =
-            QuorvelLib::TextManager::sharedTextManager()->getText(kAutoSetMessageText);
+        const std::string title = ui::textOf(kAutoSetTitleText);
+        const std::string message = ui::textOf(kAutoSetMessageText);
         MessageBox::showYesNo(title.c_str(), message.c_str(), this,
                               &MenuFormation::onAutoSetFormationConfirm, nullptr);
         return;

@@ -14,6 +14,7 @@
 #include "core/GlobalData.h"
 #include "core/MenuMain.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "getFriends_types.h"
 #include "getTargetClub_types.h"
@@ -61,12 +62,8 @@ constexpr const char* kGeneralUsedKey = "gsused";
 constexpr const char* kStageKey = "satgeId";
 constexpr const char* kModeKey = "mode";
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
 ks::Goods* bagGoods(int id) {
-    auto& bag = data()->getBag();
+    auto& bag = ui::data()->getBag();
     auto found = bag.find(id);
     return found == bag.end() ? nullptr : &found->second;
 }
@@ -94,7 +91,7 @@ std::string generalText(const ks::Goods& goods, int cover, int general) {
 ZelkItemDataPtr titleRow(int text) {
     auto row = std::make_shared<ZelkItemData>();
     row->setCCBFile(MenuFragment::kTitleRowFile);
-    row->append("title.String", squad::textOf(text).c_str());
+    row->append("title.String", ui::textOf(text).c_str());
     return row;
 }
 
@@ -105,7 +102,7 @@ ZelkItemDataPtr fragmentRow(ks::Goods& goods, const char* timeline) {
     row->append("#animation", timeline);
     row->append("name.String", goods.Name.c_str());
     row->append("num.String", piecesText(goods).c_str());
-    data()->setPieceData(goods, row.get(), "card");
+    ui::data()->setPieceData(goods, row.get(), "card");
     return row;
 }
 
@@ -226,16 +223,14 @@ QuorvelLib::ZelkGrid* MenuFragment::splitGrid() const {
 }
 
 void MenuFragment::showGeneralFragNum() {
-    squad::setLabelText(this, "GeneralFragNum", std::to_string(data()->getGeneralFragNum()));
+    ui::setLabelText(this, "GeneralFragNum", std::to_string(ui::data()->getGeneralFragNum()));
 }
 
 void MenuFragment::fillList(QuorvelLib::ZelkList* target, std::vector<ZelkItemDataPtr>& rows,
                             bool sort) {
     if (!target || !target->getItemContainer()) return;
-    target->setReverseSpaceSize(kListEndSpace);
-    target->clear();
-    target->setAnimationAddType(kNoAddAnimation);
-    target->getItemContainer()->setEventHolder(this);
+    ui::prepareList(target, this,
+                    ui::ListSetup().spaceAtEnd(kListEndSpace).clear().animation(kNoAddAnimation));
     target->goTop();
     target->addItems(rows, sort, false);
 }
@@ -245,15 +240,15 @@ void MenuFragment::fillList(QuorvelLib::ZelkList* target, std::vector<ZelkItemDa
 void MenuFragment::initCollectedList() {
     std::vector<ks::Goods*> fragments;
     long long obtainable = 0;
-    for (auto& entry : data()->getBag()) {
+    for (auto& entry : ui::data()->getBag()) {
         ks::Goods& goods = entry.second;
         if (goods.Category != ks::CategoryType::Piece || !isCollected(goods)) continue;
         fragments.push_back(&goods);
         obtainable += goods.Quantity / goods.Package;
     }
-    squad::setVisible(this, "empty1", obtainable < 1);
-    squad::setVisible(this, "numItem1", obtainable > 0);
-    squad::setLabelText(this, "num1", countText(obtainable));
+    ui::showControl(this, "empty1", obtainable < 1);
+    ui::showControl(this, "numItem1", obtainable > 0);
+    ui::setLabelText(this, "num1", countText(obtainable));
     std::vector<ZelkItemDataPtr> rows;
     const auto groups = byGroup(fragments);
     for (int group = kGroupCount - 1; group >= 0; --group) {
@@ -266,12 +261,12 @@ void MenuFragment::initCollectedList() {
 }
 
 void MenuFragment::initCollectingList() {
-    const int general = data()->getGeneralFragNum();
-    const auto& rates = data()->getGlobalVals().JokerRate;
+    const int general = ui::data()->getGeneralFragNum();
+    const auto& rates = ui::data()->getGlobalVals().JokerRate;
     std::vector<ks::Goods*> completable;
     std::vector<ks::Goods*> others;
     long long count = 0;
-    for (auto& entry : data()->getBag()) {
+    for (auto& entry : ui::data()->getBag()) {
         ks::Goods& goods = entry.second;
         if (goods.Category != ks::CategoryType::Piece || isCollected(goods)) continue;
         ++count;
@@ -280,9 +275,9 @@ void MenuFragment::initCollectingList() {
         else
             others.push_back(&goods);
     }
-    squad::setVisible(this, "empty2", count < 1);
-    squad::setVisible(this, "numItem2", count > 0);
-    squad::setLabelText(this, "num2", countText(count));
+    ui::showControl(this, "empty2", count < 1);
+    ui::showControl(this, "numItem2", count > 0);
+    ui::setLabelText(this, "num2", countText(count));
 
     std::vector<ZelkItemDataPtr> rows;
     std::vector<ks::Goods*> ready;
@@ -366,9 +361,9 @@ void MenuFragment::onFragDetail(engine::Ref* sender) {
         QuorvelLib::ZelkItem::findParentZelkItemData(dynamic_cast<engine::Node*>(sender));
     ks::Goods* goods = row ? bagGoods(row->getGUID()) : nullptr;
     if (!goods) return;
-    data()->setCurGoods(*goods);
+    ui::data()->setCurGoods(*goods);
     if (MenuGoodsDetail* detail = MenuGoodsDetail::create()) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(detail);
     }
 }
@@ -376,7 +371,7 @@ void MenuFragment::onFragDetail(engine::Ref* sender) {
 void MenuFragment::onGeneralFragDetail(engine::Ref* sender) {
     auto* control = dynamic_cast<engine::Node*>(sender);
     if (!tipsItem_ || !control) return;
-    squad::setLabelText(tipsItem_, "string", squad::textOf(kTipText));
+    ui::setLabelText(tipsItem_, "string", ui::textOf(kTipText));
     if (engine::Node* tips = tipsItem_->getControlByName("tips")) {
         const engine::Size size = control->getContentSize();
         const engine::Vec2 origin = control->convertToWorldSpace(engine::Vec2(0.f, 0.f));
@@ -427,7 +422,7 @@ void MenuFragment::sendUsePieces(const std::vector<int32_t>& ids, int generalUse
 void MenuFragment::pushRewards(const ks::structRewards& rewards) {
     MenuFragResult::setRewards(rewards);
     if (MenuFragResult* result = MenuFragResult::create()) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(result);
     }
 }
@@ -444,13 +439,13 @@ void MenuFragment::onPiecesUsed(HttpResponce* record) {
     analytics->onEventNP("STAR_EXCHANGE_COUNT");
     const int used = getIntValues()[kGeneralUsedKey];
     if (used > 0) {
-        const std::string key = squad::textOf(kCountKeyText);
+        const std::string key = ui::textOf(kCountKeyText);
         const std::string value = std::to_string(used);
         analytics->onEvent("USE_STAR_COUNT", {key.c_str(), value.c_str()});
         analytics->onEvent("USE_STAR_AMMOUNT_COUNT", {key.c_str(), value.c_str()});
     }
     ks::structRewards rewards;
-    auto& team = data()->getUserTeam().Players;
+    auto& team = ui::data()->getUserTeam().Players;
     for (const auto& entry : reply.PlayersGot) {
         team[entry.first] = entry.second;
         rewards.Players[entry.first] = entry.second;
@@ -459,9 +454,9 @@ void MenuFragment::onPiecesUsed(HttpResponce* record) {
         ks::Goods* goods = bagGoods(entry.first);
         if (!goods) continue;
         goods->__set_Quantity(goods->Quantity - entry.second);
-        if (goods->Quantity < 1) data()->getBag().erase(entry.first);
+        if (goods->Quantity < 1) ui::data()->getBag().erase(entry.first);
     }
-    data()->setGeneralFragNum(reply.Joker);
+    ui::data()->setGeneralFragNum(reply.Joker);
     showGeneralFragNum();
     initCollectedList();
     initCollectingList();
@@ -475,10 +470,10 @@ void MenuFragment::onGet(engine::Ref* sender) {
     ks::Goods* goods = bagGoods(senderTag(sender));
     if (!goods) return;
     if (goods->inClubs.empty()) {
-        showAutoReleseMsgBox(squad::textOf(kNoStageText), RiseUpMsgText);
+        showAutoReleseMsgBox(ui::textOf(kNoStageText), RiseUpMsgText);
         return;
     }
-    if (data()->findStageHasGoods(*goods)) {
+    if (ui::data()->findStageHasGoods(*goods)) {
         tr::getTargetClub::Request request;
         fillEnvelope(request);
         request.__set_PieceUniqueId(goods->UniqueID);
@@ -486,10 +481,9 @@ void MenuFragment::onGet(engine::Ref* sender) {
         return;
     }
     const int v = goods->inClubs.front();
-    const std::string mode = squad::textOf(v % 10 == 0 ? kNormalModeText : kHardModeText);
-    showAutoReleseMsgBox(
-        QuorvelLib::safe_format(squad::textOf(kNotReachedText), {mode, v / 1000, v / 10 % 100}),
-        RiseUpMsgText);
+    const std::string mode = ui::textOf(v % 10 == 0 ? kNormalModeText : kHardModeText);
+    showAutoReleseMsgBox(ui::formatText(kNotReachedText, {mode, v / 1000, v / 10 % 100}),
+                         RiseUpMsgText);
 }
 
 void MenuFragment::onTargetClub(HttpResponce* record) {
@@ -512,17 +506,18 @@ void MenuFragment::onFriends(HttpResponce* record) {
         for (const auto& friendBase : reply.Friends) known.insert(friendBase.Id);
         for (const auto& guildFriend : reply.GuildFriends)
             if (known.insert(guildFriend.Id).second) friends.push_back(guildFriend);
-        data()->setFriends(friends);
+        ui::data()->setFriends(friends);
     }
     const auto& values = record->getKeyValues();
     auto stage = values.find(kStageKey);
     auto mode = values.find(kModeKey);
-    if (stage != values.end()) data()->setDirectStageId(std::atoi(stage->second.c_str()));
+    if (stage != values.end()) ui::data()->setDirectStageId(std::atoi(stage->second.c_str()));
     if (mode != values.end())
-        data()->setCurGameMode(static_cast<ks::MatchMode::type>(std::atoi(mode->second.c_str())));
+        ui::data()->setCurGameMode(
+            static_cast<ks::MatchMode::type>(std::atoi(mode->second.c_str())));
     MenuChapter* chapter = MenuChapter::create();
     if (!chapter) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popSceneToFirstAndPush<MenuMain>(chapter);
 }
 
@@ -544,7 +539,7 @@ void MenuFragment::solveFinished(HttpResponce* record) {
 }
 
 void MenuFragment::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

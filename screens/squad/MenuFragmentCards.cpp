@@ -8,6 +8,7 @@
 #include "copyPlayer_types.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "disassemblyPlayers_types.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
@@ -42,10 +43,8 @@ constexpr int kNothingChosenText = 206;
 constexpr int kSplitTitleText = 207;
 constexpr int kSplitAskText = 208;
 
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
 ks::Player* teamPlayer(int id) {
-    auto& players = data()->getUserTeam().Players;
+    auto& players = ui::data()->getUserTeam().Players;
     auto found = players.find(id);
     return found == players.end() ? nullptr : &found->second;
 }
@@ -71,7 +70,7 @@ void MenuFragment::initCloneList() {
     std::vector<ZelkItemDataPtr> rows;
     // The team is keyed by card, so the first card of a footballer is the
     // one with the lowest id.
-    for (auto& entry : data()->getUserTeam().Players) {
+    for (auto& entry : ui::data()->getUserTeam().Players) {
         const ks::Player& card = entry.second;
         if (clonePreviews_.count(card.UniqueID)) continue;
         ks::Player preview = card;
@@ -91,7 +90,7 @@ void MenuFragment::initCloneList() {
         row->append("btnClone.Tag", card.UniqueID);
         ZelkItemData face;
         face.setCCBFile(kCardFace);
-        data()->setPlayerCardData(clonePreviews_[card.UniqueID], &face, "");
+        ui::data()->setPlayerCardData(clonePreviews_[card.UniqueID], &face, "");
         face.append("btnCardPlayer.Visible", false);
         row->append<ZelkItemData>("playerCard.Item", face);
         rows.push_back(row);
@@ -112,8 +111,8 @@ void MenuFragment::onCloned(HttpResponce* record) {
     if (reply.Result != 0) return;
     ks::structRewards rewards;
     rewards.Players[reply.PlayerGot.PlayerId] = reply.PlayerGot;
-    data()->insertRewardsToUserBase(rewards);
-    data()->setGeneralFragNum(reply.Joker);
+    ui::data()->insertRewardsToUserBase(rewards);
+    ui::data()->setGeneralFragNum(reply.Joker);
     showGeneralFragNum();
     tabDirty_[3] = true;
     pushRewards(rewards);
@@ -124,27 +123,24 @@ void MenuFragment::onCloned(HttpResponce* record) {
 void MenuFragment::initSplitGrid() {
     QuorvelLib::ZelkGrid* grid = splitGrid();
     if (!grid || !grid->getItemContainer()) return;
-    const auto& states = data()->getPlayerStates();
+    const auto& states = ui::data()->getPlayerStates();
     std::vector<ZelkItemDataPtr> rows;
-    for (auto& entry : data()->getUserTeam().Players) {
+    for (auto& entry : ui::data()->getUserTeam().Players) {
         // A card with any state entry, even 0, is never material.
         if (states.count(entry.first)) continue;
         auto row = std::make_shared<ZelkItemData>();
         row->setCCBFile(kSplitRowFile);
         row->setGUID(entry.first);
         row->setCategory(0);
-        row->setSortValue(data()->getPlayerSortValue(entry.second));
+        row->setSortValue(ui::data()->getPlayerSortValue(entry.second));
         rows.push_back(row);
     }
-    grid->clear();
     grid->setColsCount(kColumns);
     grid->setRowInterval(kRowSpacing);
-    grid->setWithClip(true);
-    grid->setAnimationAddType(kNoAddAnimation);
-    grid->getItemContainer()->setEventHolder(this);
+    ui::prepareList(grid, this, ui::ListSetup().clear().withClip(true).animation(kNoAddAnimation));
     grid->goTop();
     grid->addItems(rows, true, true);
-    squad::setVisible(this, "empty4", rows.empty());
+    ui::showControl(this, "empty4", rows.empty());
 }
 
 void MenuFragment::onGridDataBind(engine::Ref* sender) {
@@ -157,31 +153,31 @@ void MenuFragment::onGridDataBind(engine::Ref* sender) {
     if (actor) {
         actor->playActionWithTimes("info2", 1);
         for (const char* name : {"mask", "using", "training", "locked"})
-            squad::setVisible(actor, name, false);
+            ui::showControl(actor, name, false);
         QuorvelLib::Actor* card = MenuStorage::setPlayerCard(
             this, actor->getControlByName("nodeCard"), *player, false, false, false, false);
         if (engine::Node* button = card ? card->getControlByName("btnCardPlayer") : nullptr)
             button->setTag(guid);
-        squad::setLabelText(actor, "type", squad::textOf(kLevelText));
-        squad::setLabelText(actor, "level", std::to_string(player->Level));
-        const bool below = player->Level < data()->getUserbase().Level;
+        ui::setLabelText(actor, "type", ui::textOf(kLevelText));
+        ui::setLabelText(actor, "level", std::to_string(player->Level));
+        const bool below = player->Level < ui::data()->getUserbase().Level;
         paintLabel(actor->getControlByName("level"),
                    below ? engine::Color3B{255, 255, 255} : engine::Color3B{255, 0, 0});
     }
-    squad::setVisible(cell, "selected", playersToSplit_.count(guid) != 0);
-    squad::setVisible(cell, "btnDetail", guid == detailCardId_);
+    ui::showControl(cell, "selected", playersToSplit_.count(guid) != 0);
+    ui::showControl(cell, "btnDetail", guid == detailCardId_);
 }
 
 void MenuFragment::refreshGridRow(int guid) {
     QuorvelLib::ZelkGrid* grid = splitGrid();
     QuorvelLib::ZelkItem* cell = grid ? grid->getItemByGuid(guid) : nullptr;
     if (!cell) return;
-    squad::setVisible(cell, "selected", playersToSplit_.count(guid) != 0);
-    squad::setVisible(cell, "btnDetail", guid == detailCardId_);
+    ui::showControl(cell, "selected", playersToSplit_.count(guid) != 0);
+    ui::showControl(cell, "btnDetail", guid == detailCardId_);
 }
 
 void MenuFragment::showSplitCount() {
-    squad::setLabelText(this, "numCard", std::to_string(playersToSplit_.size()));
+    ui::setLabelText(this, "numCard", std::to_string(playersToSplit_.size()));
 }
 
 void MenuFragment::onCardPlayer(engine::Ref* sender) {
@@ -211,12 +207,12 @@ void MenuFragment::onCardDetail(engine::Ref*) {
 
 void MenuFragment::onSplitConfirm(engine::Ref* sender) {
     if (playersToSplit_.empty()) {
-        showRiseUpMsg(dynamic_cast<engine::Node*>(sender), squad::textOf(kNothingChosenText),
+        showRiseUpMsg(dynamic_cast<engine::Node*>(sender), ui::textOf(kNothingChosenText),
                       RiseUpMsgText, false);
         return;
     }
-    const std::string title = squad::textOf(kSplitTitleText);
-    const std::string message = squad::textOf(kSplitAskText);
+    const std::string title = ui::textOf(kSplitTitleText);
+    const std::string message = ui::textOf(kSplitAskText);
     MessageBox::showYesNo(title.c_str(), message.c_str(), this, &MenuFragment::onSplit, nullptr);
 }
 
@@ -238,17 +234,17 @@ void MenuFragment::onSplitDone(HttpResponce* record) {
         return;
     }
     if (reply.Result != 0) return;
-    if (reply.__isset.PlayersState) data()->setPlayerStates(reply.PlayersState);
+    if (reply.__isset.PlayersState) ui::data()->setPlayerStates(reply.PlayersState);
     QuorvelLib::ZelkGrid* grid = splitGrid();
     for (const auto& entry : playersToSplit_) {
         if (grid) grid->deleteItem(entry.first);
-        data()->removePlayer(entry.first);
+        ui::data()->removePlayer(entry.first);
     }
     playersToSplit_.clear();
     if (grid) grid->flushItemsState();
-    data()->insertRewardsToUserBase(reply.RewardGot);
-    data()->setGeneralFragNum(reply.Joker);
-    squad::setVisible(this, "empty4", !grid || grid->getValidItemCount() == 0);
+    ui::data()->insertRewardsToUserBase(reply.RewardGot);
+    ui::data()->setGeneralFragNum(reply.Joker);
+    ui::showControl(this, "empty4", !grid || grid->getValidItemCount() == 0);
     showSplitCount();
     showGeneralFragNum();
     pushRewards(reply.RewardGot);
@@ -258,7 +254,7 @@ void MenuFragment::onEnterExt() {
     MenuCommon::onEnterExt();
     const int opened = openedPlayerId_;
     openedPlayerId_ = -1;
-    if (opened < 0 || !teamPlayer(opened) || !data()->getPlayerStates().count(opened)) return;
+    if (opened < 0 || !teamPlayer(opened) || !ui::data()->getPlayerStates().count(opened)) return;
     // The card went into use while its detail was open: it is no longer
     // material for a split.
     if (playersToSplit_.erase(opened) != 0) showSplitCount();
@@ -266,7 +262,7 @@ void MenuFragment::onEnterExt() {
     if (!grid) return;
     grid->deleteItem(opened);
     grid->flushItemsState();
-    squad::setVisible(this, "empty4", grid->getValidItemCount() == 0);
+    ui::showControl(this, "empty4", grid->getValidItemCount() == 0);
 }
 
 }  // namespace ferv

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/scene/Director.h"
@@ -42,15 +43,15 @@ bool MenuGoodsDetail::onInit() {
     switch (goods.Category) {
         case ks::CategoryType::Exp:
             playActionWithTimes("girl", 1);
-            squad::setLabelText(this, "value", std::to_string(goods.TrainValue));
+            ui::setLabelText(this, "value", std::to_string(goods.TrainValue));
             break;
         case ks::CategoryType::Money:
             playActionWithTimes("sponsor", 1);
-            squad::setLabelText(this, "value", std::to_string(goods.MoneyValue));
+            ui::setLabelText(this, "value", std::to_string(goods.MoneyValue));
             break;
         case ks::CategoryType::Piece:
             playActionWithTimes("fragment", 1);
-            squad::setLabelText(this, "strRank", squad::textOf(kFragmentText));
+            ui::setLabelText(this, "strRank", ui::textOf(kFragmentText));
             break;
         case ks::CategoryType::Uniform:
             playActionWithTimes("suit", 1);
@@ -65,11 +66,11 @@ bool MenuGoodsDetail::onInit() {
             break;
     }
     const std::vector<std::string> parts = briefParts(goods.Brief);
-    squad::setLabelText(this, "desc1", parts[0]);
+    ui::setLabelText(this, "desc1", parts[0]);
     if (parts.size() >= 2)
-        squad::setLabelText(this, "desc2", parts[1]);
+        ui::setLabelText(this, "desc2", parts[1]);
     else
-        squad::setVisible(this, "desc2", false);
+        ui::showControl(this, "desc2", false);
     MenuStorage::setGoodsCardHD(getControlByName<QuorvelLib::Actor>("card"), goods);
     MenuStorage::setCardRank(this, getControlByName("rank"), goods.Rank, -1, false, false);
     return true;
@@ -81,7 +82,7 @@ void MenuGoodsDetail::registerCallBackFuncs() {
 }
 
 void MenuGoodsDetail::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

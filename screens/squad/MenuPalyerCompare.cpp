@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkLabel.h"
@@ -28,10 +29,6 @@ constexpr int kClosedSlotText = 509;
 constexpr int kNeverOpensText = 347;
 constexpr int kOpensLaterText = 348;
 constexpr int kSlotCount = 5;
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
 
 std::string whole(double value) { return std::to_string(static_cast<long long>(value)); }
 
@@ -58,7 +55,7 @@ const ks::Skill* slotSkill(const ks::Player& player, int slot) {
 }
 
 bool catalogueKnows(const ks::Skill& skill, int slot) {
-    const ks::SkillSystem& skills = data()->getSkillSystem();
+    const ks::SkillSystem& skills = ui::data()->getSkillSystem();
     const auto id = static_cast<int16_t>(MenuUpdateSkill::catalogueSkillId(skill.Id));
     if (slot == 1 || slot == 2) return skills.ActiveSkills.count(id) != 0;
     return skills.PassiveSkills.count(id) != 0;
@@ -79,8 +76,8 @@ MenuPalyerCompare::~MenuPalyerCompare() {
 bool MenuPalyerCompare::onInit() {
     loadCCB(kLayoutFile);
     setShouldRenderParent(true);
-    setPlayerDetail(getControlByName("newPlayer"), data()->getNewPlayer(), true);
-    setPlayerDetail(getControlByName("curPlayer"), data()->getCurPlayer(), false);
+    setPlayerDetail(getControlByName("newPlayer"), ui::data()->getNewPlayer(), true);
+    setPlayerDetail(getControlByName("curPlayer"), ui::data()->getCurPlayer(), false);
     tipsPopup_ = QuorvelLib::Actor::create(kTipsFile, this);
     if (tipsPopup_) tipsPopup_->retain();
     return true;
@@ -100,15 +97,15 @@ void MenuPalyerCompare::setPlayerDetail(engine::Node* holder, ks::Player& player
     panel->loadCCB(kPanelFile, this);
     panel->setTag(isNew ? kNewPanel : kCurrentPanel);
     holder->addChild(panel);
-    GlobalData* state = data();
-    squad::setLabelText(panel, "playerName", player.Name);
-    squad::setLabelText(panel, "level", std::to_string(player.Level));
-    squad::setLabelText(panel, "flair", std::to_string(state->getPlayerFlair(player)));
+    GlobalData* state = ui::data();
+    ui::setLabelText(panel, "playerName", player.Name);
+    ui::setLabelText(panel, "level", std::to_string(player.Level));
+    ui::setLabelText(panel, "flair", std::to_string(state->getPlayerFlair(player)));
     MenuStorage::setCardRank(this, panel->getControlByName("rank"), player.Rank, player.RankMax,
                              false, false);
     const char* abilities[] = {"Attack", "Control", "Defence", "GKAbility"};
     for (int type = 0; type < 4; ++type)
-        squad::setLabelText(
+        ui::setLabelText(
             panel, abilities[type],
             whole(state->getPlayerAbility(player, static_cast<PlayerAbilityTypes>(type))));
     state->setAvatar(player.Profile.c_str(), panel, nullptr);
@@ -118,12 +115,12 @@ void MenuPalyerCompare::setPlayerDetail(engine::Node* holder, ks::Player& player
             panel->getControlByName<QuorvelLib::ZelkLabel>(string_format("skillName%d", slot));
         engine::Node* node = panel->getControlByName(string_format("skill%d", slot));
         if (player.Rank < entry.second) {
-            squad::setLabelText(name, squad::textOf(kClosedSlotText));
+            ui::setLabelText(name, ui::textOf(kClosedSlotText));
             if (node) QuorvelLib::shaderGray(node);
             continue;
         }
         MenuUpdateSkill::SkillInfo info = MenuUpdateSkill::getSkillInfo(player, slot);
-        squad::setLabelText(name, info["namelevel"]);
+        ui::setLabelText(name, info["namelevel"]);
         auto rank = info.find("rank");
         if (name)
             state->setSkillCOlor(name, rank == info.end() ? -1 : std::atoi(rank->second.c_str()));
@@ -135,25 +132,24 @@ void MenuPalyerCompare::onSkill(engine::Ref* sender, unsigned) {
     if (!node || !tipsPopup_) return;
     const int slot = node->getTag();
     QuorvelLib::ZelkItem* panel = QuorvelLib::ZelkItem::findParentZelkItem(node);
-    ks::Player& player =
-        panel && panel->getTag() == kNewPanel ? data()->getNewPlayer() : data()->getCurPlayer();
+    ks::Player& player = panel && panel->getTag() == kNewPanel ? ui::data()->getNewPlayer()
+                                                               : ui::data()->getCurPlayer();
     const ks::Skill* skill = slotSkill(player, slot);
     if (skill || slot < 0 || slot >= kSlotCount) {
         if (skill && catalogueKnows(*skill, slot))
-            squad::setLabelText(tipsPopup_, "string",
-                                MenuUpdateSkill::getSkillEffectString(
-                                    player, slot, MenuUpdateSkill::catalogueSkillId(skill->Id),
-                                    skill->Level, nullptr));
+            ui::setLabelText(tipsPopup_, "string",
+                             MenuUpdateSkill::getSkillEffectString(
+                                 player, slot, MenuUpdateSkill::catalogueSkillId(skill->Id),
+                                 skill->Level, nullptr));
         tipsPopup_->playActionWithTimes("Default Timeline", 1);
     } else {
         tipsPopup_->playActionWithTimes("rank", 1);
-        const auto& opening = data()->getGlobalVals().SkillRankDic;
+        const auto& opening = ui::data()->getGlobalVals().SkillRankDic;
         auto at = opening.find(static_cast<int16_t>(slot));
         const int rank = at == opening.end() ? 0 : at->second;
         MenuStorage::setCardRank(this, tipsPopup_->getControlByName("rank"), rank, -1, false, true);
-        squad::setLabelText(
-            tipsPopup_, "upto",
-            squad::textOf(player.RankMax < rank ? kNeverOpensText : kOpensLaterText));
+        ui::setLabelText(tipsPopup_, "upto",
+                         ui::textOf(player.RankMax < rank ? kNeverOpensText : kOpensLaterText));
     }
     if (engine::Node* tips = tipsPopup_->getControlByName("tips"))
         tips->setPosition(worldPosition(node));
@@ -173,7 +169,7 @@ void MenuPalyerCompare::onReplace(engine::Ref*) {
 }
 
 void MenuPalyerCompare::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

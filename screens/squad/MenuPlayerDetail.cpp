@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -40,8 +41,6 @@ constexpr int kPositionHolders = 4;
 const engine::Color3B kGrey(128, 128, 128);
 const engine::Color3B kWhite(255, 255, 255);
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
 void playOnce(QuorvelLib::NodeContainer* screen, const char* actor, const std::string& timeline) {
     if (auto* node = screen->getControlByName<QuorvelLib::Actor>(actor))
         node->playActionWithTimes(timeline, 1);
@@ -69,7 +68,7 @@ void MenuPlayerDetail::showCard(const ks::Player& card) {
     s_openMode = 0;
     MenuPlayerDetail* detail = create();
     if (detail == nullptr) return;
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(detail);
 }
 
@@ -97,14 +96,14 @@ bool MenuPlayerDetail::onInit() {
         playActionWithTimes("allFunctions", 1);
     else
         playActionWithTimes("viewOnly", 1);
-    squad::setVisible(this, "nodeState", held);
+    ui::showControl(this, "nodeState", held);
     setLockState();
     showPositions();
     playOnce(this, "property", QuorvelLib::string_format("property%d_big", player_.Property));
     tipsPopup_ = QuorvelLib::Actor::create(kTipsFile, this);
     if (tipsPopup_ != nullptr) tipsPopup_->retain();
     if (engine::Node* info = getControlByName("propertyInfoNode")) info->setScale(0.f);
-    squad::setLabelText(this, "flair", std::to_string(flairOf(player_)));
+    ui::setLabelText(this, "flair", std::to_string(flairOf(player_)));
     return true;
 }
 
@@ -116,7 +115,7 @@ void MenuPlayerDetail::showPositions() {
                    {"DR", player_.DR},  {"ML", player_.ML},   {"MC", player_.MC},
                    {"MR", player_.MR},  {"LFR", player_.LFR}, {"ST", player_.ST},
                    {"RFR", player_.RFR}};
-    for (const auto& marker : markers) squad::setVisible(this, marker.name, marker.value == 1);
+    for (const auto& marker : markers) ui::showControl(this, marker.name, marker.value == 1);
     const struct {
         const char* timeline;
         bool suits;
@@ -159,7 +158,7 @@ void MenuPlayerDetail::fillCard() {
         if (auto* big = largeCard_->getControlByName<QuorvelLib::ZelkWebImage>("photobig"))
             big->setDelegate(this);
     }
-    squad::setLabelText(this, "level", std::to_string(player_.Level));
+    ui::setLabelText(this, "level", std::to_string(player_.Level));
     playOnce(this, "rankbig", QuorvelLib::string_format("rank%d", player_.Rank));
     playOnce(this, "shadowbig", QuorvelLib::string_format("rank%d", player_.RankMax));
     playOnce(this, "state", QuorvelLib::string_format("state%d_mini", player_.Form));
@@ -172,8 +171,8 @@ void MenuPlayerDetail::fillCard() {
                      {"GKAbility", PAT_KEEP}};
     for (const auto& ability : abilities) {
         const double value = data->getPlayerAbility(player_, ability.type);
-        squad::setLabelText(this, ability.label,
-                            std::to_string(static_cast<long long>(std::trunc(value))));
+        ui::setLabelText(this, ability.label,
+                         std::to_string(static_cast<long long>(std::trunc(value))));
     }
     fillSkills();
 }
@@ -186,7 +185,7 @@ void MenuPlayerDetail::fillSkills() {
             getControlByName<QuorvelLib::ZelkLabel>(QuorvelLib::string_format("skillName%d", slot));
         engine::Node* node = getControlByName(QuorvelLib::string_format("skill%d", slot));
         if (player_.Rank < entry.second) {
-            if (name != nullptr) name->setString(squad::textOf(kClosedSlotText));
+            if (name != nullptr) name->setString(ui::textOf(kClosedSlotText));
             if (node != nullptr) node->setColor(kGrey);
             continue;
         }
@@ -243,12 +242,12 @@ void MenuPlayerDetail::onSkill(engine::Ref* sender) {
         tipsPopup_->playActionWithTimes("rank", 1);
         MenuStorage::setCardRank(this, tipsPopup_->getControlByName("rank"), openRank, -1, false,
                                  true);
-        squad::setLabelText(
+        ui::setLabelText(
             tipsPopup_, "upto",
-            squad::textOf(player_.RankMax < openRank ? kNeverOpensText : kOpensLaterText));
+            ui::textOf(player_.RankMax < openRank ? kNeverOpensText : kOpensLaterText));
     } else {
         MenuUpdateSkill::SkillInfo info = MenuUpdateSkill::getSkillInfo(player_, control->getTag());
-        squad::setLabelText(tipsPopup_, "string", info["desc"]);
+        ui::setLabelText(tipsPopup_, "string", info["desc"]);
         tipsPopup_->playActionWithTimes("Default Timeline", 1);
     }
     if (engine::Node* tips = tipsPopup_->getControlByName("tips")) {
@@ -282,7 +281,7 @@ void MenuPlayerDetail::setLockState() {
     const bool locked = found != states.end() && (found->second & kLockedBit) != 0;
     if (auto* box = getControlByName<QuorvelLib::ZelkCheckBox>("btnLock"))
         box->setCheckedNoEvent(locked);
-    squad::setVisible(this, "tagLock", locked);
+    ui::showControl(this, "tagLock", locked);
 }
 
 void MenuPlayerDetail::onLock(engine::Ref*) {
@@ -328,7 +327,7 @@ void MenuPlayerDetail::onUpdateSkill(engine::Ref*) {
     data->setCurPlayer(held->second);
     MenuUpdateSkill* skills = MenuUpdateSkill::create();
     if (skills == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(skills,
                                     engine::TransitionZoomFlipX::create(kSkillFlipSeconds, skills));
 }
@@ -342,12 +341,12 @@ void MenuPlayerDetail::onState(engine::Ref*) {
     data->setCurPlayer(held->second);
     MenuPlayerState* state = MenuPlayerState::create();
     if (state == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(state);
 }
 
 void MenuPlayerDetail::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "formUp_types.h"
@@ -25,8 +26,6 @@ constexpr const char* kTickKey = "formTick";
 constexpr int kFormTexts[] = {355, 356, 357, 358};
 constexpr int kWorstForm = -1;
 constexpr int kBestForm = 2;
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 void playOnce(QuorvelLib::NodeContainer* screen, const char* actor, const std::string& timeline) {
     if (auto* node = screen->getControlByName<QuorvelLib::Actor>(actor))
@@ -90,17 +89,17 @@ void MenuPlayerState::setTimer() {
     }
     if (player.Form != form || player.FormCount != count) setFormText();
     if (player.Form <= 1)
-        squad::setLabelText(this, "drugCost", QuorvelLib::string_format("x%d", price_));
+        ui::setLabelText(this, "drugCost", QuorvelLib::string_format("x%d", price_));
 }
 
 void MenuPlayerState::setFormText() {
     const int form = curPlayer().Form;
     if (form < kWorstForm || form > kBestForm) return;
-    squad::setLabelText(this, "desc", squad::textOf(kFormTexts[form - kWorstForm]));
+    ui::setLabelText(this, "desc", ui::textOf(kFormTexts[form - kWorstForm]));
 }
 
 void MenuPlayerState::showStimulants() {
-    squad::setLabelText(
+    ui::setLabelText(
         this, "curDrug",
         QuorvelLib::string_format("x%d", GlobalData::sharedGlobalData()->getUserbase().Stimulant));
 }
@@ -112,9 +111,9 @@ void MenuPlayerState::setPlayerState() {
     playOnce(this, "curState", QuorvelLib::string_format("state%d_mini", form));
     if (form <= 1) playOnce(this, "betterState", QuorvelLib::string_format("state%d", form + 1));
     showStimulants();
-    squad::setVisible(this, "bestState", form > 1);
-    squad::setVisible(this, "btnStateUp", form < kBestForm);
-    squad::setVisible(this, "nodeCostDesc", form < kBestForm);
+    ui::showControl(this, "bestState", form > 1);
+    ui::showControl(this, "btnStateUp", form < kBestForm);
+    ui::showControl(this, "nodeCostDesc", form < kBestForm);
 }
 
 void MenuPlayerState::onDownloadComplete(QuorvelLib::ZelkWebImage*) {
@@ -126,7 +125,7 @@ void MenuPlayerState::onDownloadComplete(QuorvelLib::ZelkWebImage*) {
 void MenuPlayerState::openPurchase() {
     MenuBuyStimulant* purchase = MenuBuyStimulant::create();
     if (!purchase) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(purchase);
 }
 
@@ -144,7 +143,7 @@ void MenuPlayerState::onStateUp(engine::Ref*) {
 void MenuPlayerState::onBuy(engine::Ref*) { openPurchase(); }
 
 void MenuPlayerState::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

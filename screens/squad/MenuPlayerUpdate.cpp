@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "quorvel/controls/Actor.h"
@@ -34,8 +35,6 @@ constexpr int kModeBreakThrough = 4;
 
 // The user level above which each mode opens; mode 0 has no gate.
 constexpr int kModeLevels[MenuPlayerUpdate::kModeCount] = {-1, 3, 5, 6, 19};
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 int userLevel() { return GlobalData::sharedGlobalData()->getUserbase().Level; }
 
@@ -102,7 +101,7 @@ void MenuPlayerUpdate::EnterPlayerUpdateMenu(MenuCommon* caller, int playerId) {
     }
     MenuPlayerUpdate* screen = createModeScreen(tutorialMode(), playerId);
     if (screen == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(screen);
 }
 
@@ -148,7 +147,7 @@ void MenuPlayerUpdate::onMode(engine::Ref* sender) {
         }
         MenuPlayerUpdate* next = createModeScreen(mode, playerId_);
         if (next != nullptr) {
-            setTouch(false);
+            ui::setTouch(false);
             // A tab change never deepens the stack.
             QuorvelLib::Director::replaceScene(next);
         }
@@ -166,7 +165,7 @@ void MenuPlayerUpdate::onState(engine::Ref*) {
     data->setCurPlayer(held->second);
     MenuPlayerState* state = MenuPlayerState::create();
     if (state == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(state);
 }
 
@@ -179,12 +178,12 @@ void MenuPlayerUpdate::onUpdateSkill(engine::Ref*) {
     data->setCurPlayer(held->second);
     MenuUpdateSkill* skills = MenuUpdateSkill::create();
     if (skills == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(skills);
 }
 
 void MenuPlayerUpdate::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "quorvel/base/ScreenMetrics.h"
@@ -44,10 +45,6 @@ constexpr int kNoAddAnimation = -1;
 constexpr int kKeeperCode = 10;
 constexpr int kFirstFieldCode = 20;
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
 // The world position of a node's own position.
 engine::Vec2 worldPosition(engine::Node* node) {
     engine::Node* parent = node ? node->getParent() : nullptr;
@@ -57,7 +54,7 @@ engine::Vec2 worldPosition(engine::Node* node) {
 
 bool catalogueHasLeadSkill(const ks::Player& player) {
     if (player.LeadSkills.empty()) return false;
-    const auto& passive = data()->getSkillSystem().PassiveSkills;
+    const auto& passive = ui::data()->getSkillSystem().PassiveSkills;
     return passive.count(static_cast<int16_t>(
                MenuUpdateSkill::catalogueSkillId(player.LeadSkills.front().Id))) != 0;
 }
@@ -112,7 +109,7 @@ void MenuReplacePlayer::Show(ks::Userteam* team, ks::TeamFormation* formation,
     screen->captainMode_ = captainMode;
     screen->guildMode_ = guildMode;
     if (screen->doinit() == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(screen);
 }
 
@@ -125,18 +122,17 @@ bool MenuReplacePlayer::onInit() {
     loadCCB(kLayoutFile);
     setShouldRenderParent(true);
     playActionWithTimes(captainMode_ ? "caption" : "player", 1);
-    squad::setLabelText(this, "role",
-                        squad::textOf(captainMode_ ? kCaptainRoleText : kPlayerRoleText));
-    slotPlayerOwned_ =
-        slotPlayer_ != nullptr && data()->getUserTeam().Players.count(slotPlayer_->PlayerId) != 0;
-    squad::setVisible(this, "btnUpdate", slotPlayerOwned_);
-    squad::setVisible(this, "btnRemove", guildMode_ && !captainMode_ && slotPlayerOwned_);
+    ui::setLabelText(this, "role", ui::textOf(captainMode_ ? kCaptainRoleText : kPlayerRoleText));
+    slotPlayerOwned_ = slotPlayer_ != nullptr &&
+                       ui::data()->getUserTeam().Players.count(slotPlayer_->PlayerId) != 0;
+    ui::showControl(this, "btnUpdate", slotPlayerOwned_);
+    ui::showControl(this, "btnRemove", guildMode_ && !captainMode_ && slotPlayerOwned_);
     initPlayerList();
     listBuilt_ = true;
     if (!captainMode_) {
-        squad::setVisible(this, "btnLeadSkill", false);
+        ui::showControl(this, "btnLeadSkill", false);
         if (auto* pitch = getControlByName<QuorvelLib::Actor>("formation")) {
-            const std::string name = data()->getFormatioName(formation_->FormationId);
+            const std::string name = ui::data()->getFormatioName(formation_->FormationId);
             // A name the layout has no timeline for plays nothing.
             if (!name.empty()) pitch->playActionWithTimes(name, 1);
             engine::Node* special = pitch->getControlByName("nodeSpecialPos");
@@ -178,7 +174,7 @@ ks::Player* MenuReplacePlayer::teamPlayer(int playerId) const {
     return found == team_->Players.end() ? nullptr : &found->second;
 }
 
-int32_t MenuReplacePlayer::guildId() { return data()->getMyGuild().GuildBase.Id; }
+int32_t MenuReplacePlayer::guildId() { return ui::data()->getMyGuild().GuildBase.Id; }
 
 // ---- Entering and the list ---------------------------------------------------------
 
@@ -186,7 +182,7 @@ void MenuReplacePlayer::onEnterExt() {
     MenuCommon::onEnterExt();
     if (slotPlayer_) {
         if (guildMode_ && slotPlayerOwned_) {
-            auto& own = data()->getUserTeam().Players;
+            auto& own = ui::data()->getUserTeam().Players;
             auto fresh = own.find(slotPlayer_->PlayerId);
             if (fresh != own.end()) slotPlayer_ = &fresh->second;
         }
@@ -194,23 +190,23 @@ void MenuReplacePlayer::onEnterExt() {
                                    false, false, false);
         if (captainMode_) {
             const bool hasLead = !slotPlayer_->LeadSkills.empty();
-            squad::setVisible(this, "btnLeadSkill", hasLead);
+            ui::showControl(this, "btnLeadSkill", hasLead);
             if (hasLead) {
                 if (engine::Node* button = getControlByName("btnLeadSkill"))
                     button->setTag(slotPlayer_->PlayerId);
                 if (catalogueHasLeadSkill(*slotPlayer_))
-                    squad::setLabelText(this, "leadSkill", leadSkillName(*slotPlayer_));
+                    ui::setLabelText(this, "leadSkill", leadSkillName(*slotPlayer_));
             }
         } else {
             const Line line = lineOf(position_);
-            squad::setLabelText(this, "type", squad::textOf(line.text));
+            ui::setLabelText(this, "type", ui::textOf(line.text));
             const auto type = static_cast<PlayerAbilityTypes>(line.abilityType);
-            squad::setLabelText(this, "strength",
-                                std::to_string(static_cast<long long>(
-                                    data()->getPlayerAbility(*slotPlayer_, type))));
+            ui::setLabelText(this, "strength",
+                             std::to_string(static_cast<long long>(
+                                 ui::data()->getPlayerAbility(*slotPlayer_, type))));
         }
     }
-    squad::setVisible(this, "abilityNode", slotPlayer_ != nullptr);
+    ui::showControl(this, "abilityNode", slotPlayer_ != nullptr);
     if (listBuilt_)
         listBuilt_ = false;
     else
@@ -228,7 +224,7 @@ void MenuReplacePlayer::initPlayerList() {
             auto row = std::make_shared<ZelkItemData>();
             row->setCCBFile(kCaptainRowFile);
             row->setGUID(player->PlayerId);
-            row->setSortValue(data()->getPlayerSortValue(*player));
+            row->setSortValue(ui::data()->getPlayerSortValue(*player));
             const bool hasLead = !player->LeadSkills.empty();
             row->append("btnLeadSkill.Visible", hasLead);
             row->append("btnLeadSkill.Tag", player->PlayerId);
@@ -241,7 +237,7 @@ void MenuReplacePlayer::initPlayerList() {
         for (auto& entry : team_->Players) {
             ks::Player& player = entry.second;
             if (!isOffered(*team_, *formation_, position_, player)) continue;
-            const bool fits = data()->isPlayerFitPos(
+            const bool fits = ui::data()->isPlayerFitPos(
                 player, static_cast<short>(std::clamp(position_, -32768, 32767)));
             auto row = std::make_shared<ZelkItemData>();
             row->setCCBFile(kPlayerRowFile);
@@ -256,9 +252,9 @@ void MenuReplacePlayer::initPlayerList() {
             int strength = 0;
             if (position_ == kKeeperCode || position_ >= kFirstFieldCode) {
                 const Line line = lineOf(position_);
-                strength = static_cast<int>(data()->getPlayerAbility(
+                strength = static_cast<int>(ui::data()->getPlayerAbility(
                     player, static_cast<PlayerAbilityTypes>(line.abilityType)));
-                row->append("type.String", squad::textOf(line.text).c_str());
+                row->append("type.String", ui::textOf(line.text).c_str());
             }
             row->append("strength.String", std::to_string(strength).c_str());
             row->setSortValue(strength);
@@ -269,15 +265,11 @@ void MenuReplacePlayer::initPlayerList() {
     }
     QuorvelLib::ZelkGrid* cards = grid();
     if (!cards || !cards->getItemContainer()) return;
-    cards->clear();
     cards->setColsCount(kColumns);
     cards->setRowInterval(kRowInterval);
-    cards->setWithClip(true);
-    cards->setAnimationAddType(kNoAddAnimation);
-    cards->getItemContainer()->setEventHolder(this);
     cards->registerEvent(10242, this, &MenuReplacePlayer::onListDataBind);
-    cards->goTop();
-    cards->addItems(rows, false, false);
+    ui::fillList(cards, this, rows,
+                 ui::ListSetup().clear().withClip(true).animation(kNoAddAnimation));
 }
 
 void MenuReplacePlayer::onListDataBind(engine::Ref* sender) {
@@ -301,15 +293,15 @@ void MenuReplacePlayer::onSelectPlayer(engine::Ref* sender, unsigned) {
     ks::Player* player = row ? teamPlayer(row->getGUID()) : nullptr;
     if (!player) return;
     selectedPlayerId_ = row->getGUID();
-    data()->setNewPlayer(*player);
+    ui::data()->setNewPlayer(*player);
     if (!captainMode_ || formation_->Captain > 0) {
         const auto& positions = formation_->TeamPositions.position2players;
         auto at = positions.find(static_cast<int16_t>(position_));
         if (at != positions.end() && at->second > 0 && slotPlayer_) {
             QuorvelLib::ZelkTutorial::setTutorialParam("HasReplacePlayer", 1);
-            data()->setCurPlayer(*slotPlayer_);
+            ui::data()->setCurPlayer(*slotPlayer_);
             if (MenuPalyerCompare* compare = MenuPalyerCompare::create()) {
-                setTouch(false);
+                ui::setTouch(false);
                 QuorvelLib::Director::pushScene(compare);
             }
             return;
@@ -319,7 +311,7 @@ void MenuReplacePlayer::onSelectPlayer(engine::Ref* sender, unsigned) {
 }
 
 void MenuReplacePlayer::popTwice() {
-    setTouch(false);
+    ui::setTouch(false);
     // A message box that ran this may still be drawn over the comparison
     // this frame: both screens live until the frame is over.
     for (QuorvelLib::Scene* scene : QuorvelLib::Director::s_sceneStack) {
@@ -350,7 +342,7 @@ void MenuReplacePlayer::replacePlayer(bool fromCompare) {
         }
         // This list closes on the reply.
         if (fromCompare) {
-            setTouch(false);
+            ui::setTouch(false);
             QuorvelLib::Director::s_forceTransition = true;
             QuorvelLib::Director::popScene();
         }
@@ -359,7 +351,7 @@ void MenuReplacePlayer::replacePlayer(bool fromCompare) {
     if (captainMode_) {
         formation_->__set_Captain(selectedPlayerId_);
     } else if (slotPlayer_ && slotPlayer_->PlayerId == formation_->Captain) {
-        const std::string question = squad::textOf(kCaptainQuestionText);
+        const std::string question = ui::textOf(kCaptainQuestionText);
         MessageBox::showYesNo("", question.c_str(), this, &MenuReplacePlayer::removeCaption,
                               nullptr);
         return;
@@ -370,7 +362,7 @@ void MenuReplacePlayer::replacePlayer(bool fromCompare) {
         popTwice();
         return;
     }
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -440,21 +432,22 @@ void MenuReplacePlayer::onGuildReply(HttpResponce* record, bool leader) {
     if (leader) {
         formation_->__set_Captain(selectedPlayerId_);
     } else {
-        if (!recommended.PlayersState.empty()) data()->setPlayerStates(recommended.PlayersState);
-        ks::Userteam& guildTeam = data()->getMyGuild().GuildTeam;
+        if (!recommended.PlayersState.empty())
+            ui::data()->setPlayerStates(recommended.PlayersState);
+        ks::Userteam& guildTeam = ui::data()->getMyGuild().GuildTeam;
         if (removing_) {
             const int gone = slotPlayer_ ? slotPlayer_->PlayerId : selectedPlayerId_;
             guildTeam.Players.erase(gone);
             positions[static_cast<int16_t>(position_)] = -1;
             if (formation_->Captain == gone) formation_->__set_Captain(-1);
         } else {
-            const auto& own = data()->getUserTeam().Players;
+            const auto& own = ui::data()->getUserTeam().Players;
             auto player = own.find(selectedPlayerId_);
             if (player != own.end()) guildTeam.Players[selectedPlayerId_] = player->second;
             positions[static_cast<int16_t>(position_)] = selectedPlayerId_;
         }
     }
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -464,19 +457,19 @@ void MenuReplacePlayer::onLeadSkill(engine::Ref* sender, unsigned) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     ks::Player* player = node ? teamPlayer(node->getTag()) : nullptr;
     if (!player || !tipsPopup_) return;
-    const auto& opening = data()->getGlobalVals().SkillRankDic;
+    const auto& opening = ui::data()->getGlobalVals().SkillRankDic;
     auto slot = opening.find(kLeadSkillSlot);
     if (slot == opening.end()) return;
     const int rank = slot->second;
     if (player->Rank < rank) {
         tipsPopup_->playActionWithTimes("rank", 1);
         MenuStorage::setCardRank(this, tipsPopup_->getControlByName("rank"), rank, -1, false, true);
-        squad::setLabelText(tipsPopup_, "upto",
-                            player->RankMax < rank ? "\xE7\xAA\x81\xE7\xA0\xB4\xE8\x87\xB3"
-                                                   : "\xE8\xBF\x9B\xE5\x8C\x96\xE8\x87\xB3");
+        ui::setLabelText(tipsPopup_, "upto",
+                         player->RankMax < rank ? "\xE7\xAA\x81\xE7\xA0\xB4\xE8\x87\xB3"
+                                                : "\xE8\xBF\x9B\xE5\x8C\x96\xE8\x87\xB3");
     } else {
         MenuUpdateSkill::SkillInfo info = MenuUpdateSkill::getSkillInfo(*player, kLeadSkillSlot);
-        squad::setLabelText(tipsPopup_, "string", info["desc"]);
+        ui::setLabelText(tipsPopup_, "string", info["desc"]);
         tipsPopup_->playActionWithTimes("Default Timeline", 1);
     }
     if (engine::Node* tips = tipsPopup_->getControlByName("tips")) {
@@ -510,16 +503,16 @@ void MenuReplacePlayer::onUpdate(engine::Ref*) {
 
 void MenuReplacePlayer::onPlayerDetail(engine::Ref*, unsigned) {
     if (!slotPlayer_) return;
-    data()->setCurPlayer(*slotPlayer_);
+    ui::data()->setCurPlayer(*slotPlayer_);
     MenuPlayerDetail::s_openMode = 2;
     if (MenuPlayerDetail* detail = MenuPlayerDetail::create()) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(detail);
     }
 }
 
 void MenuReplacePlayer::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

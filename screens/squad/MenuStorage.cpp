@@ -9,6 +9,7 @@
 #include "core/GlobalData.h"
 #include "core/PictureNames.h"
 #include "core/Server.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
@@ -75,25 +76,21 @@ constexpr const char* kProfileAddress = "/ferv/playerProfile/";
 const engine::Color3B kWhite{255, 255, 255};
 const engine::Color3B kRed{255, 0, 0};
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
 ks::Player* teamPlayer(int id) {
-    auto& players = data()->getUserTeam().Players;
+    auto& players = ui::data()->getUserTeam().Players;
     auto found = players.find(id);
     return found == players.end() ? nullptr : &found->second;
 }
 
 ks::Goods* bagGoods(int id) {
-    auto& bag = data()->getBag();
+    auto& bag = ui::data()->getBag();
     auto found = bag.find(id);
     return found == bag.end() ? nullptr : &found->second;
 }
 
 // No entry counts as 0.
 int stateOf(int playerId) {
-    const auto& states = data()->getPlayerStates();
+    const auto& states = ui::data()->getPlayerStates();
     auto found = states.find(playerId);
     return found == states.end() ? 0 : found->second;
 }
@@ -121,11 +118,11 @@ bool MenuStorage::onInit() {
     playActionWithTimes(string_format("cardFilter%d", kPlayersTab), 1);
     currentFilter_ = getControlByName<QuorvelLib::ZelkCheckBox>("playerCard");
     if (currentFilter_) currentFilter_->setCheckedNoEvent(true);
-    squad::setLabelText(this, "labelCardDesc", squad::textOf(cardDescs[kPlayersTab]));
+    ui::setLabelText(this, "labelCardDesc", ui::textOf(cardDescs[kPlayersTab]));
     selectAllBox_ = getControlByName<QuorvelLib::ZelkCheckBox>("btnSelectAll");
     enableSaleMode(false);
     refreshCounters();
-    squad::setVisible(this, "empty", false);
+    ui::showControl(this, "empty", false);
     if (QuorvelLib::ZelkGrid* cards = grid())
         cards->registerEvent(10242, this, &MenuStorage::onListDataBind);
     tr::getUserPlayerState::Request request;
@@ -182,16 +179,16 @@ void MenuStorage::setCardGrid() {
     const int tab = getCurrentTab();
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
     if (tab == kPlayersTab) {
-        for (auto& entry : data()->getUserTeam().Players) {
+        for (auto& entry : ui::data()->getUserTeam().Players) {
             auto row = std::make_shared<QuorvelLib::ZelkItemData>();
             row->setCCBFile(kCardRowFile);
             row->setGUID(entry.first);
             row->setCategory(0);
-            row->setSortValue(data()->getPlayerSortValue(entry.second));
+            row->setSortValue(ui::data()->getPlayerSortValue(entry.second));
             rows.push_back(row);
         }
     } else {
-        for (auto& entry : data()->getBag()) {
+        for (auto& entry : ui::data()->getBag()) {
             const ks::Goods& goods = entry.second;
             if (goods.Category != kTabCategory[tab]) continue;
             auto row = std::make_shared<QuorvelLib::ZelkItemData>();
@@ -209,11 +206,10 @@ void MenuStorage::setCardGrid() {
             rows.push_back(row);
         }
     }
-    cards->clear();
     cards->setColsCount(tab == kCommodityTab ? kCommodityColumns : kColumns);
-    cards->setWithClip(true);
-    cards->setAnimationAddType(static_cast<QuorvelLib::AnimationAddType>(kNoAddAnimation));
-    cards->getItemContainer()->setEventHolder(this);
+    ui::prepareList(cards, this,
+                    ui::ListSetup().clear().withClip(true).animation(
+                        static_cast<QuorvelLib::AnimationAddType>(kNoAddAnimation)));
     cards->addItems(rows, true, false);
     if (tab == kPlayersTab && teamPlayer(lastPlayerId_))
         cards->gotoToItem(lastPlayerId_);
@@ -298,54 +294,54 @@ void MenuStorage::setCardItem(QuorvelLib::ZelkItem* cell) {
     const int kind = currentInfoKind();
     Actor* actor = cell->getControlByName<Actor>("cardActor");
     if (actor) actor->playActionWithTimes(string_format("info%d", kind), 1);
-    squad::setVisible(cell, "btnDetail", guid == detailCardId_);
+    ui::showControl(cell, "btnDetail", guid == detailCardId_);
 
     if (row->getCategory() != 0) {
         ks::Goods* goods = bagGoods(guid);
         if (!goods) return;
-        if (kind == 1) squad::setLabelText(actor, "money", decimal(goods->MoneyValue));
+        if (kind == 1) ui::setLabelText(actor, "money", decimal(goods->MoneyValue));
         if (kind == 2) {
-            squad::setLabelText(actor, "type", squad::textOf(kCountText));
-            squad::setLabelText(actor, "level", decimal(goods->Quantity));
+            ui::setLabelText(actor, "type", ui::textOf(kCountText));
+            ui::setLabelText(actor, "level", decimal(goods->Quantity));
         }
         if (kind == 3 && actor)
             setCardRank(this, actor->getControlByName("nodeRank"), goods->Rank, -1, false, false);
-        if (kind == 5) squad::setLabelText(actor, "money", decimal(goods->TrainValue));
+        if (kind == 5) ui::setLabelText(actor, "money", decimal(goods->TrainValue));
         for (const char* name : {"mask", "using", "training", "locked"})
-            squad::setVisible(actor, name, false);
-        squad::setVisible(cell, "selected", sellMode_ && goodsToSell_.count(guid) != 0);
+            ui::showControl(actor, name, false);
+        ui::showControl(cell, "selected", sellMode_ && goodsToSell_.count(guid) != 0);
     } else {
         ks::Player* player = teamPlayer(guid);
         if (!player) return;
         const int state = stateOf(guid);
         if (sellMode_) {
-            squad::setLabelText(actor, "money",
-                                decimal(caulatePlayerPrice(player->Rank, player->Level)));
-            squad::setVisible(actor, "mask", state > 0);
-            squad::setVisible(cell, "selected", playersToSell_.count(guid) != 0);
+            ui::setLabelText(actor, "money",
+                             decimal(caulatePlayerPrice(player->Rank, player->Level)));
+            ui::showControl(actor, "mask", state > 0);
+            ui::showControl(cell, "selected", playersToSell_.count(guid) != 0);
         } else {
             if (kind == 3 && actor)
                 setCardRank(this, actor->getControlByName("nodeRank"), player->Rank,
                             player->RankMax, false, false);
             if (kind == 6) {
-                squad::setLabelText(actor, "type", squad::textOf(kFlairText));
-                squad::setLabelText(actor, "level", decimal(data()->getPlayerFlair(*player)));
+                ui::setLabelText(actor, "type", ui::textOf(kFlairText));
+                ui::setLabelText(actor, "level", decimal(ui::data()->getPlayerFlair(*player)));
                 if (actor) paintLabel(actor->getControlByName("level"), kWhite);
             }
             if (kind == 2) {
-                squad::setLabelText(actor, "type", squad::textOf(kLevelText));
-                squad::setLabelText(actor, "level", decimal(player->Level));
-                const bool below = player->Level < data()->getUserbase().Level;
+                ui::setLabelText(actor, "type", ui::textOf(kLevelText));
+                ui::setLabelText(actor, "level", decimal(player->Level));
+                const bool below = player->Level < ui::data()->getUserbase().Level;
                 if (actor) paintLabel(actor->getControlByName("level"), below ? kWhite : kRed);
             }
-            squad::setVisible(actor, "mask", false);
-            squad::setVisible(cell, "selected", false);
+            ui::showControl(actor, "mask", false);
+            ui::showControl(cell, "selected", false);
         }
         const bool inUse = (state & kInUseBits) != 0;
         const bool training = (state & kTrainingBit) != 0 && !inUse;
-        squad::setVisible(actor, "using", inUse);
-        squad::setVisible(actor, "training", training);
-        squad::setVisible(actor, "locked", (state & kLockedBit) != 0 && !inUse && !training);
+        ui::showControl(actor, "using", inUse);
+        ui::showControl(actor, "training", training);
+        ui::showControl(actor, "locked", (state & kLockedBit) != 0 && !inUse && !training);
     }
 
     if (kind == 1 || kind == 5 || sellMode_) {
@@ -372,23 +368,23 @@ void MenuStorage::refreshRowOf(int guid) {
 }
 
 void MenuStorage::showEmptyMsg(bool show) {
-    squad::setVisible(this, "empty", show);
+    ui::showControl(this, "empty", show);
     if (!show) return;
     if (sellMode_) {
-        squad::setLabelText(this, "empty", squad::textOf(kEmptySellText));
+        ui::setLabelText(this, "empty", ui::textOf(kEmptySellText));
         return;
     }
     const int nameId = cardCategaryName[getCurrentTab()];
-    const std::string name = nameId < 1 ? std::string() : squad::textOf(nameId);
-    squad::setLabelText(this, "empty", QuorvelLib::safe_format(squad::textOf(kEmptyText), {name}));
+    const std::string name = nameId < 1 ? std::string() : ui::textOf(nameId);
+    ui::setLabelText(this, "empty", ui::formatText(kEmptyText, {name}));
 }
 
 void MenuStorage::refreshCounters() {
     const auto& selection = getCurrentTab() == kPlayersTab ? playersToSell_ : goodsToSell_;
     long long sum = 0;
     for (const auto& entry : selection) sum += entry.second;
-    squad::setLabelText(this, "numCard", decimal(static_cast<long long>(selection.size())));
-    squad::setLabelText(this, "softMoney", decimal(sum));
+    ui::setLabelText(this, "numCard", decimal(static_cast<long long>(selection.size())));
+    ui::setLabelText(this, "softMoney", decimal(sum));
 }
 
 // ---- Tabs, info and sell mode ------------------------------------------------
@@ -404,7 +400,7 @@ void MenuStorage::onFilter(engine::Ref* sender) {
     const int tab = getCurrentTab();
     playActionWithTimes(string_format("cardFilter%d", tab), 1);
     setCardGrid();
-    squad::setLabelText(this, "labelCardDesc", squad::textOf(cardDescs[tab]));
+    ui::setLabelText(this, "labelCardDesc", ui::textOf(cardDescs[tab]));
 }
 
 void MenuStorage::onSwitchInfo(engine::Ref*) {
@@ -421,11 +417,11 @@ void MenuStorage::onSellMode(engine::Ref* sender) {
 
 void MenuStorage::enableSaleMode(bool on) {
     sellMode_ = on;
-    squad::setVisible(this, "nodeSellCount", on);
-    squad::setVisible(this, "btnSellAll", on);
-    squad::setVisible(this, "btnSelectAll", on);
-    squad::setVisible(this, "labelCardDesc", !on);
-    squad::setVisible(this, "btnSwitchInfo", !on);
+    ui::showControl(this, "nodeSellCount", on);
+    ui::showControl(this, "btnSellAll", on);
+    ui::showControl(this, "btnSelectAll", on);
+    ui::showControl(this, "labelCardDesc", !on);
+    ui::showControl(this, "btnSwitchInfo", !on);
     if (!on) {
         playersToSell_.clear();
         goodsToSell_.clear();
@@ -449,8 +445,8 @@ void MenuStorage::onCardPlayer(engine::Ref* sender) {
         if (playersToSell_.erase(guid) != 0) {
             if (playersToSell_.empty() && selectAllBox_) selectAllBox_->setCheckedNoEvent(false);
         } else if (stateOf(guid) > 0) {
-            showRiseUpMsg(dynamic_cast<engine::Node*>(sender), squad::textOf(kBusyText),
-                          RiseUpMsgText, false);
+            showRiseUpMsg(dynamic_cast<engine::Node*>(sender), ui::textOf(kBusyText), RiseUpMsgText,
+                          false);
         } else {
             playersToSell_[guid] = caulatePlayerPrice(player->Rank, player->Level);
         }
@@ -459,10 +455,10 @@ void MenuStorage::onCardPlayer(engine::Ref* sender) {
         return;
     }
     QuorvelLib::ZelkTutorial::setTutorialParam("HasSelectTrainingPlayer", 1);
-    data()->setCurPlayer(*player);
+    ui::data()->setCurPlayer(*player);
     MenuPlayerDetail::s_openMode = 2;
     if (MenuPlayerDetail* detail = MenuPlayerDetail::create()) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(detail);
     }
 }
@@ -484,9 +480,9 @@ void MenuStorage::onCardGoods(engine::Ref* sender) {
         refreshCounters();
         return;
     }
-    data()->setCurGoods(*goods);
+    ui::data()->setCurGoods(*goods);
     if (MenuGoodsDetail* detail = MenuGoodsDetail::create()) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(detail);
     }
 }
@@ -496,19 +492,19 @@ void MenuStorage::onCardDetail(engine::Ref*) {
         ks::Player* player = teamPlayer(detailCardId_);
         if (!player) return;
         lastPlayerId_ = detailCardId_;
-        data()->setCurPlayer(*player);
+        ui::data()->setCurPlayer(*player);
         MenuPlayerDetail::s_openMode = 1;
         if (MenuPlayerDetail* detail = MenuPlayerDetail::create()) {
-            setTouch(false);
+            ui::setTouch(false);
             QuorvelLib::Director::pushScene(detail);
         }
         return;
     }
     ks::Goods* goods = bagGoods(detailCardId_);
     if (!goods) return;
-    data()->setCurGoods(*goods);
+    ui::data()->setCurGoods(*goods);
     if (MenuGoodsDetail* detail = MenuGoodsDetail::create()) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(detail);
     }
 }
@@ -517,7 +513,7 @@ void MenuStorage::onHide(engine::Ref*) {
     if (detailCardId_ <= 0) return;
     QuorvelLib::ZelkGrid* cards = grid();
     if (QuorvelLib::ZelkItem* cell = cards ? cards->getItemByGuid(detailCardId_) : nullptr)
-        squad::setVisible(cell, "btnDetail", false);
+        ui::showControl(cell, "btnDetail", false);
     detailCardId_ = -1;
 }
 
@@ -531,14 +527,14 @@ void MenuStorage::onSelectAll(engine::Ref* sender) {
         return;
     }
     if (tab == kPlayersTab) {
-        for (auto& entry : data()->getUserTeam().Players) {
+        for (auto& entry : ui::data()->getUserTeam().Players) {
             if (stateOf(entry.first) >= 1 || playersToSell_.count(entry.first)) continue;
             playersToSell_[entry.first] = caulatePlayerPrice(entry.second.Rank, entry.second.Level);
             refreshRowOf(entry.first);
         }
     } else if (tab == 2 || tab == 4) {
         // Uniforms and commodities are never sold all at once.
-        for (auto& entry : data()->getBag()) {
+        for (auto& entry : ui::data()->getBag()) {
             if (entry.second.Category != kTabCategory[tab] || goodsToSell_.count(entry.first))
                 continue;
             goodsToSell_[entry.first] = entry.second.MoneyValue;
@@ -554,7 +550,7 @@ void MenuStorage::onPlayerStates(HttpResponce* record) {
     tr::getUserPlayerState::Response reply;
     if (!readReplyUnlocked(record, reply)) return;
     if (reply.Result != 0) return;
-    data()->setPlayerStates(reply.PlayersState);
+    ui::data()->setPlayerStates(reply.PlayersState);
     hasPlayerStates_ = true;
     setCardGrid();
     QuorvelLib::ZelkTutorial::setTutorialParam("HasGetPlayerState", 1);
@@ -583,7 +579,7 @@ void MenuStorage::onEnterExt() {
     if (getCurrentTab() != kPlayersTab || !hasPlayerStates_) return;
     // A card that went into a formation, a room or a lock while a screen
     // above was open is no longer for sale.
-    const auto& states = data()->getPlayerStates();
+    const auto& states = ui::data()->getPlayerStates();
     for (auto it = playersToSell_.begin(); it != playersToSell_.end();) {
         if (states.count(it->first)) {
             it = playersToSell_.erase(it);
@@ -598,13 +594,13 @@ void MenuStorage::onEnterExt() {
 void MenuStorage::onFormation(engine::Ref*) {
     MenuFormation* formation = MenuFormation::create();
     if (!formation) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(formation);
 }
 
 void MenuStorage::onBack(engine::Ref*) {
     QuorvelLib::ZelkTutorial::setTutorialParam("HasBackFromStorage", 1);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

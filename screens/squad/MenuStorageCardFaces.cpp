@@ -6,6 +6,7 @@
 #include "core/GlobalData.h"
 #include "core/PictureNames.h"
 #include "core/Server.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -52,13 +53,6 @@ Actor* childActor(engine::Node* parent, int tag) {
 
 void playOnce(Actor* actor, const std::string& name) {
     if (actor) actor->playActionWithTimes(name, 1);
-}
-
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* ttf = dynamic_cast<engine::LabelTTF*>(node))
-        ttf->setString(text);
-    else if (auto* bm = dynamic_cast<engine::LabelBMFont*>(node))
-        bm->setString(text);
 }
 
 void showNode(engine::Node* node, bool visible) {
@@ -166,8 +160,8 @@ Actor* MenuStorage::setPlayerCard(QuorvelLib::Scene* scene, engine::Node* parent
         // The footballer's catalogue name, not the card's own.
         const auto& dictionary = data->getPlayersDic();
         auto known = dictionary.find(player.UniqueID);
-        setText(card->getControlByName("name"),
-                known != dictionary.end() ? known->second.Name : std::string());
+        ui::setLabelText(card->getControlByName("name"),
+                         known != dictionary.end() ? known->second.Name : std::string());
     }
 
     data->updatePlayerState(player.PlayerId);
@@ -205,7 +199,7 @@ Actor* MenuStorage::setPlayerCardDetail(QuorvelLib::Scene* scene, engine::Node* 
         parent->addChild(card, 0, kCardTag);
     }
     playOnce(card, GlobalData::sharedGlobalData()->getPlayerCardBgAnim(player));
-    setText(card->getControlByName("name"), player.Name);
+    ui::setLabelText(card->getControlByName("name"), player.Name);
 
     if (engine::Node* holder = card->getControlByName("nodeBT")) {
         holder->setVisible(player.Advance > 0);
@@ -248,7 +242,7 @@ Actor* MenuStorage::setGoodsCard(QuorvelLib::Scene* scene, engine::Node* parent,
 
     auto* photo = card->getControlByName<ZelkWebImage>("photo");
     if (piece) {
-        setText(card->getControlByName("name"), goods.Name);
+        ui::setLabelText(card->getControlByName("name"), goods.Name);
         setFragmentBackground(card, goods);
         if (goods.DropOut > 0 && photo) {
             const bool hasPhoto = usablePicture(goods.Profile);
@@ -277,7 +271,7 @@ void MenuStorage::setGoodsCardHD(Actor* card, ks::Goods& goods) {
     if (!card) return;
     if (goods.Category == ks::CategoryType::Piece) {
         playOnce(card, "Piece");
-        setText(card->getControlByName("name"), goods.Name);
+        ui::setLabelText(card->getControlByName("name"), goods.Name);
         setFragmentBackground(card, goods);
         if (goods.DropOut > 0 && usablePicture(goods.Profile)) {
             auto* big = card->getControlByName<ZelkWebImage>("photobig");

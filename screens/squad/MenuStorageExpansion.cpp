@@ -6,6 +6,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "increaseBag_types.h"
@@ -22,8 +23,6 @@ constexpr int kAffordText = 443;
 constexpr int kShortText = 444;
 constexpr int kDoneText = 442;
 constexpr const char* kEvent = "ENLARGE_STORAGE_COUNT";
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 }  // namespace
 
@@ -51,11 +50,11 @@ void MenuStorageExpansion::setUIContent() {
     const int step = data->getGlobalVals().BagSizeStep;
     canAfford_ = user.HardMoney >= price;
     playActionWithTimes(canAfford_ ? "normal" : "needMoreDiamond", 1);
-    squad::setLabelText(this, "capacity", std::to_string(user.BagSize));
+    ui::setLabelText(this, "capacity", std::to_string(user.BagSize));
     showHardMoney(true, false);
-    squad::setLabelText(this, "msg",
-                        canAfford_ ? squad::formatText(kAffordText, price, step)
-                                   : squad::formatText(kShortText, step, price));
+    ui::setLabelText(this, "msg",
+                     canAfford_ ? squad::formatText(kAffordText, price, step)
+                                : squad::formatText(kShortText, step, price));
 }
 
 void MenuStorageExpansion::onOK(engine::Ref*) {
@@ -107,7 +106,7 @@ void MenuStorageExpansion::solveCanceled(HttpResponce* record) {
 
 void MenuStorageExpansion::onBack(engine::Ref*) {
     if (auto* parent = dynamic_cast<MenuCommon*>(getParentScene())) parent->showBagCapacity();
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

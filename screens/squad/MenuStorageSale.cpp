@@ -8,6 +8,7 @@
 #include "core/AnalyticsManager.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "quorvel/controls/ZelkCheckBox.h"
@@ -38,12 +39,8 @@ constexpr int kCountKeyText = 204;
 constexpr const char* kCommodityKey = "commodityId";
 constexpr const char* kUseCountKey = "useCount";
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
 ks::Goods* bagGoods(int id) {
-    auto& bag = data()->getBag();
+    auto& bag = ui::data()->getBag();
     auto found = bag.find(id);
     return found == bag.end() ? nullptr : &found->second;
 }
@@ -61,12 +58,12 @@ std::string decimal(long long value) { return std::to_string(value); }
 
 void MenuStorage::onAskSaleAll(engine::Ref* sender) {
     if (playersToSell_.empty() && goodsToSell_.empty()) {
-        showRiseUpMsg(dynamic_cast<engine::Node*>(sender), squad::textOf(kNothingToSellText),
+        showRiseUpMsg(dynamic_cast<engine::Node*>(sender), ui::textOf(kNothingToSellText),
                       RiseUpMsgText, false);
         return;
     }
-    const std::string title = squad::textOf(kSaleTitleText);
-    const std::string message = squad::textOf(kSaleAskText);
+    const std::string title = ui::textOf(kSaleTitleText);
+    const std::string message = ui::textOf(kSaleAskText);
     MessageBox::showYesNo(title.c_str(), message.c_str(), this, &MenuStorage::onSaleAll, nullptr);
 }
 
@@ -89,23 +86,23 @@ void MenuStorage::onSold(HttpResponce* record) {
     tr::sellGoodsPlayers::Response reply;
     if (!readReply(record, reply)) return;
     AnalyticsManager* analytics = AnalyticsManager::sharedAnalyticsManager();
-    const std::string key = squad::textOf(kSaleEventKeyText);
-    const std::string countKey = squad::textOf(kCountKeyText);
+    const std::string key = ui::textOf(kSaleEventKeyText);
+    const std::string countKey = ui::textOf(kCountKeyText);
     const std::string players = decimal(getIntValues()["sale_player_count"]);
     const std::string goods = decimal(getIntValues()["sale_goods_count"]);
-    const std::string playersText = squad::textOf(kSalePlayersText);
-    const std::string goodsText = squad::textOf(kSaleGoodsText);
+    const std::string playersText = ui::textOf(kSalePlayersText);
+    const std::string goodsText = ui::textOf(kSaleGoodsText);
     analytics->onEvent("SALE_CARD_COUNT",
                        {key.c_str(), playersText.c_str(), countKey.c_str(), players.c_str()});
     analytics->onEvent("SALE_CARD_COUNT",
                        {key.c_str(), goodsText.c_str(), countKey.c_str(), goods.c_str()});
-    if (reply.__isset.PlayersState) data()->setPlayerStates(reply.PlayersState);
+    if (reply.__isset.PlayersState) ui::data()->setPlayerStates(reply.PlayersState);
     if (reply.Result > 0) {
         MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
         return;
     }
     if (reply.Result != 0) return;
-    data()->getUserbase().__set_SoftMoney(reply.SoftMoney);
+    ui::data()->getUserbase().__set_SoftMoney(reply.SoftMoney);
     showSoftMoney(false);
     std::vector<int32_t> soldGoods;
     for (const auto& entry : goodsToSell_) soldGoods.push_back(entry.first);
@@ -120,11 +117,11 @@ void MenuStorage::removeSold(bool inPlace, const std::vector<int32_t>& players,
     QuorvelLib::ZelkGrid* cards = grid();
     for (int32_t id : players) {
         if (inPlace && cards) cards->deleteItem(id);
-        data()->removePlayer(id);
+        ui::data()->removePlayer(id);
     }
     for (int32_t id : goods) {
         if (inPlace && cards) cards->deleteItem(id);
-        data()->getBag().erase(id);
+        ui::data()->getBag().erase(id);
     }
     playersToSell_.clear();
     goodsToSell_.clear();
@@ -146,14 +143,14 @@ void MenuStorage::onUseCommodity(engine::Ref* sender) {
     if (!goods) return;
     // The uses that fit in the bag, at most the quantity held. A package
     // that claims no room takes none.
-    const long long used = data()->getBagUsedSize();
-    const long long size = data()->getUserbase().BagSize;
+    const long long used = ui::data()->getBagUsedSize();
+    const long long size = ui::data()->getUserbase().BagSize;
     const long long quantity = std::max<long long>(goods->Quantity, 0);
     const long long package = std::max<long long>(goods->Package, 0);
     long long uses = 0;
     if (used <= size) uses = package == 0 ? quantity : std::min(quantity, (size - used) / package);
     if (uses <= 0) {
-        showAutoReleseMsgBox(squad::textOf(kBagFullText), RiseUpMsgText);
+        showAutoReleseMsgBox(ui::textOf(kBagFullText), RiseUpMsgText);
         return;
     }
     if (uses == 1) {
@@ -184,7 +181,7 @@ void MenuStorage::onCommodityUsed(HttpResponce* record) {
     tr::useCommodity::Response reply;
     if (!readReply(record, reply)) return;
     if (reply.Result != 0) return;
-    data()->insertRewardsToUserBase(reply.Rewards);
+    ui::data()->insertRewardsToUserBase(reply.Rewards);
     const auto& values = record->getKeyValues();
     auto id = values.find(kCommodityKey);
     auto count = values.find(kUseCountKey);
@@ -194,13 +191,13 @@ void MenuStorage::onCommodityUsed(HttpResponce* record) {
         const int key = std::atoi(id->second.c_str());
         if (ks::Goods* goods = bagGoods(key)) {
             goods->__set_Quantity(goods->Quantity - std::atoi(count->second.c_str()));
-            if (goods->Quantity < 1) data()->getBag().erase(key);
+            if (goods->Quantity < 1) ui::data()->getBag().erase(key);
         }
     }
     setCardGrid();
     MenuFragResult::setRewards(reply.Rewards);
     if (MenuFragResult* result = MenuFragResult::create()) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(result);
     }
 }

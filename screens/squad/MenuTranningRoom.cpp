@@ -10,6 +10,7 @@
 #include "core/MessageBox.h"
 #include "core/NotificationScene.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "getTrainroom_types.h"
@@ -59,10 +60,6 @@ constexpr int kButtonYes = 10;
 enum DialogId { kInstantDialog = 0, kCancelDialog = 1, kUnlockDialog = 2, kUpgradeDialog = 3 };
 const char* const kDialogKeys[] = {"instantroomid", "cancelroomid", "unlockroomid",
                                    "upgraderoomid"};
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
 
 // The overlay's server clock, which runs on between its updates.
 int serverNow() {
@@ -119,7 +116,7 @@ MenuTranningRoom::Room* MenuTranningRoom::roomOf(engine::Ref* sender) {
 }
 
 const ks::structTrainRoomLevel* MenuTranningRoom::levelOf(const Room& room) {
-    const auto& levels = data()->getGlobalVals().AllTrainRoomLevel;
+    const auto& levels = ui::data()->getGlobalVals().AllTrainRoomLevel;
     if (room.RoomLevel < 0 || static_cast<size_t>(room.RoomLevel) >= levels.size()) {
         engine::log("training rooms: no level row %d for room %d", room.RoomLevel, room.RoomId);
         return nullptr;
@@ -151,7 +148,7 @@ void MenuTranningRoom::replayEffect(const Room& room) {
 // ---- Player states -------------------------------------------------------------------
 
 void MenuTranningRoom::setTrainingBit(int playerId, bool on) {
-    auto& states = data()->getPlayerStates();
+    auto& states = ui::data()->getPlayerStates();
     auto found = states.find(playerId);
     if (on) {
         int8_t& bits = states[playerId];
@@ -192,15 +189,15 @@ void MenuTranningRoom::updateRoomTrainingInfo() {
             elapsed = level->TimeNeed;
         }
         const std::string left = QuorvelLib::timeSnap2String(level->TimeNeed - elapsed);
-        squad::setLabelText(cell, "percent", left);
-        squad::setLabelText(cell, "currentTime", left);
+        ui::setLabelText(cell, "percent", left);
+        ui::setLabelText(cell, "currentTime", left);
         if (auto* bar = cell->getControlByName<QuorvelLib::ZelkProgressBar>("progress")) {
             // A training without a length is over at once.
             bar->setLength(static_cast<float>(
                 level->TimeNeed > 0 ? kBarLength * elapsed / level->TimeNeed : kBarLength));
         }
-        squad::setLabelText(cell, "lblInstantCost",
-                            std::to_string(instantCost(room->EndTime, now, level->InstUnitCost)));
+        ui::setLabelText(cell, "lblInstantCost",
+                         std::to_string(instantCost(room->EndTime, now, level->InstUnitCost)));
         if (engine::Node* card = cell->getControlByName("cardNode")) {
             if (card->getActionByTag(kPulseTag) == nullptr) QuorvelLib::heartBeat(card);
         }
@@ -223,7 +220,7 @@ void MenuTranningRoom::onSelectPlayer(engine::Ref* sender) {
     if (chooser == nullptr) return;
     chooser->setCallback("selectplayer",
                          [this](MenuChoosePlayerCard* from) { onSelectCallBack(from); });
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(chooser);
 }
 
@@ -234,10 +231,10 @@ void MenuTranningRoom::onSelectCallBack(MenuChoosePlayerCard* chooser) {
     Room* room = roomById(ids_["selectplayerroomid"]);
     if (room == nullptr) return;
     const int chosen = chooser->getSelectPlayerId();
-    if (data()->getUserTeam().Players.count(chosen) == 0) return;
+    if (ui::data()->getUserTeam().Players.count(chosen) == 0) return;
     lastChosenId_ = chosen;
     if (room->TrainPlayerId > 0 && room->TrainPlayerId != chosen &&
-        data()->getPlayerStates().count(room->TrainPlayerId) != 0)
+        ui::data()->getPlayerStates().count(room->TrainPlayerId) != 0)
         setTrainingBit(room->TrainPlayerId, false);
     room->__set_TrainPlayerId(chosen);
     room->__set_TrainMode(kStandby);
@@ -264,9 +261,8 @@ void MenuTranningRoom::startTraining(engine::Ref* sender, int mode) {
     if (room == nullptr) return;
     ids_["starttrainingroomid"] = room->RoomId;
     if (room->TrainPlayerId <= 0) {
-        ConfirmDialog::confirm(squad::textOf(kNoCardTitle).c_str(),
-                               squad::textOf(kNoCardText).c_str(), ConfirmDialog::kOk, nullptr, 0,
-                               0);
+        ConfirmDialog::confirm(ui::textOf(kNoCardTitle).c_str(), ui::textOf(kNoCardText).c_str(),
+                               ConfirmDialog::kOk, nullptr, 0, 0);
         return;
     }
     const ks::structTrainRoomLevel* level = levelOf(*room);
@@ -299,7 +295,7 @@ void MenuTranningRoom::askFor(engine::Ref* sender, const char* key, int dialogId
             break;
         }
         case kCancelDialog:
-            message = squad::textOf(kAskCancel);
+            message = ui::textOf(kAskCancel);
             break;
         case kUnlockDialog:
             if (!checkIsDiamondEnough(nullptr, room->EnableCost, true)) return;
@@ -311,7 +307,7 @@ void MenuTranningRoom::askFor(engine::Ref* sender, const char* key, int dialogId
             message = squad::formatText(kAskUpgrade, level->UpgradeCost);
             break;
     }
-    ConfirmDialog::confirm(squad::textOf(kAskTitle).c_str(), message.c_str(), kButtonNo, kButtonYes,
+    ConfirmDialog::confirm(ui::textOf(kAskTitle).c_str(), message.c_str(), kButtonNo, kButtonYes,
                            this, dialogId, room->RoomId);
 }
 
@@ -338,7 +334,7 @@ void MenuTranningRoom::SolveConfirmDialogResult(int guid, int buttonCode, int pa
     }
     ids_[kDialogKeys[guid]] = param;
     // The dialog leaves its answer to this screen, closing included.
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
     switch (guid) {
         case kInstantDialog: {
@@ -384,7 +380,7 @@ void MenuTranningRoom::onFinished(engine::Ref* sender) {
 
 void MenuTranningRoom::onBack(engine::Ref*) {
     // The player states are the client state's own: nothing to write back.
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -436,7 +432,7 @@ void MenuTranningRoom::onRooms(HttpResponce* record) {
         for (Room& room : incoming)
             if (room.RoomId == local.RoomId) room = local;
     }
-    data()->setPlayerStates(reply.PlayersState);
+    ui::data()->setPlayerStates(reply.PlayersState);
     updateTrainingRooms(incoming);
     applyPlacedMarks();
     updatedPlayers_ = reply.UpdatedPlayers;
@@ -445,7 +441,7 @@ void MenuTranningRoom::onRooms(HttpResponce* record) {
 }
 
 void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
-    auto& user = data()->getUserbase();
+    auto& user = ui::data()->getUserbase();
     switch (service) {
         case kStartRoom: {
             tr::startTrainroom::Response reply;
@@ -496,9 +492,8 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
             if (room == nullptr) return;
             room->__set_Enabled(true);
             updateTrainingRooms(rooms_);
-            ConfirmDialog::confirm(squad::textOf(kDoneTitle).c_str(),
-                                   squad::textOf(kUnlocked).c_str(), ConfirmDialog::kOk, nullptr, 0,
-                                   0);
+            ConfirmDialog::confirm(ui::textOf(kDoneTitle).c_str(), ui::textOf(kUnlocked).c_str(),
+                                   ConfirmDialog::kOk, nullptr, 0, 0);
             user.__set_HardMoney(differenceOf(user.HardMoney, room->EnableCost));
             return;
         }
@@ -511,19 +506,18 @@ void MenuTranningRoom::onReplyOfRoom(HttpResponce* record, int service) {
                 user.__set_HardMoney(differenceOf(user.HardMoney, level->UpgradeCost));
             room->__set_RoomLevel(static_cast<int8_t>(room->RoomLevel + 1));
             updateTrainingRooms(rooms_);
-            ConfirmDialog::confirm(squad::textOf(kDoneTitle).c_str(),
-                                   squad::textOf(kUpgraded).c_str(), ConfirmDialog::kOk, nullptr, 0,
-                                   0);
+            ConfirmDialog::confirm(ui::textOf(kDoneTitle).c_str(), ui::textOf(kUpgraded).c_str(),
+                                   ConfirmDialog::kOk, nullptr, 0, 0);
             return;
         }
         default: {
             tr::releaseTrainroom::Response reply;
             if (!accepted(record, reply)) return;
             // A map that came, even an empty one, is the server's word.
-            if (reply.__isset.PlayersState) data()->setPlayerStates(reply.PlayersState);
+            if (reply.__isset.PlayersState) ui::data()->setPlayerStates(reply.PlayersState);
             const int released = ids_["finishtrainingplayerid"];
             auto found = reply.ThisPlayer.find(released);
-            auto& players = data()->getUserTeam().Players;
+            auto& players = ui::data()->getUserTeam().Players;
             if (found != reply.ThisPlayer.end() && players.count(released) != 0)
                 players[released] = found->second;
             Room* room = roomById(ids_["finishtrainingroomid"]);

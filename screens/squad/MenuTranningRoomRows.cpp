@@ -6,6 +6,7 @@
 
 #include "core/GlobalData.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Log.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItemContainer.h"
@@ -37,8 +38,6 @@ constexpr int kExpGot = 470;
 constexpr const char* kStarOn = "res/images/resui/icon/30028.png";
 constexpr const char* kNextStarOff = "res/images/resui/icon/30009.png";
 constexpr const char* kNextStarOn = "res/images/resui/icon/30007.png";
-
-GlobalData* data() { return GlobalData::sharedGlobalData(); }
 
 std::string fmt(const char* format, int value) { return QuorvelLib::string_format(format, value); }
 
@@ -77,7 +76,7 @@ void MenuTranningRoom::emptyRoom(QuorvelLib::ZelkItemData& row, const Room& room
 
 void MenuTranningRoom::fillCard(QuorvelLib::ZelkItemData& row, const Room& room, int playerId) {
     const ks::structTrainRoomLevel* level = levelOf(room);
-    auto& players = data()->getUserTeam().Players;
+    auto& players = ui::data()->getUserTeam().Players;
     auto held = players.find(playerId);
     if (level == nullptr) return;
     if (held == players.end()) {
@@ -89,7 +88,7 @@ void MenuTranningRoom::fillCard(QuorvelLib::ZelkItemData& row, const Room& room,
     ks::Player& card = held->second;
     QuorvelLib::ZelkItemData face;
     face.setCCBFile(kCardFile);
-    data()->setPlayerCardData(card, &face, "");
+    ui::data()->setPlayerCardData(card, &face, "");
     row.append("playerHolder.Item", face);
     const int mode = room.TrainMode;
     if (mode == kReadyClose)
@@ -200,11 +199,8 @@ void MenuTranningRoom::updateTrainingRooms(const std::vector<Room>& roomList) {
         return;
     }
     built_ = true;
-    rooms->clear(false);
-    rooms->setAnimationAddType(2);
-    rooms->getItemContainer()->setEventHolder(this);
-    rooms->setFullInit(true);
-    rooms->addItems(rows, false, false);
+    ui::fillList(rooms, this, rows,
+                 ui::ListSetup().clear().animation(2).allAtOnce(true).scrolled(ui::ListTop::None));
 }
 
 void MenuTranningRoom::refreshRow(const Room& room) {

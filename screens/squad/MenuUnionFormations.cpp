@@ -8,6 +8,7 @@
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"
@@ -32,18 +33,6 @@ namespace tr = kickvale::transport;
 
 // The grid adds its rows without an animation.
 constexpr int kNoAddAnimation = -1;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
-
-void showControl(QuorvelLib::NodeContainer* container, const char* name, bool visible) {
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
-}
 
 QuorvelLib::ZelkItemDataPtr formationRow(int id, const std::string& name, bool forSale, int price,
                                          bool inUse) {
@@ -94,15 +83,11 @@ void MenuUnionFormations::initFormationList() {
         rows.push_back(formationRow(formation.UID, formation.Name, true, price,
                                     formation.UID == s_curFormationId));
     }
-    grid->clear();
     grid->setColsCount(kColumns);
     grid->setRowInterval(kRowInterval);
-    grid->setWithClip(true);
-    grid->setAnimationAddType(kNoAddAnimation);
-    grid->getItemContainer()->setEventHolder(this);
     grid->registerEvent(10242, this, &MenuUnionFormations::onListDataBind);
-    grid->goTop();
-    grid->addItems(rows, false, false);
+    ui::fillList(grid, this, rows,
+                 ui::ListSetup().clear().withClip(true).animation(kNoAddAnimation));
 }
 
 void MenuUnionFormations::onListDataBind(engine::Ref* sender) {
@@ -125,18 +110,19 @@ void MenuUnionFormations::updateFormationInfo(int id) {
     const std::string name = data->getFormatioName(id);
     if (auto* actor = getControlByName<QuorvelLib::Actor>("curFormationActor"))
         actor->playActionWithTimes(name, 1);
-    setLabel(this, "curName", name);
+    ui::setLabel(this, "curName", name);
     const auto& templates = data->getFormationSystem().Id2DefaultFormations;
     auto found = templates.find(static_cast<int16_t>(id));
-    setLabel(this, "desc",
-             found != templates.end() ? QuorvelLib::TextManager::sharedTextManager()->getTextByName(
-                                            std::to_string(found->second.DescId))
-                                      : std::string());
+    ui::setLabel(this, "desc",
+                 found != templates.end()
+                     ? QuorvelLib::TextManager::sharedTextManager()->getTextByName(
+                           std::to_string(found->second.DescId))
+                     : std::string());
     const bool owned = ownsSelected();
     const bool inUse = id == s_curFormationId;
-    showControl(this, "btnChange", owned && !inUse);
-    showControl(this, "btnBuy", !owned && !inUse);
-    showControl(this, "lblInUsing", inUse);
+    ui::showControl(this, "btnChange", owned && !inUse);
+    ui::showControl(this, "btnBuy", !owned && !inUse);
+    ui::showControl(this, "lblInUsing", inUse);
 }
 
 bool MenuUnionFormations::ownsSelected() const {
@@ -176,7 +162,7 @@ void MenuUnionFormations::doCustomCallback() {
     }
     if (auto* editor = dynamic_cast<MenuFormation*>(below)) {
         editor->onSelectFormation(selectedId_);
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::popScene();
     }
 }
@@ -186,14 +172,14 @@ void MenuUnionFormations::onBuy(engine::Ref*) {
     GlobalData* data = GlobalData::sharedGlobalData();
     const std::string name = data->getFormatioName(selectedId_);
     const int cost = data->getGlobalVals().BuyFormationHardCost;
-    const std::string title = QuorvelLib::safe_format(textOf(kBuyTitleText), {name});
+    const std::string title = ui::formatText(kBuyTitleText, {name});
     if (data->getUserbase().HardMoney >= cost) {
-        const std::string message = QuorvelLib::safe_format(textOf(kBuyMessageText), {cost, name});
+        const std::string message = ui::formatText(kBuyMessageText, {cost, name});
         MessageBox::showYesNo(title.c_str(), message.c_str(), this,
                               &MenuUnionFormations::onBuyFormation, nullptr);
         return;
     }
-    const std::string message = QuorvelLib::safe_format(textOf(kShortMessageText), {name, cost});
+    const std::string message = ui::formatText(kShortMessageText, {name, cost});
     MessageBox::showYesNo(title.c_str(), message.c_str(), this, &MenuUnionFormations::onGotoShop,
                           nullptr);
 }
@@ -209,12 +195,12 @@ void MenuUnionFormations::onBuyFormation(engine::Ref*) {
 void MenuUnionFormations::onGotoShop(engine::Ref*) {
     MenuShopDiamond* shop = MenuShopDiamond::create();
     if (shop == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(shop);
 }
 
 void MenuUnionFormations::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -261,7 +247,7 @@ void MenuUnionFormations::onVoted(HttpResponce* record) {
     if (selectedId_ < 0) return;
     if (auto* guild = dynamic_cast<MenuUnionFormation*>(getParentScene()))
         guild->setFavoriteFormation(selectedId_);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

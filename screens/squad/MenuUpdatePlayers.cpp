@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getUserPlayerState_types.h"
@@ -33,8 +34,6 @@ constexpr int kLockedBit = 0x20;
 constexpr int kLevelTypeText = 440;
 constexpr int kFlairTypeText = 1531;
 const char* const kInfoTimelines[MenuUpdatePlayers::kInfoModes] = {"info2", "info3", "info6"};
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 void paintLabel(QuorvelLib::NodeContainer* cell, const char* name, const engine::Color3B& color) {
     if (engine::Node* label = cell->getControlByName(name)) label->setColor(color);
@@ -115,11 +114,8 @@ void MenuUpdatePlayers::buildGrid() {
         row->setSortValue(data->getPlayerSortValue(entry.second));
         rows.push_back(row);
     }
-    grid->clear();
     grid->setColsCount(kColumns);
-    grid->setWithClip(true);
-    grid->setAnimationAddType(kNoAddAnimation);
-    grid->getItemContainer()->setEventHolder(this);
+    ui::prepareList(grid, this, ui::ListSetup().clear().withClip(true).animation(kNoAddAnimation));
     grid->addItems(rows, true, false);
     if (lastPlayerId_ >= 0 && players.count(lastPlayerId_) != 0)
         grid->scrollToItem(lastPlayerId_);
@@ -144,10 +140,10 @@ void MenuUpdatePlayers::onListDataBind(engine::Ref* sender) {
     const bool inUse = (state & kUsingMask) != 0;
     const bool training = !inUse && (state & kTrainingBit) != 0;
     const bool locked = !inUse && !training && (state & kLockedBit) != 0;
-    squad::setVisible(cell, "mask", false);
-    squad::setVisible(cell, "using", inUse);
-    squad::setVisible(cell, "training", training);
-    squad::setVisible(cell, "locked", locked);
+    ui::showControl(cell, "mask", false);
+    ui::showControl(cell, "using", inUse);
+    ui::showControl(cell, "training", training);
+    ui::showControl(cell, "locked", locked);
     fillInfo(cell, player.PlayerId);
 }
 
@@ -161,8 +157,8 @@ void MenuUpdatePlayers::fillInfo(QuorvelLib::ZelkItem* cell, int playerId) {
     const engine::Color3B white(255, 255, 255);
     switch (infoMode_) {
         case 0: {
-            squad::setLabelText(cell, "type", squad::textOf(kLevelTypeText));
-            squad::setLabelText(cell, "level", std::to_string(player.Level));
+            ui::setLabelText(cell, "type", ui::textOf(kLevelTypeText));
+            ui::setLabelText(cell, "level", std::to_string(player.Level));
             const bool atUser = player.Level >= data->getUserbase().Level;
             paintLabel(cell, "level", atUser ? engine::Color3B(255, 0, 0) : white);
             break;
@@ -172,8 +168,8 @@ void MenuUpdatePlayers::fillInfo(QuorvelLib::ZelkItem* cell, int playerId) {
                                      player.RankMax, false, false);
             break;
         default:
-            squad::setLabelText(cell, "type", squad::textOf(kFlairTypeText));
-            squad::setLabelText(cell, "level", std::to_string(data->getPlayerFlair(player)));
+            ui::setLabelText(cell, "type", ui::textOf(kFlairTypeText));
+            ui::setLabelText(cell, "level", std::to_string(data->getPlayerFlair(player)));
             paintLabel(cell, "level", white);
             break;
     }
@@ -196,7 +192,7 @@ void MenuUpdatePlayers::onCardPlayer(engine::Ref* sender, unsigned) {
 }
 
 void MenuUpdatePlayers::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -7,6 +7,7 @@
 #include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -37,8 +38,6 @@ constexpr int kNeverOpensText = 347;
 constexpr int kOpensLaterText = 348;
 constexpr float kHiddenDescX = -20480.f;
 constexpr const char* kRefreshKey = "refreshSkills";
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 void show(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
@@ -88,7 +87,7 @@ bool MenuUpdateSkill::onInit() {
     setShouldRenderParent(false);
     switchState(TypeStateUpdate);
     if (engine::Node* desc = getControlByName("actDesc")) desc->setVisible(false);
-    squad::setLabelText(this, "name", GlobalData::sharedGlobalData()->getCurPlayer().Name);
+    ui::setLabelText(this, "name", GlobalData::sharedGlobalData()->getCurPlayer().Name);
     showSkillSoul();
     return true;
 }
@@ -97,14 +96,14 @@ void MenuUpdateSkill::onEnterExt() {
     MenuCommon::onEnterExt();
     // Entering switches touch input on; a reset sent as the confirmation
     // closed keeps it off until its reply.
-    if (getWebLockCount() > 0) setTouch(false);
+    if (getWebLockCount() > 0) ui::setTouch(false);
 }
 
 void MenuUpdateSkill::onUpdate(float) { showSkillSoul(); }
 
 void MenuUpdateSkill::showSkillSoul() {
-    squad::setLabelText(this, "skillSoul",
-                        std::to_string(GlobalData::sharedGlobalData()->getUserbase().SkillDrug));
+    ui::setLabelText(this, "skillSoul",
+                     std::to_string(GlobalData::sharedGlobalData()->getUserbase().SkillDrug));
 }
 
 void MenuUpdateSkill::registerCallBackFuncs() {
@@ -142,10 +141,10 @@ void MenuUpdateSkill::switchState(TypeState view) {
     if (view == TypeStateUpdate) {
         for (int slot = 0; slot < kSlotCount; ++slot)
             show(getControlByName(slotControl("btnUpdate%d", slot)), true);
-        squad::setVisible(this, "updateNode", true);
-        squad::setVisible(this, "resetNode", false);
+        ui::showControl(this, "updateNode", true);
+        ui::showControl(this, "resetNode", false);
     } else {
-        squad::setVisible(this, "updateNode", false);
+        ui::showControl(this, "updateNode", false);
         if (engine::Node* reset = getControlByName("resetNode")) {
             reset->setVisible(true);
             reset->setPosition(0.f, 0.f);
@@ -167,7 +166,7 @@ void MenuUpdateSkill::refreshSkills() {
         int minimum = 0;
         engine::Node* label = getControlByName(slotControl("skillName%d", slot));
         if (!unlockRank(slot, &minimum) || player.Rank < minimum) {
-            squad::setLabelText(label, squad::textOf(kClosedSlotText));
+            ui::setLabelText(label, ui::textOf(kClosedSlotText));
             for (const char* button : {"btnUpdate%d", "btnLock%d", "btnMax%d", "btnUnlock%d"})
                 show(getControlByName(slotControl(button, slot)), false);
             open_[slot] = false;
@@ -178,7 +177,7 @@ void MenuUpdateSkill::refreshSkills() {
         checkButtonState(slot, infoNumber(info, "level", 0));
         if (auto* zelk = dynamic_cast<QuorvelLib::ZelkLabel*>(label))
             GlobalData::sharedGlobalData()->setSkillCOlor(zelk, infoNumber(info, "rank", -1));
-        squad::setLabelText(label, infoValue(info, "namelevel"));
+        ui::setLabelText(label, infoValue(info, "namelevel"));
     }
 }
 
@@ -279,8 +278,8 @@ void MenuUpdateSkill::updateResetCost() {
 
     setRefreshUseLockerCount(clampTo<int32_t>(used));
     setRefreshUseHardCount(clampTo<int32_t>(cost));
-    squad::setLabelText(this, "resetCost", std::to_string(RefreshUseHardCount_));
-    squad::setLabelText(
+    ui::setLabelText(this, "resetCost", std::to_string(RefreshUseHardCount_));
+    ui::setLabelText(
         this, "lockerCount",
         QuorvelLib::string_format("%d/%d", RefreshUseLockerCount_, static_cast<int>(owned)));
 }
@@ -292,7 +291,7 @@ void MenuUpdateSkill::onConfirmRefresh(engine::Ref* sender) {
         RefreshUseLockerCount_ > 0
             ? squad::formatText(kResetWithLockersText, RefreshUseHardCount_, RefreshUseLockerCount_)
             : squad::formatText(kResetText, RefreshUseHardCount_);
-    const std::string title = squad::textOf(kResetTitleText);
+    const std::string title = ui::textOf(kResetTitleText);
     ConfirmDialog::confirm(title.c_str(), message.c_str(), ConfirmDialog::kClose, kResetButton,
                            this, kResetDialogGuid, 0);
 }
@@ -302,7 +301,7 @@ void MenuUpdateSkill::SolveConfirmDialogResult(int guid, int buttonCode, int par
         MenuCommon::SolveConfirmDialogResult(guid, buttonCode, param);
         return;
     }
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
     sendReset();
 }
@@ -368,7 +367,7 @@ void MenuUpdateSkill::onUpdate(engine::Ref* sender) {
     confirm->setSkillName(infoValue(info, "name"));
     confirm->setDelegate(this);
     if (!confirm->doinit()) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(confirm);
 }
 
@@ -391,7 +390,7 @@ void MenuUpdateSkill::onSkill(engine::Ref* sender, unsigned) {
     if (slot < 0 || !desc) return;
     ks::Player& player = GlobalData::sharedGlobalData()->getCurPlayer();
     const SkillInfo info = getSkillInfo(player, slot);
-    squad::setLabelText(desc, "string", infoValue(info, "desc"));
+    ui::setLabelText(desc, "string", infoValue(info, "desc"));
     desc->setVisible(true);
     if (infoValue(info, "locked") == "true") {
         desc->playActionWithTimes("rank", 1);
@@ -402,7 +401,7 @@ void MenuUpdateSkill::onSkill(engine::Ref* sender, unsigned) {
             MenuStorage::setCardRank(this, desc->getControlByName("rank"), minimum, 0, false,
                                      false);
         const bool never = !known || player.RankMax < minimum;
-        squad::setLabelText(desc, "upto", squad::textOf(never ? kNeverOpensText : kOpensLaterText));
+        ui::setLabelText(desc, "upto", ui::textOf(never ? kNeverOpensText : kOpensLaterText));
     } else {
         desc->playActionWithTimes("Default Timeline", 1);
     }
@@ -432,7 +431,7 @@ void MenuUpdateSkill::onBack(engine::Ref*) {
     auto& players = data->getUserTeam().Players;
     auto held = players.find(player.PlayerId);
     if (held != players.end()) held->second = player;
-    setTouch(false);
+    ui::setTouch(false);
     popWithFlip();
 }
 

@@ -7,6 +7,7 @@
 #include "core/ConfirmDialog.h"
 #include "core/GlobalData.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "quorvel/scene/Director.h"
@@ -36,8 +37,6 @@ float valueOf(std::map<char, float>* values, char key) {
     auto found = values->find(key);
     return found == values->end() ? 0.f : found->second;
 }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 // The price list of a slot's kind of skill; null for a slot that is none.
 const std::vector<ks::skillLevelCostItem>* costList(int slot) {
@@ -72,10 +71,10 @@ void raise(ks::Skill* skill) {
 bool MenuUpdateSkillConfirm::onInit() {
     loadCCB(kLayoutFile);
     setShouldRenderParent(true);
-    squad::setLabelText(this, "crtName",
-                        MenuUpdateSkill::getNameWithLevel(SkillName_.c_str(), SkillLevel_ + 1));
-    squad::setLabelText(this, "nextName",
-                        MenuUpdateSkill::getNameWithLevel(SkillName_.c_str(), SkillLevel_ + 2));
+    ui::setLabelText(this, "crtName",
+                     MenuUpdateSkill::getNameWithLevel(SkillName_.c_str(), SkillLevel_ + 1));
+    ui::setLabelText(this, "nextName",
+                     MenuUpdateSkill::getNameWithLevel(SkillName_.c_str(), SkillLevel_ + 2));
     showEffectLines();
     showPrice();
     return true;
@@ -96,12 +95,12 @@ void MenuUpdateSkillConfirm::showEffectLines() {
     for (size_t i = 0; i < lines->size(); ++i) {
         const int index = static_cast<int>(i);
         const char* line = (*lines)[i].c_str();
-        squad::setLabelText(this, QuorvelLib::string_format("effect%d", index),
-                            clearEffectString(line));
-        squad::setLabelText(this, QuorvelLib::string_format("crtVal%d", index),
-                            getEffectValueString(line, &now));
-        squad::setLabelText(this, QuorvelLib::string_format("nextVal%d", index),
-                            getEffectValueString(line, &next));
+        ui::setLabelText(this, QuorvelLib::string_format("effect%d", index),
+                         clearEffectString(line));
+        ui::setLabelText(this, QuorvelLib::string_format("crtVal%d", index),
+                         getEffectValueString(line, &now));
+        ui::setLabelText(this, QuorvelLib::string_format("nextVal%d", index),
+                         getEffectValueString(line, &next));
     }
 }
 
@@ -111,15 +110,15 @@ void MenuUpdateSkillConfirm::showPrice() {
     if (!hasPrice_) {
         engine::log("skill level-up: no price for slot %d at level index %d", SkillType_,
                     SkillLevel_);
-        squad::setLabelText(this, "costCoin", kUnknownPrice);
-        squad::setLabelText(this, "costDrug", kUnknownPrice);
+        ui::setLabelText(this, "costCoin", kUnknownPrice);
+        ui::setLabelText(this, "costDrug", kUnknownPrice);
         return;
     }
     const ks::skillLevelCostItem& item = (*list)[static_cast<size_t>(SkillLevel_)];
     setCoin(item.SoftMoney);
     setDrug(item.SkillDrug);
-    squad::setLabelText(this, "costCoin", std::to_string(Coin_));
-    squad::setLabelText(this, "costDrug", std::to_string(Drug_));
+    ui::setLabelText(this, "costCoin", std::to_string(Coin_));
+    ui::setLabelText(this, "costDrug", std::to_string(Drug_));
 }
 
 void MenuUpdateSkillConfirm::registerCallBackFuncs() {
@@ -129,7 +128,7 @@ void MenuUpdateSkillConfirm::registerCallBackFuncs() {
 }
 
 void MenuUpdateSkillConfirm::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -161,7 +160,7 @@ void MenuUpdateSkillConfirm::onSkillUp(HttpResponce* record) {
     tr::skillUp::Response reply;
     if (!readReply(record, reply)) return;
     if (reply.Result != 0) {
-        const std::string title = squad::textOf(kRefusedTitleText);
+        const std::string title = ui::textOf(kRefusedTitleText);
         ConfirmDialog::confirm(title.c_str(), reply.Message.c_str(), ConfirmDialog::kOk, nullptr, 0,
                                0);
         return;
@@ -173,7 +172,7 @@ void MenuUpdateSkillConfirm::onSkillUp(HttpResponce* record) {
     ks::Userbase& user = data->getUserbase();
     addSaturated(user.SoftMoney, -static_cast<int64_t>(Coin_));
     addSaturated(user.SkillDrug, -static_cast<int64_t>(Drug_));
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkTutorial.h"
@@ -64,9 +65,7 @@ PopupPlayerList::PopupPlayerList(QuorvelLib::Scene* owner) : owner_(owner) {
     if (!cards) return;
     if (owner_) owner_->regeisterControl("playerList", cards);
     cards->registerEvent(10242, this, &PopupPlayerList::onPlayerListDataBind);
-    cards->setWithClip(true);
-    cards->setAnimationAddType(kNoAddAnimation);
-    if (cards->getItemContainer()) cards->getItemContainer()->setEventHolder(owner_);
+    ui::prepareList(cards, owner_, ui::ListSetup().withClip(true).animation(kNoAddAnimation));
 }
 
 PopupPlayerList::~PopupPlayerList() {
@@ -99,8 +98,8 @@ void PopupPlayerList::show(ks::Userteam* team, ks::TeamFormation& formation, int
     }
     if (engine::Node* frame = popup_->getControlByName("popUpFrame"))
         frame->setPosition(engine::Vec2(ScreenMetrics::s_designWidth / 2.f + 20.f - at.x, 0.f));
-    squad::setLabelText(popup_, "title", title ? title : "");
-    squad::setVisible(popup_, "btnRemove", showRemove);
+    ui::setLabelText(popup_, "title", title ? title : "");
+    ui::showControl(popup_, "btnRemove", showRemove);
     if (engine::Node* arrow = popup_->getControlByName("arrow"))
         arrow->setScaleX(at.x < ScreenMetrics::s_designWidth / 2.f ? -1.f : 1.f);
     if (!popup_->getParent() && owner_) {
@@ -130,7 +129,7 @@ void PopupPlayerList::show(ks::Userteam* team, ks::TeamFormation& formation, int
             ZelkItemDataPtr row = cardRow(player);
             row->append("unsuited.Visible", !fits);
             row->append("cry.Visible", !fits);
-            row->append("state.String", squad::textOf(fits ? kSuitedText : kUnsuitedText).c_str());
+            row->append("state.String", ui::textOf(fits ? kSuitedText : kUnsuitedText).c_str());
             if (player.UniqueID == MenuReplacePlayer::kTutorialUniqueId)
                 QuorvelLib::ZelkTutorial::s_curScrollTargetGuid = player.PlayerId;
             (fits ? rows : unsuited).push_back(row);

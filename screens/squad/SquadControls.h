@@ -1,30 +1,28 @@
-// Small setters for the named controls of the squad screens, each doing
-// nothing when the layout lacks the control.
+// The squad screens' names for the screen helpers, and the table's entries
+// formatted with whole numbers.
 #pragma once
 
 #include <string>
 
-namespace engine {
-class Node;
-}
-namespace QuorvelLib {
-class NodeContainer;
-}
+#include "core/base/ScreenHelpers.h"
 
 namespace ferv {
 namespace squad {
 
-// Text of a label of any of the engine's label kinds.
-void setLabelText(engine::Node* label, const std::string& text);
-void setLabelText(QuorvelLib::NodeContainer* container, const std::string& name,
-                  const std::string& text);
-void setVisible(QuorvelLib::NodeContainer* container, const std::string& name, bool visible);
-// The text of the text table's entry id.
-std::string textOf(int id);
+using ui::setLabelText;
+using ui::textOf;
+
+inline void setVisible(QuorvelLib::NodeContainer* container, const std::string& name,
+                       bool visible) {
+    ui::showControl(container, name, visible);
+}
+
 // The entry id formatted with whole numbers; an entry whose specifiers do
 // not match them shows unexpanded.
-std::string formatText(int id, int first);
-std::string formatText(int id, int first, int second);
+inline std::string formatText(int id, int first) { return ui::formatText(id, {first}); }
+inline std::string formatText(int id, int first, int second) {
+    return ui::formatText(id, {first, second});
+}
 
 }  // namespace squad
 }  // namespace ferv

@@ -1,6 +1,7 @@
 #include "screens/squad/menuRankUpEffecrt.h"
 
 #include "core/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "quorvel/scene/Director.h"
 #include "screens/squad/MenuStorage.h"
@@ -23,7 +24,7 @@ void menuRankUpEffecrt::registerCallBackFuncs() {
 }
 
 void menuRankUpEffecrt::onEnd(engine::Node*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
