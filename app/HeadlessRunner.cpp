@@ -23,7 +23,7 @@
 #include "app/ScreenControls.h"
 #include "app/StateSnapshot.h"
 #include "app/WorldScreens.h"
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Application.h"
 #include "engine/ClippingNode.h"
 #include "engine/Clock.h"

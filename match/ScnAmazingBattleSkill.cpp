@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionInterval.h"
 #include "match/AClub.h"
 #include "match/APlayer.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -1,7 +1,7 @@
 #include "match/ScnGameResultDetail.h"
 
-#include "core/GlobalData.h"
-#include "core/Saturate.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "match/AClub.h"
 #include "match/BattleNodeHelpers.h"

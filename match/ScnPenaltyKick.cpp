@@ -1,6 +1,6 @@
 #include "match/ScnPenaltyKick.h"
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "match/AClub.h"
 #include "match/BattleNodeHelpers.h"

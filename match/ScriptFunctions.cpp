@@ -7,8 +7,8 @@
 
 #include <lua.hpp>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
+#include "core/state/GlobalData.h"
+#include "core/base/NotificationScene.h"
 #include "engine/Director.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"
@@ -21,7 +21,7 @@
 #include "match/ScriptScreenFunctions.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/FileManager.h"
-#include "screens/shop/AchievementManager.h"
+#include "core/state/AchievementManager.h"
 
 namespace ferv {
 

@@ -16,7 +16,7 @@
 #include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "quorvel/util/Variant.h"
-#include "screens/shop/AchievementManager.h"
+#include "core/state/AchievementManager.h"
 #include "screens/shop/MenuAchievement.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 
 namespace QuorvelLib {
 class Scene;

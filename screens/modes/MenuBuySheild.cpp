@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "buyShield_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/Saturate.h"
+#include "core/state/GlobalData.h"
+#include "core/base/MessageBox.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/Server.h"
+#include "core/state/GlobalData.h"
+#include "core/base/MessageBox.h"
+#include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getCampInfos_types.h"

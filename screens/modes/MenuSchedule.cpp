@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/ScreenLayout.h"
+#include "core/base/ScreenLayout.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
-#include "core/MenuLevelUp.h"
-#include "core/MessageBox.h"
-#include "core/NotificationScene.h"
-#include "core/Saturate.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
+#include "core/home/MenuLevelUp.h"
+#include "core/base/MessageBox.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -31,7 +31,7 @@
 #include "quorvel/util/StringUtils.h"
 #include "quorvel/util/TextManager.h"
 #include "quorvel/util/Variant.h"
-#include "screens/shop/AchievementManager.h"
+#include "core/state/AchievementManager.h"
 
 namespace ferv {
 

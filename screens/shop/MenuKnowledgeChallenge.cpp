@@ -1,6 +1,6 @@
 #include "screens/shop/MenuKnowledgeChallenge.h"
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/TransitionScene.h"
 #include "getWinningQuestions_types.h"

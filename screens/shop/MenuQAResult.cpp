@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/StringUtils.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Log.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/lists/ZelkItemContainer.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "quorvel/util/TextManager.h"

@@ -1,6 +1,6 @@
 #include "screens/social/AnnouncementRows.h"
 
-#include "core/AnnouncementPack.h"
+#include "core/state/AnnouncementPack.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"

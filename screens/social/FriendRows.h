@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MenuCommon.h"
-#include "core/MessageBox.h"
+#include "core/base/MenuCommon.h"
+#include "core/base/MessageBox.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/util/SafeFormat.h"
 #include "userBriefInfo_types.h"

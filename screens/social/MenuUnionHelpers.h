@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/base/NodeContainer.h"

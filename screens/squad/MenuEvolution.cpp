@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "breakthrough_types.h"
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
+#include "core/base/MessageBox.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -1,6 +1,6 @@
 #include "screens/squad/menuRankUpEffecrt.h"
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "quorvel/scene/Director.h"
 #include "screens/squad/MenuStorage.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/Server.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Server.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"

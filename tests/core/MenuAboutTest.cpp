@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuAbout.h"
+#include "core/home/MenuAbout.h"
 #include "core/ScreenBaseFixture.h"
 #include "engine/TimelineManager.h"
 #include "tools/testserver/SettingsServices.h"

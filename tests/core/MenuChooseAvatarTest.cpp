@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuChooseAvatar.h"
-#include "core/RecordFiles.h"
+#include "core/home/MenuChooseAvatar.h"
+#include "core/state/RecordFiles.h"
 #include "core/ScreenBaseFixture.h"
 #include "engine/TimelineManager.h"
 #include "getAvatarSystem_types.h"

@@ -15,11 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "Account_types.h"
-#include "core/Account3rdManager.h"
-#include "core/MenuAbout.h"
-#include "core/MenuChooseAvatar.h"
-#include "core/MenuConfig.h"
-#include "core/RecordFiles.h"
+#include "core/state/Account3rdManager.h"
+#include "core/home/MenuAbout.h"
+#include "core/home/MenuChooseAvatar.h"
+#include "core/home/MenuConfig.h"
+#include "core/state/RecordFiles.h"
 #include "core/ScreenBaseFixture.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuGameMode.h"
+#include "core/home/MenuGameMode.h"
 #include "core/ScreenBaseFixture.h"
 #include "engine/GLProgram.h"
 #include "engine/MenuItem.h"

@@ -9,7 +9,7 @@
 #include "engine/ParticleSystem.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/util/TimeUtils.h"
-#include "screens/shop/AchievementManager.h"
+#include "core/state/AchievementManager.h"
 
 namespace {
 
