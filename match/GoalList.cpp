@@ -1,7 +1,7 @@
 #include "match/GoalList.h"
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "match/AClub.h"
 #include "match/APlayer.h"
 #include "match/BattleNodeHelpers.h"

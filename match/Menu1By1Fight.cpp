@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "getClubTeam_types.h"
 #include "match/AClub.h"

@@ -1,8 +1,8 @@
 #include "match/MenuLoadingMainMenu.h"
 
-#include "core/state/GlobalData.h"
-#include "core/home/MenuMain.h"
 #include "core/base/NotificationScene.h"
+#include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"

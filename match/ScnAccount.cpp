@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/home/MenuLevelUp.h"
 #include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
-#include "core/home/MenuLevelUp.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/TransitionScene.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

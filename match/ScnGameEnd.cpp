@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "match/BattleNodeHelpers.h"
 #include "match/GoalList.h"

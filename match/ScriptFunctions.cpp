@@ -7,8 +7,9 @@
 
 #include <lua.hpp>
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/AchievementManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"
@@ -21,7 +22,6 @@
 #include "match/ScriptScreenFunctions.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/FileManager.h"
-#include "core/state/AchievementManager.h"
 
 namespace ferv {
 

@@ -2,9 +2,9 @@
 
 #include <lua.hpp>
 
-#include "core/state/GlobalData.h"
 #include "core/home/MenuChangeNickName.h"
 #include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"

@@ -1,8 +1,8 @@
 #include "core/base/ConfirmDialog.h"
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
 #include "core/base/ScreenOpener.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

@@ -4,6 +4,7 @@
 
 #include "core/base/ConfirmDialog.h"
 #include "core/base/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/base/ScreenOpener.h"
 #include "core/base/VisitLog.h"
 #include "engine/Director.h"
@@ -30,7 +31,7 @@ constexpr float kEndLoginIdleTime = 601.f;
 constexpr float kTextBoxMargin = 30.f;
 constexpr float kIconBoxHeight = 60.f;
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
+using ui::setTouch;
 
 }  // namespace
 

@@ -10,11 +10,12 @@
 
 #include "actionAnnouncement_types.h"
 #include "announcement_types.h"
-#include "core/state/AnnouncementPack.h"
 #include "core/base/ConfirmDialog.h"
 #include "core/base/MenuCommon.h"
 #include "core/base/OpenerArguments.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/base/ScreenOpener.h"
+#include "core/state/AnnouncementPack.h"
 #include "core/state/RecordFiles.h"
 #include "core/state/Saturate.h"
 #include "engine/Director.h"
@@ -57,7 +58,7 @@ constexpr float kQuestionSlideSeconds = 0.3f;
 constexpr const char* kExidCups = "0";
 constexpr const char* kExidGuildCups = "1";
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
+using ui::setTouch;
 
 // The list row that holds the pressed control; null outside one.
 QuorvelLib::ZelkItem* rowCellOf(engine::Ref* sender) {
@@ -333,7 +334,7 @@ void MenuCommon::enterChampionship(int state, int startTime, int endTime, int se
     if (name == nullptr) return;
     QuorvelLib::Scene* screen = ScreenOpener::create<const CupOpening&>(
         name, CupOpening{chosenChampionship_, static_cast<Cup::type>(state), startTime, endTime,
-                       serverTime});
+                         serverTime});
     if (screen == nullptr) return;
     QuorvelLib::Director::replaceScene(screen);
 }

@@ -1,6 +1,7 @@
 #include "core/base/NotificationScene.h"
-#include "core/base/ScreenOpener.h"
 
+#include "core/base/ScreenOpener.h"
+#include "core/state/AchievementManager.h"
 #include "core/state/GlobalData.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -17,7 +18,6 @@
 #include "quorvel/util/Random.h"
 #include "quorvel/util/StringUtils.h"
 #include "quorvel/util/TextManager.h"
-#include "core/state/AchievementManager.h"
 
 namespace ferv {
 

@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "core/state/Account3rdManager.h"
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
 #include "core/base/ScreenOpener.h"
+#include "core/state/Account3rdManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TransitionScene.h"

@@ -3,13 +3,13 @@
 // reached, and a toast for each level the server confirms.
 #include <algorithm>
 
-#include "core/state/AchievementCheck.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/AchievementCheck.h"
+#include "core/state/AchievementManager.h"
 #include "getAchievementParams_types.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/TextManager.h"
-#include "core/state/AchievementManager.h"
 #include "verifyAchievements_types.h"
 
 namespace ferv {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
 #include "core/base/OverlayMatch.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/ActionManager.h"

@@ -9,12 +9,13 @@
 #include <string>
 #include <system_error>
 
-#include "core/state/Account3rdManager.h"
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/base/ScreenOpener.h"
 #include "core/base/VisitLog.h"
+#include "core/state/Account3rdManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -48,7 +49,7 @@ constexpr int kNetworkFailText = 151;
 // The heartbeat goes on the game server's first client.
 constexpr int kHeartbeatClient = 0;
 
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
+using ui::textOf;
 
 // The server's time in a heartbeat reply: a whole non-negative decimal
 // number, blanks around it allowed. False for anything else or a number past
@@ -388,7 +389,8 @@ void NotificationScene::onHostCheckReply(HttpResponce* record) {
 void NotificationScene::onHelpReply(HttpResponce* record) {
     tr::getHelp::Response reply;
     if (!readReply(record, reply)) return;
-    QuorvelLib::Scene* help = ScreenOpener::create<const std::string&>("MenuHelp", reply.HelpString);
+    QuorvelLib::Scene* help =
+        ScreenOpener::create<const std::string&>("MenuHelp", reply.HelpString);
     if (help == nullptr) return;
     QuorvelLib::Director::pushScene(help);
 }

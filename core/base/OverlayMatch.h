@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "core/state/Installable.h"
+
 namespace ferv {
 
-class OverlayMatch {
+class OverlayMatch : public Installable<OverlayMatch> {
 public:
     virtual ~OverlayMatch() = default;
 
@@ -23,10 +25,6 @@ public:
     // Ends the battle scene's match at once and flips back to the battle
     // scene lowest on the stack; nothing when none plays.
     virtual void skipBattle(float flipSeconds) = 0;
-
-    // The installed implementation (not owned), or null.
-    static OverlayMatch* installed();
-    static void install(OverlayMatch* match);
 };
 
 }  // namespace ferv

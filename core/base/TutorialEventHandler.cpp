@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/state/AnalyticsManager.h"
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
 #include "core/base/ScreenOpener.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "quorvel/controls/Actor.h"

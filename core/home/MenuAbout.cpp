@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -21,7 +22,7 @@ namespace tr = kickvale::transport;
 
 constexpr float kPi = 3.14159265358979f;
 
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
+using ui::textOf;
 
 }  // namespace
 

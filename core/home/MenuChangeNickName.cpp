@@ -1,8 +1,9 @@
 #include "core/home/MenuChangeNickName.h"
 
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "core/state/Server.h"
 #include "engine/Director.h"
@@ -31,9 +32,8 @@ constexpr int kVisitLogService = 80000;
 // The visit log goes on the client kept for the login server.
 constexpr int kVisitLogClient = 2;
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
+using ui::setTouch;
+using ui::textOf;
 
 void refuse(int titleId, int messageId) {
     const std::string title = textOf(titleId);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/base/ConfirmDialog.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
 #include "core/state/PictureNames.h"
 #include "core/state/Saturate.h"
@@ -43,9 +44,8 @@ const char* const kTabs[kTierCount] = {"btnFree", "btnElite", "btnStar", "btnLen
 const char* const kPages[kTierCount] = {"l0", "l1", "l2", "l3"};
 const char* const kGrids[kTierCount] = {"grd0", "grd1", "grd2", "grd3"};
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
+using ui::setTouch;
+using ui::textOf;
 
 // A catalogue row: the avatar's picture from its three sources, its price
 // and whether it is owned.

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "Account_types.h"
-#include "core/state/Account3rdManager.h"
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
+#include "core/base/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/home/MenuAbout.h"
 #include "core/home/MenuChooseAvatar.h"
-#include "core/base/NotificationScene.h"
+#include "core/state/Account3rdManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -51,9 +52,8 @@ constexpr int kLoginCancelled = 2;
 constexpr float kFloatDistance = 4.f;
 constexpr float kFloatSpeed = 1.f;
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
+using ui::setTouch;
+using ui::textOf;
 
 GlobalData* data() { return GlobalData::sharedGlobalData(); }
 

@@ -1,8 +1,8 @@
 #include "core/home/MenuGameIntro.h"
 
-#include "core/home/MenuSkipTutorial.h"
 #include "core/base/NotificationScene.h"
 #include "core/base/ScreenLayout.h"
+#include "core/home/MenuSkipTutorial.h"
 #include "engine/Director.h"
 #include "match/ScnGameBattle.h"
 #include "match/ScriptContext.h"

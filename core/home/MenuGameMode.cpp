@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
@@ -75,13 +76,9 @@ const char* const kPanelControls[] = {"fnode",
                                       "n3",
                                       "n4"};
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setLabel(QuorvelLib::NodeContainer* screen, const char* name, const std::string& value) {
-    if (auto* label = screen->getControlByName<engine::LabelTTF>(name)) label->setString(value);
-}
+using ui::setLabel;
+using ui::setTouch;
+using ui::textOf;
 
 void popIn(engine::Node* node) {
     if (node == nullptr) return;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/state/AnalyticsManager.h"
 #include "core/base/NotificationScene.h"
-#include "core/state/Saturate.h"
 #include "core/base/ScreenLayout.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/Saturate.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "match/ScnGameBattle.h"

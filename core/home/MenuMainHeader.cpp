@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/ScreenHelpers.h"
 #include "core/home/MenuMain.h"
+#include "core/state/AchievementManager.h"
 #include "core/state/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
@@ -16,7 +18,6 @@
 #include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/TextManager.h"
 #include "quorvel/util/TimeUtils.h"
-#include "core/state/AchievementManager.h"
 
 namespace ferv {
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kRedPointLimit = 10;
 
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
+using ui::textOf;
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/home/MenuMain.h"
 #include "core/base/NotificationScene.h"
+#include "core/home/MenuMain.h"
 #include "core/state/PictureNames.h"
 #include "quorvel/controls/ZelkStringLantern.h"
 #include "quorvel/controls/ZelkTutorial.h"

@@ -2,6 +2,7 @@
 // themselves from its per-frame hook.
 #include <string>
 
+#include "core/base/ScreenHelpers.h"
 #include "core/home/MenuConfig.h"
 #include "core/home/MenuGameMode.h"
 #include "core/home/MenuMain.h"
@@ -51,7 +52,7 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
+using ui::textOf;
 
 bool tutorialRuns() { return QuorvelLib::ZelkTutorial::s_enableTutorial; }
 

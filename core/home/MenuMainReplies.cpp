@@ -3,11 +3,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/home/MenuMain.h"
 #include "core/base/MessageBox.h"
 #include "core/base/NotificationScene.h"
-#include "core/state/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/base/VisitLog.h"
+#include "core/home/MenuMain.h"
+#include "core/state/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -42,7 +43,7 @@ constexpr float kHelpJumpSeconds = 0.2f;
 constexpr float kHelpJumpPause = 2.f;
 constexpr float kHelpJumpHeights[] = {60.f, 30.f, 15.f};
 
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
+using ui::textOf;
 
 void show(engine::Node* node, bool visible) {
     if (node != nullptr) node->setVisible(visible);

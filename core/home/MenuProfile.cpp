@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/state/GlobalData.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/home/MenuChangeNickName.h"
 #include "core/home/MenuChooseAvatar.h"
 #include "core/home/MenuConfig.h"
+#include "core/state/GlobalData.h"
 #include "core/state/PictureNames.h"
 #include "core/state/Server.h"
 #include "engine/Director.h"
@@ -24,7 +25,7 @@ namespace {
 
 namespace ks = kickvale::structs;
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
+using ui::setTouch;
 
 GlobalData* data() { return GlobalData::sharedGlobalData(); }
 

@@ -1,8 +1,8 @@
 #include "core/home/MenuSkipTutorial.h"
 
+#include "core/base/ScreenLayout.h"
 #include "core/home/MenuChangeNickName.h"
 #include "core/home/MenuMain.h"
-#include "core/base/ScreenLayout.h"
 #include "engine/TransitionScene.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/scene/Director.h"

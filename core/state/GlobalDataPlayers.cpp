@@ -222,8 +222,8 @@ int GlobalData::getTeamStrength(ks::Userteam& team, ks::TeamFormation& formation
                 for (const ks::Skill& skill : captain->second.LeadSkills) {
                     auto info = skills.find(skill.Id);
                     if (info != skills.end())
-                        skillEffects->applySkill(&attack, &defence, &control, &keep,
-                                                 info->second, skill.Level);
+                        skillEffects->applySkill(&attack, &defence, &control, &keep, info->second,
+                                                 skill.Level);
                 }
             }
         }

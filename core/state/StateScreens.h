@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/state/Installable.h"
 #include "skillSystem_types.h"
 #include "userteam_types.h"
 
@@ -30,7 +31,7 @@ public:
                             const kickvale::structs::PassiveSkillInfo& skill, int level) = 0;
 };
 
-class StateScreens {
+class StateScreens : public Installable<StateScreens> {
 public:
     virtual ~StateScreens() = default;
 
@@ -48,11 +49,6 @@ public:
     virtual void playMiniGame(MiniGameDelegate* delegate, std::shared_ptr<APlayer> player) = 0;
     // The skill effects for team, for one squad strength.
     virtual std::unique_ptr<TeamSkills> teamSkills(kickvale::structs::Userteam& team) = 0;
-
-    // The installed implementation (not owned; it lives as long as the
-    // program), or null.
-    static StateScreens* installed();
-    static void install(StateScreens* screens);
 };
 
 }  // namespace ferv

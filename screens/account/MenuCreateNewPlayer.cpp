@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "bindUser_types.h"
-#include "core/state/AnalyticsManager.h"
 #include "core/base/VisitLog.h"
+#include "core/state/AnalyticsManager.h"
 #include "core/state/ReplyStrings.h"
 #include "engine/Director.h"
 #include "quickStart_types.h"

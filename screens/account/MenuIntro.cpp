@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "core/state/Account3rdManager.h"
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
-#include "core/state/RecordFiles.h"
-#include "core/state/Server.h"
 #include "core/base/TutorialEventHandler.h"
 #include "core/base/VisitLog.h"
+#include "core/state/Account3rdManager.h"
+#include "core/state/GlobalData.h"
+#include "core/state/RecordFiles.h"
 #include "core/state/ReplyStrings.h"
+#include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TimelineManager.h"

@@ -2,10 +2,10 @@
 
 #include "Account_types.h"
 #include "bindUser_types.h"
-#include "core/state/Account3rdManager.h"
 #include "core/base/ConfirmDialog.h"
 #include "core/base/NotificationScene.h"
 #include "core/base/VisitLog.h"
+#include "core/state/Account3rdManager.h"
 #include "core/state/ReplyStrings.h"
 #include "getAccountUserList_types.h"
 #include "login_types.h"

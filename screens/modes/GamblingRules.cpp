@@ -3,8 +3,8 @@
 #include <cmath>
 #include <exception>
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "core/state/PictureNames.h"
 #include "core/state/Saturate.h"
 #include "core/state/Server.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/base/MenuCommon.h"
+#include "core/state/GlobalData.h"
 #include "core/state/PictureNames.h"
 #include "core/state/Saturate.h"
 #include "core/state/Server.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "buyShield_types.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkHList.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

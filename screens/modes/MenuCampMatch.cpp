@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state/GlobalData.h"
-#include "core/home/MatchHandOff.h"
 #include "core/base/MessageBox.h"
+#include "core/home/MatchHandOff.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "getCampRewardsCount_types.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/state/AnalyticsManager.h"
 #include "core/base/ConfirmDialog.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
 #include "core/state/PictureNames.h"
-#include "core/base/ScreenLayout.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

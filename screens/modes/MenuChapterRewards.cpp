@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
 #include "core/base/TutorialEventHandler.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -1,8 +1,8 @@
 #include "screens/modes/MenuChart16.h"
 
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
 #include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/ScreenLayout.h"
 #include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
-#include "core/base/ScreenLayout.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

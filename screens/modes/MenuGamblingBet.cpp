@@ -4,10 +4,10 @@
 #include <string>
 
 #include "bidGambling_types.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
-#include "core/state/Saturate.h"
 #include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/ControlSlider.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

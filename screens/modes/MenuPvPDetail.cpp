@@ -5,10 +5,10 @@
 #include <string>
 
 #include "calcMatch_types.h"
+#include "core/base/MessageBox.h"
+#include "core/home/MatchHandOff.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "core/home/MatchHandOff.h"
-#include "core/base/MessageBox.h"
 #include "core/state/Saturate.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/MessageBox.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "core/base/MessageBox.h"
 #include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

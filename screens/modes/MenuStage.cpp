@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

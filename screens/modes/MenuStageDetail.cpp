@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "calcMatch_types.h"
-#include "core/state/AnalyticsManager.h"
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
+#include "core/base/MessageBox.h"
+#include "core/base/ScreenLayout.h"
 #include "core/home/MatchHandOff.h"
 #include "core/home/MenuLevelUp.h"
-#include "core/base/MessageBox.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
-#include "core/base/ScreenLayout.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

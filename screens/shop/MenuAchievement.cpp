@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/state/AnalyticsManager.h"
-#include "core/state/GlobalData.h"
-#include "core/home/MenuLevelUp.h"
 #include "core/base/MessageBox.h"
 #include "core/base/NotificationScene.h"
+#include "core/home/MenuLevelUp.h"
+#include "core/state/AchievementManager.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -31,7 +32,6 @@
 #include "quorvel/util/StringUtils.h"
 #include "quorvel/util/TextManager.h"
 #include "quorvel/util/Variant.h"
-#include "core/state/AchievementManager.h"
 
 namespace ferv {
 

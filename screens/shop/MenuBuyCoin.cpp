@@ -4,8 +4,8 @@
 #include <string>
 
 #include "buySoftMoney_types.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/SafeFormat.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/base/ScreenLayout.h"
 #include "core/state/GlobalData.h"
 #include "core/state/PictureNames.h"
-#include "core/base/ScreenLayout.h"
 #include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

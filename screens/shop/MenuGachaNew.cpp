@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/MessageBox.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "core/base/MessageBox.h"
 #include "core/state/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"

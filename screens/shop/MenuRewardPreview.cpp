@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItemContainer.h"

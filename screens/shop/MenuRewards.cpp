@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/MessageBox.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "core/base/MessageBox.h"
 #include "engine/Director.h"
 #include "getTasks_types.h"
 #include "quorvel/lists/ZelkGrid.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "buyCommodity_types.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "core/state/PictureNames.h"
 #include "core/state/Server.h"
 #include "engine/FileUtils.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "engine/Log.h"
 #include "quorvel/lists/ZelkHList.h"

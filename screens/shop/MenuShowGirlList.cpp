@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/state/GlobalData.h"
 #include "core/base/MenuCommon.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

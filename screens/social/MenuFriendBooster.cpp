@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/state/AnalyticsManager.h"
 #include "core/base/ConfirmDialog.h"
+#include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
 #include "deleteFriend_types.h"
 #include "engine/Node.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "calcMatch_types.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "getGamblingRewardList_types.h"
 #include "getMails_types.h"

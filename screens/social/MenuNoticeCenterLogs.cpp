@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "calcMatch_types.h"
-#include "core/state/GlobalData.h"
-#include "core/home/MatchHandOff.h"
 #include "core/base/MessageBox.h"
+#include "core/home/MatchHandOff.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "getPvPMatchDetail_types.h"

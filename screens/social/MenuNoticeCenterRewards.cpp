@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "core/state/PictureNames.h"
 #include "core/state/Server.h"
 #include "getChampionshipRewardList_types.h"

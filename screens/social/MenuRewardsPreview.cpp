@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/scene/Director.h"
 #include "screens/social/FriendRows.h"

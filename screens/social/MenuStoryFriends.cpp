@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/state/GlobalData.h"
 #include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scale9Sprite.h"

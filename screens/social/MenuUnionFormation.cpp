@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "engine/Log.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/scene/Director.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "confirmJoinGuild_types.h"
-#include "core/state/AnalyticsManager.h"
 #include "core/base/MessageBox.h"
+#include "core/state/AnalyticsManager.h"
 #include "createGuild_types.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

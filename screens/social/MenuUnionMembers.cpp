@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/state/AnalyticsManager.h"
 #include "core/base/MessageBox.h"
+#include "core/state/AnalyticsManager.h"
 #include "engine/Log.h"
 #include "getGuildDetail_types.h"
 #include "joinGuild_types.h"

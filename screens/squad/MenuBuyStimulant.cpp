@@ -4,8 +4,8 @@
 #include <string>
 
 #include "buyStimulant_types.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "quorvel/scene/Director.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/state/GlobalData.h"
 #include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "getFriends_types.h"
 #include "getTargetClub_types.h"

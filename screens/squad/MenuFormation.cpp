@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string>
 
+#include "core/base/MessageBox.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "core/base/MessageBox.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/MessageBox.h"
+#include "core/home/MenuMain.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "core/home/MenuMain.h"
-#include "core/base/MessageBox.h"
 #include "engine/Director.h"
 #include "getFriends_types.h"
 #include "getTargetClub_types.h"

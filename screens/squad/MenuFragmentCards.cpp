@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "copyPlayer_types.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "disassemblyPlayers_types.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"

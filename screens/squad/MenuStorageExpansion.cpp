@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/base/MessageBox.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "core/base/MessageBox.h"
 #include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/Log.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/MessageBox.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "core/base/MessageBox.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "levelUpSoul_types.h"

@@ -1,21 +1,20 @@
 // Code outside the tree may still name core/'s headers by their flat paths
 // from before core/ had its layers' folders; the build stages them. Naming a
 // header by both paths in one unit must define it once.
-#include "core/GlobalData.h"  // flat path on purpose
-#include "core/MenuCommon.h"  // flat path on purpose
-#include "core/MenuMain.h"  // flat path on purpose
-#include "core/Server.h"  // flat path on purpose
-#include "screens/shop/AchievementManager.h"  // flat path on purpose
-
 #include <type_traits>
 
 #include <gtest/gtest.h>
 
+#include "core/GlobalData.h"  // flat path on purpose
+#include "core/MenuCommon.h"  // flat path on purpose
+#include "core/MenuMain.h"    // flat path on purpose
+#include "core/Server.h"      // flat path on purpose
 #include "core/base/MenuCommon.h"
 #include "core/home/MenuMain.h"
 #include "core/state/AchievementManager.h"
 #include "core/state/GlobalData.h"
 #include "core/state/Server.h"
+#include "screens/shop/AchievementManager.h"  // flat path on purpose
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Server.h"
 #include "engine/Director.h"
 #include "getAccountUserList_types.h"

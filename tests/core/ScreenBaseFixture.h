@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MenuCommon.h"
+#include "core/state/GlobalData.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkScript.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ClientStateFixture.h"
 #include "core/base/OverlayMatch.h"
 #include "core/base/ScreenOpener.h"
 #include "core/state/GlobalData.h"
@@ -12,7 +13,6 @@
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/Scene.h"
 #include "support/LogCapture.h"
-#include "core/ClientStateFixture.h"
 
 namespace {
 
@@ -46,9 +46,8 @@ TEST_F(ScreenOpenerTest, AnUnknownNameIsLoggedAndOpensNothing) {
 TEST_F(ScreenOpenerTest, ANameIsRegisteredOncePerListOfArgumentTypes) {
     ScreenOpener::add<>("TestNoteScreen", [] { return NoteScreen::make("plain"); });
     ScreenOpener::add<const std::string&, int>(
-        "TestNoteScreen", [](const std::string& text, int n) {
-            return NoteScreen::make(text + std::to_string(n));
-        });
+        "TestNoteScreen",
+        [](const std::string& text, int n) { return NoteScreen::make(text + std::to_string(n)); });
     auto* plain = dynamic_cast<NoteScreen*>(ScreenOpener::create("TestNoteScreen"));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->note, "plain");

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "OverlayFixture.h"
-#include "core/state/Account3rdManager.h"
 #include "core/base/ConfirmDialog.h"
+#include "core/state/Account3rdManager.h"
 #include "core/state/GlobalData.h"
 #include "core/state/Server.h"
 #include "engine/Director.h"

@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state/GlobalData.h"
 #include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -146,8 +146,7 @@ struct Installation {
         OverlayMatch::install(new BattleUnderOverlay());
         TutorialEventHandler::setPlayerCardMaker(
             [](QuorvelLib::Scene* scene, engine::Node* slot, kickvale::structs::Player& player) {
-                return MenuStorage::setPlayerCard(scene, slot, player, false, false, false,
-                                                  false);
+                return MenuStorage::setPlayerCard(scene, slot, player, false, false, false, false);
             });
     }
 } const installation;

@@ -54,9 +54,8 @@ void addPlain(const char* name) {
 
 template <class Screen>
 void addKind(const char* name) {
-    ScreenOpener::addKind(name, [](const Scene* scene) {
-        return dynamic_cast<const Screen*>(scene) != nullptr;
-    });
+    ScreenOpener::addKind(
+        name, [](const Scene* scene) { return dynamic_cast<const Screen*>(scene) != nullptr; });
 }
 
 // A guild cup's screen at the state it was entered in.

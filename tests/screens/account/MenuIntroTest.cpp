@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/state/Account3rdManager.h"
 #include "core/base/ConfirmDialog.h"
+#include "core/state/Account3rdManager.h"
 #include "core/state/GlobalData.h"
 #include "core/state/RecordFiles.h"
 #include "engine/LabelTTF.h"

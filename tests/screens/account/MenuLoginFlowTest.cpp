@@ -12,11 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "autoLogin_types.h"
-#include "core/state/AnalyticsManager.h"
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
 #include "core/home/MenuGameIntro.h"
 #include "core/home/MenuMain.h"
+#include "core/state/AchievementManager.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "core/state/RecordFiles.h"
 #include "engine/LabelTTF.h"
 #include "getAnnouncements_types.h"
@@ -38,7 +39,6 @@
 #include "screens/account/MenuIntro.h"
 #include "screens/account/MenuLoginBlock.h"
 #include "screens/account/MenuLoginFlow.h"
-#include "core/state/AchievementManager.h"
 #include "screens/social/ChatManager.h"
 #include "support/GameWorldFixture.h"
 #include "support/LogCapture.h"

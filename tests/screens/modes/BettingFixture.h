@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MenuCommon.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"

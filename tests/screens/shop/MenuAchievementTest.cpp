@@ -10,10 +10,10 @@
 
 #include "achievement_types.h"
 #include "core/home/MenuLevelUp.h"
+#include "core/state/AchievementManager.h"
 #include "getAchievementReward_types.h"
 #include "quorvel/lists/ZelkGroupList.h"
 #include "quorvel/lists/ZelkItem.h"
-#include "core/state/AchievementManager.h"
 #include "screens/shop/MenuAchievement.h"
 #include "screens/shop/MenuFragResult.h"
 #include "screens/shop/TaskScreensFixture.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/base/ConfirmDialog.h"
-#include "core/state/GlobalData.h"
 #include "core/base/MenuCommon.h"
 #include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/base/ScreenMetrics.h"
