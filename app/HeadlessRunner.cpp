@@ -17,7 +17,7 @@
 #include "app/StateSnapshot.h"
 #include "app/WorldScreens.h"
 #include "app/WorldSteps.h"
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"

@@ -10,7 +10,7 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "screens/social/ChatManager.h"
 
 namespace kickvale {

@@ -54,15 +54,21 @@ function(kv_warnings target)
   endif()
 endfunction()
 
-# kv_include_roots(NAME DIRS dir... [PRIVATE_HEADERS path...])
+# kv_include_roots(NAME DIRS dir... [PRIVATE_HEADERS path...] [FLAT_DIRS dir...]
+#                  [ALIASES old=new...])
 # Includes name a header by its path from the top folder ("engine/Node.h").
 # A layer's users see only the headers of its own folders: links to them are
 # staged in include/NAME of the build tree, without the headers listed as
 # private (paths from the top folder). The layer itself compiles against all
 # of its folders, through include-private/NAME. Sets KV_PUBLIC_ROOT and
 # KV_PRIVATE_ROOT in the caller.
+# Code outside the tree may still name a header by the path it had before
+# its folder was split: each header of a FLAT_DIRS folder is also staged one
+# folder up ("core/state/GlobalData.h" as "core/GlobalData.h"), and each
+# ALIASES pair stages a header under an old path of its own. Only the public
+# root has them; our own code uses the real paths (the include lint holds).
 function(kv_include_roots name)
-  cmake_parse_arguments(KV "" "" "DIRS;PRIVATE_HEADERS" ${ARGN})
+  cmake_parse_arguments(KV "" "" "DIRS;PRIVATE_HEADERS;FLAT_DIRS;ALIASES" ${ARGN})
   set(public_root ${PROJECT_BINARY_DIR}/include/${name})
   set(private_root ${PROJECT_BINARY_DIR}/include-private/${name})
   # Staged afresh, so a removed or renamed header disappears from the roots.
@@ -84,7 +90,18 @@ function(kv_include_roots name)
       get_filename_component(parent ${public_root}/${header} DIRECTORY)
       file(MAKE_DIRECTORY ${parent})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${public_root}/${header} SYMBOLIC)
+      if(dir IN_LIST KV_FLAT_DIRS)
+        get_filename_component(up ${dir} DIRECTORY)
+        get_filename_component(leaf ${header} NAME)
+        kv_stage_alias(${public_root} ${up}/${leaf} ${header})
+      endif()
     endforeach()
+  endforeach()
+  foreach(pair IN LISTS KV_ALIASES)
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 old)
+    list(GET pair 1 header)
+    kv_stage_alias(${public_root} ${old} ${header})
   endforeach()
   foreach(header IN LISTS KV_PRIVATE_HEADERS)
     if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
@@ -95,12 +112,25 @@ function(kv_include_roots name)
   set(KV_PRIVATE_ROOT ${private_root} PARENT_SCOPE)
 endfunction()
 
-# kv_library(NAME DIRS dir... [LINKS target...] [PRIVATE_HEADERS path...]
+# One extra link in a public root; two headers staged at one path is a fault.
+function(kv_stage_alias public_root old header)
+  if(EXISTS ${public_root}/${old} OR IS_SYMLINK ${public_root}/${old})
+    message(FATAL_ERROR "kv_include_roots: ${old} would name two headers")
+  endif()
+  get_filename_component(parent ${public_root}/${old} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${public_root}/${old} SYMBOLIC)
+endfunction()
+
+# kv_library(NAME DIRS dir... [SKIP_DIRS dir...] [LINKS target...]
+#            [PRIVATE_HEADERS path...] [FLAT_DIRS dir...] [ALIASES old=new...]
 #            [PRECOMPILE header...])
-# One library per layer, made of every .cpp below the given folders. A layer
-# that has no sources yet is an interface library, so links to it still work.
+# One library per layer, made of every .cpp below the given folders, except
+# those below SKIP_DIRS (another library builds them). A layer that has no
+# sources yet is an interface library, so links to it still work.
 function(kv_library name)
-  cmake_parse_arguments(KV "" "" "DIRS;LINKS;PRIVATE_HEADERS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(KV "" ""
+    "DIRS;SKIP_DIRS;LINKS;PRIVATE_HEADERS;FLAT_DIRS;ALIASES;PRECOMPILE" ${ARGN})
   set(sources "")
   set(headers "")
   foreach(dir IN LISTS KV_DIRS)
@@ -109,7 +139,12 @@ function(kv_library name)
     file(GLOB_RECURSE foundh CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)
     list(APPEND headers ${foundh})
   endforeach()
-  kv_include_roots(${name} DIRS ${KV_DIRS} PRIVATE_HEADERS ${KV_PRIVATE_HEADERS})
+  foreach(dir IN LISTS KV_SKIP_DIRS)
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${dir}/")
+    list(FILTER headers EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${dir}/")
+  endforeach()
+  kv_include_roots(${name} DIRS ${KV_DIRS} PRIVATE_HEADERS ${KV_PRIVATE_HEADERS}
+    FLAT_DIRS ${KV_FLAT_DIRS} ALIASES ${KV_ALIASES})
   set(target kickvale_${name})
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "match/AClub.h"
 #include "match/ScriptContext.h"
 #include "quorvel/util/Random.h"

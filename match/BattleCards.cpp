@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/PictureNames.h"
-#include "core/Server.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PictureNames.h"
+#include "core/state/Server.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"

@@ -1,8 +1,8 @@
 #include "match/GoalList.h"
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "match/AClub.h"
 #include "match/APlayer.h"
 #include "match/BattleNodeHelpers.h"

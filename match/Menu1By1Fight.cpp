@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/NotificationScene.h"
+#include "core/base/MessageBox.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "getClubTeam_types.h"
 #include "match/AClub.h"

@@ -6,7 +6,7 @@
 
 #include "Chapter_types.h"
 #include "calcMatch_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

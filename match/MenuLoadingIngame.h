@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "GameResult_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -1,9 +1,9 @@
 #include "match/MenuLoadingMainMenu.h"
 
-#include "core/GlobalData.h"
-#include "core/MenuMain.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"

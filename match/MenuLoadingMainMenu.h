@@ -3,7 +3,7 @@
 // started from, by popping back over a replay or by the match mode.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameResult_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "quorvel/lists/ZelkItemData.h"
 
 namespace ferv {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/GlobalData.h"
-#include "core/Saturate.h"
-#include "core/MenuLevelUp.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/home/MenuLevelUp.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"

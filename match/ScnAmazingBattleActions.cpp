@@ -3,7 +3,7 @@
 // round are ignored; no action reports an error to the script.
 #include <algorithm>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

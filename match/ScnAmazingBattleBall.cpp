@@ -4,7 +4,7 @@
 // can be told from the ball's other actions.
 #include <string>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

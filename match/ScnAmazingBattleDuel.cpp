@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/Saturate.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

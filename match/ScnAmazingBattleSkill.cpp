@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionInterval.h"
 #include "match/AClub.h"
 #include "match/APlayer.h"

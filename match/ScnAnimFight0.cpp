@@ -1,7 +1,7 @@
 #include "match/ScnAnimFight0.h"
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "match/APlayer.h"

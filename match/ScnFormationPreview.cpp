@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/TransitionScene.h"

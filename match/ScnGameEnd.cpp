@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "match/BattleNodeHelpers.h"
 #include "match/GoalList.h"

@@ -2,7 +2,7 @@
 // timeline and music, and the decision whether the settlement screen follows.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -3,7 +3,7 @@
 // the return loading screen.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

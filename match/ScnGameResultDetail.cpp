@@ -1,8 +1,8 @@
 #include "match/ScnGameResultDetail.h"
 
-#include "core/GlobalData.h"
-#include "core/Saturate.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "match/AClub.h"
 #include "match/BattleNodeHelpers.h"

@@ -1,7 +1,7 @@
 #include "match/ScnPenaltyKick.h"
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "match/AClub.h"
 #include "match/BattleNodeHelpers.h"

@@ -7,9 +7,10 @@
 
 #include <lua.hpp>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AchievementManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"
@@ -22,7 +23,6 @@
 #include "match/ScriptScreenFunctions.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/FileManager.h"
-#include "screens/shop/AchievementManager.h"
 
 namespace ferv {
 

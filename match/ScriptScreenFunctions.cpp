@@ -2,10 +2,10 @@
 
 #include <lua.hpp>
 
-#include "core/GlobalData.h"
-#include "core/MenuChangeNickName.h"
-#include "core/MenuMain.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/home/MenuChangeNickName.h"
+#include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"

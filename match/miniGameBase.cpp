@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "match/APlayer.h"

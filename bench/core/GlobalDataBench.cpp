@@ -13,8 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/GlobalData.h"
-#include "core/Server.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Server.h"
 #include "getGlobalVals_types.h"
 #include "idl/records/Thriftserialize.h"
 

@@ -15,10 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
-#include "core/GlobalData.h"
-#include "core/MenuCommon.h"
-#include "core/MenuMain.h"
-#include "core/NotificationScene.h"
+#include "core/base/MenuCommon.h"
+#include "core/base/NotificationScene.h"
+#include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Recorder.h"

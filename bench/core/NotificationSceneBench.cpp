@@ -17,9 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
-#include "core/AchievementCheck.h"
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/AchievementCheck.h"
+#include "core/state/AchievementManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Recorder.h"
@@ -27,7 +28,6 @@
 #include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "quorvel/util/Variant.h"
-#include "screens/shop/AchievementManager.h"
 
 namespace {
 

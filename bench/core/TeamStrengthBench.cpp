@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 
 namespace ks = kickvale::structs;
 

@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "bench/support/AllocationCounter.h"
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Recorder.h"

@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/modes/ScreenBench.h"
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "quorvel/scene/Director.h"
 #include "screens/modes/MenuCampMatch.h"

@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/modes/ScreenBench.h"
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "quorvel/scene/Director.h"

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Recorder.h"

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "achievement_types.h"
+#include "core/state/AchievementManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Recorder.h"
@@ -16,7 +17,6 @@
 #include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "quorvel/util/Variant.h"
-#include "screens/shop/AchievementManager.h"
 #include "screens/shop/MenuAchievement.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "bench/support/AllocationCounter.h"
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

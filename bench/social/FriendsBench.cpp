@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Recorder.h"

@@ -16,8 +16,8 @@
 #include <sys/resource.h>
 
 #include "bench/support/AllocationCounter.h"
-#include "core/GlobalData.h"
-#include "core/Server.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Recorder.h"

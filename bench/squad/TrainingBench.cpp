@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "quorvel/lists/ZelkItemContainer.h"

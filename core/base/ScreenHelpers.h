@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"

@@ -1,6 +1,6 @@
 #include "screens/account/AccountForms.h"
 
-#include "core/ConfirmDialog.h"
+#include "core/base/ConfirmDialog.h"
 #include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/Node.h"

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 
 namespace QuorvelLib {
 class Scene;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Account_types.h"
-#include "core/Account3rdManager.h"
-#include "core/VisitLog.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/VisitLog.h"
+#include "core/state/Account3rdManager.h"
 #include "getAccountUserList_types.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"

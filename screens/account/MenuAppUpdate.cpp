@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
+#include "core/base/ConfirmDialog.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "getUpdatePacks_types.h"
 
 namespace ferv {

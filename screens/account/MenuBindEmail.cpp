@@ -3,7 +3,7 @@
 #include <string>
 
 #include "checkMailVerify_types.h"
-#include "core/ConfirmDialog.h"
+#include "core/base/ConfirmDialog.h"
 #include "core/base/ScreenHelpers.h"
 #include "quorvel/scene/Director.h"
 #include "screens/account/AccountForms.h"

@@ -3,7 +3,7 @@
 // unverified address is checked once each time the screen opens.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "changePasswd_types.h"
-#include "core/ConfirmDialog.h"
-#include "core/ReplyStrings.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/state/ReplyStrings.h"
 #include "quorvel/scene/Director.h"
 #include "screens/account/AccountForms.h"
 

@@ -2,7 +2,7 @@
 // Passwords leave the screen only as their digests.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -2,7 +2,7 @@
 // host, two to a row; a tap makes one the selected server.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "bindUser_types.h"
-#include "core/AnalyticsManager.h"
-#include "core/VisitLog.h"
-#include "core/ReplyStrings.h"
+#include "core/base/VisitLog.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/ReplyStrings.h"
 #include "engine/Director.h"
 #include "quickStart_types.h"
 #include "quorvel/lists/ZelkGrid.h"

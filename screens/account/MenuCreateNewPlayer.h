@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Account_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

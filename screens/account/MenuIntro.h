@@ -18,7 +18,7 @@
 #include <map>
 #include <string>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "platform/AccountOperateListener.h"
 #include "quorvel/scene/StateMachine.h"
 

@@ -3,8 +3,8 @@
 // open the update screen, and the hold before the login routing.
 #include <algorithm>
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "getUpdatePacks_types.h"

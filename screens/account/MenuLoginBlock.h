@@ -3,7 +3,7 @@
 // itself when the time is up, and the screen below asks again.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

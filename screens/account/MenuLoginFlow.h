@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "quorvel/scene/StateMachine.h"
 
 namespace ferv {

@@ -1,10 +1,11 @@
 // The chain of game-data calls after the login, each sent from the reply of
 // the one before, up to the user's guild.
 #include "announcement_types.h"
-#include "core/AnnouncementPack.h"
-#include "core/RecordFiles.h"
-#include "core/Server.h"
-#include "core/VisitLog.h"
+#include "core/base/VisitLog.h"
+#include "core/state/AchievementManager.h"
+#include "core/state/AnnouncementPack.h"
+#include "core/state/RecordFiles.h"
+#include "core/state/Server.h"
 #include "getAchievementParams_types.h"
 #include "getAnnouncements_types.h"
 #include "getBroadcasting_types.h"
@@ -21,7 +22,6 @@
 #include "quorvel/scene/Director.h"
 #include "screens/account/MenuLoginBlock.h"
 #include "screens/account/MenuLoginFlowShared.h"
-#include "screens/shop/AchievementManager.h"
 #include "setTutorialFlags_types.h"
 #include "userGamblingTransaction_types.h"
 

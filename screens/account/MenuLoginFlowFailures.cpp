@@ -1,8 +1,8 @@
 // The login flow's failure dialogs and what their buttons lead to.
-#include "core/ConfirmDialog.h"
-#include "core/Server.h"
-#include "core/VisitLog.h"
+#include "core/base/ConfirmDialog.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/VisitLog.h"
+#include "core/state/Server.h"
 #include "quorvel/scene/Director.h"
 #include "screens/account/MenuAccountEnter.h"
 #include "screens/account/MenuCreateNewPlayer.h"

@@ -3,17 +3,17 @@
 #include <vector>
 
 #include "autoLogin_types.h"
-#include "core/AnalyticsManager.h"
-#include "core/ReplyStrings.h"
-#include "core/Server.h"
-#include "core/VisitLog.h"
+#include "core/base/VisitLog.h"
+#include "core/state/AchievementManager.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/ReplyStrings.h"
+#include "core/state/Server.h"
 #include "engine/Log.h"
 #include "getGlobalVals_types.h"
 #include "idl/records/Thriftserialize.h"
 #include "quorvel/util/Digest.h"
 #include "quorvel/util/FileManager.h"
 #include "screens/account/MenuLoginFlowShared.h"
-#include "screens/shop/AchievementManager.h"
 
 namespace ferv {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "screens/account/MenuLoginFlow.h"
 
 namespace ferv {

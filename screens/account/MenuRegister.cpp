@@ -1,8 +1,8 @@
 #include "screens/account/MenuRegister.h"
 
 #include "bindUser_types.h"
-#include "core/ConfirmDialog.h"
-#include "core/ReplyStrings.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/state/ReplyStrings.h"
 #include "quorvel/scene/Director.h"
 #include "regVRXUser_types.h"
 #include "screens/account/AccountForms.h"

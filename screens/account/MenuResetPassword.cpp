@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/ConfirmDialog.h"
+#include "core/base/ConfirmDialog.h"
 #include "quorvel/scene/Director.h"
 #include "resetPasswd_types.h"
 #include "screens/account/AccountForms.h"

@@ -4,7 +4,7 @@
 // a new one. Both share one layout whose timelines show the matching half.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

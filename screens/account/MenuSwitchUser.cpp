@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/ConfirmDialog.h"
+#include "core/base/ConfirmDialog.h"
 #include "core/base/ScreenHelpers.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"

@@ -3,7 +3,7 @@
 // Openers create it without initialisation, set the server, then initialise.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace QuorvelLib {
 class ZelkItem;

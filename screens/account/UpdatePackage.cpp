@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <unzip.h>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Log.h"
 #include "engine/WorkerQueue.h"
 #include "quorvel/base/ClientObserver.h"

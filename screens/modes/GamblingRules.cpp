@@ -3,12 +3,12 @@
 #include <cmath>
 #include <exception>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
-#include "core/PictureNames.h"
-#include "core/Saturate.h"
-#include "core/Server.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PictureNames.h"
+#include "core/state/Saturate.h"
+#include "core/state/Server.h"
 #include "engine/Log.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/net/HttpResponce.h"

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MenuCommon.h"
-#include "core/PictureNames.h"
-#include "core/Saturate.h"
-#include "core/Server.h"
+#include "core/base/MenuCommon.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PictureNames.h"
+#include "core/state/Saturate.h"
+#include "core/state/Server.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

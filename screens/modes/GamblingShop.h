@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "quorvel/net/HttpResponce.h"
 
 namespace engine {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/AnalyticsManager.h"
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/ScreenLayout.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

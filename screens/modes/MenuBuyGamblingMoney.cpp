@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/Saturate.h"
-#include "core/ScreenLayout.h"
+#include "core/base/MessageBox.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/ControlSlider.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

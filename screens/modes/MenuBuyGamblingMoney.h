@@ -3,7 +3,7 @@
 // one call buys it. The maximum follows the diamonds on every entry.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace engine {
 class ControlSlider;

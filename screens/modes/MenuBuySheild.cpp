@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "buyShield_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/Saturate.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"

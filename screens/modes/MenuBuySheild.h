@@ -2,7 +2,7 @@
 // the user's shield end and the popup closes.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

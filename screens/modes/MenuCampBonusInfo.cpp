@@ -1,6 +1,6 @@
 #include "screens/modes/MenuCampBonusInfo.h"
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 
 namespace ferv {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/Server.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getCampInfos_types.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/MenuCommon.h"
-#include "core/PictureNames.h"
+#include "core/base/MenuCommon.h"
+#include "core/state/PictureNames.h"
 
 namespace QuorvelLib {
 class ZelkItemData;

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
-#include "core/Saturate.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getCampLeaderBoard_types.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "calcMatch_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "getCampInfos_types.h"
 
 namespace ferv {

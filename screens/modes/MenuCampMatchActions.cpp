@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MatchHandOff.h"
-#include "core/MessageBox.h"
-#include "core/Saturate.h"
+#include "core/base/MessageBox.h"
+#include "core/home/MatchHandOff.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "getCampRewardsCount_types.h"
 #include "quorvel/scene/Director.h"

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "GameResult_types.h"
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/PictureNames.h"
-#include "core/Saturate.h"
+#include "core/base/ConfirmDialog.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PictureNames.h"
+#include "core/state/Saturate.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

@@ -17,7 +17,7 @@
 
 #include "TeamFormation_types.h"
 #include "championship_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "getChampionshipResults_types.h"
 #include "getChampionshipVsMap_types.h"
 

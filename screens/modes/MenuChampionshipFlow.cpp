@@ -1,8 +1,8 @@
 #include "screens/modes/MenuChampionshipFlow.h"
 
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
-#include "core/ScreenLayout.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "championship_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/TutorialEventHandler.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/TutorialEventHandler.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

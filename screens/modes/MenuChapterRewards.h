@@ -4,7 +4,7 @@
 // tutorial's, chapter x 10 + 1 for a hard chapter, chapter x 10 otherwise).
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -1,9 +1,9 @@
 #include "screens/modes/MenuChart16.h"
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/ScreenLayout.h"
+#include "core/base/ConfirmDialog.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "getChampionshipVsMap_types.h"
 
 namespace ferv {

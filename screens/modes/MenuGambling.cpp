@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/Saturate.h"
-#include "core/ScreenLayout.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

@@ -5,7 +5,7 @@
 // and the notice center's betting rewards.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "screens/modes/GamblingShop.h"
 
 namespace ferv {

@@ -4,7 +4,7 @@
 // the difference to the stored stake is charged or refunded.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "gambling_types.h"
 
 namespace engine {

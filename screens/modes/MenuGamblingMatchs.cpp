@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/ScreenLayout.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace QuorvelLib {
 class Actor;

@@ -1,9 +1,9 @@
 #include "screens/modes/MenuGuildChampionshipFlow.h"
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/NotificationScene.h"
-#include "core/ScreenLayout.h"
+#include "core/base/MessageBox.h"
+#include "core/base/NotificationScene.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "calcMatch_types.h"
-#include "core/AnalyticsManager.h"
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/MatchHandOff.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
+#include "core/home/MatchHandOff.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "getReputationHistory_types.h"
 #include "userBriefInfo_types.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "changeReputation_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/ScreenLayout.h"
+#include "core/base/MessageBox.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

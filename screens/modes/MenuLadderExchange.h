@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "getRCHistory_types.h"
 
 namespace ferv {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/ScreenLayout.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/lists/ZelkList.h"

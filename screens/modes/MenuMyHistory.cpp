@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/ScreenLayout.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/ScreenLayout.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"

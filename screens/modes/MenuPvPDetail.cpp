@@ -5,11 +5,11 @@
 #include <string>
 
 #include "calcMatch_types.h"
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
-#include "core/MatchHandOff.h"
-#include "core/MessageBox.h"
-#include "core/Saturate.h"
+#include "core/base/MessageBox.h"
+#include "core/home/MatchHandOff.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

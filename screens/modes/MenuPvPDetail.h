@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "searchOpponent_types.h"
 
 namespace ferv {

@@ -3,7 +3,7 @@
 // other clubs away with its time left, and the price of a search.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

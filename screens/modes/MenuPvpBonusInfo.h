@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "rewardBrief_types.h"
 
 namespace ferv {

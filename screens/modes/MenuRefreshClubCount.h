@@ -3,7 +3,7 @@
 // decides how many there may be.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/ScreenLayout.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/ScreenLayout.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"

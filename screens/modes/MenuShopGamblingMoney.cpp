@@ -1,6 +1,6 @@
 #include "screens/modes/MenuShopGamblingMoney.h"
 
-#include "core/ScreenLayout.h"
+#include "core/base/ScreenLayout.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/scene/Director.h"

@@ -2,7 +2,7 @@
 // on the shop hub's layout, with the same rows, sides and purchase.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "screens/modes/GamblingShop.h"
 
 namespace ferv {

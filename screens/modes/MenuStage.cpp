@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"

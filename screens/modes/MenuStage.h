@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace QuorvelLib {
 class Actor;

@@ -4,7 +4,7 @@
 // the match call and hands the reply to the match screens.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

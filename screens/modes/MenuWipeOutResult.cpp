@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/ScreenLayout.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"

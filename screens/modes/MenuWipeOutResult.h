@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "reward_types.h"
 
 namespace ferv {

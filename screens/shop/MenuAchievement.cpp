@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
-#include "core/MenuLevelUp.h"
-#include "core/MessageBox.h"
-#include "core/NotificationScene.h"
-#include "core/Saturate.h"
+#include "core/base/MessageBox.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/home/MenuLevelUp.h"
+#include "core/state/AchievementManager.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -32,7 +33,6 @@
 #include "quorvel/util/StringUtils.h"
 #include "quorvel/util/TextManager.h"
 #include "quorvel/util/Variant.h"
-#include "screens/shop/AchievementManager.h"
 
 namespace ferv {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "achievement_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace QuorvelLib {
 class Actor;

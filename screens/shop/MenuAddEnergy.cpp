@@ -3,10 +3,10 @@
 #include <string>
 
 #include "buyEnergy_types.h"
-#include "core/AnalyticsManager.h"
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Log.h"
 #include "quorvel/scene/Director.h"
 #include "screens/shop/MenuShopDiamond.h"

@@ -3,7 +3,7 @@
 // price of the global price list.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

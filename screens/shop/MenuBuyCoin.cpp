@@ -4,10 +4,10 @@
 #include <string>
 
 #include "buySoftMoney_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/Saturate.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/SafeFormat.h"
 #include "screens/shop/MenuFragResult.h"

@@ -3,7 +3,7 @@
 // exchange and may double one; the popup stays open after each exchange.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

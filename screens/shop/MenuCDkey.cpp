@@ -1,6 +1,6 @@
 #include "screens/shop/MenuCDkey.h"
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "inputCDKey_types.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
 #include "quorvel/scene/Director.h"

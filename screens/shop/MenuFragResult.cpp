@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/PictureNames.h"
-#include "core/ScreenLayout.h"
-#include "core/Server.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PictureNames.h"
+#include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "reward_types.h"
 
 namespace ferv {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
-#include "core/Saturate.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/ActionInterval.h"
 #include "engine/Control.h"
 #include "engine/ParticleSystem.h"

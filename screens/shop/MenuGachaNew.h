@@ -9,7 +9,7 @@
 #include <deque>
 
 #include "Player_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "gachaItem_types.h"
 
 namespace QuorvelLib {

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "core/PictureNames.h"
-#include "core/Server.h"
+#include "core/state/PictureNames.h"
+#include "core/state/Server.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/ZelkMemo.h"
 #include "quorvel/controls/ZelkWebImage.h"

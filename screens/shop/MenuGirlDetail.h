@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ShowGirl_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -1,7 +1,7 @@
 #include "screens/shop/MenuKnowledgeChallenge.h"
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/TransitionScene.h"
 #include "getWinningQuestions_types.h"

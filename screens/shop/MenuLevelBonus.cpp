@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "quorvel/controls/ZelkBMLabel.h"
 #include "quorvel/lists/ZelkItem.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "claimPaymentPlanRewards_types.h"
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "queryPaymentPlanStatus_types.h"

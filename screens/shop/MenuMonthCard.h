@@ -3,7 +3,7 @@
 // as soon as the status has arrived.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

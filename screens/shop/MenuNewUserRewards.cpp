@@ -1,7 +1,7 @@
 #include "screens/shop/MenuNewUserRewards.h"
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "quorvel/controls/ZelkBMLabel.h"
 #include "quorvel/lists/ZelkList.h"

@@ -1,7 +1,7 @@
 // The new-user gifts: one row a day, the row due collected with one press.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "screens/shop/RewardListRows.h"
 
 namespace QuorvelLib {

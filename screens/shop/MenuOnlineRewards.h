@@ -2,7 +2,7 @@
 // counting down second by second to the moment it can be collected.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "screens/shop/RewardListRows.h"
 
 namespace QuorvelLib {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/StringUtils.h"

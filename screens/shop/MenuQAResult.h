@@ -2,7 +2,7 @@
 // ones and the diamonds they earned.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "answerWinningQuestions_types.h"
-#include "core/GlobalData.h"
-#include "core/Saturate.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

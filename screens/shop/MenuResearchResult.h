@@ -1,7 +1,7 @@
 // The end of the one-time survey: a thank-you page and the way back.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -2,7 +2,7 @@
 // reward is already in the client state, so it changes nothing itself.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "reward_types.h"
 
 namespace ferv {

@@ -1,7 +1,7 @@
 #include "screens/shop/MenuShop.h"
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/scene/Director.h"
 #include "screens/modes/MenuShopGamblingMoney.h"
 #include "screens/shop/MenuBuyCoin.h"

@@ -3,7 +3,7 @@
 // betting-money shop). It sends no call of its own.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "buyCommodity_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/PictureNames.h"
-#include "core/Server.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PictureNames.h"
+#include "core/state/Server.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "quorvel/controls/ZelkWebImage.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"

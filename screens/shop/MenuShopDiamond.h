@@ -2,7 +2,7 @@
 // way to the VIP pages. It shares the shop hub's layout.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

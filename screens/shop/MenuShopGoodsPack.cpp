@@ -1,6 +1,6 @@
 #include "screens/shop/MenuShopGoodsPack.h"
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 
 namespace ferv {
 

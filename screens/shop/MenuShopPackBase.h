@@ -10,7 +10,7 @@
 
 #include "buyPackage_types.h"
 #include "cardPackage_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "reward_types.h"
 
 namespace QuorvelLib {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/PictureNames.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PictureNames.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

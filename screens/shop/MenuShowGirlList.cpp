@@ -4,12 +4,12 @@
 #include <memory>
 #include <utility>
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/NotificationScene.h"
-#include "core/Saturate.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

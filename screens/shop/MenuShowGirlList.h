@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ShowGirl_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "reward_types.h"
 
 namespace ferv {

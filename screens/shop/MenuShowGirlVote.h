@@ -2,7 +2,7 @@
 // list, which takes its place.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <set>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace QuorvelLib {
 class ZelkCheckBox;

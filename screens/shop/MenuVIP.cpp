@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Log.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/lists/ZelkItemContainer.h"

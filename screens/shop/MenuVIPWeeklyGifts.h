@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "screens/shop/RewardListRows.h"
 
 namespace QuorvelLib {

@@ -1,6 +1,6 @@
 #include "screens/shop/ShopControls.h"
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Log.h"
 
 namespace ferv {

@@ -1,7 +1,7 @@
 #include "screens/social/AnnouncementRows.h"
 
-#include "core/AnnouncementPack.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AnnouncementPack.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Log.h"

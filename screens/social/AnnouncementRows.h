@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "announcement_types.h"
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/lists/ZelkItemData.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "idl/records/Thriftserialize.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/GlobalData.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MenuCommon.h"
-#include "core/MessageBox.h"
+#include "core/base/MenuCommon.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/util/SafeFormat.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkList.h"

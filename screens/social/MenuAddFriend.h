@@ -2,7 +2,7 @@
 // name or id and asks those found to be friends.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MenuMain.h"
+#include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/lists/ZelkList.h"
 #include "quorvel/scene/Director.h"
 #include "screens/social/AnnouncementRows.h"

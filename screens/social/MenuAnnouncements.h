@@ -3,7 +3,7 @@
 // fresh home screen that clears the new-announcement flag.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
+#include "core/base/ConfirmDialog.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/controls/ZelkTextEditBox.h"

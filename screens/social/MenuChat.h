@@ -6,7 +6,7 @@
 #pragma once
 
 #include "chatMessage_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "screens/social/ChatManager.h"
 
 namespace QuorvelLib {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "core/AnalyticsManager.h"
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
+#include "core/base/ConfirmDialog.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "deleteFriend_types.h"
 #include "engine/Node.h"
 #include "getFriendRequests_types.h"

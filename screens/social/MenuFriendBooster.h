@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "booster_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "queryInvitationStatus_types.h"
 #include "userBriefInfo_types.h"
 

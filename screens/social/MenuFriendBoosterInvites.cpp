@@ -2,8 +2,8 @@
 // invited with their two rewards each, the claims and the two popups (code
 // input and rewards preview). The status comes from the login server.
 #include "claimInvitationRewards_types.h"
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Log.h"
 #include "quorvel/lists/ZelkList.h"
 #include "quorvel/scene/Director.h"

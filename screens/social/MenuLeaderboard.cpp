@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/NotificationScene.h"
+#include "core/base/MessageBox.h"
+#include "core/base/NotificationScene.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "getLeaderBoard_types.h"
 
 namespace QuorvelLib {

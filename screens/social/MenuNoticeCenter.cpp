@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "calcMatch_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "getGamblingRewardList_types.h"
 #include "getMails_types.h"

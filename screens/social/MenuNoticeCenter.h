@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "gambling_types.h"
 #include "getChampionshipRewardList_types.h"
 #include "getPvPMatchLog_types.h"

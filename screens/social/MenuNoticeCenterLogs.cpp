@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "calcMatch_types.h"
-#include "core/GlobalData.h"
-#include "core/MatchHandOff.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/home/MatchHandOff.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "getPvPMatchDetail_types.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/PictureNames.h"
-#include "core/Server.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PictureNames.h"
+#include "core/state/Server.h"
 #include "getChampionshipRewardList_types.h"
 #include "getGamblingRewardList_types.h"
 #include "quorvel/lists/ZelkItem.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/ScreenLayout.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/scene/Director.h"
 #include "screens/social/FriendRows.h"

@@ -3,7 +3,7 @@
 // shows a reward already received, is another screen.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "rewardBrief_types.h"
 
 namespace ferv {

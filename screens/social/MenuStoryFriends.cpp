@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/GlobalData.h"
-#include "core/ScreenLayout.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/base/ScreenLayout.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scale9Sprite.h"

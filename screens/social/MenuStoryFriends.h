@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "userBriefInfo_types.h"
 
 namespace ferv {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

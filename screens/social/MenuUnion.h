@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "guild_types.h"
 #include "updateGuildBase_types.h"
 

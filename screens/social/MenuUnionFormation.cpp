@@ -3,9 +3,9 @@
 #include <limits>
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Log.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/scene/Director.h"

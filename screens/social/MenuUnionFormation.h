@@ -11,7 +11,7 @@
 #include <map>
 
 #include "Player_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace QuorvelLib {
 class Actor;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "confirmJoinGuild_types.h"
-#include "core/AnalyticsManager.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AnalyticsManager.h"
 #include "createGuild_types.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 
 namespace ferv {
 namespace unionui {

@@ -3,7 +3,7 @@
 // closes the picker. It sends no call.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

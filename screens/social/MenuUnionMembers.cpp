@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/AnalyticsManager.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AnalyticsManager.h"
 #include "engine/Log.h"
 #include "getGuildDetail_types.h"
 #include "joinGuild_types.h"

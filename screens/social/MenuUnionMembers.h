@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "guild_types.h"
 
 namespace ferv {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <map>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "userBriefInfo_types.h"
 
 namespace ferv {

@@ -5,8 +5,8 @@
 
 #include "advanceItem_types.h"
 #include "advance_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "quorvel/controls/Actor.h"

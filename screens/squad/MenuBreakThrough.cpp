@@ -1,8 +1,8 @@
 #include "screens/squad/MenuBreakThrough.h"
 
 #include "breakthrough_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "quorvel/base/ScreenMetrics.h"

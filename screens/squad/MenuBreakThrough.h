@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Player_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace QuorvelLib {
 class ZelkItem;

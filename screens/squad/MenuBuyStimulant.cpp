@@ -4,9 +4,9 @@
 #include <string>
 
 #include "buyStimulant_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/Saturate.h"
+#include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "quorvel/scene/Director.h"
 #include "screens/squad/SquadControls.h"

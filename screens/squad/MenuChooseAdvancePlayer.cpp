@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "advanceItem_types.h"
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"

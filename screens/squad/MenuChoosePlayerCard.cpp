@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/lists/ZelkGrid.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "getIllustrated_types.h"
 
 namespace QuorvelLib {

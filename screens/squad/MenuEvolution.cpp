@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "breakthrough_types.h"
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -18,8 +18,8 @@
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/util/SoundUtils.h"
 #include "quorvel/util/SafeFormat.h"
+#include "quorvel/util/SoundUtils.h"
 #include "quorvel/util/StringUtils.h"
 #include "rankUp_types.h"
 #include "screens/squad/MenuStorage.h"

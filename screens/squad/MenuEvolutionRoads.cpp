@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MenuMain.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "getFriends_types.h"
 #include "getTargetClub_types.h"

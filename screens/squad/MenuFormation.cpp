@@ -4,10 +4,10 @@
 #include <iterator>
 #include <string>
 
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"

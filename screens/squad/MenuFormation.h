@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "TeamFormation_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "userteam_types.h"
 
 namespace QuorvelLib {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
-#include "core/MenuMain.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/home/MenuMain.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "getFriends_types.h"
 #include "getTargetClub_types.h"

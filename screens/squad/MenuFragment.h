@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Player_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "goods_types.h"
 
 namespace QuorvelLib {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "copyPlayer_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "disassemblyPlayers_types.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/scene/Director.h"

@@ -3,7 +3,7 @@
 // change line by the goods' kind and the two-part description.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

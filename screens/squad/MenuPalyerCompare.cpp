@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkLabel.h"

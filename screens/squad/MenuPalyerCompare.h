@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Player_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace QuorvelLib {
 class Actor;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Player_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "quorvel/controls/ZelkWebImage.h"
 
 namespace QuorvelLib {

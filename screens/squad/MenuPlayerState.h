@@ -5,7 +5,7 @@
 // or opens the stimulant purchase when the user has too few.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "quorvel/controls/ZelkWebImage.h"
 
 namespace QuorvelLib {

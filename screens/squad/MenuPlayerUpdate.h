@@ -4,7 +4,7 @@
 // which every other screen opens the right growth screen for a card.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace QuorvelLib {
 class Actor;

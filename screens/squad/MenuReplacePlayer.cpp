@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "quorvel/base/ScreenMetrics.h"

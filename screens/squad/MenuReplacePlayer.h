@@ -11,7 +11,7 @@
 
 #include "Player_types.h"
 #include "TeamFormation_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "userteam_types.h"
 
 namespace QuorvelLib {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
-#include "core/PictureNames.h"
-#include "core/Server.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PictureNames.h"
+#include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Player_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "goods_types.h"
 #include "quorvel/scene/Scene.h"
 

@@ -2,11 +2,11 @@
 // stars and the sell price.
 #include <string>
 
-#include "core/FragmentBackground.h"
-#include "core/GlobalData.h"
-#include "core/PictureNames.h"
-#include "core/Server.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/FragmentBackground.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PictureNames.h"
+#include "core/state/Server.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"

@@ -3,7 +3,7 @@
 // on the way back the opener's bag widget brought up to date.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

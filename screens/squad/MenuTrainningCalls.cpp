@@ -2,9 +2,9 @@
 // rare card or a level past the user's, and the replies.
 #include <vector>
 
-#include "core/AnalyticsManager.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/AnalyticsManager.h"
 #include "levelUpSoul_types.h"
 #include "levelUp_types.h"
 #include "quorvel/controls/ZelkTutorial.h"

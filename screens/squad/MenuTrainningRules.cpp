@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Log.h"
 #include "screens/squad/MenuTrainning.h"
 

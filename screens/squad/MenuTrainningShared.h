@@ -2,7 +2,7 @@
 // state bits, the texts and the card lookups.
 #pragma once
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 
 namespace ferv {
 namespace trainning {

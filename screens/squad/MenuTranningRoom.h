@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "trainRoomItem_types.h"
 
 namespace QuorvelLib {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/Saturate.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Log.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItemContainer.h"

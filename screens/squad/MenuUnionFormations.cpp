@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "buyFormation_types.h"
-#include "core/GlobalData.h"
-#include "core/MessageBox.h"
-#include "core/Saturate.h"
+#include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"

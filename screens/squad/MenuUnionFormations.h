@@ -4,7 +4,7 @@
 // (a switch) or the guild formation screen (a vote).
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getUserPlayerState_types.h"

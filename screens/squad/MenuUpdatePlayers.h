@@ -5,7 +5,7 @@
 // screens, and every return rebuilds the grid with what they changed.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace QuorvelLib {
 class ZelkItem;

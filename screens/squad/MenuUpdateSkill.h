@@ -18,7 +18,7 @@
 #include <string>
 
 #include "Player_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "screens/squad/SkillUpdateDelegate.h"
 
 namespace ferv {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/Saturate.h"
+#include "core/base/ConfirmDialog.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Saturate.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "quorvel/scene/Director.h"

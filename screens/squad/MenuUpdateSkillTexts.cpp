@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/util/StringUtils.h"
 #include "screens/squad/MenuUpdateSkill.h"
 #include "screens/squad/SkillValueText.h"

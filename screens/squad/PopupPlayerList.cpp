@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkTutorial.h"

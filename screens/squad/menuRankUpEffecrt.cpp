@@ -1,7 +1,7 @@
 #include "screens/squad/menuRankUpEffecrt.h"
 
-#include "core/GlobalData.h"
 #include "core/base/ScreenHelpers.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "quorvel/scene/Director.h"
 #include "screens/squad/MenuStorage.h"

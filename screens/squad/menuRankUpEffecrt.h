@@ -2,7 +2,7 @@
 // itself when its timeline ends.
 #pragma once
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 
 namespace ferv {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Explorer.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "quorvel/scene/Director.h"

@@ -18,9 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRunner.h"
-#include "core/MenuCommon.h"
-#include "core/NotificationScene.h"
-#include "core/Server.h"
+#include "core/base/MenuCommon.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/Server.h"
 #include "platform/DeviceServices.h"
 #include "quorvel/scene/Director.h"
 #include "support/EngineFixture.h"

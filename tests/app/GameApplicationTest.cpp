@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "app/NativeEntry.h"
-#include "core/Account3rdManager.h"
-#include "core/GlobalData.h"
-#include "core/Menu3rdSplash.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
+#include "core/home/Menu3rdSplash.h"
+#include "core/state/Account3rdManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"

@@ -14,7 +14,7 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"

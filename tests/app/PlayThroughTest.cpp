@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "app/HeadlessRunner.h"
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "platform/DeviceServices.h"
 #include "quorvel/scene/Director.h"

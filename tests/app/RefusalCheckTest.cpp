@@ -10,7 +10,7 @@
 
 #include "app/RefusalCheck.h"
 #include "app/StateSnapshot.h"
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "screens/social/ChatManager.h"
 
 namespace {

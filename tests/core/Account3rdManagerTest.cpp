@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Account3rdManager.h"
-#include "core/GlobalData.h"
-#include "core/Server.h"
+#include "core/state/Account3rdManager.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Server.h"
 #include "platform/FakePlugins.h"
 #include "platform/PluginManager.h"
 #include "support/EngineFixture.h"

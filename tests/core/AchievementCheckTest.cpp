@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "OverlayFixture.h"
-#include "core/AchievementCheck.h"
-#include "core/ConfirmDialog.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/state/AchievementCheck.h"
 #include "getAchievementParams_types.h"
 #include "screens/shop/MenuVIP.h"
 #include "support/LogCapture.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AnalyticsManager.h"
-#include "core/GlobalData.h"
+#include "core/state/AnalyticsManager.h"
+#include "core/state/GlobalData.h"
 #include "platform/DeviceServices.h"
 #include "platform/FakePlugins.h"
 #include "platform/PluginManager.h"

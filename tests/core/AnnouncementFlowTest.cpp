@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AnnouncementPack.h"
-#include "core/RecordFiles.h"
+#include "core/state/AnnouncementPack.h"
+#include "core/state/RecordFiles.h"
 #include "getAnnouncements_types.h"
 #include "quorvel/util/FileManager.h"
 #include "quorvel/util/Zipper.h"

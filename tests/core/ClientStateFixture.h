@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/TextManager.h"
 #include "support/EngineFixture.h"

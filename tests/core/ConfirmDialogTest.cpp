@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
-#include "core/MenuCommon.h"
-#include "core/MessageBox.h"
-#include "core/RecordFiles.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MenuCommon.h"
+#include "core/base/MessageBox.h"
+#include "core/state/RecordFiles.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/ZelkSimpleButton.h"
 #include "screens/account/MenuIntro.h"

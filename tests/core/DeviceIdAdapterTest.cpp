@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DeviceIdAdapter.h"
+#include "core/state/DeviceIdAdapter.h"
 #include "platform/DeviceServices.h"
 #include "platform/RecordingHostBackend.h"
 #include "quorvel/util/DeviceId.h"

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
-#include "core/Server.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Server.h"
 #include "engine/Director.h"
 #include "getAccountUserList_types.h"
 #include "idl/records/Thriftserialize.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientStateFixture.h"
-#include "core/Server.h"
+#include "core/state/Server.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/util/FileManager.h"
 #include "support/ImageFixtures.h"

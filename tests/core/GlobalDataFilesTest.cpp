@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/GlobalData.h"
-#include "core/RecordFiles.h"
+#include "core/state/GlobalData.h"
+#include "core/state/RecordFiles.h"
 #include "engine/FileUtils.h"
 #include "engine/TimelineSoundSwitch.h"
 #include "quorvel/util/SoundUtils.h"

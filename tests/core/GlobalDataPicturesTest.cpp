@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/Server.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Server.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "quorvel/controls/ZelkWebImage.h"
-#include "quorvel/net/HttpManager.h"
 #include "quorvel/lists/ZelkItemData.h"
+#include "quorvel/net/HttpManager.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/Scene.h"
 #include "quorvel/util/FileManager.h"

@@ -9,8 +9,8 @@
 #include <lua.hpp>
 
 #include "ClientStateFixture.h"
-#include "core/MessageBox.h"
-#include "core/SkillColor.h"
+#include "core/base/MessageBox.h"
+#include "core/state/SkillColor.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelTTF.h"
 #include "match/APlayer.h"

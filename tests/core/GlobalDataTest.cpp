@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/SkillColor.h"
+#include "core/state/GlobalData.h"
+#include "core/state/SkillColor.h"
 #include "engine/Clock.h"
 
 namespace {

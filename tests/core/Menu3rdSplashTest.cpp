@@ -1,7 +1,7 @@
 // The channel's splash gives way to the intro screen after two seconds.
 #include <gtest/gtest.h>
 
-#include "core/Menu3rdSplash.h"
+#include "core/home/Menu3rdSplash.h"
 #include "screens/account/MenuIntro.h"
 #include "support/GameWorldFixture.h"
 

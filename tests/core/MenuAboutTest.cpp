@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuAbout.h"
 #include "core/ScreenBaseFixture.h"
+#include "core/home/MenuAbout.h"
 #include "engine/TimelineManager.h"
 #include "tools/testserver/SettingsServices.h"
 

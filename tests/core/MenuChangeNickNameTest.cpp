@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuChangeNickName.h"
-#include "core/MenuMain.h"
-#include "core/RecordFiles.h"
 #include "core/ScreenBaseFixture.h"
+#include "core/home/MenuChangeNickName.h"
+#include "core/home/MenuMain.h"
+#include "core/state/RecordFiles.h"
 #include "engine/TimelineManager.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
 #include "quorvel/controls/ZelkTutorial.h"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuChooseAvatar.h"
-#include "core/RecordFiles.h"
 #include "core/ScreenBaseFixture.h"
+#include "core/home/MenuChooseAvatar.h"
+#include "core/state/RecordFiles.h"
 #include "engine/TimelineManager.h"
 #include "getAvatarSystem_types.h"
 #include "quorvel/controls/ZelkWebImage.h"

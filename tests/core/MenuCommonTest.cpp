@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
-#include "core/MenuCommon.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MenuCommon.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelTTF.h"
 #include "getGlobalVals_types.h"

@@ -15,12 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "Account_types.h"
-#include "core/Account3rdManager.h"
-#include "core/MenuAbout.h"
-#include "core/MenuChooseAvatar.h"
-#include "core/MenuConfig.h"
-#include "core/RecordFiles.h"
 #include "core/ScreenBaseFixture.h"
+#include "core/home/MenuAbout.h"
+#include "core/home/MenuChooseAvatar.h"
+#include "core/home/MenuConfig.h"
+#include "core/state/Account3rdManager.h"
+#include "core/state/RecordFiles.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "getAccountUserList_types.h"

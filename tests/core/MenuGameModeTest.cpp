@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuGameMode.h"
 #include "core/ScreenBaseFixture.h"
+#include "core/home/MenuGameMode.h"
 #include "engine/GLProgram.h"
 #include "engine/MenuItem.h"
 #include "engine/ShaderCache.h"

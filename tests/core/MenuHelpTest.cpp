@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuHelp.h"
-#include "core/MenuMain.h"
+#include "core/home/MenuHelp.h"
+#include "core/home/MenuMain.h"
 #include "quorvel/controls/ZelkMemo.h"
 #include "support/GameWorldFixture.h"
 #include "support/LogCapture.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/MenuLevelUp.h"
-#include "core/MenuMain.h"
+#include "core/home/MenuLevelUp.h"
+#include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/util/TextManager.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/MenuMain.h"
+#include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/controls/ZelkProgressBar.h"

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "MenuMainFixture.h"
+#include "core/state/AchievementManager.h"
 #include "engine/ParticleSystem.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/util/TimeUtils.h"
-#include "screens/shop/AchievementManager.h"
 
 namespace {
 

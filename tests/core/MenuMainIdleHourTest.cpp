@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "UpkeepFixture.h"
-#include "core/MenuMain.h"
+#include "core/home/MenuMain.h"
 #include "getUserBase_types.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "tests/support/ScreenMetricsScope.h"

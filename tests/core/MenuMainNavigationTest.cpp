@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "MenuMainCallsFixture.h"
-#include "core/MenuConfig.h"
-#include "core/MenuGameMode.h"
-#include "core/MenuProfile.h"
+#include "core/home/MenuConfig.h"
+#include "core/home/MenuGameMode.h"
+#include "core/home/MenuProfile.h"
 #include "getGuildDetail_types.h"
 #include "match/Menu1By1Fight.h"
 #include "screens/modes/MenuChapterRewards.h"

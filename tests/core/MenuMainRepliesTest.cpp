@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuMainCallsFixture.h"
-#include "core/MessageBox.h"
-#include "core/VisitLog.h"
+#include "core/base/MessageBox.h"
+#include "core/base/VisitLog.h"
 #include "getCampInfos_types.h"
 #include "getFriends_types.h"
 #include "quorvel/scene/Scene.h"

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuMainFixture.h"
-#include "core/NotificationScene.h"
-#include "core/PictureNames.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/PictureNames.h"
 #include "engine/FileUtils.h"
 #include "engine/ParallaxNode.h"
 #include "quorvel/controls/Actor.h"

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuChangeNickName.h"
-#include "core/MenuChooseAvatar.h"
-#include "core/MenuConfig.h"
-#include "core/MenuProfile.h"
 #include "core/ScreenBaseFixture.h"
+#include "core/home/MenuChangeNickName.h"
+#include "core/home/MenuChooseAvatar.h"
+#include "core/home/MenuConfig.h"
+#include "core/home/MenuProfile.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/controls/ZelkWebImage.h"
 #include "tools/testserver/ProfileServices.h"

@@ -2,10 +2,10 @@
 // one to the other, one skip only, and the way home.
 #include <gtest/gtest.h>
 
-#include "core/MenuChangeNickName.h"
-#include "core/MenuGameIntro.h"
-#include "core/MenuMain.h"
-#include "core/MenuSkipTutorial.h"
+#include "core/home/MenuChangeNickName.h"
+#include "core/home/MenuGameIntro.h"
+#include "core/home/MenuMain.h"
+#include "core/home/MenuSkipTutorial.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "support/GameWorldFixture.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuCommon.h"
-#include "core/MessageBox.h"
+#include "core/base/MenuCommon.h"
+#include "core/base/MessageBox.h"
 #include "engine/FileUtils.h"
 #include "engine/LabelTTF.h"
 #include "support/GameWorldFixture.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "UpkeepFixture.h"
-#include "core/MenuMain.h"
+#include "core/home/MenuMain.h"
 #include "engine/TransitionScene.h"
 #include "getAccountUserList_types.h"
 #include "platform/FakePlugins.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "OverlayFixture.h"
-#include "core/MenuMain.h"
+#include "core/home/MenuMain.h"
 #include "engine/Random.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/RotateNode.h"

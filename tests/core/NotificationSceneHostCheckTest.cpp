@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "UpkeepFixture.h"
-#include "core/Server.h"
+#include "core/state/Server.h"
 #include "idl/records/VisitLogLiveness.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/util/DeviceId.h"

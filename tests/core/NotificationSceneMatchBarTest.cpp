@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "OverlayFixture.h"
-#include "core/MenuMain.h"
-#include "core/RecordFiles.h"
+#include "core/home/MenuMain.h"
+#include "core/state/RecordFiles.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"

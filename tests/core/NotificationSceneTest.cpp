@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "idl/records/Thriftserialize.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/TextManager.h"

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "UpkeepFixture.h"
-#include "core/MenuHelp.h"
-#include "core/MenuMain.h"
+#include "core/home/MenuHelp.h"
+#include "core/home/MenuMain.h"
 #include "getBroadcasting_types.h"
 #include "getHelp_types.h"
 #include "getTutorialFlags_types.h"

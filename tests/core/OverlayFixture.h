@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/AchievementManager.h"
+#include "core/state/GlobalData.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/TextManager.h"
-#include "screens/shop/AchievementManager.h"
 #include "support/GameWorldFixture.h"
 
 namespace coretest {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/PictureNames.h"
+#include "core/state/PictureNames.h"
 
 namespace {
 

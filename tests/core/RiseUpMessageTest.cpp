@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"
 #include "support/GameWorldFixture.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "actionAnnouncement_types.h"
-#include "core/MenuGameMode.h"
+#include "core/home/MenuGameMode.h"
 #include "getChampionships_types.h"
 #include "getGuildDetail_types.h"
 #include "getWinningQuestions_types.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/MenuCommon.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MenuCommon.h"
+#include "core/state/GlobalData.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkScript.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/Server.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Server.h"
 #include "idl/calls/CallManifest.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/MenuMain.h"
-#include "core/MessageBox.h"
-#include "core/TutorialEventHandler.h"
+#include "core/base/MessageBox.h"
+#include "core/base/TutorialEventHandler.h"
+#include "core/home/MenuMain.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkTutorial.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "OverlayFixture.h"
-#include "core/Account3rdManager.h"
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/Server.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/state/Account3rdManager.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "platform/PluginManager.h"

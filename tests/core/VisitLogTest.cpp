@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/VisitLog.h"
+#include "core/base/VisitLog.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/util/DeviceId.h"

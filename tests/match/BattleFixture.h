@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "SharedStateFixture.h"
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scheduler.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getClubTeam_types.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
-#include "core/MenuMain.h"
+#include "core/home/MenuMain.h"
 #include "match/MenuLoadingMainMenu.h"
 #include "quorvel/controls/TutorialRegistry.h"
 #include "quorvel/controls/ZelkPreloadImage.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
-#include "core/MenuLevelUp.h"
+#include "core/home/MenuLevelUp.h"
 #include "engine/LabelTTF.h"
 #include "engine/TimelineManager.h"
 #include "match/MenuMatchAnalysis.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Random.h"
 #include "match/ScriptContext.h"
 #include "quorvel/scene/LayoutLoader.h"

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "SharedStateFixture.h"
-#include "core/MenuChangeNickName.h"
-#include "core/MenuMain.h"
+#include "core/home/MenuChangeNickName.h"
+#include "core/home/MenuMain.h"
 #include "engine/Director.h"
 #include "match/PeScriptEngineInitor.h"
 #include "quorvel/controls/TutorialRegistry.h"

@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/NotificationScene.h"
-#include "core/Server.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
+#include "core/state/Server.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "platform/DeviceServices.h"

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuCommon.h"
-#include "core/NotificationScene.h"
+#include "core/base/MenuCommon.h"
+#include "core/base/NotificationScene.h"
 #include "engine/Director.h"
 
 namespace testsupport {

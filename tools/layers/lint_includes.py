@@ -7,19 +7,28 @@ Our headers are included by their path from the top folder
 ("engine/Node.h", "quorvel/lists/ZelkList.h"); generated headers by their
 bare name ("getUserBase_types.h" belongs to the layer of its IDL file; the
 call codecs, "getUserBase_codec.h", belong to calls). Each top folder is one
-layer, and a layer includes only its own headers and those of the layers it
-may use:
+layer, core/ is three (core/state, core/base; core/home is of the game), and
+a layer includes only its own headers and those of the layers it may use:
 
     engine      third-party only
     platform    engine
     records     (Thrift)
     calls       records
     quorvel     engine, platform, records, calls
-    game        quorvel and below (core/, screens/ and match/ are one target)
+    state       quorvel and below (core/state: the client state and its rules)
+    screenbase  state and below (core/base: the screen base, dialogs,
+                overlay and the screen opener; screens above it are opened
+                by name)
+    game        screenbase and below (core/home, screens/ and match/ are one
+                target: screens open each other)
     app         everything (the runner starts the loopback servers of tools/)
     tools       engine, records, calls
 
 tests/ and bench/ may include what they test, so they are not checked.
+core/ holds the folders of three layers; a file directly in core/ would be
+of the game layer. Outside code may still name core/'s headers by their
+flat paths ("core/GlobalData.h"): the build stages those for it, but they
+are no files of the tree, so our code cannot use them.
 
 Inside quorvel the folders are ordered too, from the real graph of who
 builds on whom:
@@ -52,8 +61,11 @@ LAYER_USES = {
     'records': {'records'},
     'calls': {'calls', 'records'},
     'quorvel': {'quorvel', 'engine', 'platform', 'records', 'calls'},
-    'game': {'game', 'quorvel', 'engine', 'platform', 'records', 'calls'},
-    'app': {'app', 'game', 'quorvel', 'engine', 'platform', 'records', 'calls', 'tools'},
+    'state': {'state', 'quorvel', 'engine', 'platform', 'records', 'calls'},
+    'screenbase': {'screenbase', 'state', 'quorvel', 'engine', 'platform', 'records', 'calls'},
+    'game': {'game', 'screenbase', 'state', 'quorvel', 'engine', 'platform', 'records', 'calls'},
+    'app': {'app', 'game', 'screenbase', 'state', 'quorvel', 'engine', 'platform', 'records',
+            'calls', 'tools'},
     'tools': {'tools', 'engine', 'records', 'calls'},
 }
 
@@ -64,12 +76,17 @@ FOLDER_LAYERS = [
     ('engine/', 'engine'),
     ('platform/', 'platform'),
     ('quorvel/', 'quorvel'),
+    ('core/state/', 'state'),
+    ('core/base/', 'screenbase'),
+    ('core/home/', 'game'),
     ('core/', 'game'),
     ('screens/', 'game'),
     ('match/', 'game'),
     ('app/', 'app'),
     ('tools/', 'tools'),
 ]
+
+CORE_FOLDERS = ('core/state/', 'core/base/', 'core/home/')
 
 # Not checked: they may include what they test.
 EXEMPT = ('tests/', 'bench/')
@@ -103,6 +120,17 @@ def layer_of(path):
     for prefix, layer in FOLDER_LAYERS:
         if path.startswith(prefix):
             return layer
+    return None
+
+
+def moved_core_header(root, target):
+    """The layer's path of a flat core/ path, when one of core/'s folders has it."""
+    parts = target.split('/')
+    if len(parts) != 2 or parts[0] != 'core':
+        return None
+    for folder in CORE_FOLDERS:
+        if os.path.exists(os.path.join(root, folder, parts[1])):
+            return folder + parts[1]
     return None
 
 
@@ -142,7 +170,9 @@ def check_file(root, rel, problems, used):
                                 f'from the top folder)')
                 continue
             if not os.path.exists(os.path.join(root, target)):
-                problems.append(f'{where}: no such header')
+                moved = moved_core_header(root, target)
+                problems.append(f'{where}: no such header' +
+                                (f' (it is "{moved}")' if moved else ''))
                 continue
         else:
             target_layer = generated_layer(root, target)

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/MenuHelp.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/home/MenuHelp.h"
+#include "core/state/GlobalData.h"
 #include "engine/LabelTTF.h"
 #include "getUpdatePacks_types.h"
 #include "platform/RecordingHostBackend.h"

@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/Account3rdManager.h"
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/RecordFiles.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/state/Account3rdManager.h"
+#include "core/state/GlobalData.h"
+#include "core/state/RecordFiles.h"
 #include "engine/LabelTTF.h"
 #include "engine/ShaderCache.h"
 #include "getAccountUserList_types.h"

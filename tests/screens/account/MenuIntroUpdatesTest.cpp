@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "getUpdatePacks_types.h"
 #include "quorvel/script/ScriptEngine.h"
 #include "quorvel/script/ScriptState.h"

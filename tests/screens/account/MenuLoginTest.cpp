@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "bindUser_types.h"
-#include "core/Account3rdManager.h"
+#include "core/state/Account3rdManager.h"
 #include "getAccountUserList_types.h"
 #include "login_types.h"
 #include "quorvel/util/Digest.h"

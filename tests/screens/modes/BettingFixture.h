@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/MenuCommon.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MenuCommon.h"
+#include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"

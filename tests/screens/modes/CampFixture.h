@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MenuCommon.h"
-#include "core/NotificationScene.h"
+#include "core/base/MenuCommon.h"
+#include "core/base/NotificationScene.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/util/TextManager.h"
 #include "support/GameWorldFixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/scene/Director.h"

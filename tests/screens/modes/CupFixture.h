@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GameResult_types.h"
-#include "core/ConfirmDialog.h"
+#include "core/base/ConfirmDialog.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "getChampionshipStateTime_types.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
+#include "core/state/GlobalData.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/lists/ZelkList.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "screens/modes/MenuCampBonusInfo.h"

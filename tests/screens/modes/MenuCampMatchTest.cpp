@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
+#include "core/base/ConfirmDialog.h"
 #include "quorvel/controls/ZelkWebImage.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/util/TimeUtils.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
+#include "core/base/ConfirmDialog.h"
 #include "getChampionTeamFormation_types.h"
 #include "getChampionshipResults_types.h"
 #include "getChampionshipSchedule_types.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "getChapterTimeRules_types.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/lists/ZelkHList.h"

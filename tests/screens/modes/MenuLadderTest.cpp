@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "match/AClub.h"
 #include "match/ScnPreview.h"
 #include "quorvel/controls/Actor.h"

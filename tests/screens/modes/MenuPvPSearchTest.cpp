@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "buyShield_types.h"
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "quorvel/lists/ZelkHList.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"

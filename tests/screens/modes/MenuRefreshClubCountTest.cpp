@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "refreshClubCount_types.h"
 #include "screens/modes/MenuRefreshClubCount.h"
 #include "screens/modes/MenuStage.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "match/AClub.h"
 #include "quorvel/controls/ZelkSimpleButton.h"
 #include "refreshWipeOutCount_types.h"

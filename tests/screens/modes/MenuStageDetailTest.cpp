@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "calcMatch_types.h"
-#include "core/MatchHandOff.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
+#include "core/home/MatchHandOff.h"
 #include "match/AClub.h"
 #include "match/ScnGameResultDetail.h"
 #include "match/ScnPreview.h"

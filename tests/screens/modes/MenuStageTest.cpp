@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "engine/DrawNode.h"
 #include "getClubTeam_types.h"
 #include "match/AClub.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "achievement_types.h"
-#include "screens/shop/AchievementManager.h"
+#include "core/state/AchievementManager.h"
 #include "support/LogCapture.h"
 
 namespace {

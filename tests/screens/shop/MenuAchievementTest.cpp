@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "achievement_types.h"
-#include "core/MenuLevelUp.h"
+#include "core/home/MenuLevelUp.h"
+#include "core/state/AchievementManager.h"
 #include "getAchievementReward_types.h"
 #include "quorvel/lists/ZelkGroupList.h"
 #include "quorvel/lists/ZelkItem.h"
-#include "screens/shop/AchievementManager.h"
 #include "screens/shop/MenuAchievement.h"
 #include "screens/shop/MenuFragResult.h"
 #include "screens/shop/TaskScreensFixture.h"

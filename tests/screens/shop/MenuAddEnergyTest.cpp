@@ -1,7 +1,7 @@
 // Energy for diamonds: the price of the day's purchase, the daily limit and the reply.
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
+#include "core/base/ConfirmDialog.h"
 #include "engine/TimelineManager.h"
 #include "screens/shop/MenuAddEnergy.h"
 #include "screens/shop/MenuShopDiamond.h"

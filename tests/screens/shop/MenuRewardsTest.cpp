@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "getTasks_types.h"
 #include "quorvel/base/ScreenMetrics.h"
 #include "quorvel/lists/ZelkGrid.h"

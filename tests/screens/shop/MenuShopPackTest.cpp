@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "buyPackage_types.h"
-#include "core/MenuCommon.h"
+#include "core/base/MenuCommon.h"
 #include "quorvel/controls/Actor.h"
 #include "screens/shop/MenuFragResult.h"
 #include "screens/shop/MenuShopGoodsPack.h"

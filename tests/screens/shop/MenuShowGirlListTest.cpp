@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Server.h"
+#include "core/state/Server.h"
 #include "engine/Random.h"
 #include "getShowGirlList_types.h"
 #include "getVoteGirlInfo_types.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "engine/LabelTTF.h"
 #include "getTasks_types.h"
 #include "quorvel/controls/Actor.h"

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/ConfirmDialog.h"
-#include "core/GlobalData.h"
-#include "core/MenuCommon.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MenuCommon.h"
+#include "core/base/MessageBox.h"
+#include "core/state/GlobalData.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/base/ScreenMetrics.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuMain.h"
+#include "core/home/MenuMain.h"
 #include "quorvel/scene/Director.h"
 #include "screens/social/AnnouncementRows.h"
 #include "screens/social/MenuAnnouncements.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
+#include "core/base/ConfirmDialog.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkCheckBox.h"

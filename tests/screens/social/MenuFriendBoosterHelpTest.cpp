@@ -9,7 +9,7 @@
 #include "boostFriend_types.h"
 #include "buySlot_types.h"
 #include "callHelp_types.h"
-#include "core/MenuLevelUp.h"
+#include "core/home/MenuLevelUp.h"
 #include "getBoosters_types.h"
 #include "getFriendsCallingHelp_types.h"
 #include "tests/screens/social/FriendsFixture.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "calcMatch_types.h"
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "getPvPMatchDetail_types.h"
 #include "getPvPMatchLog_types.h"
 #include "getUserBriefBase_types.h"

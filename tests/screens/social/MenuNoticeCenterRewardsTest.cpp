@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "getChampionshipRewardList_types.h"
 #include "getGamblingRewardList_types.h"
 #include "receiveChampionshipReward_types.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "engine/LabelTTF.h"
 #include "getMails_types.h"
 #include "getPvPMatchLog_types.h"

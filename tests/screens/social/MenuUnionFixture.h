@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "confirmJoinGuild_types.h"
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "createGuild_types.h"
 #include "engine/TimelineManager.h"
 #include "getChampionships_types.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "quorvel/controls/Actor.h"
 #include "screens/social/MenuLeaderboard.h"
 #include "screens/social/MenuUnionFormation.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "getGuildDetail_types.h"
 #include "getLeaderBoard_types.h"
 #include "getUserBriefPlayers_types.h"

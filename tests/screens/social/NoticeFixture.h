@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "announcement_types.h"
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/FileUtils.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkList.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "engine/LabelTTF.h"
 #include "screens/squad/MenuStorage.h"
 #include "tests/screens/squad/FormationFixture.h"

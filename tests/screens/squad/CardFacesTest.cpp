@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Server.h"
+#include "core/state/Server.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/Random.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/util/TextManager.h"

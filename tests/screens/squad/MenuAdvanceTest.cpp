@@ -8,8 +8,8 @@
 
 #include "advanceItem_types.h"
 #include "advance_types.h"
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "engine/AudioEngine.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkHList.h"

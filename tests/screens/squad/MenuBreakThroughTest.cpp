@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "breakthrough_types.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "engine/AudioEngine.h"
 #include "engine/GLProgram.h"
 #include "engine/ShaderCache.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MenuMain.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
+#include "core/home/MenuMain.h"
 #include "engine/AudioEngine.h"
 #include "rankUp_types.h"
 #include "screens/modes/MenuChapter.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkControl.h"

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "copyPlayer_types.h"
-#include "core/MenuMain.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
+#include "core/home/MenuMain.h"
 #include "disassemblyPlayers_types.h"
 #include "getTargetClub_types.h"
 #include "quorvel/controls/Actor.h"

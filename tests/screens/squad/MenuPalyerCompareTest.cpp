@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GlobalData.h"
-#include "core/PlayerAbilityTypes.h"
+#include "core/state/GlobalData.h"
+#include "core/state/PlayerAbilityTypes.h"
 #include "engine/GLProgram.h"
 #include "engine/ShaderCache.h"
 #include "quorvel/controls/Actor.h"

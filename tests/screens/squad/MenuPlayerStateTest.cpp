@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "buyStimulant_types.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "formUp_types.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/net/HttpManager.h"

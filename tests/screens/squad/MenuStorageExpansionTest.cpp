@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "engine/Node.h"
 #include "increaseBag_types.h"
 #include "quorvel/net/HttpManager.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/controls/ZelkWebImage.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "engine/AudioEngine.h"
 #include "levelUpSoul_types.h"
 #include "levelUp_types.h"

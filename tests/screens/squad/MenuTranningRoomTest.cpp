@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "cancelTrain_types.h"
-#include "core/ConfirmDialog.h"
-#include "core/MessageBox.h"
+#include "core/base/ConfirmDialog.h"
+#include "core/base/MessageBox.h"
 #include "instantTrain_types.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkHList.h"

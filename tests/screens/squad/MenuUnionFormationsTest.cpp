@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "buyFormation_types.h"
-#include "core/MessageBox.h"
+#include "core/base/MessageBox.h"
 #include "engine/LabelTTF.h"
 #include "engine/TimelineManager.h"
 #include "quorvel/base/ScreenMetrics.h"

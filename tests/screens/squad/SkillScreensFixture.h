@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/TimelineManager.h"
 #include "idl/records/Thriftserialize.h"
 #include "quorvel/base/AnimationPlayer.h"

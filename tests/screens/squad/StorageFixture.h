@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalData.h"
+#include "core/state/GlobalData.h"
 #include "engine/TimelineManager.h"
 #include "platform/AnalyticsSdk.h"
 #include "platform/RecordingAnalyticsSdk.h"
