@@ -14,6 +14,7 @@
 #include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/TextManager.h"
 #include "receiveCampRewards_types.h"
+#include "screens/modes/MatchReply.h"
 #include "screens/modes/MenuCampBonusInfo.h"
 #include "screens/modes/MenuCampChoose.h"
 #include "screens/modes/MenuCampMatch.h"
@@ -27,7 +28,6 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-constexpr int kMatchAchievementBit = 0x40;
 constexpr int kNoRewardsText = 1449;
 constexpr int kClearCoolDownQuestion = 1448;
 constexpr int kSwitchCampQuestion = 1447;
@@ -66,22 +66,9 @@ void MenuCampMatch::startMatch(bool boosted) {
 }
 
 void MenuCampMatch::onMatchReply(HttpResponce* record) {
-    hideWebHint();
     tr::calcMatch::Response reply;
-    record->deserialize(&reply);
-    int result = reply.Result;
-    if (result < 0) {
-        confirmWebResponceFail(reply.Message, result, record);
-        return;
-    }
-    // The match call drops the achievement bit without the check.
-    if ((result & kMatchAchievementBit) != 0) result -= kMatchAchievementBit;
-    // Without the match record and the user base a default user base
-    // would replace the real one.
-    if (!MatchHandOff::isPlayable(reply)) {
-        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
-        return;
-    }
+    int result = 0;
+    if (readMatchReply(*this, record, reply, result) != MatchReplyOutcome::Playable) return;
     GlobalData* data = GlobalData::sharedGlobalData();
     const int rouseCost = getIntValues()[kRouseCostKey];
     MatchHandOff handOff(reply);

@@ -29,6 +29,7 @@
 #include "quorvel/util/TextManager.h"
 #include "quorvel/util/TimeUtils.h"
 #include "receiveReputation_types.h"
+#include "screens/modes/MatchReply.h"
 #include "screens/modes/MenuLadderExchange.h"
 #include "screens/modes/MenuLadderHistory.h"
 #include "screens/modes/MenuLadderRule.h"
@@ -41,7 +42,6 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-constexpr int kMatchAchievementBit = 0x40;
 constexpr int kOpponentRankText = 264;
 constexpr int kRankText = 265;
 constexpr int kUnrankedText = 266;
@@ -400,22 +400,16 @@ void MenuLadder::onHistoryReply(HttpResponce* record) {
 }
 
 void MenuLadder::onMatch(HttpResponce* record) {
-    hideWebHint();
     tr::calcMatch::Response reply;
-    record->deserialize(&reply);
-    int result = reply.Result;
-    if (result < 0) {
-        confirmWebResponceFail(reply.Message, result, record);
-        return;
-    }
-    // The match call drops the achievement bit without the check.
-    if ((result & kMatchAchievementBit) != 0) result -= kMatchAchievementBit;
-    // Without the match record and the user base a default user base
-    // would replace the real one.
-    if (!MatchHandOff::isPlayable(reply)) {
-        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
-        showContent();
-        return;
+    int result = 0;
+    switch (readMatchReply(*this, record, reply, result)) {
+        case MatchReplyOutcome::Failed:
+            return;
+        case MatchReplyOutcome::NotPlayable:
+            showContent();
+            return;
+        case MatchReplyOutcome::Playable:
+            break;
     }
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("LADDER_CHALLENGE_COUNT");
     GlobalData* data = GlobalData::sharedGlobalData();

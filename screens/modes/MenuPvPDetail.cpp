@@ -8,7 +8,6 @@
 #include "core/AnalyticsManager.h"
 #include "core/GlobalData.h"
 #include "core/MatchHandOff.h"
-#include "core/MessageBox.h"
 #include "core/Saturate.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -24,6 +23,7 @@
 #include "quorvel/util/ActionRoundBy.h"
 #include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/TextManager.h"
+#include "screens/modes/MatchReply.h"
 #include "screens/squad/MenuStorage.h"
 #include "searchOpConfirm_types.h"
 
@@ -37,7 +37,6 @@ namespace tr = kickvale::transport;
 constexpr const char* kTick = "pvpDetailTick";
 // The key the library's screen schedules its per-frame step under.
 constexpr const char* kFrameStep = "scheduleUpdate";
-constexpr int kMatchAchievementBit = 0x40;
 constexpr float kCardScale = 0.4f;
 
 std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
@@ -332,20 +331,9 @@ void MenuPvPDetail::onChallenge(engine::Ref*) {
 
 void MenuPvPDetail::onMatch(HttpResponce* record) {
     challenging_ = false;
-    hideWebHint();
     tr::calcMatch::Response reply;
-    record->deserialize(&reply);
-    int result = reply.Result;
-    if (result < 0) {
-        confirmWebResponceFail(reply.Message, result, record);
-        return;
-    }
-    // The match call drops the achievement bit without the check.
-    if ((result & kMatchAchievementBit) != 0) result -= kMatchAchievementBit;
-    if (!MatchHandOff::isPlayable(reply)) {
-        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
-        return;
-    }
+    int result = 0;
+    if (readMatchReply(*this, record, reply, result) != MatchReplyOutcome::Playable) return;
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("PVP_COUNT");
     GlobalData* data = GlobalData::sharedGlobalData();
     MatchHandOff handOff(reply);

@@ -11,7 +11,6 @@
 #include "core/GlobalData.h"
 #include "core/MatchHandOff.h"
 #include "core/MenuLevelUp.h"
-#include "core/MessageBox.h"
 #include "core/Saturate.h"
 #include "core/ScreenLayout.h"
 #include "engine/Director.h"
@@ -29,6 +28,7 @@
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/TextManager.h"
+#include "screens/modes/MatchReply.h"
 #include "screens/modes/MenuRefreshClubCount.h"
 #include "screens/squad/MenuFormation.h"
 #include "screens/squad/MenuGoodsDetail.h"
@@ -41,7 +41,6 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-constexpr int kMatchAchievementBit = 0x40;
 constexpr int kRewardTag = 0;
 constexpr float kHiddenY = -10240.f;
 constexpr float kCardScale = 0.4f;
@@ -340,22 +339,9 @@ void MenuStageDetail::reportChallenge(const ks::GameResult& result) {
 }
 
 void MenuStageDetail::onMatch(HttpResponce* record) {
-    hideWebHint();
     tr::calcMatch::Response reply;
-    record->deserialize(&reply);
-    int result = reply.Result;
-    if (result < 0) {
-        confirmWebResponceFail(reply.Message, result, record);
-        return;
-    }
-    // The match call drops the achievement bit without the check.
-    if ((result & kMatchAchievementBit) != 0) result -= kMatchAchievementBit;
-    // A match needs its record and the user base after it; without them a
-    // default user base would replace the real one.
-    if (!MatchHandOff::isPlayable(reply)) {
-        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
-        return;
-    }
+    int result = 0;
+    if (readMatchReply(*this, record, reply, result) != MatchReplyOutcome::Playable) return;
     reportChallenge(reply.MatchResult);
     GlobalData* data = GlobalData::sharedGlobalData();
     const int stageId = data->getCurrentStageId();
@@ -371,7 +357,8 @@ void MenuStageDetail::onMatch(HttpResponce* record) {
         data->insertGoodsToBag(reply.GoodsGot);
     };
     handOff.beforeReplayFlags = [data, &reply] {
-        data->setDeltaSoftMoney(differenceOf(reply.UserBase.SoftMoney, reply.oldUserBase.SoftMoney));
+        data->setDeltaSoftMoney(
+            differenceOf(reply.UserBase.SoftMoney, reply.oldUserBase.SoftMoney));
     };
     handOff.lastUpdates = [data, &reply] { data->setSurpassCount(reply.surpassCount); };
     handOff.run();
