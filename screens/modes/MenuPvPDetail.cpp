@@ -21,9 +21,9 @@
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/ActionRoundBy.h"
-#include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/TextManager.h"
 #include "screens/modes/MatchReply.h"
+#include "screens/modes/OpponentCards.h"
 #include "screens/squad/MenuStorage.h"
 #include "searchOpConfirm_types.h"
 
@@ -37,7 +37,6 @@ namespace tr = kickvale::transport;
 constexpr const char* kTick = "pvpDetailTick";
 // The key the library's screen schedules its per-frame step under.
 constexpr const char* kFrameStep = "scheduleUpdate";
-constexpr float kCardScale = 0.4f;
 
 std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
 
@@ -201,19 +200,7 @@ void MenuPvPDetail::initFormation(int formationId,
             player.__set_Profile(brief.Profile);
             auto known = dictionary.find(brief.UniqueID);
             if (known != dictionary.end()) player.__set_Property(known->second.Property);
-            const engine::Vec2 world =
-                marker->getParent() != nullptr
-                    ? marker->getParent()->convertToWorldSpace(marker->getPosition())
-                    : marker->getPosition();
-            engine::Node* slot = engine::Node::create();
-            slot->setPosition(layer->convertToNodeSpace(world));
-            layer->addChild(slot);
-            if (QuorvelLib::Actor* card =
-                    MenuStorage::setPlayerCard(this, slot, player, true, true, false, false)) {
-                card->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-                card->setScale(kCardScale);
-                QuorvelLib::flowNode(card, 2.f, 0.5f);
-            }
+            placeOpponentCard(this, layer, marker, player);
         }
     }
     setLabel(holder, "curFormation", name);

@@ -26,10 +26,10 @@
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/TextManager.h"
 #include "screens/modes/MatchReply.h"
 #include "screens/modes/MenuRefreshClubCount.h"
+#include "screens/modes/OpponentCards.h"
 #include "screens/squad/MenuFormation.h"
 #include "screens/squad/MenuGoodsDetail.h"
 #include "screens/squad/MenuStorage.h"
@@ -43,7 +43,6 @@ namespace tr = kickvale::transport;
 
 constexpr int kRewardTag = 0;
 constexpr float kHiddenY = -10240.f;
-constexpr float kCardScale = 0.4f;
 
 std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
 
@@ -179,19 +178,7 @@ void MenuStageDetail::initFormation() {
             engine::log("stage detail: a position of the opponent has no marker or no player");
             continue;
         }
-        const engine::Vec2 world =
-            marker->getParent() != nullptr
-                ? marker->getParent()->convertToWorldSpace(marker->getPosition())
-                : marker->getPosition();
-        engine::Node* slot = engine::Node::create();
-        slot->setPosition(layer->convertToNodeSpace(world));
-        layer->addChild(slot);
-        if (QuorvelLib::Actor* card =
-                MenuStorage::setPlayerCard(this, slot, player->second, true, true, false, false)) {
-            card->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-            card->setScale(kCardScale);
-            QuorvelLib::flowNode(card, 2.f, 0.5f);
-        }
+        placeOpponentCard(this, layer, marker, player->second);
     }
 }
 
