@@ -19,6 +19,7 @@
 #include "quorvel/util/SoundUtils.h"
 #include "quorvel/util/StringUtils.h"
 #include "screens/squad/CardFlipEffect.h"
+#include "screens/squad/FloatingCard.h"
 #include "screens/squad/MenuChooseAdvancePlayer.h"
 #include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuStorage.h"
@@ -102,21 +103,9 @@ const ks::structAdvanceItem* MenuAdvance::stepFor(int advance) {
     return found == steps.end() ? nullptr : &found->second;
 }
 
-MenuAdvance::MenuAdvance() {
-    floatingCard_ = QuorvelLib::Actor::create(kCardFile, nullptr);
-    if (floatingCard_ != nullptr) {
-        floatingCard_->setAnchorPoint(kCentred);
-        floatingCard_->retain();
-    }
-}
+MenuAdvance::MenuAdvance() { floatingCard_ = floatingcard::hold(kCardFile); }
 
-MenuAdvance::~MenuAdvance() {
-    if (floatingCard_ != nullptr) {
-        floatingCard_->stopAllActions();
-        floatingCard_->removeFromParentAndCleanup(true);
-        floatingCard_->release();
-    }
-}
+MenuAdvance::~MenuAdvance() { floatingcard::release(floatingCard_); }
 
 bool MenuAdvance::onInit() {
     if (!MenuPlayerUpdate::onInit()) return false;

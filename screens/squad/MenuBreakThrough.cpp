@@ -14,6 +14,7 @@
 #include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/SoundUtils.h"
 #include "screens/squad/CardFlipEffect.h"
+#include "screens/squad/FloatingCard.h"
 #include "screens/squad/MenuStorage.h"
 #include "screens/squad/SquadControls.h"
 
@@ -50,20 +51,10 @@ MenuBreakThrough::MenuBreakThrough() {
     targetId_ = data()->getBreakThroughPlayerId();
     if (ks::Player* card = target()) player_ = *card;
     stepCode_ = player_.Rank * 10;
-    floatingCard_ = QuorvelLib::Actor::create(kCardFile, nullptr);
-    if (floatingCard_ != nullptr) {
-        floatingCard_->setAnchorPoint(kCentred);
-        floatingCard_->retain();
-    }
+    floatingCard_ = floatingcard::hold(kCardFile);
 }
 
-MenuBreakThrough::~MenuBreakThrough() {
-    if (floatingCard_ != nullptr) {
-        floatingCard_->stopAllActions();
-        floatingCard_->removeFromParentAndCleanup(true);
-        floatingCard_->release();
-    }
-}
+MenuBreakThrough::~MenuBreakThrough() { floatingcard::release(floatingCard_); }
 
 ks::Player* MenuBreakThrough::target() {
     auto& players = data()->getUserTeam().Players;
