@@ -8,6 +8,7 @@
 #include "core/MatchHandOff.h"
 #include "core/MessageBox.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "getCampRewardsCount_types.h"
 #include "quorvel/scene/Director.h"
@@ -31,10 +32,6 @@ namespace tr = kickvale::transport;
 constexpr int kNoRewardsText = 1449;
 constexpr int kClearCoolDownQuestion = 1448;
 constexpr int kSwitchCampQuestion = 1447;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 }  // namespace
 
@@ -90,7 +87,8 @@ void MenuCampMatch::onMatchReply(HttpResponce* record) {
 void MenuCampMatch::onRevive(engine::Ref*) {
     const int cost = GlobalData::sharedGlobalData()->getMyCamp().ClearCDCost;
     if (!checkIsDiamondEnough(nullptr, cost, true)) return;
-    const std::string question = QuorvelLib::safe_format(textOf(kClearCoolDownQuestion), {cost});
+    const std::string question =
+        QuorvelLib::safe_format(ui::textOf(kClearCoolDownQuestion), {cost});
     MessageBox::showYesNo("", question.c_str(), this, &MenuCampMatch::onClearCDTime, nullptr);
 }
 
@@ -104,12 +102,12 @@ void MenuCampMatch::onClearCDTime(engine::Ref*) {
 void MenuCampMatch::onSwitchCamp(engine::Ref*) {
     const int price = GlobalData::sharedGlobalData()->getGlobalVals().ChangeCampCostHardMoney;
     if (!checkIsDiamondEnough(nullptr, price, true)) return;
-    const std::string question = QuorvelLib::safe_format(textOf(kSwitchCampQuestion), {price});
+    const std::string question = QuorvelLib::safe_format(ui::textOf(kSwitchCampQuestion), {price});
     MessageBox::showYesNo("", question.c_str(), this, &MenuCampMatch::onChooseCamp, nullptr);
 }
 
 void MenuCampMatch::onChooseCamp(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(MenuCampChoose::create());
 }
 
@@ -130,7 +128,7 @@ void MenuCampMatch::onRewardsCount(HttpResponce* record) {
         setCountRedPoint("rewardCount", reply.RewardCount);
     }
     if (reply.RewardCount <= 0) {
-        showAutoReleseMsgBox(textOf(kNoRewardsText), RiseUpMsgText);
+        showAutoReleseMsgBox(ui::textOf(kNoRewardsText), RiseUpMsgText);
         return;
     }
     tr::receiveCampRewards::Request request;
@@ -155,17 +153,17 @@ void MenuCampMatch::onRewardsReceived(HttpResponce* record) {
     data->setCampRewardCount(0.f);
     setCountRedPoint("rewardCount", 0);
     MenuFragResult::setRewards(rewards);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFragResult::create());
 }
 
 void MenuCampMatch::onRewardsPreview(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuCampBonusInfo::create());
 }
 
 void MenuCampMatch::onVIP(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuVIP::create());
 }
 

@@ -9,6 +9,7 @@
 #include "core/GlobalData.h"
 #include "core/MatchHandOff.h"
 #include "core/Saturate.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -38,14 +39,6 @@ constexpr const char* kTick = "pvpDetailTick";
 // The key the library's screen schedules its per-frame step under.
 constexpr const char* kFrameStep = "scheduleUpdate";
 
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
-
 int amountOf(const std::map<tr::searchOpponent::WinLose::type,
                             std::map<tr::searchOpponent::FansMoney::type, int32_t>>& info,
              tr::searchOpponent::WinLose::type side, tr::searchOpponent::FansMoney::type what) {
@@ -70,7 +63,7 @@ bool MenuPvPDetail::onInit() {
     GlobalData* data = GlobalData::sharedGlobalData();
     searchCost_ = clampTo<int>(static_cast<int64_t>(data->getGlobalVals().SearchOpSoftCost) *
                                data->getUserbase().Level);
-    setLabel(this, "cost", std::to_string(searchCost_));
+    ui::setLabel(this, "cost", std::to_string(searchCost_));
     detailNode_ = getControlByName("opDetailNode");
     if (engine::Node* magnifier = getControlByName("magnifier")) {
         magnifier->runAction(engine::RepeatForever::create(
@@ -139,7 +132,7 @@ void MenuPvPDetail::onSearchReply(HttpResponce* record) {
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("PVP_SEARCH_COUNT");
     if (reply.Result != 0) {
         playActionWithTimes("error", 1);
-        setLabel(this, "errorMsg", reply.Message);
+        ui::setLabel(this, "errorMsg", reply.Message);
         return;
     }
     opponent_ = reply;
@@ -154,23 +147,23 @@ void MenuPvPDetail::onSearchReply(HttpResponce* record) {
 void MenuPvPDetail::showOpponentInfo() {
     playActionWithTimes("opDetail", 1);
     const ks::structUserBriefBase& base = opponent_.opponentBriefInfo.UserBriefBase;
-    setLabel(this, "userName", base.Name);
-    setLabel(this, "level", std::to_string(base.Level));
-    setLabel(this, "coin", std::to_string(base.SoftMoney));
-    setLabel(this, "fans", std::to_string(base.Fans));
+    ui::setLabel(this, "userName", base.Name);
+    ui::setLabel(this, "level", std::to_string(base.Level));
+    ui::setLabel(this, "coin", std::to_string(base.SoftMoney));
+    ui::setLabel(this, "fans", std::to_string(base.Fans));
     GlobalData::sharedGlobalData()->setAvatar(base.Profile.c_str(), this, nullptr);
     using WL = tr::searchOpponent::WinLose;
     using FM = tr::searchOpponent::FansMoney;
     const auto& info = opponent_.myWinLoseInfo;
-    setLabel(this, "earnFans", "+" + std::to_string(amountOf(info, WL::WIN, FM::FANS)));
-    setLabel(this, "earnCoin", "+" + std::to_string(amountOf(info, WL::WIN, FM::MONEY)));
-    setLabel(this, "lostFans", std::to_string(amountOf(info, WL::LOSE, FM::FANS)));
-    setLabel(this, "lostCoin", std::to_string(amountOf(info, WL::LOSE, FM::MONEY)));
+    ui::setLabel(this, "earnFans", "+" + std::to_string(amountOf(info, WL::WIN, FM::FANS)));
+    ui::setLabel(this, "earnCoin", "+" + std::to_string(amountOf(info, WL::WIN, FM::MONEY)));
+    ui::setLabel(this, "lostFans", std::to_string(amountOf(info, WL::LOSE, FM::FANS)));
+    ui::setLabel(this, "lostCoin", std::to_string(amountOf(info, WL::LOSE, FM::MONEY)));
     initFormation(opponent_.opponentBriefInfo.TeamFormationId,
                   opponent_.opponentBriefInfo.UserPlayersBrief);
     setDropOutList();
     countdown_ = static_cast<float>(kCountdown);
-    setLabel(this, "timer", std::to_string(kCountdown));
+    ui::setLabel(this, "timer", std::to_string(kCountdown));
 }
 
 void MenuPvPDetail::initFormation(int formationId,
@@ -203,7 +196,7 @@ void MenuPvPDetail::initFormation(int formationId,
             placeOpponentCard(this, layer, marker, player);
         }
     }
-    setLabel(holder, "curFormation", name);
+    ui::setLabel(holder, "curFormation", name);
 }
 
 void MenuPvPDetail::setDropOutList() {
@@ -276,9 +269,9 @@ void MenuPvPDetail::onCardGoods(engine::Ref* sender, unsigned) {
 }
 
 void MenuPvPDetail::setLockedCardNumAndCost(int cost, int count) {
-    setLabel(this, "diamondUsed", std::to_string(cost));
+    ui::setLabel(this, "diamondUsed", std::to_string(cost));
     const int cap = GlobalData::sharedGlobalData()->getGlobalVals().LockPiecesCount;
-    setLabel(this, "LockedNum", std::to_string(count) + " / " + std::to_string(cap));
+    ui::setLabel(this, "LockedNum", std::to_string(count) + " / " + std::to_string(cap));
     if (engine::Node* costs = getControlByName("nodeCost")) costs->setVisible(count > 0);
     if (engine::Node* hint = getControlByName("lblClickToLock")) hint->setVisible(count == 0);
 }
@@ -287,11 +280,11 @@ void MenuPvPDetail::scheduleUpdate(float) {
     if (detailNode_ == nullptr || !detailNode_->isVisible() || challenging_) return;
     countdown_ -= 1.f;
     if (countdown_ < 0.f) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::popScene();
         return;
     }
-    setLabel(this, "timer", std::to_string(static_cast<int>(countdown_)));
+    ui::setLabel(this, "timer", std::to_string(static_cast<int>(countdown_)));
 }
 
 void MenuPvPDetail::onTeamDetail(engine::Ref* sender) {
@@ -342,7 +335,7 @@ void MenuPvPDetail::solveFailed(HttpResponce* record) {
     if (isReplyOf(record, kSearchOpponent)) {
         searching_ = false;
         playActionWithTimes("error", 1);
-        setLabel(this, "errorMsg", textOf(kSearchFailedText));
+        ui::setLabel(this, "errorMsg", ui::textOf(kSearchFailedText));
         return;
     }
     if (isReplyOf(record, kSearchOpConfirm)) return;
@@ -355,7 +348,7 @@ void MenuPvPDetail::solveFailed(HttpResponce* record) {
 }
 
 void MenuPvPDetail::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -13,6 +13,7 @@
 #include "core/MenuLevelUp.h"
 #include "core/Saturate.h"
 #include "core/ScreenLayout.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
@@ -43,14 +44,6 @@ namespace tr = kickvale::transport;
 
 constexpr int kRewardTag = 0;
 constexpr float kHiddenY = -10240.f;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
 
 ks::clubInfo* currentStage() {
     GlobalData* data = GlobalData::sharedGlobalData();
@@ -97,16 +90,16 @@ bool MenuStageDetail::onInit() {
     GlobalData* data = GlobalData::sharedGlobalData();
     const ks::MatchMode::type mode = data->getCurGameMode();
     const ks::ClubBase& club = data->getClubBase();
-    setLabel(this, "mode", textOf(modeText(mode)));
+    ui::setLabel(this, "mode", ui::textOf(modeText(mode)));
     if (const ks::clubInfo* stage = currentStage()) {
-        setLabel(this, "name", stage->StageName);
-        setLabel(this, "teamName", stage->Name);
+        ui::setLabel(this, "name", stage->StageName);
+        ui::setLabel(this, "teamName", stage->Name);
     }
-    setLabel(this, "desc", club.Brief);
-    setLabel(this, "hpCost", std::to_string(club.EnergyNeed));
-    setLabel(this, "exp", std::to_string(club.Exp));
+    ui::setLabel(this, "desc", club.Brief);
+    ui::setLabel(this, "hpCost", std::to_string(club.EnergyNeed));
+    ui::setLabel(this, "exp", std::to_string(club.Exp));
     if (!club.IsSoftMoneyCard && club.SoftMoney > 0) {
-        setLabel(this, "coin", std::to_string(club.SoftMoney));
+        ui::setLabel(this, "coin", std::to_string(club.SoftMoney));
     } else if (engine::Node* coins = getControlByName("nodeSoftMoney")) {
         coins->setVisible(false);
     }
@@ -148,9 +141,9 @@ void MenuStageDetail::initOppoPlayerList() {
     ks::Userteam& team = opponent->getTeamData();
     auto formation = team.Formations.find(team.CurrentFormationId);
     ks::TeamFormation empty;
-    setLabel(this, "needStrength",
-             std::to_string(neededStrength(data->getTeamStrength(
-                 team, formation != team.Formations.end() ? formation->second : empty))));
+    ui::setLabel(this, "needStrength",
+                 std::to_string(neededStrength(data->getTeamStrength(
+                     team, formation != team.Formations.end() ? formation->second : empty))));
 }
 
 void MenuStageDetail::initFormation() {
@@ -168,7 +161,7 @@ void MenuStageDetail::initFormation() {
     auto* positions = holder->getControlByName<QuorvelLib::Actor>("actorPos");
     engine::Node* layer = holder->getControlByName("realCardLayer");
     if (positions != nullptr) positions->playActionWithTimes(name, 1);
-    setLabel(holder, "curFormation", name);
+    ui::setLabel(holder, "curFormation", name);
     if (positions == nullptr || layer == nullptr) return;
     for (const auto& place : formation->second.TeamPositions.position2players) {
         if (place.second < 0) continue;
@@ -228,7 +221,7 @@ void MenuStageDetail::onListDataBind(engine::Ref* sender) {
         reward->addChild(widget, 0, kRewardTag);
     }
     widget->playActionWithTimes(kDropLooks[id].timeline, 1);
-    setLabel(widget, "name", textOf(kDropLooks[id].caption));
+    ui::setLabel(widget, "name", ui::textOf(kDropLooks[id].caption));
     if (engine::Node* num = widget->getControlByName("num")) num->setVisible(false);
 }
 
@@ -238,9 +231,9 @@ void MenuStageDetail::onEnterExt() {
     ks::Userteam& team = data->getUserTeam();
     auto formation = team.Formations.find(team.CurrentFormationId);
     ks::TeamFormation empty;
-    setLabel(this, "curTeamStrength",
-             std::to_string(data->getTeamStrength(
-                 team, formation != team.Formations.end() ? formation->second : empty)));
+    ui::setLabel(this, "curTeamStrength",
+                 std::to_string(data->getTeamStrength(
+                     team, formation != team.Formations.end() ? formation->second : empty)));
     const ks::ClubBase& club = data->getClubBase();
     const int limit = dailyLimitOf(club.DailyLimit);
     if (auto* count = getControlByName<engine::LabelTTF>("todyCount")) {
@@ -252,7 +245,7 @@ void MenuStageDetail::onEnterExt() {
     updateWipeOutCount();
     if (data->getUserbase().Level != rememberedLevel_) {
         rememberedLevel_ = data->getUserbase().Level;
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(MenuLevelUp::create());
     }
 }
@@ -262,10 +255,10 @@ void MenuStageDetail::onChallenge(engine::Ref* sender) {
     const ks::ClubBase& club = data->getClubBase();
     if (club.DailyCount >= dailyLimitOf(club.DailyLimit)) {
         if (data->getCurGameMode() == ks::MatchMode::MODE_EVENT) {
-            ConfirmDialog::confirm("", textOf(kNoAttemptsText).c_str(), ConfirmDialog::kOk, this, 0,
-                                   0);
+            ConfirmDialog::confirm("", ui::textOf(kNoAttemptsText).c_str(), ConfirmDialog::kOk,
+                                   this, 0, 0);
         } else {
-            setTouch(false);
+            ui::setTouch(false);
             QuorvelLib::Director::pushScene(MenuRefreshClubCount::create());
         }
         return;
@@ -307,10 +300,10 @@ void MenuStageDetail::reportChallenge(const ks::GameResult& result) {
     AnalyticsManager* analytics = AnalyticsManager::sharedAnalyticsManager();
     analytics->onEventNP("PLAY_STORY_MODE");
     QuorvelLib::ZelkTutorial::setTutorialParam("HasStartMatch", 1);
-    const std::string mode = textOf(modeText(data->getCurGameMode()));
+    const std::string mode = ui::textOf(modeText(data->getCurGameMode()));
     const std::string chapter = "C-" + std::to_string(data->getCurChapter());
     const std::string stage = "L-" + std::to_string(data->getCurStage());
-    const std::string k1 = textOf(413), k2 = textOf(414), k3 = textOf(415);
+    const std::string k1 = ui::textOf(413), k2 = ui::textOf(414), k3 = ui::textOf(415);
     analytics->onEvent("STORY_CHALLENGE_COUNT", {k1.c_str(), mode.c_str(), k2.c_str(),
                                                  chapter.c_str(), k3.c_str(), stage.c_str()});
     if (data->getCurrentStageId() < data->getNextStageId()) return;
@@ -353,7 +346,7 @@ void MenuStageDetail::onMatch(HttpResponce* record) {
 
 void MenuStageDetail::onTeam(engine::Ref*) {
     GlobalData::sharedGlobalData()->setCurFormationType(0);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFormation::create());
 }
 
@@ -364,7 +357,7 @@ void MenuStageDetail::onTeamDetail(engine::Ref* sender) {
 }
 
 void MenuStageDetail::onDetail(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(ScnGameResultDetail::create());
 }
 
@@ -376,12 +369,12 @@ void MenuStageDetail::onCardGoods(engine::Ref* sender, unsigned) {
     if (row == nullptr || row->getGUID() < 0 || static_cast<size_t>(row->getGUID()) >= goods.size())
         return;
     data->setCurGoods(goods[static_cast<size_t>(row->getGUID())]);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuGoodsDetail::create());
 }
 
 void MenuStageDetail::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -3,6 +3,7 @@
 #include "breakthrough_types.h"
 #include "core/GlobalData.h"
 #include "core/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "quorvel/base/ScreenMetrics.h"
@@ -30,8 +31,6 @@ constexpr int kResultLeave = 1;
 const engine::Vec2 kCentred(0.5f, 0.5f);
 
 GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 int codeOf(const ks::Player& player) { return player.Rank * 10 + player.BT; }
 
@@ -84,7 +83,7 @@ void MenuBreakThrough::registerCallBackFuncs() {
 }
 
 void MenuBreakThrough::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -104,7 +103,7 @@ void MenuBreakThrough::onListDataBind(engine::Ref* sender) {
         drawCard(this, slot, *card, false, static_cast<int>(targetId_));
         currentCardCell_ = cell;
         if (floatingCard_ == nullptr || floatingCard_->getParent() == nullptr)
-            squad::setVisible(cell, "nodeScale", true);
+            ui::showControl(cell, "nodeScale", true);
     } else if (preview.Rank == rank && preview.BT == bt) {
         drawCard(this, slot, preview, false, 0);
     } else {
@@ -175,9 +174,9 @@ void MenuBreakThrough::playEffect() {
     squad::runCardFlip(
         floatingCard_, [this] { onFlipEffect(); }, [this] { onStarEffect(); },
         [this] { onNewPos(); });
-    squad::setVisible(this, "effectLayer", true);
-    squad::setVisible(this, "btnNothing", true);
-    if (currentCardCell_ != nullptr) squad::setVisible(currentCardCell_, "nodeScale", false);
+    ui::showControl(this, "effectLayer", true);
+    ui::showControl(this, "btnNothing", true);
+    if (currentCardCell_ != nullptr) ui::showControl(currentCardCell_, "nodeScale", false);
 }
 
 void MenuBreakThrough::onFlipEffect() {
@@ -214,9 +213,9 @@ void MenuBreakThrough::onNewPos() {
 }
 
 void MenuBreakThrough::onEffectEnd() {
-    if (currentCardCell_ != nullptr) squad::setVisible(currentCardCell_, "nodeScale", true);
-    squad::setVisible(this, "effectLayer", false);
-    squad::setVisible(this, "btnNothing", false);
+    if (currentCardCell_ != nullptr) ui::showControl(currentCardCell_, "nodeScale", true);
+    ui::showControl(this, "effectLayer", false);
+    ui::showControl(this, "btnNothing", false);
     if (floatingCard_ != nullptr) floatingCard_->removeFromParentAndCleanup(false);
 }
 
