@@ -16,31 +16,37 @@ using namespace cuptest;
 
 class MenuChampionshipFlowBaseTest : public CupFixture {
 protected:
+    // The user's guild, 55, takes part in the guild cup, so its record
+    // hides "notJoin".
+    void SetUp() override {
+        CupFixture::SetUp();
+        ks::structGuildDetail guild;
+        guild.GuildBase.__set_Id(55);
+        guild.GuildBase.__set_guildChampionshipTeamId(0);
+        world.edit([&](testserver::WorldState& w) {
+            w.inGuild = true;
+            w.guild = guild;
+        });
+    }
     void TearDown() override {
         CupFixture::TearDown();
         data->setMyGuild(ks::structGuildDetail());
     }
     // The progress screen of the kind, after its first replies (the guild
     // record of a guild cup among them).
-    ferv::MenuChampionshipFlowBase* openFlow(bool guild) {
+    ferv::MenuChampionshipFlowBase* openFlow(bool guild, bool signedUp = true) {
         ferv::MenuChampionshipFlowBase* screen =
             guild ? static_cast<ferv::MenuChampionshipFlowBase*>(
                         open<ferv::MenuGuildChampionshipFlow>(cup(30, 12, 4), 4, kNow - 10,
                                                               kNow + 900, false))
-                  : open<ferv::MenuChampionshipFlow>(cup(9, 8, 4), 4, kNow - 10, kNow + 900, true);
+                  : open<ferv::MenuChampionshipFlow>(cup(9, 8, 4), 4, kNow - 10, kNow + 900,
+                                                     signedUp);
         drain();
         return screen;
     }
 };
 
 TEST_F(MenuChampionshipFlowBaseTest, TheBracketAndTheScheduleAreAskedForWithTheCupKind) {
-    ks::structGuildDetail guild;
-    guild.GuildBase.__set_Id(55);
-    guild.GuildBase.__set_guildChampionshipTeamId(0);
-    world.edit([&](testserver::WorldState& w) {
-        w.inGuild = true;
-        w.guild = guild;
-    });
     tr::getChampionshipSchedule::Response schedule;
     schedule.__set_Schedule({"A|10:00"});
     cups.setSchedule(schedule);
@@ -77,14 +83,6 @@ TEST_F(MenuChampionshipFlowBaseTest, TheBracketAndTheScheduleAreAskedForWithTheC
 }
 
 TEST_F(MenuChampionshipFlowBaseTest, OnlyAPersonalCupShowsNotJoinAndLineUpByTheSignUp) {
-    ks::structGuildDetail guild;
-    guild.GuildBase.__set_Id(55);
-    // The guild takes part, so its record hides "notJoin".
-    guild.GuildBase.__set_guildChampionshipTeamId(0);
-    world.edit([&](testserver::WorldState& w) {
-        w.inGuild = true;
-        w.guild = guild;
-    });
     const struct Case {
         const char* name;
         bool guild;
@@ -99,13 +97,7 @@ TEST_F(MenuChampionshipFlowBaseTest, OnlyAPersonalCupShowsNotJoinAndLineUpByTheS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ferv::MenuChampionshipFlowBase* screen =
-            c.guild ? static_cast<ferv::MenuChampionshipFlowBase*>(
-                          open<ferv::MenuGuildChampionshipFlow>(cup(30, 12, 4), 4, kNow - 10,
-                                                                kNow + 900, false))
-                    : open<ferv::MenuChampionshipFlow>(cup(9, 8, 4), 4, kNow - 10, kNow + 900,
-                                                       c.signedUp);
-        drain();
+        ferv::MenuChampionshipFlowBase* screen = openFlow(c.guild, c.signedUp);
         // A later phase redraws the buttons in place.
         screen->gotoNextChampionshipStep(6, kNow, kNow + 900, kNow);
         EXPECT_EQ(shown(screen, "notJoin"), c.notJoin);
