@@ -21,10 +21,8 @@ constexpr const char* kRepeatBox = "edtLoginPassword2";
 
 constexpr int kMissingTitle = 114;
 constexpr int kNoOldText = 115;
-constexpr int kMismatchTitle = 116;
 constexpr int kMismatchText = 117;
 constexpr int kNoNewText = 118;
-constexpr int kSuccessTitle = 43;
 constexpr int kSuccessText = 119;
 
 }  // namespace
@@ -37,14 +35,9 @@ bool MenuChangePassword::onInit() {
 }
 
 void MenuChangePassword::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
+    MenuAccountForm::registerCallBackFuncs();
     registerMenuEventHandle("onBack", &MenuChangePassword::onBack);
     registerMenuEventHandle("onOk", &MenuChangePassword::onOk);
-}
-
-void MenuChangePassword::onBack(engine::Ref*) {
-    setTouch(false);
-    QuorvelLib::Director::popScene();
 }
 
 void MenuChangePassword::onOk(engine::Ref*) {
@@ -52,16 +45,7 @@ void MenuChangePassword::onOk(engine::Ref*) {
         showDialog(kMissingTitle, kNoOldText, ConfirmDialog::kClose, nullptr, 0);
         return;
     }
-    if (fieldText(this, kNewBox) != fieldText(this, kRepeatBox)) {
-        showDialog(kMismatchTitle, kMismatchText, ConfirmDialog::kClose, nullptr, 0);
-        clearField(this, kNewBox);
-        clearField(this, kRepeatBox);
-        return;
-    }
-    if (fieldText(this, kNewBox).empty()) {
-        showDialog(kMissingTitle, kNoNewText, ConfirmDialog::kClose, nullptr, 0);
-        return;
-    }
+    if (!checkNewPassword(kNewBox, kRepeatBox, kMismatchText, kNoNewText)) return;
     tr::changePasswd::Request request;
     const GlobalData::AccountRecord* account = currentAccount();
     request.__set_Name(account != nullptr ? account->GUID : std::string());
@@ -82,13 +66,6 @@ void MenuChangePassword::solveFinished(HttpResponce* record) {
         account->__set_Token(reply.Token);
         data()->saveAccountSystem();
     }
-    showDialog(kSuccessTitle, kSuccessText, kSuccessButton, this, kSuccessGuid);
+    showSuccess(kSuccessText);
 }
-
-void MenuChangePassword::SolveConfirmDialogResult(int guid, int buttonCode, int) {
-    if (guid != kSuccessGuid || buttonCode != kSuccessButton) return;
-    setTouch(false);
-    QuorvelLib::Director::popSceneWithCount(2);
-}
-
 }  // namespace ferv

@@ -1,22 +1,21 @@
 #include "screens/account/MenuCleanServerList.h"
 
-#include <memory>
-#include <vector>
+#include <optional>
 
+#include "core/base/ScreenHelpers.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/Director.h"
 #include "screens/account/AccountForms.h"
+#include "screens/account/ServerGrid.h"
 
 namespace ferv {
 
 namespace {
 
 using namespace AccountForms;
-
-constexpr int kNoAddAnimation = -1;
 
 // Kept in the row, so that a pooled cell shows it whenever the row comes into
 // view; a row on screen is shown again at once.
@@ -46,26 +45,7 @@ void MenuCleanServerList::registerCallBackFuncs() {
 void MenuCleanServerList::initServerList() {
     auto* grid = getControlByName<QuorvelLib::ZelkGrid>("grdServers");
     if (grid == nullptr || grid->getItemContainer() == nullptr) return;
-    grid->setColsCount(kColumns);
-    std::vector<QuorvelLib::ZelkItemDataPtr> cells;
-    for (const auto& entry : data()->getId2ServerList()) {
-        const auto& server = entry.second;
-        if (server.Host.empty()) continue;
-        auto cell = std::make_shared<QuorvelLib::ZelkItemData>();
-        cell->setCCBFile(kCellFile);
-        cell->append("name.String", server.Name.c_str());
-        cell->append("bgSelect.Visible", false);
-        cell->append("bgNormal.Visible", true);
-        cell->append("selected.Visible", false);
-        cell->append("nodeNum.Visible", false);
-        cell->setGUID(server.Id);
-        cells.push_back(cell);
-    }
-    grid->clear();
-    grid->setAnimationAddType(kNoAddAnimation);
-    grid->getItemContainer()->setEventHolder(this);
-    grid->goTop();
-    grid->addItems(cells, false, false);
+    servergrid::fill(grid, this, std::nullopt, nullptr);
     selectServer(data()->getCrtSelectServer());
 }
 
@@ -84,7 +64,7 @@ void MenuCleanServerList::onSelect(engine::Ref* sender, unsigned) {
 }
 
 void MenuCleanServerList::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

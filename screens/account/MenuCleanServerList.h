@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/base/MenuCommon.h"
+#include "screens/account/ServerGrid.h"
 
 namespace ferv {
 
@@ -10,8 +11,8 @@ class MenuCleanServerList : public MenuCommon {
 public:
     QUORVEL_SCENE_CREATE(MenuCleanServerList)
     static constexpr const char* kLayoutFile = "res/uis/ccbCleanServerList.ccbi";
-    static constexpr const char* kCellFile = "res/uis/ctrls/CtrlServerItem.ccbi";
-    static constexpr int kColumns = 2;
+    static constexpr const char* kCellFile = servergrid::kCellFile;
+    static constexpr int kColumns = servergrid::kColumns;
 
     // ---- Virtual operations, in slot order -------------------------------
     virtual void onSelect(engine::Ref* sender, unsigned event);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bindUser_types.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/base/VisitLog.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/ReplyStrings.h"
@@ -44,10 +45,10 @@ bool partnerAccounts() { return data()->getPackageSpecial().Use3rdAccount; }
 
 bool MenuCreateNewPlayer::onInit() {
     loadCCB(kLayoutFile);
-    setLabel(this, "crtServer", data()->getServerNameById(data()->getDefaultServer()));
+    ui::setLabel(this, "crtServer", data()->getServerNameById(data()->getDefaultServer()));
     QuorvelLib::SoundUtils::switchMusic(kMusic, -1);
     if (partnerAccounts()) {
-        showControl(this, "btnOther", false);
+        ui::showControl(this, "btnOther", false);
         CrtAccountType_ = packageGType();
     }
     return true;
@@ -55,7 +56,7 @@ bool MenuCreateNewPlayer::onInit() {
 
 void MenuCreateNewPlayer::onEnterExt() {
     MenuCommon::onEnterExt();
-    setLabel(this, "crtServer", data()->getServerNameById(data()->getCrtSelectServer()));
+    ui::setLabel(this, "crtServer", data()->getServerNameById(data()->getCrtSelectServer()));
 }
 
 void MenuCreateNewPlayer::registerCallBackFuncs() {
@@ -135,15 +136,15 @@ void MenuCreateNewPlayer::onSelect(engine::Ref* sender, unsigned) {
 void MenuCreateNewPlayer::onChooseServer(engine::Ref*) {
     MenuCleanServerList* picker = MenuCleanServerList::create();
     if (picker == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(picker);
 }
 
 void MenuCreateNewPlayer::onOther(engine::Ref*) {
     MenuAccountEnter* entry = MenuAccountEnter::create();
     if (entry == nullptr) return;
-    showControl(this, "grdFreeAvatar", false);
-    setTouch(false);
+    ui::showControl(this, "grdFreeAvatar", false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(entry);
 }
 

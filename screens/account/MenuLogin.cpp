@@ -4,6 +4,7 @@
 #include "bindUser_types.h"
 #include "core/base/ConfirmDialog.h"
 #include "core/base/NotificationScene.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/base/VisitLog.h"
 #include "core/state/Account3rdManager.h"
 #include "core/state/ReplyStrings.h"
@@ -29,7 +30,6 @@ constexpr int kNoNameTitle = 288;
 constexpr int kNoNameText = 289;
 constexpr int kNoPasswordTitle = 114;
 constexpr int kNoPasswordText = 291;
-constexpr int kSuccessTitle = 43;
 constexpr int kSuccessText = 169;
 constexpr int32_t kStepPartnerLogin = 20;
 
@@ -48,32 +48,27 @@ bool MenuLogin::onInit() {
     loadCCB(kLayoutFile);
     setShouldRenderParent(true);
     setPasswordMode(this, {kPasswordBox});
-    showControl(this, "btnLogin", !BindUser_);
-    showControl(this, "btnBind", BindUser_);
+    ui::showControl(this, "btnLogin", !BindUser_);
+    ui::showControl(this, "btnBind", BindUser_);
     const bool partner = package().Use3rdAccountType2;
-    showControl(this, "btn3rdLogin", partner && !BindUser_);
-    showControl(this, "btn3rdBind", partner && BindUser_);
-    setLabel(this, "lblTitle", textOf(BindUser_ ? kBindTitle : kLoginTitle));
+    ui::showControl(this, "btn3rdLogin", partner && !BindUser_);
+    ui::showControl(this, "btn3rdBind", partner && BindUser_);
+    ui::setLabel(this, "lblTitle", ui::textOf(BindUser_ ? kBindTitle : kLoginTitle));
     return true;
 }
 
 void MenuLogin::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
+    MenuAccountForm::registerCallBackFuncs();
     registerMenuEventHandle("onBack", &MenuLogin::onBack);
     registerMenuEventHandle("onLogin", &MenuLogin::onLogin);
     registerMenuEventHandle("onForgot", &MenuLogin::onForgot);
     registerMenuEventHandle("on3rdLogin", &MenuLogin::on3rdLogin);
 }
 
-void MenuLogin::onBack(engine::Ref*) {
-    setTouch(false);
-    QuorvelLib::Director::popScene();
-}
-
 void MenuLogin::onForgot(engine::Ref*) {
     MenuResetPassword* screen = MenuResetPassword::create();
     if (screen == nullptr) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(screen);
 }
 
@@ -142,20 +137,20 @@ void MenuLogin::askUserList(int32_t gtype) {
 void MenuLogin::on3rdLogin(engine::Ref*) {
     partnerLogin_ = true;
     // Before the login: a bridge without its plug-in answers at once.
-    setTouch(false);
+    ui::setTouch(false);
     Account3rdManager::sharedAccount3rdManager()->login(this);
 }
 
 void MenuLogin::onOperateResult(int operateType, int resultCode,
                                 std::map<std::string, std::string>* info) {
-    setTouch(true);
+    ui::setTouch(true);
     if (operateType != Account3rdManager::kLoginOperation ||
         resultCode != Account3rdManager::kLoggedIn)
         return;
     if (NotificationScene* overlay = NotificationScene::current())
         overlay->setUserCancelLogin(false);
     if (!isRunning()) onEnter();
-    setTouch(true);
+    ui::setTouch(true);
     std::string userId, token, nickName;
     // Values that are missing, unprintable or too long count as a failed login.
     if (!Account3rdManager::readLoginValues(info, userId, token, nickName)) return;
@@ -244,7 +239,7 @@ void MenuLogin::onUserList(HttpResponce* record) {
         if (found != account->second.Users.end()) newest = &found->second;
     }
     if (newest == nullptr) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::popScene();
         return;
     }
@@ -256,7 +251,7 @@ void MenuLogin::onUserList(HttpResponce* record) {
 void MenuLogin::onBound(HttpResponce* record) {
     tr::bindUser::Response reply;
     if (!readReply(record, reply)) return;
-    showDialog(kSuccessTitle, kSuccessText, kSuccessButton, this, kSuccessGuid);
+    showSuccess(kSuccessText);
     GlobalData* d = data();
     GlobalData::LoginInfo& active = d->getAccountSystem().ActiveLoginInfo;
     active.__set_AccountId(account_.GUID);
@@ -266,11 +261,4 @@ void MenuLogin::onBound(HttpResponce* record) {
     d->addHardMoney(d->getGlobalVals().HardMoneyGotByBind);
     d->saveAccountSystem();
 }
-
-void MenuLogin::SolveConfirmDialogResult(int guid, int buttonCode, int) {
-    if (guid != kSuccessGuid || buttonCode != kSuccessButton) return;
-    setTouch(false);
-    QuorvelLib::Director::popSceneWithCount(2);
-}
-
 }  // namespace ferv

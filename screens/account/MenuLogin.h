@@ -10,20 +10,18 @@
 #include <map>
 #include <string>
 
-#include "core/base/MenuCommon.h"
 #include "platform/AccountOperateListener.h"
+#include "screens/account/MenuAccountForm.h"
 
 namespace ferv {
 
-class MenuLogin : public MenuCommon, public AccountOperateListener {
+class MenuLogin : public MenuAccountForm, public AccountOperateListener {
 public:
     QUORVEL_SCENE_CREATE(MenuLogin)
     static constexpr const char* kLayoutFile = "res/uis/ccbVrxLogin.ccbi";
     static constexpr int kAccountLogin = 2001;
     static constexpr int kAccountUserList = 3003;
     static constexpr int kBindUser = 2002;
-    static constexpr int kSuccessGuid = 0;
-    static constexpr int kSuccessButton = 10;
 
     ~MenuLogin() override;
 
@@ -38,11 +36,8 @@ public:
 
     bool onInit() override;
     void onEnterExt() override {}
-    void onUpdate(float) override {}
-    void onBack(engine::Ref* sender) override;
     void registerCallBackFuncs() override;
     void solveFinished(HttpResponce* record) override;
-    void SolveConfirmDialogResult(int guid, int buttonCode, int param) override;
 
     const GlobalData::AccountRecord& getAccount() const { return account_; }
     int32_t getNewestUserId() const { return newestUserId_; }

@@ -20,11 +20,8 @@ constexpr const char* kRepeatBox = "edtLoginPassword2";
 
 constexpr int kNoNameTitle = 288;
 constexpr int kNoNameText = 289;
-constexpr int kMismatchTitle = 116;
 constexpr int kMismatchText = 290;
-constexpr int kNoPasswordTitle = 114;
 constexpr int kNoPasswordText = 291;
-constexpr int kSuccessTitle = 43;
 constexpr int kSuccessText = 169;
 
 }  // namespace
@@ -37,14 +34,9 @@ bool MenuRegister::onInit() {
 }
 
 void MenuRegister::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
+    MenuAccountForm::registerCallBackFuncs();
     registerMenuEventHandle("onBack", &MenuRegister::onBack);
     registerMenuEventHandle("onReg", &MenuRegister::onReg);
-}
-
-void MenuRegister::onBack(engine::Ref*) {
-    setTouch(false);
-    QuorvelLib::Director::popScene();
 }
 
 void MenuRegister::onReg(engine::Ref*) {
@@ -53,16 +45,7 @@ void MenuRegister::onReg(engine::Ref*) {
         showDialog(kNoNameTitle, kNoNameText, ConfirmDialog::kClose, nullptr, 0);
         return;
     }
-    if (fieldText(this, kPasswordBox) != fieldText(this, kRepeatBox)) {
-        showDialog(kMismatchTitle, kMismatchText, ConfirmDialog::kClose, nullptr, 0);
-        clearField(this, kPasswordBox);
-        clearField(this, kRepeatBox);
-        return;
-    }
-    if (fieldText(this, kPasswordBox).empty()) {
-        showDialog(kNoPasswordTitle, kNoPasswordText, ConfirmDialog::kClose, nullptr, 0);
-        return;
-    }
+    if (!checkNewPassword(kPasswordBox, kRepeatBox, kMismatchText, kNoPasswordText)) return;
     // The account was made by an earlier press whose binding failed: only
     // the binding is tried again, a second registration would be refused.
     if (!account_.Token.empty() && account_.GUID == name) {
@@ -122,7 +105,7 @@ void MenuRegister::onRegistered(HttpResponce* record) {
 void MenuRegister::onBound(HttpResponce* record) {
     tr::bindUser::Response reply;
     if (!readReply(record, reply)) return;
-    showDialog(kSuccessTitle, kSuccessText, kSuccessButton, this, kSuccessGuid);
+    showSuccess(kSuccessText);
     GlobalData* d = data();
     GlobalData::LoginInfo& active = d->getAccountSystem().ActiveLoginInfo;
     active.__set_AccountId(account_.GUID);
@@ -134,11 +117,4 @@ void MenuRegister::onBound(HttpResponce* record) {
     // Paid once: a press after this registers a new account.
     account_ = GlobalData::AccountRecord();
 }
-
-void MenuRegister::SolveConfirmDialogResult(int guid, int buttonCode, int) {
-    if (guid != kSuccessGuid || buttonCode != kSuccessButton) return;
-    setTouch(false);
-    QuorvelLib::Director::popSceneWithCount(2);
-}
-
 }  // namespace ferv

@@ -5,29 +5,24 @@
 
 #include <string>
 
-#include "core/base/MenuCommon.h"
+#include "screens/account/MenuAccountForm.h"
 
 namespace ferv {
 
-class MenuRegister : public MenuCommon {
+class MenuRegister : public MenuAccountForm {
 public:
     QUORVEL_SCENE_CREATE(MenuRegister)
     static constexpr const char* kLayoutFile = "res/uis/ccbVrxRegister.ccbi";
     static constexpr int kRegister = 2000;
     static constexpr int kBindUser = 2002;
-    static constexpr int kSuccessGuid = 0;
-    static constexpr int kSuccessButton = 10;
 
     // ---- Virtual operations, in slot order -------------------------------
     virtual void onReg(engine::Ref* sender);
 
     bool onInit() override;
     void onEnterExt() override {}
-    void onUpdate(float) override {}
-    void onBack(engine::Ref* sender) override;
     void registerCallBackFuncs() override;
     void solveFinished(HttpResponce* record) override;
-    void SolveConfirmDialogResult(int guid, int buttonCode, int param) override;
 
     const GlobalData::AccountRecord& getAccount() const { return account_; }
 

@@ -18,7 +18,6 @@ constexpr int kNoNameTitle = 391;
 constexpr int kNoNameText = 392;
 constexpr int kNoMailTitle = 72;
 constexpr int kNoMailText = 393;
-constexpr int kSuccessTitle = 43;
 constexpr int kSuccessText = 394;
 
 }  // namespace
@@ -30,14 +29,9 @@ bool MenuResetPassword::onInit() {
 }
 
 void MenuResetPassword::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
+    MenuAccountForm::registerCallBackFuncs();
     registerMenuEventHandle("onBack", &MenuResetPassword::onBack);
     registerMenuEventHandle("onReset", &MenuResetPassword::onReset);
-}
-
-void MenuResetPassword::onBack(engine::Ref*) {
-    setTouch(false);
-    QuorvelLib::Director::popScene();
 }
 
 void MenuResetPassword::onReset(engine::Ref*) {
@@ -61,13 +55,6 @@ void MenuResetPassword::solveFinished(HttpResponce* record) {
     if (!isReplyOf(record, kResetPasswd)) return;
     tr::resetPasswd::Response reply;
     if (!readReply(record, reply)) return;
-    showDialog(kSuccessTitle, kSuccessText, kSuccessButton, this, kSuccessGuid);
+    showSuccess(kSuccessText);
 }
-
-void MenuResetPassword::SolveConfirmDialogResult(int guid, int buttonCode, int) {
-    if (guid != kSuccessGuid || buttonCode != kSuccessButton) return;
-    setTouch(false);
-    QuorvelLib::Director::popSceneWithCount(2);
-}
-
 }  // namespace ferv

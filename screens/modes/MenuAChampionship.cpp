@@ -6,13 +6,8 @@
 #include "core/base/ScreenLayout.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
 #include "getChampionTeamFormation_types.h"
-#include "getChampionshipVsMap_types.h"
 #include "quorvel/controls/Actor.h"
-#include "quorvel/scene/Director.h"
 #include "quorvel/util/NodeEffects.h"
 #include "screens/modes/MenuChampionshipFlow.h"
 #include "screens/squad/MenuFormation.h"
@@ -29,7 +24,6 @@ namespace tr = kickvale::transport;
 constexpr int kSignUpTitleText = 49;
 constexpr int kSeasonKeyText = 50;
 constexpr int kSignOutTitleText = 51;
-constexpr float kButtonsSeconds = 0.4f;
 
 }  // namespace
 
@@ -42,7 +36,7 @@ bool MenuAChampionship::onInit() {
 }
 
 void MenuAChampionship::registerCallBackFuncs() {
-    MenuChampionshipBase::registerCallBackFuncs();
+    MenuChampionshipSignUpBase::registerCallBackFuncs();
     registerMenuEventHandle("onBack", &MenuAChampionship::onBack);
     registerMenuEventHandle("onSignUp", &MenuAChampionship::onSignUp);
     registerMenuEventHandle("onCancelSignUp", &MenuAChampionship::onCancelSignUp);
@@ -50,20 +44,10 @@ void MenuAChampionship::registerCallBackFuncs() {
     registerMenuEventHandle("onFormation", &MenuAChampionship::onFormation);
 }
 
-void MenuAChampionship::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::popScene();
-}
-
 void MenuAChampionship::fillControls() {
     GlobalData* data = GlobalData::sharedGlobalData();
     const ks::Championship cup = getChampionship();
-    setLabelText(getControlByName("cupName"), cupTitleOf(cup));
-    setLabelText(getControlByName("mmRule"), cup.RuleBrief);
-    setLabelText(getControlByName("r0"), std::to_string(cup.Reward1));
-    setLabelText(getControlByName("r1"), std::to_string(cup.Reward2));
-    setLabelText(getControlByName("r2"), std::to_string(cup.Reward3));
-    setLabelText(getControlByName("championName"), cup.lastChampionName);
+    fillCupCard();
     if (auto* vip = getControlByName<QuorvelLib::Actor>("vipImage"))
         vip->playActionWithTimes(std::to_string(cup.lastChampionVIP), 1);
     data->setAvatar(checkedPicture(cup.lastChampionProfile).c_str(), this, "avatar");
@@ -71,44 +55,13 @@ void MenuAChampionship::fillControls() {
         QuorvelLib::flowNode(avatar, 4.f, 1.f);
 }
 
-void MenuAChampionship::setButtons() {
-    engine::Node* out = getControlByName("n0");
-    engine::Node* in = getControlByName("n1");
-    if (out != nullptr) out->setVisible(false);
-    if (in != nullptr) in->setVisible(false);
-    engine::Node* shown = getIsSignUp() ? in : out;
-    engine::Node* other = getIsSignUp() ? out : in;
-    if (other != nullptr) other->setScale(0.f);
-    if (shown == nullptr) return;
-    shown->setVisible(true);
-    shown->setScale(0.f);
-    shown->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kButtonsSeconds, 1.f)));
-}
+void MenuAChampionship::setButtons() { showButtonGroup(getIsSignUp()); }
 
 void MenuAChampionship::onSignUp(engine::Ref*) {
     tr::signUpChampion::Request request;
     fillEnvelope(request);
     request.__set_CpInstanceId(getChampionship().Id);
     sendStandardCall(kSignUp, request);
-}
-
-void MenuAChampionship::onCancelSignUp(engine::Ref*) {
-    tr::signOutChampion::Request request;
-    fillEnvelope(request);
-    request.__set_CpInstanceId(getChampionship().Id);
-    sendStandardCall(kSignOut, request);
-}
-
-void MenuAChampionship::onLastSeason(engine::Ref*) {
-    const ks::Championship cup = getChampionship();
-    tr::getChampionshipVsMap::Request request;
-    fillEnvelope(request);
-    request.__set_ChampionshipId(cup.ChampionshipId);
-    // The first season asks for season -1; the server answers for it.
-    request.__set_Season(static_cast<int16_t>(cup.Season - 1));
-    request.__set_Type(ks::Chshp_Type::CHSHPTYPE_NORMAL);
-    request.__set_GuildId(-1);
-    sendStandardCall(kGetVsMap, request);
 }
 
 void MenuAChampionship::onFormation(engine::Ref*) {
@@ -125,15 +78,8 @@ void MenuAChampionship::onFormation(engine::Ref*) {
 void MenuAChampionship::gotoNextChampionshipStep(int state, int startTime, int endTime,
                                                  int serverTime) {
     MenuChampionshipFlow* flow = MenuChampionshipFlow::create_noinit();
-    if (flow == nullptr) return;
-    flow->setChampionship(getChampionship());
-    flow->setChampionshipState(static_cast<State>(state));
-    flow->setStartTime(startTime);
-    flow->setEndTime(endTime);
-    flow->setServerTime(serverTime);
-    flow->setIsSignUp(getIsSignUp());
-    if (flow->doinit() == nullptr) return;
-    QuorvelLib::Director::replaceScene(flow);
+    if (flow != nullptr) flow->setIsSignUp(getIsSignUp());
+    handOverTo(flow, state, startTime, endTime, serverTime);
 }
 
 // ---- Replies -----------------------------------------------------------------------------------
@@ -160,15 +106,6 @@ void MenuAChampionship::onSignOutReply(HttpResponce* record) {
     setButtons();
 }
 
-void MenuAChampionship::onVsMapReply(HttpResponce* record) {
-    tr::getChampionshipVsMap::Response reply;
-    if (!readReply(record, reply) || !resultApplies(reply.Result, reply.Message)) return;
-    const ks::Championship cup = getChampionship();
-    openBracket(getIsGuild(), reply, cup, cup.Season - 1);
-    AnalyticsManager::sharedAnalyticsManager()->onEvent(
-        "CHECK_LAST_SEASON_COUNT", {cupText(kSeasonKeyText).c_str(), cup.Name.c_str()});
-}
-
 void MenuAChampionship::onTeamFormationReply(HttpResponce* record) {
     tr::getChampionTeamFormation::Response reply;
     if (!readReply(record, reply) || !resultApplies(reply.Result, reply.Message)) return;
@@ -183,11 +120,14 @@ void MenuAChampionship::solveFinished(HttpResponce* record) {
     } else if (isReplyOf(record, kSignOut)) {
         onSignOutReply(record);
     } else if (isReplyOf(record, kGetVsMap)) {
-        onVsMapReply(record);
+        if (openLastSeason(record))
+            AnalyticsManager::sharedAnalyticsManager()->onEvent(
+                "CHECK_LAST_SEASON_COUNT",
+                {cupText(kSeasonKeyText).c_str(), getChampionship().Name.c_str()});
     } else if (isReplyOf(record, kGetTeamFormation)) {
         onTeamFormationReply(record);
     } else {
-        MenuChampionshipBase::solveFinished(record);
+        MenuChampionshipSignUpBase::solveFinished(record);
     }
 }
 

@@ -4,25 +4,21 @@
 // cup line-up. A later phase replaces it by the cup progress screen.
 #pragma once
 
-#include "screens/modes/MenuChampionshipBase.h"
+#include "screens/modes/MenuChampionshipSignUpBase.h"
 
 namespace ferv {
 
-class MenuAChampionship : public MenuChampionshipBase {
+class MenuAChampionship : public MenuChampionshipSignUpBase {
 public:
     QUORVEL_SCENE_CREATE(MenuAChampionship)
     static constexpr const char* kLayoutFile = "res/uis/ccbAChampionship.ccbi";
 
-    // ---- Virtual operations, in slot order -----------------------------------
-    virtual void onSignUp(engine::Ref* sender);
-    virtual void onCancelSignUp(engine::Ref* sender);
-    virtual void onLastSeason(engine::Ref* sender);
+    // ---- Virtual operations, in slot order, after those of the shared base ---
     virtual void onFormation(engine::Ref* sender);
 
+    void onSignUp(engine::Ref* sender) override;
     bool onInit() override;
-    void onUpdate(float dt) override { updateTimeInfo(dt); }
     void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender) override;
     void solveFinished(HttpResponce* record) override;
     void gotoNextChampionshipStep(int state, int startTime, int endTime, int serverTime) override;
 
@@ -30,13 +26,12 @@ public:
     void setButtons();
 
 protected:
-    MenuAChampionship() = default;
+    MenuAChampionship() : MenuChampionshipSignUpBase(false) {}
 
 private:
     void fillControls();
     void onSignUpReply(HttpResponce* record);
     void onSignOutReply(HttpResponce* record);
-    void onVsMapReply(HttpResponce* record);
     void onTeamFormationReply(HttpResponce* record);
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/base/ScreenLayout.h"
 #include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
@@ -24,12 +25,6 @@ namespace tr = kickvale::transport;
 
 GlobalData* data() { return GlobalData::sharedGlobalData(); }
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::Scene* screen, const char* name, const std::string& text) {
-    if (auto* label = screen->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
-
 }  // namespace
 
 bool MenuBuyGamblingMoney::onInit() {
@@ -37,7 +32,7 @@ bool MenuBuyGamblingMoney::onInit() {
     setShouldRenderParent(true);
     const int diamonds = data()->getUserbase().HardMoney;
     maximum_ = diamonds > 0 ? diamonds : 1;
-    setLabel(this, "max", std::to_string(maximum_));
+    ui::setLabel(this, "max", std::to_string(maximum_));
     engine::Sprite* parts[3] = {getControlByName<engine::Sprite>("sliderBG"),
                                 getControlByName<engine::Sprite>("sliderBar"),
                                 getControlByName<engine::Sprite>("sliderThumb")};
@@ -72,7 +67,7 @@ void MenuBuyGamblingMoney::onEnterExt() {
 void MenuBuyGamblingMoney::refreshMaximum() {
     const int diamonds = data()->getUserbase().HardMoney;
     maximum_ = diamonds > 0 ? diamonds : 1;
-    setLabel(this, "max", std::to_string(maximum_));
+    ui::setLabel(this, "max", std::to_string(maximum_));
     if (slider_ == nullptr) return;
     // Moving the bound may move the thumb; the chosen amount stays.
     const int kept = amount_;
@@ -90,14 +85,14 @@ void MenuBuyGamblingMoney::registerCallBackFuncs() {
 }
 
 void MenuBuyGamblingMoney::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
 void MenuBuyGamblingMoney::setNumber() {
-    setLabel(this, "number", std::to_string(amount_));
-    setLabel(this, "price",
-             std::to_string(GamblingRules::price(amount_, data()->getGamblingMoneyRateHard())));
+    ui::setLabel(this, "number", std::to_string(amount_));
+    ui::setLabel(this, "price",
+                 std::to_string(GamblingRules::price(amount_, data()->getGamblingMoneyRateHard())));
 }
 
 void MenuBuyGamblingMoney::onSliderValueChanged(engine::Ref*, unsigned) {
@@ -156,7 +151,7 @@ void MenuBuyGamblingMoney::solveFinished(HttpResponce* record) {
     }
     // The dialog closes on every reply, before the result is looked at.
     hideWebHint();
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
     QuorvelLib::Director::s_forceTransition = true;
     tr::userGamblingTransaction::Response reply;

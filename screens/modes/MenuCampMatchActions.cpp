@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/home/MatchHandOff.h"
 #include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
@@ -14,6 +15,7 @@
 #include "quorvel/util/SafeFormat.h"
 #include "quorvel/util/TextManager.h"
 #include "receiveCampRewards_types.h"
+#include "screens/modes/MatchReply.h"
 #include "screens/modes/MenuCampBonusInfo.h"
 #include "screens/modes/MenuCampChoose.h"
 #include "screens/modes/MenuCampMatch.h"
@@ -27,14 +29,9 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-constexpr int kMatchAchievementBit = 0x40;
 constexpr int kNoRewardsText = 1449;
 constexpr int kClearCoolDownQuestion = 1448;
 constexpr int kSwitchCampQuestion = 1447;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 }  // namespace
 
@@ -66,22 +63,9 @@ void MenuCampMatch::startMatch(bool boosted) {
 }
 
 void MenuCampMatch::onMatchReply(HttpResponce* record) {
-    hideWebHint();
     tr::calcMatch::Response reply;
-    record->deserialize(&reply);
-    int result = reply.Result;
-    if (result < 0) {
-        confirmWebResponceFail(reply.Message, result, record);
-        return;
-    }
-    // The match call drops the achievement bit without the check.
-    if ((result & kMatchAchievementBit) != 0) result -= kMatchAchievementBit;
-    // Without the match record and the user base a default user base
-    // would replace the real one.
-    if (!MatchHandOff::isPlayable(reply)) {
-        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
-        return;
-    }
+    int result = 0;
+    if (readMatchReply(*this, record, reply, result) != MatchReplyOutcome::Playable) return;
     GlobalData* data = GlobalData::sharedGlobalData();
     const int rouseCost = getIntValues()[kRouseCostKey];
     MatchHandOff handOff(reply);
@@ -103,7 +87,8 @@ void MenuCampMatch::onMatchReply(HttpResponce* record) {
 void MenuCampMatch::onRevive(engine::Ref*) {
     const int cost = GlobalData::sharedGlobalData()->getMyCamp().ClearCDCost;
     if (!checkIsDiamondEnough(nullptr, cost, true)) return;
-    const std::string question = QuorvelLib::safe_format(textOf(kClearCoolDownQuestion), {cost});
+    const std::string question =
+        QuorvelLib::safe_format(ui::textOf(kClearCoolDownQuestion), {cost});
     MessageBox::showYesNo("", question.c_str(), this, &MenuCampMatch::onClearCDTime, nullptr);
 }
 
@@ -117,12 +102,12 @@ void MenuCampMatch::onClearCDTime(engine::Ref*) {
 void MenuCampMatch::onSwitchCamp(engine::Ref*) {
     const int price = GlobalData::sharedGlobalData()->getGlobalVals().ChangeCampCostHardMoney;
     if (!checkIsDiamondEnough(nullptr, price, true)) return;
-    const std::string question = QuorvelLib::safe_format(textOf(kSwitchCampQuestion), {price});
+    const std::string question = QuorvelLib::safe_format(ui::textOf(kSwitchCampQuestion), {price});
     MessageBox::showYesNo("", question.c_str(), this, &MenuCampMatch::onChooseCamp, nullptr);
 }
 
 void MenuCampMatch::onChooseCamp(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(MenuCampChoose::create());
 }
 
@@ -143,7 +128,7 @@ void MenuCampMatch::onRewardsCount(HttpResponce* record) {
         setCountRedPoint("rewardCount", reply.RewardCount);
     }
     if (reply.RewardCount <= 0) {
-        showAutoReleseMsgBox(textOf(kNoRewardsText), RiseUpMsgText);
+        showAutoReleseMsgBox(ui::textOf(kNoRewardsText), RiseUpMsgText);
         return;
     }
     tr::receiveCampRewards::Request request;
@@ -168,17 +153,17 @@ void MenuCampMatch::onRewardsReceived(HttpResponce* record) {
     data->setCampRewardCount(0.f);
     setCountRedPoint("rewardCount", 0);
     MenuFragResult::setRewards(rewards);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFragResult::create());
 }
 
 void MenuCampMatch::onRewardsPreview(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuCampBonusInfo::create());
 }
 
 void MenuCampMatch::onVIP(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuVIP::create());
 }
 

@@ -1,17 +1,10 @@
 #include "screens/modes/MenuChampionshipFlow.h"
 
+#include "core/base/ScreenHelpers.h"
 #include "core/base/ScreenLayout.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
 #include "getChampionTeamFormation_types.h"
-#include "getChampionshipResults_types.h"
-#include "getChampionshipSchedule_types.h"
-#include "getChampionshipVsMap_types.h"
-#include "quorvel/scene/Director.h"
-#include "screens/modes/MenuSchedule.h"
 #include "screens/squad/MenuFormation.h"
 
 namespace ferv {
@@ -20,12 +13,6 @@ namespace {
 
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
-
-constexpr float kButtonsSeconds = 0.4f;
-
-void setShown(engine::Node* node, bool shown) {
-    if (node != nullptr) node->setVisible(shown);
-}
 
 }  // namespace
 
@@ -40,7 +27,7 @@ bool MenuChampionshipFlow::onInit() {
 }
 
 void MenuChampionshipFlow::registerCallBackFuncs() {
-    MenuChampionshipBase::registerCallBackFuncs();
+    MenuChampionshipFlowBase::registerCallBackFuncs();
     registerMenuEventHandle("onChart16", &MenuChampionshipFlow::onChart16);
     registerMenuEventHandle("onBack", &MenuChampionshipFlow::onBack);
     registerMenuEventHandle("onSchedule", &MenuChampionshipFlow::onSchedule);
@@ -49,84 +36,7 @@ void MenuChampionshipFlow::registerCallBackFuncs() {
     registerMenuEventHandle("onCheckTeam", &MenuChampionshipFlow::onCheckTeam);
 }
 
-void MenuChampionshipFlow::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::popScene();
-}
-
-void MenuChampionshipFlow::onUpdate(float dt) {
-    updateTimeInfo(dt);
-    const bool odd = getChampionshipState() % 2 != 0;
-    setShown(getControlByName("s0"), !odd);
-    setShown(getControlByName("s1"), odd);
-    // Counted from the last request of the timer, not from its reply.
-    resultsTimer_ += dt;
-    if (resultsTimer_ > kResultsSeconds &&
-        getChampionshipState() < ks::Chshp_State::CHSHPS_CLOSED) {
-        getChampionshipResults(false, false);
-        resultsTimer_ = 0.f;
-    }
-}
-
-void MenuChampionshipFlow::setButtons() {
-    engine::Node* formation = getControlByName("btnFormation");
-    engine::Node* checkTeam = getControlByName("btnCheckTeam");
-    engine::Node* group = getControlByName("nodeCB");
-    setShown(formation, false);
-    setShown(checkTeam, false);
-    setShown(getControlByName("notJoin"), !getIsSignUp());
-    const int state = getChampionshipState();
-    if (state == ks::Chshp_State::CHSHPS_CLOSED) {
-        setShown(group, false);
-        engine::Node* schedule = getControlByName("btnSchedule");
-        engine::Node* chart = getControlByName("btnChart16");
-        if (group == nullptr || schedule == nullptr) return;
-        // The two remaining buttons close up on the place of the hidden group.
-        const float x = (group->getPositionX() - schedule->getPositionX()) / 2.f;
-        schedule->runAction(engine::EaseBackOut::create(
-            engine::MoveBy::create(kButtonsSeconds, engine::Vec2(x, 0.f))));
-        if (chart != nullptr)
-            chart->runAction(engine::EaseBackOut::create(
-                engine::MoveBy::create(kButtonsSeconds, engine::Vec2(-x, 0.f))));
-        return;
-    }
-    if (getIsSignUp()) setShown(state % 2 != 0 ? checkTeam : formation, true);
-    if (group == nullptr) return;
-    group->setScale(0.f);
-    group->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kButtonsSeconds, 1.f)));
-}
-
-void MenuChampionshipFlow::gotoNextChampionshipStep(int state, int startTime, int endTime,
-                                                    int serverTime) {
-    setChampionshipState(static_cast<State>(state));
-    setStartTime(startTime);
-    setEndTime(endTime);
-    setServerTime(serverTime);
-    setStepTitle();
-    setButtons();
-    setElapsedTime(0.f);
-}
-
 // ---- Buttons -----------------------------------------------------------------------------------
-
-void MenuChampionshipFlow::onChart16(engine::Ref*) {
-    const ks::Championship cup = getChampionship();
-    tr::getChampionshipVsMap::Request request;
-    fillEnvelope(request);
-    request.__set_ChampionshipId(cup.ChampionshipId);
-    request.__set_Season(cup.Season);
-    request.__set_Type(ks::Chshp_Type::CHSHPTYPE_NORMAL);
-    request.__set_GuildId(-1);
-    sendStandardCall(kGetVsMap, request);
-}
-
-void MenuChampionshipFlow::onSchedule(engine::Ref*) {
-    tr::getChampionshipSchedule::Request request;
-    fillEnvelope(request);
-    request.__set_ChampionshipId(getChampionship().ChampionshipId);
-    request.__set_GuildId(-1);
-    sendStandardCall(kGetSchedule, request);
-}
 
 std::string MenuChampionshipFlow::lineUpEventName(int championshipId, int state) {
     // Integer division truncates toward zero, as the event names expect.
@@ -177,30 +87,10 @@ void MenuChampionshipFlow::showLineUp() {
 
 // ---- Replies -----------------------------------------------------------------------------------
 
-void MenuChampionshipFlow::onResultsReply(HttpResponce* record) {
-    tr::getChampionshipResults::Response reply;
-    if (!readReply(record, reply) || !resultApplies(reply.Result, reply.Message)) return;
-    refreshResults(reply.ChampionshipMatchResults);
+void MenuChampionshipFlow::onResultsShown(const tr::getChampionshipResults::Response& reply) {
     if (!reply.WashedOut) return;
     if (engine::Node* group = getControlByName("nodeCB")) group->setPositionY(kWashedOutY);
-    setShown(getControlByName("washout"), false);
-}
-
-void MenuChampionshipFlow::onVsMapReply(HttpResponce* record) {
-    tr::getChampionshipVsMap::Response reply;
-    if (!readReply(record, reply) || !resultApplies(reply.Result, reply.Message)) return;
-    const ks::Championship cup = getChampionship();
-    openBracket(getIsGuild(), reply, cup, cup.Season);
-}
-
-void MenuChampionshipFlow::onScheduleReply(HttpResponce* record) {
-    tr::getChampionshipSchedule::Response reply;
-    if (!readReply(record, reply) || !resultApplies(reply.Result, reply.Message)) return;
-    MenuSchedule* schedule = MenuSchedule::create_noinit();
-    if (schedule == nullptr) return;
-    schedule->setScheduleText(reply.Schedule);
-    if (schedule->doinit() == nullptr) return;
-    QuorvelLib::Director::pushScene(schedule);
+    ui::showControl(this, "washout", false);
 }
 
 void MenuChampionshipFlow::onTeamFormationReply(HttpResponce* record) {
@@ -212,16 +102,10 @@ void MenuChampionshipFlow::onTeamFormationReply(HttpResponce* record) {
 }
 
 void MenuChampionshipFlow::solveFinished(HttpResponce* record) {
-    if (isReplyOf(record, kGetResults)) {
-        onResultsReply(record);
-    } else if (isReplyOf(record, kGetVsMap)) {
-        onVsMapReply(record);
-    } else if (isReplyOf(record, kGetSchedule)) {
-        onScheduleReply(record);
-    } else if (isReplyOf(record, kGetTeamFormation)) {
+    if (isReplyOf(record, kGetTeamFormation)) {
         onTeamFormationReply(record);
     } else {
-        MenuChampionshipBase::solveFinished(record);
+        MenuChampionshipFlowBase::solveFinished(record);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/base/ConfirmDialog.h"
 #include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "engine/ActionEase.h"
@@ -47,18 +48,6 @@ namespace tr = kickvale::transport;
 constexpr const char* kTick = "chapterTick";
 constexpr float kZoomSeconds = 0.5f;
 constexpr float kFriendsScaleSeconds = 0.3f;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
-
-void showControl(QuorvelLib::NodeContainer* container, const char* name, bool visible) {
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
-}
 
 void enableButton(QuorvelLib::NodeContainer* container, const char* name, bool enabled) {
     if (auto* control = container->getControlByName<engine::Control>(name))
@@ -187,8 +176,9 @@ void MenuChapter::refreshStars(QuorvelLib::Actor* button, int index) {
     const ks::ChapterInfo* chapter = chapterAt(index);
     if (button == nullptr || chapter == nullptr) return;
     const std::pair<int, int> stars = starsOf(*chapter);
-    setLabel(button, "starNum", std::to_string(stars.first) + "/" + std::to_string(stars.second));
-    showControl(
+    ui::setLabel(button, "starNum",
+                 std::to_string(stars.first) + "/" + std::to_string(stars.second));
+    ui::showControl(
         button, "nodeFullStarReward",
         stars.second > 0 && stars.first >= stars.second && !chapter->RewardHardMoneyReceived);
 }
@@ -208,9 +198,9 @@ void MenuChapter::onListDataBind(engine::Ref* sender) {
     const ks::MatchMode::type mode = currentMode();
 
     item->playActionWithTimes("ch" + std::to_string(c % 5 + 1), 1);
-    setLabel(button, "chapterName", chapter->Name);
+    ui::setLabel(button, "chapterName", chapter->Name);
     if (engine::Node* tap = button->getControlByName("chBtn")) tap->setTag(c);
-    showControl(button, "elite", mode == ks::MatchMode::MODE_HARD);
+    ui::showControl(button, "elite", mode == ks::MatchMode::MODE_HARD);
     char picture[96];
     std::snprintf(
         picture, sizeof picture,
@@ -234,7 +224,7 @@ void MenuChapter::onListDataBind(engine::Ref* sender) {
 void MenuChapter::showFriends(QuorvelLib::Actor* button, int index) {
     ks::ChapterInfo* chapter = chapterAt(index);
     if (currentMode() != ks::MatchMode::MODE_NORMAL || chapter == nullptr) {
-        showControl(button, "favatarsnodeparent", false);
+        ui::showControl(button, "favatarsnodeparent", false);
         return;
     }
     MenuStoryFriends::showFriendNodes(
@@ -258,7 +248,7 @@ bool MenuChapter::updateChapterTimer(QuorvelLib::ZelkItem* row, int chapterId) {
     const GlobalData::ChapterTimeMap& rules = data->getChaptersTimes();
     auto rule = rules.find(chapterId);
     if (rule == rules.end()) {
-        showControl(button, "nodeTimer", false);
+        ui::showControl(button, "nodeTimer", false);
         return true;
     }
     const int s = rule->second.DailyStartTime;
@@ -278,7 +268,7 @@ bool MenuChapter::updateChapterTimer(QuorvelLib::ZelkItem* row, int chapterId) {
             text = kWaitText;
             target = n;
         } else {
-            showControl(button, "nodeTimer", false);
+            ui::showControl(button, "nodeTimer", false);
             return true;
         }
     } else if (now < n) {
@@ -287,13 +277,13 @@ bool MenuChapter::updateChapterTimer(QuorvelLib::ZelkItem* row, int chapterId) {
     } else {
         return false;
     }
-    showControl(button, "nodeTimer", true);
+    ui::showControl(button, "nodeTimer", true);
     if (auto* name = button->getControlByName<engine::LabelTTF>("timerName")) {
-        name->setString(textOf(text));
+        name->setString(ui::textOf(text));
         name->setFontFillColor(text == kOpenText ? engine::Color3B(255, 0, 0)
                                                  : engine::Color3B(0, 255, 0));
     }
-    setLabel(button, "timer", QuorvelLib::time2String(differenceOf(target, now)));
+    ui::setLabel(button, "timer", QuorvelLib::time2String(differenceOf(target, now)));
     return true;
 }
 
@@ -321,7 +311,7 @@ void MenuChapter::requestTimeRules(bool withHint) {
     timeRulesRequested_ = true;
 }
 
-void MenuChapter::refuse(int textId, engine::Ref* sender) { refuse(textOf(textId), sender); }
+void MenuChapter::refuse(int textId, engine::Ref* sender) { refuse(ui::textOf(textId), sender); }
 
 void MenuChapter::refuse(const std::string& text, engine::Ref* sender) {
     showRiseUpMsg(dynamic_cast<engine::Node*>(sender), text, RiseUpMsgText, false);
@@ -359,7 +349,7 @@ void MenuChapter::onChapter(engine::Ref* sender, unsigned) {
 }
 
 void MenuChapter::replaceWithFresh() {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::replaceScene(MenuChapter::create());
 }
 
@@ -372,7 +362,7 @@ void MenuChapter::onHard(engine::Ref* sender) {
     GlobalData* data = GlobalData::sharedGlobalData();
     const int limit = data->getGlobalVals().HardModeLevelLimit;
     if (data->getUserbase().Level < limit) {
-        refuse(QuorvelLib::safe_format(textOf(kHardLevelText), {limit}), sender);
+        refuse(QuorvelLib::safe_format(ui::textOf(kHardLevelText), {limit}), sender);
         resetTabs();
         return;
     }
@@ -386,12 +376,13 @@ void MenuChapter::onActivity(engine::Ref* sender) {
     const int levelLimit = vals.EventModeLevelLimit;
     const int stageLimit = vals.EventModeLastNormalIdLimit;
     if (data->getUserbase().Level < levelLimit) {
-        refuse(QuorvelLib::safe_format(textOf(kEventLevelText), {levelLimit}), sender);
+        refuse(QuorvelLib::safe_format(ui::textOf(kEventLevelText), {levelLimit}), sender);
         resetTabs();
         return;
     }
     if (data->getUserbase().LastNormalId < stageLimit) {
-        refuse(QuorvelLib::safe_format(textOf(kEventProgressText), {stageLimit / 100 - 1}), sender);
+        refuse(QuorvelLib::safe_format(ui::textOf(kEventProgressText), {stageLimit / 100 - 1}),
+               sender);
         resetTabs();
         return;
     }
@@ -437,13 +428,13 @@ void MenuChapter::solveFailed(HttpResponce* record) {
 void MenuChapter::solveCanceled(HttpResponce* record) { solveFailed(record); }
 
 void MenuChapter::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
 void MenuChapter::startZoomIn() {
     for (const char* name : {"btnNormal", "btnHard", "btnActivity", "helpMsg"})
-        showControl(this, name, false);
+        ui::showControl(this, name, false);
     QuorvelLib::ZelkHList* map = getMap();
     if (map == nullptr || map->getItemContainer() == nullptr) return;
     zoomed_ = true;
@@ -459,7 +450,7 @@ void MenuChapter::startZoomIn() {
         if (button == nullptr) continue;
         if (row->getGUID() == current) {
             if (mapActor_ != nullptr) mapActor_->playActionWithTimes("ZoomIn", 1);
-            showControl(button, "newChapter", false);
+            ui::showControl(button, "newChapter", false);
             button->playActionWithTimes("ZoomIn", 1);
             engine::Node* parent = button->getParent();
             const engine::Vec2 local =
@@ -488,13 +479,13 @@ void MenuChapter::startZoomOut() {
 }
 
 void MenuChapter::onZoomIn(engine::Node*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuStage::create());
 }
 
 void MenuChapter::onZoomOut(engine::Node*) {
     for (const char* name : {"btnNormal", "btnHard", "btnActivity", "helpMsg"})
-        showControl(this, name, true);
+        ui::showControl(this, name, true);
     QuorvelLib::ZelkHList* map = getMap();
     zoomed_ = false;
     if (map == nullptr || map->getItemContainer() == nullptr) return;
@@ -533,7 +524,7 @@ void MenuChapter::onUpdate(float) {
     if (pending > 1) {
         if (pending == chestPushedFor_) return;
         chestPushedFor_ = pending;
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(MenuChapterRewards::create());
         return;
     }
@@ -541,8 +532,9 @@ void MenuChapter::onUpdate(float) {
     if (overtaken >= 1) {
         const int reward = data->getGlobalVals().SurpassReward;
         ConfirmDialog::confirm(
-            textOf(kSurpassTitleText).c_str(),
-            QuorvelLib::safe_format(textOf(kSurpassText), {overtaken, overtaken * reward}).c_str(),
+            ui::textOf(kSurpassTitleText).c_str(),
+            QuorvelLib::safe_format(ui::textOf(kSurpassText), {overtaken, overtaken * reward})
+                .c_str(),
             ConfirmDialog::kOk, this, 0, 0);
         data->setSurpassCount(0);
     }

@@ -157,21 +157,27 @@ void MenuGamblingMatchs::onNextDay(engine::Ref*) {
     if (day_ > GamblingRules::kLastDay - 1 || isMoving()) return;
     ++day_;
     showDay();
-    const float step = spacing();
+    slidePanels(-1.f, 0, &MenuGamblingMatchs::onMoveLeftEnd);
+}
+
+void MenuGamblingMatchs::slidePanels(float direction, int leavingTag,
+                                     void (MenuGamblingMatchs::*onEnd)(engine::Node*)) {
+    const float step = direction * spacing();
     for (size_t i = 0; i < panels_.size(); ++i) {
         QuorvelLib::Actor* panel = panels_[i];
         if (panel == nullptr) continue;
         locked_[i] = true;
         panel->setPosition(engine::Vec2(0.f, 0.f));
-        auto* end = engine::CallFunc::create([this](engine::Node* node) { onMoveLeftEnd(node); });
+        auto* end =
+            engine::CallFunc::create([this, onEnd](engine::Node* node) { (this->*onEnd)(node); });
         const int tag = panel->getTag();
-        if (tag == 0) {
+        if (tag == leavingTag) {
             panel->runAction(engine::Sequence::create(
-                {engine::MoveBy::create(kHalfSlideSeconds, engine::Vec2(-step / 2.f, 0.f)), end}));
+                {engine::MoveBy::create(kHalfSlideSeconds, engine::Vec2(step / 2.f, 0.f)), end}));
         } else {
             panel->runAction(engine::Sequence::create(
                 {engine::Spawn::create(
-                     {engine::MoveBy::create(kSlideSeconds, engine::Vec2(-step, 0.f)),
+                     {engine::MoveBy::create(kSlideSeconds, engine::Vec2(step, 0.f)),
                       engine::ScaleTo::create(kSlideSeconds, tag == 1 ? kSideScale : 1.f)}),
                  end}));
         }
@@ -199,25 +205,7 @@ void MenuGamblingMatchs::onPrevDay(engine::Ref*) {
     if (day_ < GamblingRules::kFirstDay + 1 || isMoving()) return;
     --day_;
     showDay();
-    const float step = spacing();
-    for (size_t i = 0; i < panels_.size(); ++i) {
-        QuorvelLib::Actor* panel = panels_[i];
-        if (panel == nullptr) continue;
-        locked_[i] = true;
-        panel->setPosition(engine::Vec2(0.f, 0.f));
-        auto* end = engine::CallFunc::create([this](engine::Node* node) { onMoveRightEnd(node); });
-        const int tag = panel->getTag();
-        if (tag == 2) {
-            panel->runAction(engine::Sequence::create(
-                {engine::MoveBy::create(kHalfSlideSeconds, engine::Vec2(step / 2.f, 0.f)), end}));
-        } else {
-            panel->runAction(engine::Sequence::create(
-                {engine::Spawn::create(
-                     {engine::MoveBy::create(kSlideSeconds, engine::Vec2(step, 0.f)),
-                      engine::ScaleTo::create(kSlideSeconds, tag == 1 ? kSideScale : 1.f)}),
-                 end}));
-        }
-    }
+    slidePanels(1.f, 2, &MenuGamblingMatchs::onMoveRightEnd);
 }
 
 void MenuGamblingMatchs::onMoveRightEnd(engine::Node* node) {

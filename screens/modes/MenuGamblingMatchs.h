@@ -51,6 +51,11 @@ protected:
     MenuGamblingMatchs() = default;
 
 private:
+    // Slides every panel one place along direction (-1 left, 1 right): the
+    // panel at leavingTag's place half a place and out, the others a whole
+    // place, growing or shrinking to their new place; onEnd runs for each.
+    void slidePanels(float direction, int leavingTag,
+                     void (MenuGamblingMatchs::*onEnd)(engine::Node*));
     void showDay();
     float spacing();
     void placeUnder(QuorvelLib::Actor* panel, int tag);

@@ -6,11 +6,6 @@
 #include "core/base/ScreenLayout.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
-#include "engine/ActionEase.h"
-#include "engine/ActionInterval.h"
-#include "engine/Director.h"
-#include "getChampionshipVsMap_types.h"
-#include "quorvel/scene/Director.h"
 #include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/SafeFormat.h"
 #include "screens/modes/MenuGuildChampionshipFlow.h"
@@ -23,8 +18,6 @@ namespace {
 
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
-
-constexpr float kButtonsSeconds = 0.4f;
 
 // The own member entry's vote; no entry has not voted.
 bool ownVote() {
@@ -52,28 +45,18 @@ bool MenuGuildChampionship::onInit() {
 }
 
 void MenuGuildChampionship::registerCallBackFuncs() {
-    MenuChampionshipBase::registerCallBackFuncs();
+    MenuChampionshipSignUpBase::registerCallBackFuncs();
     registerMenuEventHandle("onBack", &MenuGuildChampionship::onBack);
     registerMenuEventHandle("onSignUp", &MenuGuildChampionship::onSignUp);
     registerMenuEventHandle("onCancelSignUp", &MenuGuildChampionship::onCancelSignUp);
     registerMenuEventHandle("onLastSeason", &MenuGuildChampionship::onLastSeason);
 }
 
-void MenuGuildChampionship::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::popScene();
-}
-
 void MenuGuildChampionship::fillControls() {
     GlobalData* data = GlobalData::sharedGlobalData();
-    const ks::Championship cup = getChampionship();
-    setLabelText(getControlByName("cupName"), cupTitleOf(cup));
-    setLabelText(getControlByName("mmRule"), cup.RuleBrief);
-    setLabelText(getControlByName("r0"), std::to_string(cup.Reward1));
-    setLabelText(getControlByName("r1"), std::to_string(cup.Reward2));
-    setLabelText(getControlByName("r2"), std::to_string(cup.Reward3));
-    setLabelText(getControlByName("championName"), cup.lastChampionName);
-    data->setEmblem(checkedPicture(cup.lastChampionProfile).c_str(), this, "championEmblem");
+    fillCupCard();
+    data->setEmblem(checkedPicture(getChampionship().lastChampionProfile).c_str(), this,
+                    "championEmblem");
     if (engine::Node* emblem = getControlByName("championEmblem:emblem"))
         QuorvelLib::flowNode(emblem, 4.f, 1.f);
     data->setEmblem(guildSymbolPicture().c_str(), this, "myemblem");
@@ -89,18 +72,8 @@ void MenuGuildChampionship::showVotes() {
 }
 
 void MenuGuildChampionship::setButtons() {
-    engine::Node* out = getControlByName("n0");
-    engine::Node* in = getControlByName("n1");
-    if (out != nullptr) out->setVisible(false);
-    if (in != nullptr) in->setVisible(false);
     voted_ = ownVote();
-    engine::Node* shown = voted_ ? in : out;
-    engine::Node* other = voted_ ? out : in;
-    if (other != nullptr) other->setScale(0.f);
-    if (shown == nullptr) return;
-    shown->setVisible(true);
-    shown->setScale(0.f);
-    shown->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kButtonsSeconds, 1.f)));
+    showButtonGroup(voted_);
 }
 
 void MenuGuildChampionship::onSignUp(engine::Ref*) {
@@ -111,35 +84,9 @@ void MenuGuildChampionship::onSignUp(engine::Ref*) {
     sendStandardCall(kVoteGuildLeague, request);
 }
 
-void MenuGuildChampionship::onCancelSignUp(engine::Ref*) {
-    tr::signOutChampion::Request request;
-    fillEnvelope(request);
-    request.__set_CpInstanceId(getChampionship().Id);
-    sendStandardCall(kSignOut, request);
-}
-
-void MenuGuildChampionship::onLastSeason(engine::Ref*) {
-    const ks::Championship cup = getChampionship();
-    tr::getChampionshipVsMap::Request request;
-    fillEnvelope(request);
-    request.__set_ChampionshipId(cup.ChampionshipId);
-    request.__set_Season(static_cast<int16_t>(cup.Season - 1));
-    request.__set_Type(ks::Chshp_Type::CHSHPTYPE_GUILD);
-    request.__set_GuildId(-1);
-    sendStandardCall(kGetVsMap, request);
-}
-
 void MenuGuildChampionship::gotoNextChampionshipStep(int state, int startTime, int endTime,
                                                      int serverTime) {
-    MenuGuildChampionshipFlow* flow = MenuGuildChampionshipFlow::create_noinit();
-    if (flow == nullptr) return;
-    flow->setChampionship(getChampionship());
-    flow->setChampionshipState(static_cast<State>(state));
-    flow->setStartTime(startTime);
-    flow->setEndTime(endTime);
-    flow->setServerTime(serverTime);
-    if (flow->doinit() == nullptr) return;
-    QuorvelLib::Director::replaceScene(flow);
+    handOverTo(MenuGuildChampionshipFlow::create_noinit(), state, startTime, endTime, serverTime);
 }
 
 void MenuGuildChampionship::onVoteReply(HttpResponce* record) {
@@ -166,12 +113,9 @@ void MenuGuildChampionship::solveFinished(HttpResponce* record) {
         tr::signOutChampion::Response reply;
         if (readReply(record, reply)) resultApplies(reply.Result, reply.Message);
     } else if (isReplyOf(record, kGetVsMap)) {
-        tr::getChampionshipVsMap::Response reply;
-        if (!readReply(record, reply) || !resultApplies(reply.Result, reply.Message)) return;
-        const ks::Championship cup = getChampionship();
-        openBracket(true, reply, cup, cup.Season - 1);
+        openLastSeason(record);
     } else {
-        MenuChampionshipBase::solveFinished(record);
+        MenuChampionshipSignUpBase::solveFinished(record);
     }
 }
 

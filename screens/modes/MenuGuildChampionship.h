@@ -5,25 +5,19 @@
 // phase replaces it by the guild progress screen.
 #pragma once
 
-#include "screens/modes/MenuChampionshipBase.h"
+#include "screens/modes/MenuChampionshipSignUpBase.h"
 
 namespace ferv {
 
-class MenuGuildChampionship : public MenuChampionshipBase {
+class MenuGuildChampionship : public MenuChampionshipSignUpBase {
 public:
     QUORVEL_SCENE_CREATE(MenuGuildChampionship)
     static constexpr const char* kLayoutFile = "res/uis/ccbAChampionshipGuildNew.ccbi";
     static constexpr int kVoteGuildLeague = 809;
 
-    // ---- Virtual operations, in slot order -----------------------------------
-    virtual void onSignUp(engine::Ref* sender);
-    virtual void onCancelSignUp(engine::Ref* sender);
-    virtual void onLastSeason(engine::Ref* sender);
-
+    void onSignUp(engine::Ref* sender) override;
     bool onInit() override;
-    void onUpdate(float dt) override { updateTimeInfo(dt); }
     void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender) override;
     void solveFinished(HttpResponce* record) override;
     // The user's vote, not the base's sign-up flag, which stays clear here.
     bool getIsSignUp() const override { return voted_; }
@@ -34,7 +28,7 @@ public:
     void setButtons();
 
 protected:
-    MenuGuildChampionship() = default;
+    MenuGuildChampionship() : MenuChampionshipSignUpBase(true) {}
 
 private:
     void fillControls();

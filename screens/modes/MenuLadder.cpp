@@ -8,6 +8,7 @@
 #include "calcMatch_types.h"
 #include "core/base/ConfirmDialog.h"
 #include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/home/MatchHandOff.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
@@ -29,6 +30,7 @@
 #include "quorvel/util/TextManager.h"
 #include "quorvel/util/TimeUtils.h"
 #include "receiveReputation_types.h"
+#include "screens/modes/MatchReply.h"
 #include "screens/modes/MenuLadderExchange.h"
 #include "screens/modes/MenuLadderHistory.h"
 #include "screens/modes/MenuLadderRule.h"
@@ -41,7 +43,6 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-constexpr int kMatchAchievementBit = 0x40;
 constexpr int kOpponentRankText = 264;
 constexpr int kRankText = 265;
 constexpr int kUnrankedText = 266;
@@ -52,18 +53,6 @@ constexpr int kRuleRankText = 270;
 constexpr int kRuleLastText = 271;
 constexpr int kHistoryReverseSpace = 30;
 constexpr int kOk = 40;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-std::string formatText(int id, const std::vector<QuorvelLib::FormatArg>& args) {
-    return QuorvelLib::safe_format(textOf(id), args);
-}
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
 
 void setShown(QuorvelLib::NodeContainer* container, const char* name, bool shown) {
     if (engine::Node* node = container->getControlByName(name)) node->setVisible(shown);
@@ -141,22 +130,22 @@ void MenuLadder::getHistory() {
 }
 
 void MenuLadder::updateChallengeCount() {
-    setLabel(this, "challengeRemain",
-             QuorvelLib::safe_format(
-                 "%d/%d", {int(GlobalData::sharedGlobalData()->getUserbase().ReputationCount),
-                           challengeAllowance()}));
+    ui::setLabel(this, "challengeRemain",
+                 QuorvelLib::safe_format(
+                     "%d/%d", {int(GlobalData::sharedGlobalData()->getUserbase().ReputationCount),
+                               challengeAllowance()}));
 }
 
 void MenuLadder::initUserInfo() {
     GlobalData* data = GlobalData::sharedGlobalData();
     const ks::Userbase& user = data->getUserbase();
-    setLabel(this, "name", user.Name);
-    setLabel(this, "rank",
-             user.ReputationRank < 0 ? textOf(kUnrankedText)
-                                     : formatText(kRankText, {int(user.ReputationRank)}));
-    setLabel(this, "popularity", formatText(kPopularityText, {int(user.Reputation)}));
-    setLabel(this, "popularityBonus",
-             formatText(kBonusText, {data->getReputationByRank(user.ReputationRank)}));
+    ui::setLabel(this, "name", user.Name);
+    ui::setLabel(this, "rank",
+                 user.ReputationRank < 0 ? ui::textOf(kUnrankedText)
+                                         : ui::formatText(kRankText, {int(user.ReputationRank)}));
+    ui::setLabel(this, "popularity", ui::formatText(kPopularityText, {int(user.Reputation)}));
+    ui::setLabel(this, "popularityBonus",
+                 ui::formatText(kBonusText, {data->getReputationByRank(user.ReputationRank)}));
     data->setAvatar(user.Profile.c_str(), this, nullptr);
     data->getId2Profile()[user.Id] = user.Profile;
     countdown_ = static_cast<float>(user.NextReputationTime);
@@ -164,7 +153,7 @@ void MenuLadder::initUserInfo() {
 }
 
 void MenuLadder::updateTimeInfo(float dt) {
-    setLabel(this, "nextTime", QuorvelLib::timeSnap2String(static_cast<int>(countdown_)));
+    ui::setLabel(this, "nextTime", QuorvelLib::timeSnap2String(static_cast<int>(countdown_)));
     countdown_ -= dt;
     GlobalData* data = GlobalData::sharedGlobalData();
     engine::Node* button = getControlByName("btnRecieve");
@@ -197,7 +186,7 @@ void MenuLadder::refreshOpList(std::vector<ks::structUserBriefBase>& opponents) 
         row->setGUID(opponent.Id);
         row->append("name.String", opponent.Name.c_str());
         row->append("rank.String",
-                    formatText(kOpponentRankText, {int(opponent.ReputationRank)}).c_str());
+                    ui::formatText(kOpponentRankText, {int(opponent.ReputationRank)}).c_str());
         data->setAvatarData(opponent.Profile.c_str(), row.get(), "avatar");
         data->getId2Profile()[opponent.Id] = opponent.Profile;
         rows.push_back(row);
@@ -231,7 +220,7 @@ void MenuLadder::initRule() {
         row->setCCBFile(kRuleRowFile);
         row->setGUID(i);
         row->append("rank.String",
-                    formatText(i == n - 1 ? kRuleLastText : kRuleRankText, {i}).c_str());
+                    ui::formatText(i == n - 1 ? kRuleLastText : kRuleRankText, {i}).c_str());
         row->append("rep.String", std::to_string(table[static_cast<size_t>(i)]).c_str());
         rows.push_back(row);
     }
@@ -267,7 +256,7 @@ void MenuLadder::refreshLadderHistory(std::vector<tr::getReputationHistory::Matc
 void MenuLadder::onChallenge(engine::Ref* sender) {
     GlobalData* data = GlobalData::sharedGlobalData();
     if (data->getUserbase().ReputationCount >= challengeAllowance()) {
-        ConfirmDialog::confirm("", textOf(kNoChallengeText).c_str(), kOk, this, 0, 0);
+        ConfirmDialog::confirm("", ui::textOf(kNoChallengeText).c_str(), kOk, this, 0, 0);
         return;
     }
     QuorvelLib::ZelkItemData* row =
@@ -293,24 +282,24 @@ void MenuLadder::onRecieve(engine::Ref*) {
 }
 
 void MenuLadder::onExchange(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuLadderExchange::create());
 }
 
 void MenuLadder::onHistory(engine::Ref*) {
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("CHECK_LADDER_HISTORY_COUNT");
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuLadderHistory::create());
 }
 
 void MenuLadder::onRule(engine::Ref*) {
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("CHECK_LADDER_RULE_COUNT");
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuLadderRule::create());
 }
 
 void MenuLadder::onVIP(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuVIP::create());
 }
 
@@ -341,7 +330,7 @@ void MenuLadder::onSideBar(engine::Ref* sender, unsigned) {
 }
 
 void MenuLadder::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popSceneWithCount(2);
 }
 
@@ -383,7 +372,8 @@ void MenuLadder::onReceived(HttpResponce* record) {
     if (!readReply(record, reply)) return;
     if (reply.Result == 0) {
         getLadderInfo();
-        showAutoReleseMsgBox(formatText(kReceivedText, {int(reply.ReputationGot)}), RiseUpMsgText);
+        showAutoReleseMsgBox(ui::formatText(kReceivedText, {int(reply.ReputationGot)}),
+                             RiseUpMsgText);
     } else {
         MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
     }
@@ -400,22 +390,16 @@ void MenuLadder::onHistoryReply(HttpResponce* record) {
 }
 
 void MenuLadder::onMatch(HttpResponce* record) {
-    hideWebHint();
     tr::calcMatch::Response reply;
-    record->deserialize(&reply);
-    int result = reply.Result;
-    if (result < 0) {
-        confirmWebResponceFail(reply.Message, result, record);
-        return;
-    }
-    // The match call drops the achievement bit without the check.
-    if ((result & kMatchAchievementBit) != 0) result -= kMatchAchievementBit;
-    // Without the match record and the user base a default user base
-    // would replace the real one.
-    if (!MatchHandOff::isPlayable(reply)) {
-        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
-        showContent();
-        return;
+    int result = 0;
+    switch (readMatchReply(*this, record, reply, result)) {
+        case MatchReplyOutcome::Failed:
+            return;
+        case MatchReplyOutcome::NotPlayable:
+            showContent();
+            return;
+        case MatchReplyOutcome::Playable:
+            break;
     }
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("LADDER_CHALLENGE_COUNT");
     GlobalData* data = GlobalData::sharedGlobalData();

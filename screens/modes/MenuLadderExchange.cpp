@@ -7,6 +7,7 @@
 
 #include "changeReputation_types.h"
 #include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/base/ScreenLayout.h"
 #include "core/state/GlobalData.h"
 #include "engine/Director.h"
@@ -33,10 +34,6 @@ constexpr int kPopularityText = 272;
 constexpr int kShortText = 274;
 constexpr int kAllLimitText = 275;
 constexpr int kDailyLimitText = 276;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 int intOf(const QuorvelLib::ZelkItemData& row, const char* key) {
     QuorvelLib::VariantPtr value = row.getValue(key);
@@ -72,7 +69,7 @@ void MenuLadderExchange::registerCallBackFuncs() {
 }
 
 void MenuLadderExchange::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -85,7 +82,7 @@ void MenuLadderExchange::getBonusItems() {
 void MenuLadderExchange::refreshReputation() {
     if (auto* label = getControlByName<engine::LabelTTF>("popularity")) {
         label->setString(QuorvelLib::safe_format(
-            textOf(kPopularityText),
+            ui::textOf(kPopularityText),
             {int(GlobalData::sharedGlobalData()->getUserbase().Reputation)}));
     }
 }
@@ -149,7 +146,7 @@ void MenuLadderExchange::onExchange(engine::Ref* sender) {
     else if (daily >= dailyLimit && dailyLimit > 0)
         refusal = kDailyLimitText;
     if (refusal != 0) {
-        showRiseUpMsg(button, textOf(refusal), RiseUpMsgText, false);
+        showRiseUpMsg(button, ui::textOf(refusal), RiseUpMsgText, false);
         return;
     }
     pendingCost_ = cost;
@@ -189,7 +186,7 @@ void MenuLadderExchange::onChanged(HttpResponce* record) {
     GlobalData* data = GlobalData::sharedGlobalData();
     data->insertRewardsToUserBase(reply.Rewards);
     MenuFragResult::setRewards(reply.Rewards);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFragResult::create());
     // The reply carries no user base.
     data->getUserbase().Reputation -= pendingCost_;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calcMatch_types.h"
-#include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/home/MatchHandOff.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
@@ -22,8 +22,9 @@
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/util/ActionRoundBy.h"
-#include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/TextManager.h"
+#include "screens/modes/MatchReply.h"
+#include "screens/modes/OpponentCards.h"
 #include "screens/squad/MenuStorage.h"
 #include "searchOpConfirm_types.h"
 
@@ -37,16 +38,6 @@ namespace tr = kickvale::transport;
 constexpr const char* kTick = "pvpDetailTick";
 // The key the library's screen schedules its per-frame step under.
 constexpr const char* kFrameStep = "scheduleUpdate";
-constexpr int kMatchAchievementBit = 0x40;
-constexpr float kCardScale = 0.4f;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
 
 int amountOf(const std::map<tr::searchOpponent::WinLose::type,
                             std::map<tr::searchOpponent::FansMoney::type, int32_t>>& info,
@@ -72,7 +63,7 @@ bool MenuPvPDetail::onInit() {
     GlobalData* data = GlobalData::sharedGlobalData();
     searchCost_ = clampTo<int>(static_cast<int64_t>(data->getGlobalVals().SearchOpSoftCost) *
                                data->getUserbase().Level);
-    setLabel(this, "cost", std::to_string(searchCost_));
+    ui::setLabel(this, "cost", std::to_string(searchCost_));
     detailNode_ = getControlByName("opDetailNode");
     if (engine::Node* magnifier = getControlByName("magnifier")) {
         magnifier->runAction(engine::RepeatForever::create(
@@ -141,7 +132,7 @@ void MenuPvPDetail::onSearchReply(HttpResponce* record) {
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("PVP_SEARCH_COUNT");
     if (reply.Result != 0) {
         playActionWithTimes("error", 1);
-        setLabel(this, "errorMsg", reply.Message);
+        ui::setLabel(this, "errorMsg", reply.Message);
         return;
     }
     opponent_ = reply;
@@ -156,23 +147,23 @@ void MenuPvPDetail::onSearchReply(HttpResponce* record) {
 void MenuPvPDetail::showOpponentInfo() {
     playActionWithTimes("opDetail", 1);
     const ks::structUserBriefBase& base = opponent_.opponentBriefInfo.UserBriefBase;
-    setLabel(this, "userName", base.Name);
-    setLabel(this, "level", std::to_string(base.Level));
-    setLabel(this, "coin", std::to_string(base.SoftMoney));
-    setLabel(this, "fans", std::to_string(base.Fans));
+    ui::setLabel(this, "userName", base.Name);
+    ui::setLabel(this, "level", std::to_string(base.Level));
+    ui::setLabel(this, "coin", std::to_string(base.SoftMoney));
+    ui::setLabel(this, "fans", std::to_string(base.Fans));
     GlobalData::sharedGlobalData()->setAvatar(base.Profile.c_str(), this, nullptr);
     using WL = tr::searchOpponent::WinLose;
     using FM = tr::searchOpponent::FansMoney;
     const auto& info = opponent_.myWinLoseInfo;
-    setLabel(this, "earnFans", "+" + std::to_string(amountOf(info, WL::WIN, FM::FANS)));
-    setLabel(this, "earnCoin", "+" + std::to_string(amountOf(info, WL::WIN, FM::MONEY)));
-    setLabel(this, "lostFans", std::to_string(amountOf(info, WL::LOSE, FM::FANS)));
-    setLabel(this, "lostCoin", std::to_string(amountOf(info, WL::LOSE, FM::MONEY)));
+    ui::setLabel(this, "earnFans", "+" + std::to_string(amountOf(info, WL::WIN, FM::FANS)));
+    ui::setLabel(this, "earnCoin", "+" + std::to_string(amountOf(info, WL::WIN, FM::MONEY)));
+    ui::setLabel(this, "lostFans", std::to_string(amountOf(info, WL::LOSE, FM::FANS)));
+    ui::setLabel(this, "lostCoin", std::to_string(amountOf(info, WL::LOSE, FM::MONEY)));
     initFormation(opponent_.opponentBriefInfo.TeamFormationId,
                   opponent_.opponentBriefInfo.UserPlayersBrief);
     setDropOutList();
     countdown_ = static_cast<float>(kCountdown);
-    setLabel(this, "timer", std::to_string(kCountdown));
+    ui::setLabel(this, "timer", std::to_string(kCountdown));
 }
 
 void MenuPvPDetail::initFormation(int formationId,
@@ -202,22 +193,10 @@ void MenuPvPDetail::initFormation(int formationId,
             player.__set_Profile(brief.Profile);
             auto known = dictionary.find(brief.UniqueID);
             if (known != dictionary.end()) player.__set_Property(known->second.Property);
-            const engine::Vec2 world =
-                marker->getParent() != nullptr
-                    ? marker->getParent()->convertToWorldSpace(marker->getPosition())
-                    : marker->getPosition();
-            engine::Node* slot = engine::Node::create();
-            slot->setPosition(layer->convertToNodeSpace(world));
-            layer->addChild(slot);
-            if (QuorvelLib::Actor* card =
-                    MenuStorage::setPlayerCard(this, slot, player, true, true, false, false)) {
-                card->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-                card->setScale(kCardScale);
-                QuorvelLib::flowNode(card, 2.f, 0.5f);
-            }
+            placeOpponentCard(this, layer, marker, player);
         }
     }
-    setLabel(holder, "curFormation", name);
+    ui::setLabel(holder, "curFormation", name);
 }
 
 void MenuPvPDetail::setDropOutList() {
@@ -290,9 +269,9 @@ void MenuPvPDetail::onCardGoods(engine::Ref* sender, unsigned) {
 }
 
 void MenuPvPDetail::setLockedCardNumAndCost(int cost, int count) {
-    setLabel(this, "diamondUsed", std::to_string(cost));
+    ui::setLabel(this, "diamondUsed", std::to_string(cost));
     const int cap = GlobalData::sharedGlobalData()->getGlobalVals().LockPiecesCount;
-    setLabel(this, "LockedNum", std::to_string(count) + " / " + std::to_string(cap));
+    ui::setLabel(this, "LockedNum", std::to_string(count) + " / " + std::to_string(cap));
     if (engine::Node* costs = getControlByName("nodeCost")) costs->setVisible(count > 0);
     if (engine::Node* hint = getControlByName("lblClickToLock")) hint->setVisible(count == 0);
 }
@@ -301,11 +280,11 @@ void MenuPvPDetail::scheduleUpdate(float) {
     if (detailNode_ == nullptr || !detailNode_->isVisible() || challenging_) return;
     countdown_ -= 1.f;
     if (countdown_ < 0.f) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::popScene();
         return;
     }
-    setLabel(this, "timer", std::to_string(static_cast<int>(countdown_)));
+    ui::setLabel(this, "timer", std::to_string(static_cast<int>(countdown_)));
 }
 
 void MenuPvPDetail::onTeamDetail(engine::Ref* sender) {
@@ -332,20 +311,9 @@ void MenuPvPDetail::onChallenge(engine::Ref*) {
 
 void MenuPvPDetail::onMatch(HttpResponce* record) {
     challenging_ = false;
-    hideWebHint();
     tr::calcMatch::Response reply;
-    record->deserialize(&reply);
-    int result = reply.Result;
-    if (result < 0) {
-        confirmWebResponceFail(reply.Message, result, record);
-        return;
-    }
-    // The match call drops the achievement bit without the check.
-    if ((result & kMatchAchievementBit) != 0) result -= kMatchAchievementBit;
-    if (!MatchHandOff::isPlayable(reply)) {
-        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
-        return;
-    }
+    int result = 0;
+    if (readMatchReply(*this, record, reply, result) != MatchReplyOutcome::Playable) return;
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("PVP_COUNT");
     GlobalData* data = GlobalData::sharedGlobalData();
     MatchHandOff handOff(reply);
@@ -367,7 +335,7 @@ void MenuPvPDetail::solveFailed(HttpResponce* record) {
     if (isReplyOf(record, kSearchOpponent)) {
         searching_ = false;
         playActionWithTimes("error", 1);
-        setLabel(this, "errorMsg", textOf(kSearchFailedText));
+        ui::setLabel(this, "errorMsg", ui::textOf(kSearchFailedText));
         return;
     }
     if (isReplyOf(record, kSearchOpConfirm)) return;
@@ -380,7 +348,7 @@ void MenuPvPDetail::solveFailed(HttpResponce* record) {
 }
 
 void MenuPvPDetail::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

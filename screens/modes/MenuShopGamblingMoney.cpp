@@ -1,5 +1,6 @@
 #include "screens/modes/MenuShopGamblingMoney.h"
 
+#include "core/base/ScreenHelpers.h"
 #include "core/base/ScreenLayout.h"
 #include "engine/Director.h"
 #include "quorvel/lists/ZelkHList.h"
@@ -7,12 +8,6 @@
 #include "screens/modes/MenuBuyGamblingMoney.h"
 
 namespace ferv {
-
-namespace {
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-}  // namespace
 
 bool MenuShopGamblingMoney::onInit() {
     if (!loadScreenLayout(this, kLayoutFile, "betting-money shop")) return false;
@@ -39,7 +34,7 @@ void MenuShopGamblingMoney::registerCallBackFuncs() {
 }
 
 void MenuShopGamblingMoney::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -80,7 +75,7 @@ void MenuShopGamblingMoney::onBuy(engine::Ref*) { shop_.buy(); }
 
 void MenuShopGamblingMoney::onAddGamblingMoney(engine::Ref*) {
     if (!checkIsDiamondEnough(nullptr, 1, true)) return;
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuBuyGamblingMoney::create());
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/base/ConfirmDialog.h"
 #include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
@@ -50,18 +51,6 @@ constexpr float kDotStep = 20.f;
 constexpr int kDotSides = 12;
 constexpr int kSurpassTitleText = 121;
 constexpr int kSurpassText = 120;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
-
-void showControl(QuorvelLib::NodeContainer* container, const char* name, bool visible) {
-    if (engine::Node* node = container->getControlByName(name)) node->setVisible(visible);
-}
 
 ks::MatchMode::type currentMode() { return GlobalData::sharedGlobalData()->getCurGameMode(); }
 
@@ -112,10 +101,10 @@ bool MenuStage::onInit() {
     GlobalData* data = GlobalData::sharedGlobalData();
     ks::ChapterInfo* chapter = currentChapter();
     if (chapter != nullptr) {
-        setLabel(this, "chapterName",
-                 QuorvelLib::safe_format(textOf(kTitleText),
-                                         {data->getCurChapter() + 1, chapter->Name}));
-        setLabel(this, "chapterDesc", chapter->Description);
+        ui::setLabel(this, "chapterName",
+                     QuorvelLib::safe_format(ui::textOf(kTitleText),
+                                             {data->getCurChapter() + 1, chapter->Name}));
+        ui::setLabel(this, "chapterDesc", chapter->Description);
     }
     initMap();
     setUseGrayBuffer(false);
@@ -151,7 +140,7 @@ QuorvelLib::Actor* MenuStage::buttonOf(int stageId) const {
 void MenuStage::initMap() {
     GlobalData* data = GlobalData::sharedGlobalData();
     const ks::MatchMode::type mode = currentMode();
-    showControl(this, "nodeStar", mode != ks::MatchMode::MODE_EVENT);
+    ui::showControl(this, "nodeStar", mode != ks::MatchMode::MODE_EVENT);
     auto* list = getControlByName<QuorvelLib::ZelkHList>("map");
     ks::ChapterInfo* chapter = currentChapter();
     if (list == nullptr || list->getItemContainer() == nullptr || chapter == nullptr) return;
@@ -189,7 +178,7 @@ void MenuStage::initMap() {
         if (button == nullptr) continue;
         button->setTag(static_cast<int>(i));
         buttons_[id] = button;
-        setLabel(button, "index", std::to_string(i + 1));
+        ui::setLabel(button, "index", std::to_string(i + 1));
         engine::Color4F colour = kPathCleared;
         bool dotted = false;
         if (mode == ks::MatchMode::MODE_EVENT) {
@@ -207,7 +196,7 @@ void MenuStage::initMap() {
             colour = kPathLocked;
         } else {
             button->playActionWithTimes("star" + std::to_string(clampStars(stage.Stars)), 1);
-            showControl(button, "passed", id == last);
+            ui::showControl(button, "passed", id == last);
         }
         if (direct != -1) current = direct % 100 - 1;
         if (engine::Node* tap = button->getControlByName("curStageBtn")) {
@@ -220,7 +209,7 @@ void MenuStage::initMap() {
                 drawPath(anchor, previous, colour, dotted);
         }
         if (mode != ks::MatchMode::MODE_NORMAL) {
-            showControl(button, "favatarsnodeparent", false);
+            ui::showControl(button, "favatarsnodeparent", false);
         } else {
             if (engine::Node* friends = button->getControlByName("favatarsnodeparent")) {
                 friends->setScale(0.f);
@@ -290,8 +279,8 @@ void MenuStage::onEnterExt() {
                 button->playActionWithTimes("star" + std::to_string(stage.Stars), 1);
         }
     }
-    setLabel(this, "starNum",
-             std::to_string(starSum_) + "/" + std::to_string(3 * chapter->ClubList.size()));
+    ui::setLabel(this, "starNum",
+                 std::to_string(starSum_) + "/" + std::to_string(3 * chapter->ClubList.size()));
     setRewards();
 }
 
@@ -321,9 +310,9 @@ void MenuStage::setRewards() {
     rewardPanel_->setVisible(true);
     if (cleared) {
         rewardPanel_->playActionWithTimes("diamond", 1);
-        setLabel(rewardPanel_, "desc", textOf(kDiamondText));
-        setLabel(rewardPanel_, "diamond", "x " + std::to_string(chapter->RewardHardMoney));
-        showControl(rewardPanel_, "btnGetReward", starSum_ >= full);
+        ui::setLabel(rewardPanel_, "desc", ui::textOf(kDiamondText));
+        ui::setLabel(rewardPanel_, "diamond", "x " + std::to_string(chapter->RewardHardMoney));
+        ui::showControl(rewardPanel_, "btnGetReward", starSum_ >= full);
         return;
     }
     rewardPanel_->playActionWithTimes("cards", 1);
@@ -351,7 +340,7 @@ void MenuStage::onStage(engine::Ref* sender, unsigned) {
     data->setCurStage(index);
     if (currentMode() != ks::MatchMode::MODE_EVENT &&
         data->getNextStageId() < chapter->ClubList[static_cast<size_t>(index)].Id) {
-        showRiseUpMsg(node, textOf(kLockedText), RiseUpMsgText, false);
+        showRiseUpMsg(node, ui::textOf(kLockedText), RiseUpMsgText, false);
         return;
     }
     sendClubTeam(index);
@@ -416,7 +405,7 @@ void MenuStage::onClubTeam(HttpResponce* record) {
     data->setCurrentClub1(std::make_shared<AClub>(reply.UserTeam));
     data->setClubBase(reply.ClubBase);
     data->setMatchGoods(reply.DropOut);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuStageDetail::create());
 }
 
@@ -436,16 +425,16 @@ void MenuStage::onHardMoney(HttpResponce* record) {
     GlobalData::sharedGlobalData()->insertRewardsToUserBase(rewards);
     MenuFragResult::setRewards(rewards);
     if (rewardPanel_ != nullptr) {
-        showControl(rewardPanel_, "btnGetReward", false);
+        ui::showControl(rewardPanel_, "btnGetReward", false);
         rewardPanel_->playActionWithTimes("diamondFadeOut", 1);
     }
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFragResult::create());
 }
 
 void MenuStage::onBack(engine::Ref*) {
     if (auto* chapterMap = dynamic_cast<MenuChapter*>(getParentScene())) chapterMap->startZoomOut();
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -455,8 +444,8 @@ void MenuStage::onUpdate(float) {
     if (overtaken < 1) return;
     const int reward = data->getGlobalVals().SurpassReward;
     ConfirmDialog::confirm(
-        textOf(kSurpassTitleText).c_str(),
-        QuorvelLib::safe_format(textOf(kSurpassText), {overtaken, overtaken * reward}).c_str(),
+        ui::textOf(kSurpassTitleText).c_str(),
+        QuorvelLib::safe_format(ui::textOf(kSurpassText), {overtaken, overtaken * reward}).c_str(),
         ConfirmDialog::kOk, this, 0, 0);
     data->setSurpassCount(0);
 }

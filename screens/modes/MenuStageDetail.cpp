@@ -7,7 +7,7 @@
 
 #include "calcMatch_types.h"
 #include "core/base/ConfirmDialog.h"
-#include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/base/ScreenLayout.h"
 #include "core/home/MatchHandOff.h"
 #include "core/home/MenuLevelUp.h"
@@ -27,9 +27,10 @@
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/Director.h"
-#include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/TextManager.h"
+#include "screens/modes/MatchReply.h"
 #include "screens/modes/MenuRefreshClubCount.h"
+#include "screens/modes/OpponentCards.h"
 #include "screens/squad/MenuFormation.h"
 #include "screens/squad/MenuGoodsDetail.h"
 #include "screens/squad/MenuStorage.h"
@@ -41,18 +42,8 @@ namespace {
 namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
-constexpr int kMatchAchievementBit = 0x40;
 constexpr int kRewardTag = 0;
 constexpr float kHiddenY = -10240.f;
-constexpr float kCardScale = 0.4f;
-
-std::string textOf(int id) { return QuorvelLib::TextManager::sharedTextManager()->getText(id); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
-void setLabel(QuorvelLib::NodeContainer* container, const char* name, const std::string& text) {
-    if (auto* label = container->getControlByName<engine::LabelTTF>(name)) label->setString(text);
-}
 
 ks::clubInfo* currentStage() {
     GlobalData* data = GlobalData::sharedGlobalData();
@@ -99,16 +90,16 @@ bool MenuStageDetail::onInit() {
     GlobalData* data = GlobalData::sharedGlobalData();
     const ks::MatchMode::type mode = data->getCurGameMode();
     const ks::ClubBase& club = data->getClubBase();
-    setLabel(this, "mode", textOf(modeText(mode)));
+    ui::setLabel(this, "mode", ui::textOf(modeText(mode)));
     if (const ks::clubInfo* stage = currentStage()) {
-        setLabel(this, "name", stage->StageName);
-        setLabel(this, "teamName", stage->Name);
+        ui::setLabel(this, "name", stage->StageName);
+        ui::setLabel(this, "teamName", stage->Name);
     }
-    setLabel(this, "desc", club.Brief);
-    setLabel(this, "hpCost", std::to_string(club.EnergyNeed));
-    setLabel(this, "exp", std::to_string(club.Exp));
+    ui::setLabel(this, "desc", club.Brief);
+    ui::setLabel(this, "hpCost", std::to_string(club.EnergyNeed));
+    ui::setLabel(this, "exp", std::to_string(club.Exp));
     if (!club.IsSoftMoneyCard && club.SoftMoney > 0) {
-        setLabel(this, "coin", std::to_string(club.SoftMoney));
+        ui::setLabel(this, "coin", std::to_string(club.SoftMoney));
     } else if (engine::Node* coins = getControlByName("nodeSoftMoney")) {
         coins->setVisible(false);
     }
@@ -150,9 +141,9 @@ void MenuStageDetail::initOppoPlayerList() {
     ks::Userteam& team = opponent->getTeamData();
     auto formation = team.Formations.find(team.CurrentFormationId);
     ks::TeamFormation empty;
-    setLabel(this, "needStrength",
-             std::to_string(neededStrength(data->getTeamStrength(
-                 team, formation != team.Formations.end() ? formation->second : empty))));
+    ui::setLabel(this, "needStrength",
+                 std::to_string(neededStrength(data->getTeamStrength(
+                     team, formation != team.Formations.end() ? formation->second : empty))));
 }
 
 void MenuStageDetail::initFormation() {
@@ -170,7 +161,7 @@ void MenuStageDetail::initFormation() {
     auto* positions = holder->getControlByName<QuorvelLib::Actor>("actorPos");
     engine::Node* layer = holder->getControlByName("realCardLayer");
     if (positions != nullptr) positions->playActionWithTimes(name, 1);
-    setLabel(holder, "curFormation", name);
+    ui::setLabel(holder, "curFormation", name);
     if (positions == nullptr || layer == nullptr) return;
     for (const auto& place : formation->second.TeamPositions.position2players) {
         if (place.second < 0) continue;
@@ -180,19 +171,7 @@ void MenuStageDetail::initFormation() {
             engine::log("stage detail: a position of the opponent has no marker or no player");
             continue;
         }
-        const engine::Vec2 world =
-            marker->getParent() != nullptr
-                ? marker->getParent()->convertToWorldSpace(marker->getPosition())
-                : marker->getPosition();
-        engine::Node* slot = engine::Node::create();
-        slot->setPosition(layer->convertToNodeSpace(world));
-        layer->addChild(slot);
-        if (QuorvelLib::Actor* card =
-                MenuStorage::setPlayerCard(this, slot, player->second, true, true, false, false)) {
-            card->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-            card->setScale(kCardScale);
-            QuorvelLib::flowNode(card, 2.f, 0.5f);
-        }
+        placeOpponentCard(this, layer, marker, player->second);
     }
 }
 
@@ -242,7 +221,7 @@ void MenuStageDetail::onListDataBind(engine::Ref* sender) {
         reward->addChild(widget, 0, kRewardTag);
     }
     widget->playActionWithTimes(kDropLooks[id].timeline, 1);
-    setLabel(widget, "name", textOf(kDropLooks[id].caption));
+    ui::setLabel(widget, "name", ui::textOf(kDropLooks[id].caption));
     if (engine::Node* num = widget->getControlByName("num")) num->setVisible(false);
 }
 
@@ -252,9 +231,9 @@ void MenuStageDetail::onEnterExt() {
     ks::Userteam& team = data->getUserTeam();
     auto formation = team.Formations.find(team.CurrentFormationId);
     ks::TeamFormation empty;
-    setLabel(this, "curTeamStrength",
-             std::to_string(data->getTeamStrength(
-                 team, formation != team.Formations.end() ? formation->second : empty)));
+    ui::setLabel(this, "curTeamStrength",
+                 std::to_string(data->getTeamStrength(
+                     team, formation != team.Formations.end() ? formation->second : empty)));
     const ks::ClubBase& club = data->getClubBase();
     const int limit = dailyLimitOf(club.DailyLimit);
     if (auto* count = getControlByName<engine::LabelTTF>("todyCount")) {
@@ -266,7 +245,7 @@ void MenuStageDetail::onEnterExt() {
     updateWipeOutCount();
     if (data->getUserbase().Level != rememberedLevel_) {
         rememberedLevel_ = data->getUserbase().Level;
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::pushScene(MenuLevelUp::create());
     }
 }
@@ -276,10 +255,10 @@ void MenuStageDetail::onChallenge(engine::Ref* sender) {
     const ks::ClubBase& club = data->getClubBase();
     if (club.DailyCount >= dailyLimitOf(club.DailyLimit)) {
         if (data->getCurGameMode() == ks::MatchMode::MODE_EVENT) {
-            ConfirmDialog::confirm("", textOf(kNoAttemptsText).c_str(), ConfirmDialog::kOk, this, 0,
-                                   0);
+            ConfirmDialog::confirm("", ui::textOf(kNoAttemptsText).c_str(), ConfirmDialog::kOk,
+                                   this, 0, 0);
         } else {
-            setTouch(false);
+            ui::setTouch(false);
             QuorvelLib::Director::pushScene(MenuRefreshClubCount::create());
         }
         return;
@@ -321,10 +300,10 @@ void MenuStageDetail::reportChallenge(const ks::GameResult& result) {
     AnalyticsManager* analytics = AnalyticsManager::sharedAnalyticsManager();
     analytics->onEventNP("PLAY_STORY_MODE");
     QuorvelLib::ZelkTutorial::setTutorialParam("HasStartMatch", 1);
-    const std::string mode = textOf(modeText(data->getCurGameMode()));
+    const std::string mode = ui::textOf(modeText(data->getCurGameMode()));
     const std::string chapter = "C-" + std::to_string(data->getCurChapter());
     const std::string stage = "L-" + std::to_string(data->getCurStage());
-    const std::string k1 = textOf(413), k2 = textOf(414), k3 = textOf(415);
+    const std::string k1 = ui::textOf(413), k2 = ui::textOf(414), k3 = ui::textOf(415);
     analytics->onEvent("STORY_CHALLENGE_COUNT", {k1.c_str(), mode.c_str(), k2.c_str(),
                                                  chapter.c_str(), k3.c_str(), stage.c_str()});
     if (data->getCurrentStageId() < data->getNextStageId()) return;
@@ -340,22 +319,9 @@ void MenuStageDetail::reportChallenge(const ks::GameResult& result) {
 }
 
 void MenuStageDetail::onMatch(HttpResponce* record) {
-    hideWebHint();
     tr::calcMatch::Response reply;
-    record->deserialize(&reply);
-    int result = reply.Result;
-    if (result < 0) {
-        confirmWebResponceFail(reply.Message, result, record);
-        return;
-    }
-    // The match call drops the achievement bit without the check.
-    if ((result & kMatchAchievementBit) != 0) result -= kMatchAchievementBit;
-    // A match needs its record and the user base after it; without them a
-    // default user base would replace the real one.
-    if (!MatchHandOff::isPlayable(reply)) {
-        MessageBox::showOk("", reply.Message.c_str(), nullptr, nullptr, nullptr);
-        return;
-    }
+    int result = 0;
+    if (readMatchReply(*this, record, reply, result) != MatchReplyOutcome::Playable) return;
     reportChallenge(reply.MatchResult);
     GlobalData* data = GlobalData::sharedGlobalData();
     const int stageId = data->getCurrentStageId();
@@ -371,7 +337,8 @@ void MenuStageDetail::onMatch(HttpResponce* record) {
         data->insertGoodsToBag(reply.GoodsGot);
     };
     handOff.beforeReplayFlags = [data, &reply] {
-        data->setDeltaSoftMoney(differenceOf(reply.UserBase.SoftMoney, reply.oldUserBase.SoftMoney));
+        data->setDeltaSoftMoney(
+            differenceOf(reply.UserBase.SoftMoney, reply.oldUserBase.SoftMoney));
     };
     handOff.lastUpdates = [data, &reply] { data->setSurpassCount(reply.surpassCount); };
     handOff.run();
@@ -379,7 +346,7 @@ void MenuStageDetail::onMatch(HttpResponce* record) {
 
 void MenuStageDetail::onTeam(engine::Ref*) {
     GlobalData::sharedGlobalData()->setCurFormationType(0);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuFormation::create());
 }
 
@@ -390,7 +357,7 @@ void MenuStageDetail::onTeamDetail(engine::Ref* sender) {
 }
 
 void MenuStageDetail::onDetail(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(ScnGameResultDetail::create());
 }
 
@@ -402,12 +369,12 @@ void MenuStageDetail::onCardGoods(engine::Ref* sender, unsigned) {
     if (row == nullptr || row->getGUID() < 0 || static_cast<size_t>(row->getGUID()) >= goods.size())
         return;
     data->setCurGoods(goods[static_cast<size_t>(row->getGUID())]);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(MenuGoodsDetail::create());
 }
 
 void MenuStageDetail::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

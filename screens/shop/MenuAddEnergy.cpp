@@ -5,6 +5,7 @@
 #include "buyEnergy_types.h"
 #include "core/base/ConfirmDialog.h"
 #include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/state/AnalyticsManager.h"
 #include "core/state/GlobalData.h"
 #include "engine/Log.h"
@@ -47,7 +48,7 @@ void MenuAddEnergy::registerCallBackFuncs() {
 }
 
 void MenuAddEnergy::onBack(engine::Ref*) {
-    shop::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -63,13 +64,13 @@ void MenuAddEnergy::onEnterExt() {
     playActionWithTimes(hasEnoughDiamonds_ ? "normal" : "needMoreDiamond", 1);
     showHardMoney(false, false);
     shop::setLabel(this, "msg",
-                   hasEnoughDiamonds_ ? shop::formatText(kEnoughText, {price, value})
-                                      : shop::formatText(kShortText, {value, price}));
+                   hasEnoughDiamonds_ ? ui::formatText(kEnoughText, {price, value})
+                                      : ui::formatText(kShortText, {value, price}));
 }
 
 void MenuAddEnergy::onOK(engine::Ref*) {
     if (!hasEnoughDiamonds_) {
-        shop::setTouch(false);
+        ui::setTouch(false);
         if (MenuShopDiamond* offers = MenuShopDiamond::create())
             QuorvelLib::Director::pushScene(offers);
         return;
@@ -84,8 +85,8 @@ void MenuAddEnergy::onOK(engine::Ref*) {
         sendStandardCall(kBuyEnergy, request);
         return;
     }
-    const std::string title = shop::textOf(kLimitTitleText);
-    const std::string text = shop::textOf(kLimitText);
+    const std::string title = ui::textOf(kLimitTitleText);
+    const std::string text = ui::textOf(kLimitText);
     ConfirmDialog::confirm(title.c_str(), text.c_str(), ConfirmDialog::kClose, ConfirmDialog::kVip,
                            nullptr, 0, 0);
 }
@@ -104,7 +105,7 @@ void MenuAddEnergy::onBought(HttpResponce* record) {
         return;
     }
     GlobalData::sharedGlobalData()->setUserbase(reply.UserBase);
-    shop::setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -2,38 +2,25 @@
 // server grants its rewards. The code is never logged.
 #pragma once
 
-#include <string>
-
-#include "core/base/MenuCommon.h"
+#include "screens/shop/MenuCodeEntry.h"
 
 namespace ferv {
 
-class MenuCDkey : public MenuCommon {
+class MenuCDkey : public MenuCodeEntry {
 public:
     QUORVEL_SCENE_CREATE(MenuCDkey)
-    static constexpr const char* kLayoutFile = "res/uis/ccbCDKey.ccbi";
     static constexpr int kInputCDKey = 13000;
     // Codes are short; the box takes no more.
     static constexpr int kMaxCodeLength = 64;
 
-    // ---- Own operations, in slot order ---------------------------------------
-    virtual void onOk(engine::Ref* sender);
-
-    bool onInit() override;
-    void onUpdate(float) override {}
-    void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender) override;
+    void onOk(engine::Ref* sender) override;
     void solveFinished(HttpResponce* record) override;
 
-    const std::string& getCode() const { return code_; }
-
 protected:
-    MenuCDkey() = default;
+    MenuCDkey();
 
 private:
     void onRedeemed(HttpResponce* record);
-
-    std::string code_;
 };
 
 }  // namespace ferv

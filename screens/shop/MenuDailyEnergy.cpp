@@ -3,20 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/base/MessageBox.h"
 #include "core/state/GlobalData.h"
-#include "engine/Director.h"
-#include "quorvel/controls/ZelkBMLabel.h"
-#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkList.h"
-#include "quorvel/scene/Director.h"
 #include "quorvel/util/TimeUtils.h"
 #include "receiveTaskRewards_types.h"
-#include "screens/shop/MenuFragResult.h"
 
 namespace ferv {
 
-namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
 namespace {
@@ -25,13 +18,6 @@ constexpr int kTitleText = 1446;
 constexpr int kRowText = 1445;
 constexpr const char* kTick = "dailyEnergyTick";
 constexpr int32_t kTasks[] = {3, 4};
-
-ks::structRewardBrief* firstBrief(int32_t task) {
-    auto& all = GlobalData::sharedGlobalData()->getGiftRewards();
-    auto it = all.find(task);
-    if (it == all.end() || it->second.empty()) return nullptr;
-    return &it->second.front();
-}
 
 // The task's window as start and end; false without a well-formed one.
 bool windowOf(int32_t task, int32_t& start, int32_t& end) {
@@ -45,14 +31,7 @@ bool windowOf(int32_t task, int32_t& start, int32_t& end) {
 
 }  // namespace
 
-bool MenuDailyEnergy::onInit() {
-    loadCCB(kLayoutFile);
-    setShouldRenderParent(true);
-    if (auto* title = getControlByName<QuorvelLib::ZelkBMLabel>("bmTitle"))
-        title->setString(rewardlist::text(kTitleText));
-    initRewardList();
-    return true;
-}
+MenuDailyEnergy::MenuDailyEnergy() : MenuRewardList(kTitleText, rewardlist::kReceiveTaskRewards) {}
 
 void MenuDailyEnergy::initRewardList() {
     GlobalData* data = GlobalData::sharedGlobalData();
@@ -119,39 +98,8 @@ void MenuDailyEnergy::onGetBonus(engine::Ref* sender) {
     sendStandardCall(rewardlist::kReceiveTaskRewards, request);
 }
 
-void MenuDailyEnergy::onRewards(HttpResponce* record) {
-    tr::receiveTaskRewards::Response reply;
-    if (!readReply(record, reply)) return;
-    if (rewardlist::refused(reply)) return;
-    GlobalData* data = GlobalData::sharedGlobalData();
-    data->insertRewardsToUserBase(reply.Rewards);
-    rewardlist::setState(list(), claimed_, rewardlist::kReceived, rewardlist::kTimedRowFile);
-    auto info = data->getGifts().find(claimed_);
-    if (info != data->getGifts().end()) info->second.__set_CanReceive(false);
-    rewardlist::showRewards(reply.Rewards);
-}
-
-void MenuDailyEnergy::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
-    registerMenuEventHandle("onBack", &MenuDailyEnergy::onBack);
-    registerMenuEventHandle("onGetBonus", &MenuDailyEnergy::onGetBonus);
-}
-
-QuorvelLib::ZelkList* MenuDailyEnergy::list() const {
-    return getControlByName<QuorvelLib::ZelkList>("lstBonus");
-}
-
-void MenuDailyEnergy::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::popScene();
-}
-
-void MenuDailyEnergy::solveFinished(HttpResponce* record) {
-    if (isReplyOf(record, rewardlist::kReceiveTaskRewards)) {
-        onRewards(record);
-        return;
-    }
-    MenuCommon::solveFinished(record);
+void MenuDailyEnergy::onClaimReply(HttpResponce* record) {
+    collectTaskRow(record, claimed_, rewardlist::kTimedRowFile);
 }
 
 }  // namespace ferv

@@ -3,40 +3,29 @@
 
 #include <cstdint>
 
-#include "core/base/MenuCommon.h"
-#include "screens/shop/RewardListRows.h"
-
-namespace QuorvelLib {
-class ZelkList;
-}
+#include "screens/shop/MenuRewardList.h"
 
 namespace ferv {
 
-class MenuDailyEnergy : public MenuCommon {
+class MenuDailyEnergy : public MenuRewardList {
 public:
     QUORVEL_SCENE_CREATE(MenuDailyEnergy)
-    static constexpr const char* kLayoutFile = rewardlist::kLayoutFile;
 
-    bool onInit() override;
-    void onUpdate(float) override {}
     void onEnterExt() override;
     void onExitExt() override;
-    void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender) override;
-    void solveFinished(HttpResponce* record) override;
 
-    virtual void onGetBonus(engine::Ref* sender);
+    void onGetBonus(engine::Ref* sender) override;
 
     void initRewardList();
     int getClaimedTask() const { return claimed_; }
 
 protected:
-    MenuDailyEnergy() = default;
+    MenuDailyEnergy();
+
+    void buildList() override { initRewardList(); }
+    void onClaimReply(HttpResponce* record) override;
 
 private:
-    QuorvelLib::ZelkList* list() const;
-    void onRewards(HttpResponce* record);
-
     // The task of the row being collected.
     int32_t claimed_ = 0;
 };

@@ -6,13 +6,9 @@
 
 #include "core/base/MessageBox.h"
 #include "core/state/GlobalData.h"
-#include "engine/Director.h"
-#include "quorvel/controls/ZelkBMLabel.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkList.h"
-#include "quorvel/scene/Director.h"
 #include "receiveTaskRewards_types.h"
-#include "screens/shop/MenuFragResult.h"
 
 namespace ferv {
 
@@ -25,23 +21,9 @@ constexpr int kTitleText = 889;
 constexpr int kLevelText = 280;
 constexpr int kTooLowText = 279;
 
-ks::structRewardBrief* firstBrief(int32_t task) {
-    auto& all = GlobalData::sharedGlobalData()->getGiftRewards();
-    auto it = all.find(task);
-    if (it == all.end() || it->second.empty()) return nullptr;
-    return &it->second.front();
-}
-
 }  // namespace
 
-bool MenuLevelBonus::onInit() {
-    loadCCB(kLayoutFile);
-    setShouldRenderParent(true);
-    if (auto* title = getControlByName<QuorvelLib::ZelkBMLabel>("bmTitle"))
-        title->setString(rewardlist::text(kTitleText));
-    initBonusList();
-    return true;
-}
+MenuLevelBonus::MenuLevelBonus() : MenuRewardList(kTitleText, rewardlist::kReceiveTaskRewards) {}
 
 void MenuLevelBonus::initBonusList() {
     GlobalData* data = GlobalData::sharedGlobalData();
@@ -90,7 +72,7 @@ void MenuLevelBonus::onGetBonus(engine::Ref* sender) {
     sendStandardCall(rewardlist::kReceiveTaskRewards, request, &extras);
 }
 
-void MenuLevelBonus::onRewards(HttpResponce* record) {
+void MenuLevelBonus::onClaimReply(HttpResponce* record) {
     tr::receiveTaskRewards::Response reply;
     if (!readReply(record, reply)) return;
     if (reply.Result != 0) {
@@ -104,29 +86,6 @@ void MenuLevelBonus::onRewards(HttpResponce* record) {
     if (info != data->getGifts().end()) info->second.__set_CanReceive(false);
     rewardlist::setState(list(), task, rewardlist::kReceived, rewardlist::kRowFile);
     rewardlist::showRewards(reply.Rewards);
-}
-
-void MenuLevelBonus::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
-    registerMenuEventHandle("onBack", &MenuLevelBonus::onBack);
-    registerMenuEventHandle("onGetBonus", &MenuLevelBonus::onGetBonus);
-}
-
-QuorvelLib::ZelkList* MenuLevelBonus::list() const {
-    return getControlByName<QuorvelLib::ZelkList>("lstBonus");
-}
-
-void MenuLevelBonus::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::popScene();
-}
-
-void MenuLevelBonus::solveFinished(HttpResponce* record) {
-    if (isReplyOf(record, rewardlist::kReceiveTaskRewards)) {
-        onRewards(record);
-        return;
-    }
-    MenuCommon::solveFinished(record);
 }
 
 }  // namespace ferv

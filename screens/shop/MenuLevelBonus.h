@@ -3,38 +3,25 @@
 
 #include <cstdint>
 
-#include "core/base/MenuCommon.h"
-#include "screens/shop/RewardListRows.h"
-
-namespace QuorvelLib {
-class ZelkList;
-}
+#include "screens/shop/MenuRewardList.h"
 
 namespace ferv {
 
-class MenuLevelBonus : public MenuCommon {
+class MenuLevelBonus : public MenuRewardList {
 public:
     QUORVEL_SCENE_CREATE(MenuLevelBonus)
-    static constexpr const char* kLayoutFile = rewardlist::kLayoutFile;
     static constexpr int32_t kFirstTask = 267;
     static constexpr int32_t kLastTask = 286;
 
-    bool onInit() override;
-    void onUpdate(float) override {}
-    void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender) override;
-    void solveFinished(HttpResponce* record) override;
-
-    virtual void onGetBonus(engine::Ref* sender);
+    void onGetBonus(engine::Ref* sender) override;
 
     void initBonusList();
 
 protected:
-    MenuLevelBonus() = default;
+    MenuLevelBonus();
 
-private:
-    QuorvelLib::ZelkList* list() const;
-    void onRewards(HttpResponce* record);
+    void buildList() override { initBonusList(); }
+    void onClaimReply(HttpResponce* record) override;
 };
 
 }  // namespace ferv

@@ -1,41 +1,21 @@
 // The new-user gifts: one row a day, the row due collected with one press.
 #pragma once
 
-#include "core/base/MenuCommon.h"
-#include "screens/shop/RewardListRows.h"
+#include <cstdint>
 
-namespace QuorvelLib {
-class ZelkList;
-}
+#include "screens/shop/MenuDayRewardList.h"
 
 namespace ferv {
 
-class MenuNewUserRewards : public MenuCommon {
+class MenuNewUserRewards : public MenuDayRewardList {
 public:
     QUORVEL_SCENE_CREATE(MenuNewUserRewards)
-    static constexpr const char* kLayoutFile = rewardlist::kLayoutFile;
     static constexpr int32_t kTaskId = 6;
-
-    bool onInit() override;
-    void onUpdate(float) override {}
-    void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender) override;
-    void solveFinished(HttpResponce* record) override;
-
-    virtual void onGetBonus(engine::Ref* sender);
-
-    void initRewardList();
-    int getCurrentIndex() const { return current_; }
+    static constexpr int kTitleText = 1440;
 
 protected:
-    MenuNewUserRewards() = default;
-
-private:
-    QuorvelLib::ZelkList* list() const;
-    void onRewards(HttpResponce* record);
-
-    // The row due, or the last one collected.
-    int current_ = 0;
+    // Every day's row is built at once.
+    MenuNewUserRewards() : MenuDayRewardList(kTitleText, kTaskId, true) {}
 };
 
 }  // namespace ferv

@@ -5,17 +5,13 @@
 
 #include "core/base/MessageBox.h"
 #include "core/state/GlobalData.h"
-#include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getUserVals_types.h"
-#include "quorvel/controls/ZelkBMLabel.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkList.h"
-#include "quorvel/scene/Director.h"
 #include "quorvel/util/TimeUtils.h"
 #include "receiveOnlineRewards_types.h"
 #include "receiveTaskRewards_types.h"
-#include "screens/shop/MenuFragResult.h"
 
 namespace ferv {
 
@@ -31,24 +27,7 @@ constexpr const char* kTick = "onlineRewardsTick";
 
 }  // namespace
 
-bool MenuOnlineRewards::onInit() {
-    loadCCB(kLayoutFile);
-    setShouldRenderParent(true);
-    if (auto* title = getControlByName<QuorvelLib::ZelkBMLabel>("bmTitle"))
-        title->setString(rewardlist::text(kTitleText));
-    initRewardList();
-    return true;
-}
-
-void MenuOnlineRewards::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
-    registerMenuEventHandle("onBack", &MenuOnlineRewards::onBack);
-    registerMenuEventHandle("onGetBonus", &MenuOnlineRewards::onGetBonus);
-}
-
-QuorvelLib::ZelkList* MenuOnlineRewards::list() const {
-    return getControlByName<QuorvelLib::ZelkList>("lstBonus");
-}
+MenuOnlineRewards::MenuOnlineRewards() : MenuRewardList(kTitleText, kReceiveOnlineRewards) {}
 
 void MenuOnlineRewards::initRewardList() {
     GlobalData* data = GlobalData::sharedGlobalData();
@@ -127,24 +106,15 @@ void MenuOnlineRewards::onGetBonus(engine::Ref*) {
     sendStandardCall(kReceiveOnlineRewards, request);
 }
 
-void MenuOnlineRewards::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::popScene();
-}
-
 void MenuOnlineRewards::solveFinished(HttpResponce* record) {
-    if (isReplyOf(record, kReceiveOnlineRewards)) {
-        onOnlineRewards(record);
-        return;
-    }
     if (isReplyOf(record, kGetUserVals)) {
         onUserVals(record);
         return;
     }
-    MenuCommon::solveFinished(record);
+    MenuRewardList::solveFinished(record);
 }
 
-void MenuOnlineRewards::onOnlineRewards(HttpResponce* record) {
+void MenuOnlineRewards::onClaimReply(HttpResponce* record) {
     // The reply's rewards sit where the task rewards' do.
     tr::receiveTaskRewards::Response reply;
     if (!readReply(record, reply)) return;
@@ -155,9 +125,7 @@ void MenuOnlineRewards::onOnlineRewards(HttpResponce* record) {
         data->insertRewardsToUserBase(reply.Rewards);
         rewardlist::setState(list(), data->getUserValues().OnlineRewardIndex, rewardlist::kReceived,
                              rewardlist::kTimedRowFile);
-        MenuFragResult::setRewards(reply.Rewards);
-        engine::Director::getInstance()->setTouchEnabled(false);
-        QuorvelLib::Director::pushScene(MenuFragResult::create());
+        rewardlist::showRewards(reply.Rewards);
     }
     // The next step and its time come from the server.
     tr::getUserVals::Request request;

@@ -1,43 +1,25 @@
 // The daily sign-in gifts: one row a day, the row due collected with one press.
 #pragma once
 
-#include "core/base/MenuCommon.h"
-#include "screens/shop/RewardListRows.h"
+#include <cstdint>
 
-namespace QuorvelLib {
-class ZelkList;
-}
+#include "screens/shop/MenuDayRewardList.h"
 
 namespace ferv {
 
-class MenuSigninReward : public MenuCommon {
+class MenuSigninReward : public MenuDayRewardList {
 public:
     QUORVEL_SCENE_CREATE(MenuSigninReward)
-    static constexpr const char* kLayoutFile = rewardlist::kLayoutFile;
     static constexpr int32_t kTaskId = 2;
+    static constexpr int kTitleText = 1438;
 
-    bool onInit() override;
-    void onUpdate(float) override {}
     void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender) override;
-    void solveFinished(HttpResponce* record) override;
 
-    virtual void onGetBonus(engine::Ref* sender);
     // Bound to the reward items; they need no action.
     virtual void onCardGoods(engine::Ref* sender, unsigned event);
 
-    void initRewardList();
-    int getCurrentIndex() const { return current_; }
-
 protected:
-    MenuSigninReward() = default;
-
-private:
-    QuorvelLib::ZelkList* list() const;
-    void onRewards(HttpResponce* record);
-
-    // The row due, or the last one collected.
-    int current_ = 0;
+    MenuSigninReward() : MenuDayRewardList(kTitleText, kTaskId, false) {}
 };
 
 }  // namespace ferv

@@ -5,17 +5,11 @@
 
 #include "core/base/MessageBox.h"
 #include "core/state/GlobalData.h"
-#include "engine/Director.h"
-#include "quorvel/controls/ZelkBMLabel.h"
-#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkList.h"
-#include "quorvel/scene/Director.h"
 #include "receiveTaskRewards_types.h"
-#include "screens/shop/MenuFragResult.h"
 
 namespace ferv {
 
-namespace ks = kickvale::structs;
 namespace tr = kickvale::transport;
 
 namespace {
@@ -23,23 +17,10 @@ namespace {
 constexpr int kTitleText = 1439;
 constexpr int kMissingText = 504;
 
-ks::structRewardBrief* firstBrief(int32_t task) {
-    auto& all = GlobalData::sharedGlobalData()->getGiftRewards();
-    auto it = all.find(task);
-    if (it == all.end() || it->second.empty()) return nullptr;
-    return &it->second.front();
-}
-
 }  // namespace
 
-bool MenuVIPWeeklyGifts::onInit() {
-    loadCCB(kLayoutFile);
-    setShouldRenderParent(true);
-    if (auto* title = getControlByName<QuorvelLib::ZelkBMLabel>("bmTitle"))
-        title->setString(rewardlist::text(kTitleText));
-    initGiftsList();
-    return true;
-}
+MenuVIPWeeklyGifts::MenuVIPWeeklyGifts()
+    : MenuRewardList(kTitleText, rewardlist::kReceiveTaskRewards) {}
 
 void MenuVIPWeeklyGifts::initGiftsList() {
     GlobalData* data = GlobalData::sharedGlobalData();
@@ -87,39 +68,8 @@ void MenuVIPWeeklyGifts::onGetBonus(engine::Ref* sender) {
     sendStandardCall(rewardlist::kReceiveTaskRewards, request);
 }
 
-void MenuVIPWeeklyGifts::onRewards(HttpResponce* record) {
-    tr::receiveTaskRewards::Response reply;
-    if (!readReply(record, reply)) return;
-    if (rewardlist::refused(reply)) return;
-    GlobalData* data = GlobalData::sharedGlobalData();
-    data->insertRewardsToUserBase(reply.Rewards);
-    rewardlist::setState(list(), claimed_, rewardlist::kReceived, rewardlist::kVipRowFile);
-    auto info = data->getGifts().find(claimed_);
-    if (info != data->getGifts().end()) info->second.__set_CanReceive(false);
-    rewardlist::showRewards(reply.Rewards);
-}
-
-void MenuVIPWeeklyGifts::registerCallBackFuncs() {
-    MenuCommon::registerCallBackFuncs();
-    registerMenuEventHandle("onBack", &MenuVIPWeeklyGifts::onBack);
-    registerMenuEventHandle("onGetBonus", &MenuVIPWeeklyGifts::onGetBonus);
-}
-
-QuorvelLib::ZelkList* MenuVIPWeeklyGifts::list() const {
-    return getControlByName<QuorvelLib::ZelkList>("lstBonus");
-}
-
-void MenuVIPWeeklyGifts::onBack(engine::Ref*) {
-    engine::Director::getInstance()->setTouchEnabled(false);
-    QuorvelLib::Director::popScene();
-}
-
-void MenuVIPWeeklyGifts::solveFinished(HttpResponce* record) {
-    if (isReplyOf(record, rewardlist::kReceiveTaskRewards)) {
-        onRewards(record);
-        return;
-    }
-    MenuCommon::solveFinished(record);
+void MenuVIPWeeklyGifts::onClaimReply(HttpResponce* record) {
+    collectTaskRow(record, claimed_, rewardlist::kVipRowFile);
 }
 
 }  // namespace ferv

@@ -3,40 +3,28 @@
 
 #include <cstdint>
 
-#include "core/base/MenuCommon.h"
-#include "screens/shop/RewardListRows.h"
-
-namespace QuorvelLib {
-class ZelkList;
-}
+#include "screens/shop/MenuRewardList.h"
 
 namespace ferv {
 
-class MenuVIPWeeklyGifts : public MenuCommon {
+class MenuVIPWeeklyGifts : public MenuRewardList {
 public:
     QUORVEL_SCENE_CREATE(MenuVIPWeeklyGifts)
-    static constexpr const char* kLayoutFile = rewardlist::kLayoutFile;
     static constexpr int32_t kFirstTask = 257;
     static constexpr int32_t kLastTask = 266;
 
-    bool onInit() override;
-    void onUpdate(float) override {}
-    void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender) override;
-    void solveFinished(HttpResponce* record) override;
-
-    virtual void onGetBonus(engine::Ref* sender);
+    void onGetBonus(engine::Ref* sender) override;
 
     void initGiftsList();
     int getClaimedTask() const { return claimed_; }
 
 protected:
-    MenuVIPWeeklyGifts() = default;
+    MenuVIPWeeklyGifts();
+
+    void buildList() override { initGiftsList(); }
+    void onClaimReply(HttpResponce* record) override;
 
 private:
-    QuorvelLib::ZelkList* list() const;
-    void onRewards(HttpResponce* record);
-
     // The task of the row being collected; -1 for none.
     int32_t claimed_ = -1;
 };

@@ -3,38 +3,24 @@
 // the reward for having been invited.
 #pragma once
 
-#include <string>
-
-#include "core/base/MenuCommon.h"
+#include "screens/shop/MenuCodeEntry.h"
 
 namespace ferv {
 
-class MenuInputInviteCode : public MenuCommon {
+class MenuInputInviteCode : public MenuCodeEntry {
 public:
     QUORVEL_SCENE_CREATE(MenuInputInviteCode)
-    static constexpr const char* kLayoutFile = "res/uis/ccbCDKey.ccbi";
     static constexpr int kInputInvitationCode = 20001;
     static constexpr int kTitleText = 1434;
     static constexpr int kEmptyCodeText = 82;
     static constexpr int kMaxCodeLength = 32;
 
-    // ---- Own virtual operations, in slot order ----------------------------
-    virtual void onOk(engine::Ref* sender);
-
+    void onOk(engine::Ref* sender) override;
     bool onInit() override;
-    void onUpdate(float) override {}
-    void registerCallBackFuncs() override;
-    void onBack(engine::Ref* sender) override;
     void solveFinished(HttpResponce* record) override;
 
-    // The last code entered, trimmed.
-    const std::string& getCode() const { return code_; }
-
 protected:
-    MenuInputInviteCode() = default;
-
-private:
-    std::string code_;
+    MenuInputInviteCode() : MenuCodeEntry(kMaxCodeLength, kEmptyCodeText) {}
 };
 
 }  // namespace ferv

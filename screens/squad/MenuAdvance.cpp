@@ -6,6 +6,7 @@
 #include "advanceItem_types.h"
 #include "advance_types.h"
 #include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
@@ -19,6 +20,7 @@
 #include "quorvel/util/SoundUtils.h"
 #include "quorvel/util/StringUtils.h"
 #include "screens/squad/CardFlipEffect.h"
+#include "screens/squad/FloatingCard.h"
 #include "screens/squad/MenuChooseAdvancePlayer.h"
 #include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuStorage.h"
@@ -57,8 +59,6 @@ constexpr int kResultLeave = 1;
 
 GlobalData* data() { return GlobalData::sharedGlobalData(); }
 
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
-
 int stateOf(int playerId) {
     const auto& states = data()->getPlayerStates();
     auto found = states.find(playerId);
@@ -69,8 +69,8 @@ bool hasState(int playerId) { return data()->getPlayerStates().count(playerId) !
 
 void showUseMarks(QuorvelLib::NodeContainer* holder, int playerId) {
     const int state = stateOf(playerId);
-    squad::setVisible(holder, "using", (state & kUsingMask) != 0);
-    squad::setVisible(holder, "training", (state & kUsingMask) == 0 && (state & kTrainingBit) != 0);
+    ui::showControl(holder, "using", (state & kUsingMask) != 0);
+    ui::showControl(holder, "training", (state & kUsingMask) == 0 && (state & kTrainingBit) != 0);
 }
 
 QuorvelLib::Actor* drawCard(QuorvelLib::Scene* scene, engine::Node* parent, ks::Player& player,
@@ -102,21 +102,9 @@ const ks::structAdvanceItem* MenuAdvance::stepFor(int advance) {
     return found == steps.end() ? nullptr : &found->second;
 }
 
-MenuAdvance::MenuAdvance() {
-    floatingCard_ = QuorvelLib::Actor::create(kCardFile, nullptr);
-    if (floatingCard_ != nullptr) {
-        floatingCard_->setAnchorPoint(kCentred);
-        floatingCard_->retain();
-    }
-}
+MenuAdvance::MenuAdvance() { floatingCard_ = floatingcard::hold(kCardFile); }
 
-MenuAdvance::~MenuAdvance() {
-    if (floatingCard_ != nullptr) {
-        floatingCard_->stopAllActions();
-        floatingCard_->removeFromParentAndCleanup(true);
-        floatingCard_->release();
-    }
-}
+MenuAdvance::~MenuAdvance() { floatingcard::release(floatingCard_); }
 
 bool MenuAdvance::onInit() {
     if (!MenuPlayerUpdate::onInit()) return false;
@@ -215,13 +203,13 @@ void MenuAdvance::onListDataBind(engine::Ref* sender) {
         currentCardCell_ = cell;
         // While the card floats above the screen, its place stays empty.
         if (floatingCard_ == nullptr || floatingCard_->getParent() == nullptr)
-            squad::setVisible(cell, "nodeScale", true);
+            ui::showControl(cell, "nodeScale", true);
         showUseMarks(cell, player_.PlayerId);
     } else if (row->getCategory() == kPreviewRow) {
         drawCard(this, cell->getControlByName("nodeCard"), preview_, false,
                  stepFor(player_.Advance) == nullptr, kCentred);
-        squad::setVisible(cell, "using", false);
-        squad::setVisible(cell, "training", false);
+        ui::showControl(cell, "using", false);
+        ui::showControl(cell, "training", false);
     }
 }
 
@@ -233,9 +221,9 @@ void MenuAdvance::setOfferingCards() {
     tiles->removeAllChildrenWithCleanup(true);
     offeredIds_.clear();
     const ks::structAdvanceItem* step = stepFor(player_.Advance);
-    squad::setVisible(content, "btnAdvance", step != nullptr);
-    squad::setVisible(content, "nodeOfferInfo", step != nullptr);
-    squad::setVisible(content, "noMoreAdvance", step == nullptr);
+    ui::showControl(content, "btnAdvance", step != nullptr);
+    ui::showControl(content, "nodeOfferInfo", step != nullptr);
+    ui::showControl(content, "noMoreAdvance", step == nullptr);
     if (step == nullptr) return;
 
     engine::Node* anchor = content->getControlByName("nodeBreakCard");
@@ -247,7 +235,7 @@ void MenuAdvance::setOfferingCards() {
     const int crystals = data()->getUserbase().Crystal;
     if (QuorvelLib::Actor* tile = QuorvelLib::Actor::create(kTileFile, this)) {
         tile->playActionWithTimes(crystals < step->CostCrystal ? "crystalNotEnough" : "crystal", 1);
-        squad::setLabelText(tile, "name", squad::textOf(kCrystalName));
+        squad::setLabelText(tile, "name", ui::textOf(kCrystalName));
         squad::setLabelText(tile, "number",
                             QuorvelLib::string_format("%d / %d", step->CostCrystal, crystals));
         tile->setPosition(engine::Vec2(x0, y0));
@@ -262,7 +250,7 @@ void MenuAdvance::setOfferingCards() {
         tile->playActionWithTimes("choose", 1);
         MenuStorage::setCardRank(this, tile->getControlByName("needRank"), step->MinRankNeed, -1,
                                  false, true);
-        squad::setLabelText(tile, "name", squad::textOf(kSlotName));
+        squad::setLabelText(tile, "name", ui::textOf(kSlotName));
         for (const char* name : {"btnSelectPlayer", "btnChangePlayer"}) {
             if (engine::Node* button = tile->getControlByName(name)) button->setTag(s);
         }
@@ -283,7 +271,7 @@ void MenuAdvance::onSelectPlayer(engine::Ref* sender) {
     picker->setUsedPlayers(offeredIds_);
     if (picker->doinit() == nullptr) return;
     picker->regCallback("selectplayer", this, &MenuAdvance::onSelectCallBack);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::pushScene(picker);
 }
 
@@ -330,19 +318,19 @@ void MenuAdvance::showMessage(const std::string& text) {
 void MenuAdvance::onAdvance(engine::Ref* sender) {
     const ks::structAdvanceItem* step = stepFor(player_.Advance);
     if (step == nullptr) {
-        showMessage(squad::textOf(kNoStepText));
+        showMessage(ui::textOf(kNoStepText));
         return;
     }
     if (player_.Level < step->LevelNeed) {
-        showMessage(squad::textOf(kCardLevelText));
+        showMessage(ui::textOf(kCardLevelText));
         return;
     }
     if (data()->getUserbase().Level < step->UserLevelNeed) {
-        showMessage(squad::formatText(kUserLevelText, step->UserLevelNeed));
+        showMessage(ui::formatText(kUserLevelText, {step->UserLevelNeed}));
         return;
     }
     if ((stateOf(player_.PlayerId) & kBlockedBit) != 0) {
-        showMessage(squad::textOf(kBlockedText));
+        showMessage(ui::textOf(kBlockedText));
         return;
     }
     const auto& players = data()->getUserTeam().Players;
@@ -352,21 +340,21 @@ void MenuAdvance::onAdvance(engine::Ref* sender) {
         if (copy == players.end()) continue;
         if (copy->second.Rank < step->MinRankNeed) {
             // The text counts stars, two ranks to a star.
-            showMessage(squad::formatText(kCopyRankText, step->MinRankNeed / 2 + 1));
+            showMessage(ui::formatText(kCopyRankText, {step->MinRankNeed / 2 + 1}));
             return;
         }
         if (hasState(id)) {
-            showMessage(squad::textOf(kCopyStateText));
+            showMessage(ui::textOf(kCopyStateText));
             return;
         }
         ++counted;
     }
     if (counted < step->CountNeed) {
-        showMessage(squad::textOf(kTooFewText));
+        showMessage(ui::textOf(kTooFewText));
         return;
     }
     if (data()->getUserbase().Crystal < step->CostCrystal) {
-        showMessage(squad::textOf(kCrystalText));
+        showMessage(ui::textOf(kCrystalText));
         return;
     }
     if (!checkIsCoinEnough(dynamic_cast<engine::Node*>(sender), step->CostSoft, true)) return;
@@ -424,9 +412,9 @@ void MenuAdvance::playEffect() {
         floatingCard_, [this] { onFlipEffect(); }, [this] { onStarEffect(); },
         [this] { onNewPos(); });
     QuorvelLib::Actor* content = getContentActor();
-    squad::setVisible(content, "effectLayer", true);
-    squad::setVisible(content, "btnNothing", true);
-    if (currentCardCell_ != nullptr) squad::setVisible(currentCardCell_, "nodeScale", false);
+    ui::showControl(content, "effectLayer", true);
+    ui::showControl(content, "btnNothing", true);
+    if (currentCardCell_ != nullptr) ui::showControl(currentCardCell_, "nodeScale", false);
 }
 
 void MenuAdvance::onFlipEffect() {
@@ -458,10 +446,10 @@ void MenuAdvance::onNewPos() {
 }
 
 void MenuAdvance::onEffectEnd() {
-    if (currentCardCell_ != nullptr) squad::setVisible(currentCardCell_, "nodeScale", true);
+    if (currentCardCell_ != nullptr) ui::showControl(currentCardCell_, "nodeScale", true);
     QuorvelLib::Actor* content = getContentActor();
-    squad::setVisible(content, "effectLayer", false);
-    squad::setVisible(content, "btnNothing", false);
+    ui::showControl(content, "effectLayer", false);
+    ui::showControl(content, "btnNothing", false);
     // Removed without clean-up: the return action that called this still runs.
     if (floatingCard_ != nullptr) floatingCard_->removeFromParentAndCleanup(false);
 }

@@ -2,6 +2,7 @@
 
 #include "breakthrough_types.h"
 #include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
@@ -14,6 +15,7 @@
 #include "quorvel/util/NodeEffects.h"
 #include "quorvel/util/SoundUtils.h"
 #include "screens/squad/CardFlipEffect.h"
+#include "screens/squad/FloatingCard.h"
 #include "screens/squad/MenuStorage.h"
 #include "screens/squad/SquadControls.h"
 
@@ -29,8 +31,6 @@ constexpr int kResultLeave = 1;
 const engine::Vec2 kCentred(0.5f, 0.5f);
 
 GlobalData* data() { return GlobalData::sharedGlobalData(); }
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 int codeOf(const ks::Player& player) { return player.Rank * 10 + player.BT; }
 
@@ -50,20 +50,10 @@ MenuBreakThrough::MenuBreakThrough() {
     targetId_ = data()->getBreakThroughPlayerId();
     if (ks::Player* card = target()) player_ = *card;
     stepCode_ = player_.Rank * 10;
-    floatingCard_ = QuorvelLib::Actor::create(kCardFile, nullptr);
-    if (floatingCard_ != nullptr) {
-        floatingCard_->setAnchorPoint(kCentred);
-        floatingCard_->retain();
-    }
+    floatingCard_ = floatingcard::hold(kCardFile);
 }
 
-MenuBreakThrough::~MenuBreakThrough() {
-    if (floatingCard_ != nullptr) {
-        floatingCard_->stopAllActions();
-        floatingCard_->removeFromParentAndCleanup(true);
-        floatingCard_->release();
-    }
-}
+MenuBreakThrough::~MenuBreakThrough() { floatingcard::release(floatingCard_); }
 
 ks::Player* MenuBreakThrough::target() {
     auto& players = data()->getUserTeam().Players;
@@ -93,7 +83,7 @@ void MenuBreakThrough::registerCallBackFuncs() {
 }
 
 void MenuBreakThrough::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
@@ -113,7 +103,7 @@ void MenuBreakThrough::onListDataBind(engine::Ref* sender) {
         drawCard(this, slot, *card, false, static_cast<int>(targetId_));
         currentCardCell_ = cell;
         if (floatingCard_ == nullptr || floatingCard_->getParent() == nullptr)
-            squad::setVisible(cell, "nodeScale", true);
+            ui::showControl(cell, "nodeScale", true);
     } else if (preview.Rank == rank && preview.BT == bt) {
         drawCard(this, slot, preview, false, 0);
     } else {
@@ -184,9 +174,9 @@ void MenuBreakThrough::playEffect() {
     squad::runCardFlip(
         floatingCard_, [this] { onFlipEffect(); }, [this] { onStarEffect(); },
         [this] { onNewPos(); });
-    squad::setVisible(this, "effectLayer", true);
-    squad::setVisible(this, "btnNothing", true);
-    if (currentCardCell_ != nullptr) squad::setVisible(currentCardCell_, "nodeScale", false);
+    ui::showControl(this, "effectLayer", true);
+    ui::showControl(this, "btnNothing", true);
+    if (currentCardCell_ != nullptr) ui::showControl(currentCardCell_, "nodeScale", false);
 }
 
 void MenuBreakThrough::onFlipEffect() {
@@ -223,9 +213,9 @@ void MenuBreakThrough::onNewPos() {
 }
 
 void MenuBreakThrough::onEffectEnd() {
-    if (currentCardCell_ != nullptr) squad::setVisible(currentCardCell_, "nodeScale", true);
-    squad::setVisible(this, "effectLayer", false);
-    squad::setVisible(this, "btnNothing", false);
+    if (currentCardCell_ != nullptr) ui::showControl(currentCardCell_, "nodeScale", true);
+    ui::showControl(this, "effectLayer", false);
+    ui::showControl(this, "btnNothing", false);
     if (floatingCard_ != nullptr) floatingCard_->removeFromParentAndCleanup(false);
 }
 

@@ -5,6 +5,7 @@
 
 #include "buyStimulant_types.h"
 #include "core/base/MessageBox.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
 #include "engine/Director.h"
@@ -48,8 +49,8 @@ void MenuBuyStimulant::setUIContent() {
     squad::setLabelText(this, "capacity", std::to_string(data->getUserbase().Stimulant));
     showHardMoney(false, false);
     squad::setLabelText(this, "msg",
-                        canPay_ ? squad::formatText(kCanPayText, cost, pack)
-                                : squad::formatText(kCannotPayText, pack, cost));
+                        canPay_ ? ui::formatText(kCanPayText, {cost, pack})
+                                : ui::formatText(kCannotPayText, {pack, cost}));
 }
 
 void MenuBuyStimulant::onOK(engine::Ref* sender) {
@@ -98,7 +99,7 @@ void MenuBuyStimulant::onBought(HttpResponce* record) {
     addSaturated(data->getUserbase().HardMoney,
                  -static_cast<int64_t>(data->getGlobalVals().BuyStimulantCost));
     setUIContent();
-    showAutoReleseMsgBox(squad::formatText(kBoughtText, pack), RiseUpMsgText);
+    showAutoReleseMsgBox(ui::formatText(kBoughtText, {pack}), RiseUpMsgText);
 }
 
 }  // namespace ferv

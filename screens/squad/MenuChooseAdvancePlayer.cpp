@@ -5,16 +5,15 @@
 
 #include "advanceItem_types.h"
 #include "core/base/ConfirmDialog.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
-#include "engine/Director.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/Director.h"
+#include "screens/squad/CardPickRows.h"
 #include "screens/squad/MenuAdvance.h"
-#include "screens/squad/MenuPlayerDetail.h"
-#include "screens/squad/SquadControls.h"
 
 namespace ferv {
 
@@ -30,8 +29,6 @@ constexpr float kReverseSpace = 20.f;
 constexpr int kNoCardTitle = 134;
 constexpr int kNoCardText = 135;
 constexpr int kCloseButton = 40;
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 }  // namespace
 
@@ -60,7 +57,7 @@ void MenuChooseAdvancePlayer::initPlayers() {
     auto& players = data->getUserTeam().Players;
     auto target = players.find(s_targetPlayerId);
     if (target == players.end()) {
-        squad::setVisible(this, "empty", true);
+        ui::showControl(this, "empty", true);
         return;
     }
     const ks::structAdvanceItem* step = MenuAdvance::stepFor(target->second.Advance);
@@ -85,7 +82,7 @@ void MenuChooseAdvancePlayer::initPlayers() {
         row->setSortValue(data->getPlayerSortValue(card));
         rows.push_back(row);
     }
-    squad::setVisible(this, "empty", rows.empty());
+    ui::showControl(this, "empty", rows.empty());
     auto* grid = getControlByName<QuorvelLib::ZelkGrid>("grid");
     if (rows.empty() || grid == nullptr || grid->getItemContainer() == nullptr) return;
     grid->setReverseSpaceSize(kReverseSpace);
@@ -99,55 +96,35 @@ void MenuChooseAdvancePlayer::initPlayers() {
     grid->addItems(rows, true, false);
 }
 
-void MenuChooseAdvancePlayer::mark(QuorvelLib::ZelkItemData* row, bool on) {
-    row->append("selected.Visible", on);
-    row->append("btnDetail.Visible", on);
-    if (QuorvelLib::ZelkItem* cell = row->getLinkItem()) {
-        squad::setVisible(cell, "selected", on);
-        squad::setVisible(cell, "btnDetail", on);
-    }
-}
-
 void MenuChooseAdvancePlayer::onCardPlayer(engine::Ref* sender, unsigned) {
     QuorvelLib::ZelkItemData* row =
         QuorvelLib::ZelkItem::findParentZelkItemData(dynamic_cast<engine::Node*>(sender));
     if (row == nullptr) return;
-    if (selectedRow_ != nullptr && selectedRow_ != row) mark(selectedRow_, false);
-    mark(row, true);
-    selectedRow_ = row;
+    cardpick::choose(selectedRow_, row);
 }
 
-void MenuChooseAdvancePlayer::onCardDetail(engine::Ref* sender) {
-    QuorvelLib::ZelkItemData* row =
-        QuorvelLib::ZelkItem::findParentZelkItemData(dynamic_cast<engine::Node*>(sender));
-    if (row == nullptr) return;
-    GlobalData* data = GlobalData::sharedGlobalData();
-    auto& players = data->getUserTeam().Players;
-    auto card = players.find(row->getGUID());
-    if (card == players.end()) return;
-    MenuPlayerDetail::showCard(card->second);
-}
+void MenuChooseAdvancePlayer::onCardDetail(engine::Ref* sender) { cardpick::showDetailOf(sender); }
 
 void MenuChooseAdvancePlayer::onOk(engine::Ref*) {
     engine::Node* empty = getControlByName("empty");
     if (empty != nullptr && empty->isVisible()) {
-        setTouch(false);
+        ui::setTouch(false);
         QuorvelLib::Director::popScene();
         return;
     }
     if (selectedRow_ == nullptr) {
-        ConfirmDialog::confirm(squad::textOf(kNoCardTitle).c_str(),
-                               squad::textOf(kNoCardText).c_str(), kCloseButton, nullptr, 0, 0);
+        ConfirmDialog::confirm(ui::textOf(kNoCardTitle).c_str(), ui::textOf(kNoCardText).c_str(),
+                               kCloseButton, nullptr, 0, 0);
         return;
     }
     selectPlayerId_ = selectedRow_->getGUID();
     callCallBack(kSelectCallback, this);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
 void MenuChooseAdvancePlayer::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

@@ -47,7 +47,6 @@ protected:
 
 private:
     void initPlayers();
-    void mark(QuorvelLib::ZelkItemData* row, bool on);
 
     int selectPlayerId_ = -1;
     std::vector<int32_t> usedPlayers_;

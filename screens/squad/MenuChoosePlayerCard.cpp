@@ -4,16 +4,15 @@
 #include <vector>
 
 #include "core/base/ConfirmDialog.h"
+#include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
-#include "engine/Director.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/scene/Director.h"
-#include "screens/squad/MenuPlayerDetail.h"
-#include "screens/squad/SquadControls.h"
+#include "screens/squad/CardPickRows.h"
 
 namespace ferv {
 
@@ -27,8 +26,6 @@ constexpr int kTrainingBit = 0x10;
 constexpr int kNoCardTitle = 134;
 constexpr int kNoCardText = 143;
 constexpr const char* kSelectCallback = "selectplayer";
-
-void setTouch(bool on) { engine::Director::getInstance()->setTouchEnabled(on); }
 
 int stateOf(int playerId) {
     const auto& states = GlobalData::sharedGlobalData()->getPlayerStates();
@@ -99,52 +96,32 @@ void MenuChoosePlayerCard::setCallback(const std::string& name, Callback callbac
     callbacks_[name] = std::move(callback);
 }
 
-void MenuChoosePlayerCard::mark(QuorvelLib::ZelkItemData* row, bool on) {
-    row->append("selected.Visible", on);
-    row->append("btnDetail.Visible", on);
-    if (QuorvelLib::ZelkItem* cell = row->getLinkItem()) {
-        squad::setVisible(cell, "selected", on);
-        squad::setVisible(cell, "btnDetail", on);
-    }
-}
-
 void MenuChoosePlayerCard::onCardPlayer(engine::Ref* sender, unsigned) {
     QuorvelLib::ZelkItemData* row =
         QuorvelLib::ZelkItem::findParentZelkItemData(dynamic_cast<engine::Node*>(sender));
     if (row == nullptr) return;
     // A card in a training room stays where it is.
     if ((stateOf(row->getGUID()) & kTrainingBit) != 0) return;
-    if (selected_ != nullptr && selected_ != row) mark(selected_, false);
-    mark(row, true);
-    selected_ = row;
+    cardpick::choose(selected_, row);
 }
 
-void MenuChoosePlayerCard::onCardDetail(engine::Ref* sender) {
-    QuorvelLib::ZelkItemData* row =
-        QuorvelLib::ZelkItem::findParentZelkItemData(dynamic_cast<engine::Node*>(sender));
-    if (row == nullptr) return;
-    GlobalData* data = GlobalData::sharedGlobalData();
-    auto& players = data->getUserTeam().Players;
-    auto card = players.find(row->getGUID());
-    if (card == players.end()) return;
-    MenuPlayerDetail::showCard(card->second);
-}
+void MenuChoosePlayerCard::onCardDetail(engine::Ref* sender) { cardpick::showDetailOf(sender); }
 
 void MenuChoosePlayerCard::onOk(engine::Ref*) {
     if (selected_ == nullptr) {
-        ConfirmDialog::confirm(squad::textOf(kNoCardTitle).c_str(),
-                               squad::textOf(kNoCardText).c_str(), 40, nullptr, 0, 0);
+        ConfirmDialog::confirm(ui::textOf(kNoCardTitle).c_str(), ui::textOf(kNoCardText).c_str(),
+                               40, nullptr, 0, 0);
         return;
     }
     selectPlayerId_ = selected_->getGUID();
     auto callback = callbacks_.find(kSelectCallback);
     if (callback != callbacks_.end() && callback->second) callback->second(this);
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 
 void MenuChoosePlayerCard::onBack(engine::Ref*) {
-    setTouch(false);
+    ui::setTouch(false);
     QuorvelLib::Director::popScene();
 }
 

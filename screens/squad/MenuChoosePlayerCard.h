@@ -47,8 +47,6 @@ protected:
     MenuChoosePlayerCard() = default;
 
 private:
-    void mark(QuorvelLib::ZelkItemData* row, bool on);
-
     int selectPlayerId_ = -1;
     // Owned by its grid.
     QuorvelLib::ZelkItemData* selected_ = nullptr;
