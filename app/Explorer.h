@@ -136,6 +136,8 @@ private:
     std::set<std::string> entered_;
     // How often each control was chosen, by screen, callback and ordinal.
     std::map<std::string, int> pressed_;
+    // A screen was pushed or replaced since the last choice.
+    bool freshArrival_ = false;
     // Calls seen so far, by service.
     std::map<int, int> callsOf_;
 };
