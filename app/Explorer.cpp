@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/TouchDispatcher.h"
 #include "quorvel/base/AnimationPlayer.h"
+#include "quorvel/lists/ZelkScrollable.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/net/HttpWorkerClient.h"
@@ -37,8 +38,8 @@ constexpr double kSettleSeconds = 0.25;
 // Touch may come on a moment after the client is idle (a screen's own
 // short fade); past this it is off for good.
 constexpr double kTouchGraceSeconds = 1.0;
-// A screen's finite timeline (a zoom into a chapter, a row flying in) is
-// waited for this long at most: a user lets it end before the next press,
+// A screen's finite timeline (a zoom into a chapter) or a list's rows
+// sliding in are waited for this long at most: a user lets it end before the next press,
 // and a press in the middle would leave the screen before the timeline's
 // own callback opens the next one.
 constexpr double kTimelineWaitSeconds = 10.0;
@@ -87,18 +88,22 @@ bool playing(QuorvelLib::Scene* scene) {
     return scene->getCurrentActionId() != -1 && !scene->isCompleted();
 }
 
-// Whether a shown node of the tree plays a timeline that holds touch off
-// until it ends, or one of a given number of passes that has not ended; one
-// played forever without a lock never ends and is left out.
-bool playsTimelineToWaitFor(engine::Node* node) {
+// Whether a shown node of the tree still moves into place: it plays a
+// timeline that holds touch off until it ends, or one of a given number of
+// passes that has not ended (one played forever without a lock never ends
+// and is left out), or it is a list whose rows still slide in (the list
+// holds itself locked until they stand).
+bool settling(engine::Node* node) {
     if (node == nullptr || !node->isVisible()) return false;
+    if (const auto* list = dynamic_cast<const QuorvelLib::ZelkScrollable*>(node))
+        if (list->getIsLocked()) return true;
     if (const auto* player = dynamic_cast<const QuorvelLib::AnimationPlayer*>(node)) {
         if (!player->getLockName().empty()) return true;
         if (player->getCurrentActionId() != -1 && player->getLoop() > 0 && !player->isCompleted())
             return true;
     }
     for (engine::Node* child : node->getChildren())
-        if (playsTimelineToWaitFor(child)) return true;
+        if (settling(child)) return true;
     return false;
 }
 
@@ -394,7 +399,7 @@ bool Explorer::frame(double now, int callsInFlight, std::string* stopped) {
     const bool idle = top != nullptr && director->getRunningScene() == top &&
                       !QuorvelLib::Director::isInTransition() && callsInFlight == 0 &&
                       requestsOut() == 0 && (idleSince_ < 0 || unsolved == unsolvedWhenIdle_) &&
-                      (now - waitSince_ >= kTimelineWaitSeconds || !playsTimelineToWaitFor(top));
+                      (now - waitSince_ >= kTimelineWaitSeconds || !settling(top));
     unsolvedWhenIdle_ = unsolved;
     if (!idle) {
         idleSince_ = -1.0;
