@@ -153,6 +153,7 @@ int Explorer::draw(int count) {
 void Explorer::sceneEntered(QuorvelLib::Scene* scene, Change change, size_t depth) {
     entered_.insert(screenName(scene));
     freshArrival_ = change != Change::Pop;
+    if (freshArrival_) pressedThisVisit_.clear();
     inner_->sceneEntered(scene, change, depth);
 }
 
@@ -438,11 +439,20 @@ bool Explorer::frame(double now, int callsInFlight, std::string* stopped) {
     }
     if (stepsDone_ >= setup_.steps) return false;
 
-    const std::vector<Action> choices = actions();
+    std::vector<Action> choices = actions();
+    // A match scene's controls are pressed once each while it stands: the
+    // match plays on by itself, and the steps go to the screens after it.
+    if (isMatchScene(top)) {
+        choices.erase(std::remove_if(choices.begin(), choices.end(),
+                                     [&](const Action& action) {
+                                         return pressedThisVisit_.count(action.describe()) != 0;
+                                     }),
+                      choices.end());
+    }
     if (choices.empty()) {
         auto* screen = dynamic_cast<ferv::MenuCommon*>(top);
-        // A match scene plays by itself with nothing to press: it is waited
-        // for until it moves on to its result.
+        // A match scene with nothing (more) to press is waited for until it
+        // moves on to its result.
         if (isMatchScene(top)) {
             if (now - waitSince_ < setup_.stuckSeconds) return true;
             *stopped = "stuck: " + where() + ": nothing to press and the scene did not move on in " +
@@ -465,6 +475,7 @@ bool Explorer::frame(double now, int callsInFlight, std::string* stopped) {
     }
     chosen_ = choose(choices, screenName(top));
     ++pressed_[screenName(top) + " " + chosen_.describe()];
+    pressedThisVisit_.insert(chosen_.describe());
     if (chosen_.callback.empty())
         chosen_.text = typedTexts()[static_cast<size_t>(draw(static_cast<int>(typedTexts().size())))];
     phase_ = Phase::Pressing;
