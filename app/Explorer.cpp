@@ -15,7 +15,9 @@
 #include "engine/Scene.h"
 #include "engine/TouchDispatcher.h"
 #include "idl/calls/CallManifest.h"
+#include "quorvel/base/AnimationPlayer.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
+#include "quorvel/lists/ZelkScrollable.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/net/HttpWorkerClient.h"
@@ -36,6 +38,11 @@ constexpr double kSettleSeconds = 0.25;
 // Touch may come on a moment after the client is idle (a screen's own
 // short fade); past this it is off for good.
 constexpr double kTouchGraceSeconds = 1.0;
+// A screen's finite timeline (a zoom into a chapter) or a list's rows
+// sliding in are waited for this long at most: a user lets it end before the next press,
+// and a press in the middle would leave the screen before the timeline's
+// own callback opens the next one.
+constexpr double kTimelineWaitSeconds = 10.0;
 
 int serviceOf(const std::string& nameKey) {
     static const std::string prefix = "service ";
@@ -81,6 +88,31 @@ bool playing(QuorvelLib::Scene* scene) {
     return scene->getCurrentActionId() != -1 && !scene->isCompleted();
 }
 
+// Whether a shown node of the tree still moves into place: it plays a
+// timeline that holds touch off until it ends, or one of a given number of
+// passes that has not ended (one played forever without a lock never ends
+// and is left out), or it is a list whose rows still slide in (the list
+// holds itself locked until they stand).
+bool settling(engine::Node* node) {
+    if (node == nullptr || !node->isVisible()) return false;
+    if (const auto* list = dynamic_cast<const QuorvelLib::ZelkScrollable*>(node))
+        if (list->getIsLocked()) return true;
+    if (const auto* player = dynamic_cast<const QuorvelLib::AnimationPlayer*>(node)) {
+        if (!player->getLockName().empty()) return true;
+        if (player->getCurrentActionId() != -1 && player->getLoop() > 0 && !player->isCompleted())
+            return true;
+    }
+    for (engine::Node* child : node->getChildren())
+        if (settling(child)) return true;
+    return false;
+}
+
+// A match scene (no screen of the menus, no dialog) plays by itself.
+bool isMatchScene(const QuorvelLib::Scene* scene) {
+    return scene != nullptr && dynamic_cast<const ferv::MenuCommon*>(scene) == nullptr &&
+           !isDialog(scene);
+}
+
 }  // namespace
 
 const std::vector<std::string>& Explorer::typedTexts() {
@@ -120,6 +152,8 @@ int Explorer::draw(int count) {
 
 void Explorer::sceneEntered(QuorvelLib::Scene* scene, Change change, size_t depth) {
     entered_.insert(screenName(scene));
+    freshArrival_ = change != Change::Pop;
+    if (freshArrival_) pressedThisVisit_.clear();
     inner_->sceneEntered(scene, change, depth);
 }
 
@@ -206,20 +240,31 @@ std::vector<Explorer::Action> Explorer::actions() const {
 }
 
 Explorer::Action Explorer::choose(const std::vector<Action>& choices, const std::string& screen) {
+    // The first press after a screen is opened goes forward when it can: a
+    // screen with few controls would otherwise be left by its back as often
+    // as it is entered, and what lies behind it stays out of reach. A screen
+    // back on top after a pop (a dialog closed) is no new arrival.
+    const bool arrived = freshArrival_;
+    freshArrival_ = false;
+    std::vector<size_t> pool;
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (!arrived || choices[i].callback != "onBack") pool.push_back(i);
+    if (pool.empty())
+        for (size_t i = 0; i < choices.size(); ++i) pool.push_back(i);
     // Mostly one of the controls of this screen pressed least so far, so
     // that a few hundred steps spread over the screens instead of circling
     // on the busiest one; now and then any.
     // Deep in the stack, back comes more often: screens that open each other
     // (the shop and the VIP page) would otherwise stack up for good.
     const size_t depth = QuorvelLib::Director::getSceneStack().size();
-    if (depth >= 3 && draw(depth >= 5 ? 2 : 3) == 0) {
+    if (!arrived && depth >= 3 && draw(depth >= 5 ? 2 : 3) == 0) {
         for (const Action& action : choices)
             if (action.callback == "onBack") return action;
     }
-    if (draw(4) == 0) return choices[static_cast<size_t>(draw(static_cast<int>(choices.size())))];
+    if (draw(4) == 0) return choices[pool[static_cast<size_t>(draw(static_cast<int>(pool.size())))]];
     std::vector<size_t> least;
     int fewest = -1;
-    for (size_t i = 0; i < choices.size(); ++i) {
+    for (size_t i : pool) {
         auto it = pressed_.find(screen + " " + choices[i].describe());
         const int count = it == pressed_.end() ? 0 : it->second;
         if (fewest < 0 || count < fewest) {
@@ -227,6 +272,12 @@ Explorer::Action Explorer::choose(const std::vector<Action>& choices, const std:
             least.clear();
         }
         if (count == fewest) least.push_back(i);
+    }
+    // Every control of a screen pressed once already: back, more often than
+    // not, so the steps go to the screens not seen yet.
+    if (fewest > 0 && !arrived && draw(3) != 0) {
+        for (const Action& action : choices)
+            if (action.callback == "onBack") return action;
     }
     return choices[least[static_cast<size_t>(draw(static_cast<int>(least.size())))]];
 }
@@ -281,7 +332,8 @@ std::string Explorer::brokenPromise(double idleFor, bool* waitMore) {
     // Touch on, unless a dialog or a screen that keeps it off is up.
     if (!engine::Director::getInstance()->isTouchEnabled() && !isDialog(top) &&
         !holdsInputOnPurpose(top) && !pending) {
-        if (playing(top) || idleFor < kTouchGraceSeconds) {
+        // A match scene holds touch off while its phases play.
+        if (playing(top) || idleFor < kTouchGraceSeconds || isMatchScene(top)) {
             *waitMore = true;
             return std::string();
         }
@@ -347,7 +399,8 @@ bool Explorer::frame(double now, int callsInFlight, std::string* stopped) {
     const size_t unsolved = QuorvelLib::HttpManager::sharedHttpManager()->getUnsolvedCount();
     const bool idle = top != nullptr && director->getRunningScene() == top &&
                       !QuorvelLib::Director::isInTransition() && callsInFlight == 0 &&
-                      requestsOut() == 0 && (idleSince_ < 0 || unsolved == unsolvedWhenIdle_);
+                      requestsOut() == 0 && (idleSince_ < 0 || unsolved == unsolvedWhenIdle_) &&
+                      (now - waitSince_ >= kTimelineWaitSeconds || !settling(top));
     unsolvedWhenIdle_ = unsolved;
     if (!idle) {
         idleSince_ = -1.0;
@@ -386,9 +439,26 @@ bool Explorer::frame(double now, int callsInFlight, std::string* stopped) {
     }
     if (stepsDone_ >= setup_.steps) return false;
 
-    const std::vector<Action> choices = actions();
+    std::vector<Action> choices = actions();
+    // A match scene's controls are pressed once each while it stands: the
+    // match plays on by itself, and the steps go to the screens after it.
+    if (isMatchScene(top)) {
+        choices.erase(std::remove_if(choices.begin(), choices.end(),
+                                     [&](const Action& action) {
+                                         return pressedThisVisit_.count(action.describe()) != 0;
+                                     }),
+                      choices.end());
+    }
     if (choices.empty()) {
         auto* screen = dynamic_cast<ferv::MenuCommon*>(top);
+        // A match scene with nothing (more) to press is waited for until it
+        // moves on to its result.
+        if (isMatchScene(top)) {
+            if (now - waitSince_ < setup_.stuckSeconds) return true;
+            *stopped = "stuck: " + where() + ": nothing to press and the scene did not move on in " +
+                       std::to_string(static_cast<long>(setup_.stuckSeconds)) + " s";
+            return false;
+        }
         if (screen == nullptr || QuorvelLib::Director::getSceneStack().size() < 2) {
             *stopped = "nothing to press on " + screenName(top) + " and no screen below it";
             return false;
@@ -405,6 +475,7 @@ bool Explorer::frame(double now, int callsInFlight, std::string* stopped) {
     }
     chosen_ = choose(choices, screenName(top));
     ++pressed_[screenName(top) + " " + chosen_.describe()];
+    pressedThisVisit_.insert(chosen_.describe());
     if (chosen_.callback.empty())
         chosen_.text = typedTexts()[static_cast<size_t>(draw(static_cast<int>(typedTexts().size())))];
     phase_ = Phase::Pressing;

@@ -136,6 +136,10 @@ private:
     std::set<std::string> entered_;
     // How often each control was chosen, by screen, callback and ordinal.
     std::map<std::string, int> pressed_;
+    // A screen was pushed or replaced since the last choice.
+    bool freshArrival_ = false;
+    // The controls pressed since the top screen was pushed or replaced.
+    std::set<std::string> pressedThisVisit_;
     // Calls seen so far, by service.
     std::map<int, int> callsOf_;
 };

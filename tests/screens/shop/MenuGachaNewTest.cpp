@@ -12,6 +12,7 @@
 #include "getUserBase_types.h"
 #include "quorvel/controls/Actor.h"
 #include "screens/shop/MenuGachaNew.h"
+#include "screens/shop/MenuShopDiamond.h"
 #include "screens/squad/MenuPlayerDetail.h"
 #include "screens/squad/MenuStorage.h"
 #include "screens/squad/MenuStorageExpansion.h"
@@ -353,6 +354,43 @@ TEST_F(MenuGachaNewTest, TheBagExpansionOpensFromTheDraw) {
     taps.tapNode(button);
     frames.step(2);
     EXPECT_TRUE(topIs<ferv::MenuStorageExpansion>());
+}
+
+// The header's diamond button and the back button stand apart: each tap
+// does its own, on the first visit and once the screen is back on top.
+TEST_F(MenuGachaNewTest, TheBackAndTheDiamondButtonsEachTakeTheirOwnTap) {
+    defineDraws({entry(0, 0, 0, 0)}, 0);
+    start(ferv::MenuStorage::create());
+    auto* screen = push(MenuGachaNew::create());
+    // A screen takes a tap or a pop once the engine runs it and touch is on.
+    auto standsOnTop = [this] {
+        settle();
+        return pumpUntil([] {
+            return engine::Director::getInstance()->getRunningScene() == top() &&
+                   !QuorvelLib::Director::isInTransition() && touchEnabled();
+        });
+    };
+    ASSERT_TRUE(standsOnTop());
+    ASSERT_NE(screen->getHardMoneyWidget(), nullptr);
+    engine::Node* add = screen->getHardMoneyWidget()->getControlByName("btnAdd");
+    engine::Node* back = screen->getControlByName("btnBack");
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(back, nullptr);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        ASSERT_TRUE(topIs<MenuGachaNew>());
+        taps.tapNode(add);
+        // A button answers a moment after the finger is lifted.
+        ASSERT_TRUE(pumpUntil([] { return !topIs<MenuGachaNew>(); }));
+        ASSERT_TRUE(topIs<ferv::MenuShopDiamond>());
+        ASSERT_TRUE(standsOnTop());
+        QuorvelLib::Director::popScene();
+        ASSERT_TRUE(standsOnTop());
+    }
+    ASSERT_TRUE(topIs<MenuGachaNew>());
+    taps.tapNode(back);
+    ASSERT_TRUE(pumpUntil([] { return !topIs<MenuGachaNew>(); }));
+    EXPECT_TRUE(topIs<ferv::MenuStorage>());
 }
 
 TEST_F(MenuGachaNewTest, ACardOpensItsDetailAndReturnsLockedOrNormal) {
