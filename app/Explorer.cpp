@@ -344,7 +344,7 @@ std::string Explorer::brokenPromise(double idleFor, bool* waitMore) {
 
 // ---- Stepping ------------------------------------------------------------------
 
-bool Explorer::frame(double now, int callsInFlight, std::string* stopped) {
+bool Explorer::frame(double now, std::string* stopped) {
     now_ = now;
     if (!started_) {
         started_ = true;
@@ -398,8 +398,8 @@ bool Explorer::frame(double now, int callsInFlight, std::string* stopped) {
     // longer polls (its count then stays the same while the client settles).
     const size_t unsolved = QuorvelLib::HttpManager::sharedHttpManager()->getUnsolvedCount();
     const bool idle = top != nullptr && director->getRunningScene() == top &&
-                      !QuorvelLib::Director::isInTransition() && callsInFlight == 0 &&
-                      requestsOut() == 0 && (idleSince_ < 0 || unsolved == unsolvedWhenIdle_) &&
+                      !QuorvelLib::Director::isInTransition() && requestsOut() == 0 &&
+                      (idleSince_ < 0 || unsolved == unsolvedWhenIdle_) &&
                       (now - waitSince_ >= kTimelineWaitSeconds || !settling(top));
     unsolvedWhenIdle_ = unsolved;
     if (!idle) {

@@ -75,7 +75,7 @@ public:
     // exploration goes on; false once it ended, with *stopped empty after
     // its last step or saying which promise broke, on which screen and
     // after which press.
-    bool frame(double now, int callsInFlight, std::string* stopped);
+    bool frame(double now, std::string* stopped);
 
     // The closing lines: the steps made and the screen classes entered.
     std::vector<std::string> summary() const;

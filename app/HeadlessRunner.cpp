@@ -172,7 +172,7 @@ int HeadlessRunner::run() {
             break;
         }
         if (explorer != nullptr && trace.goalAt >= 0) {
-            if (explorer->frame(now, callsInFlight(), &stopped)) continue;
+            if (explorer->frame(now, &stopped)) continue;
             break;
         }
         if (trace.goalAt >= 0 && (now - trace.goalAt >= kAfterGoalSeconds ||

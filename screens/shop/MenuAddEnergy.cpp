@@ -63,9 +63,9 @@ void MenuAddEnergy::onEnterExt() {
     hasEnoughDiamonds_ = data->getUserbase().HardMoney >= price;
     playActionWithTimes(hasEnoughDiamonds_ ? "normal" : "needMoreDiamond", 1);
     showHardMoney(false, false);
-    shop::setLabel(this, "msg",
-                   hasEnoughDiamonds_ ? ui::formatText(kEnoughText, {price, value})
-                                      : ui::formatText(kShortText, {value, price}));
+    ui::setLabelText(this, "msg",
+                     hasEnoughDiamonds_ ? ui::formatText(kEnoughText, {price, value})
+                                        : ui::formatText(kShortText, {value, price}));
 }
 
 void MenuAddEnergy::onOK(engine::Ref*) {

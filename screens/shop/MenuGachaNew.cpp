@@ -143,7 +143,7 @@ void MenuGachaNew::refreshButtons() {
             price = direct ? entry.CostDirect : entry.CostHard;
             icon = kDiamondIcon;
         }
-        shop::setLabel(button, "price", std::to_string(price));
+        ui::setLabelText(button, "price", std::to_string(price));
         setSpriteFile(button->getControlByName("money"), icon);
     }
 }
@@ -181,7 +181,7 @@ void MenuGachaNew::refreshFreeTimer() {
     const int remaining = getFreeRemaining();
     const bool shown = remaining > 0 && !isStatusBitSet(0);
     ui::showControl(this, "nodeFreeGachaTimer", shown);
-    if (shown) shop::setLabel(this, "freeGachaTimer", QuorvelLib::time2String(remaining));
+    if (shown) ui::setLabelText(this, "freeGachaTimer", QuorvelLib::time2String(remaining));
 }
 
 void MenuGachaNew::onEnterExt() {

@@ -74,10 +74,10 @@ void MenuGachaNew::refreshCounters() {
     };
     for (const Counter& c : counters) {
         const bool counting = c.count < c.duration;
-        shop::setLabel(this, c.countLabel,
-                       counting ? ui::formatText(kCountdownText, {c.duration - c.count})
-                                : ui::textOf(kDueText));
-        shop::setLabel(this, c.descLabel, ui::textOf(counting ? c.descText : c.dueDescText));
+        ui::setLabelText(this, c.countLabel,
+                         counting ? ui::formatText(kCountdownText, {c.duration - c.count})
+                                  : ui::textOf(kDueText));
+        ui::setLabelText(this, c.descLabel, ui::textOf(counting ? c.descText : c.dueDescText));
     }
 }
 

@@ -33,8 +33,6 @@ class ZelkScrollable;
 namespace ferv {
 namespace friends {
 
-using ui::setTouch;
-using ui::textOf;
 // The format with the values; a format whose specifiers do not match them
 // shows unexpanded.
 std::string format(const char* format, std::initializer_list<QuorvelLib::FormatArg> args);

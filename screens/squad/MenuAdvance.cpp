@@ -184,7 +184,7 @@ void MenuAdvance::initAdvanceStepList() {
         compare->append((name + "2.String").c_str(),
                         step != nullptr ? abilityText(preview_, ability.type).c_str() : "-");
     }
-    squad::setLabelText(content, "costCoin", std::to_string(step != nullptr ? step->CostSoft : 0));
+    ui::setLabelText(content, "costCoin", std::to_string(step != nullptr ? step->CostSoft : 0));
 
     auto preview = std::make_shared<QuorvelLib::ZelkItemData>();
     preview->setCCBFile(kCardFile);
@@ -235,9 +235,9 @@ void MenuAdvance::setOfferingCards() {
     const int crystals = data()->getUserbase().Crystal;
     if (QuorvelLib::Actor* tile = QuorvelLib::Actor::create(kTileFile, this)) {
         tile->playActionWithTimes(crystals < step->CostCrystal ? "crystalNotEnough" : "crystal", 1);
-        squad::setLabelText(tile, "name", ui::textOf(kCrystalName));
-        squad::setLabelText(tile, "number",
-                            QuorvelLib::string_format("%d / %d", step->CostCrystal, crystals));
+        ui::setLabelText(tile, "name", ui::textOf(kCrystalName));
+        ui::setLabelText(tile, "number",
+                         QuorvelLib::string_format("%d / %d", step->CostCrystal, crystals));
         tile->setPosition(engine::Vec2(x0, y0));
         tile->setTag(kCrystalTag);
         tile->setScale(kTileScale);
@@ -250,7 +250,7 @@ void MenuAdvance::setOfferingCards() {
         tile->playActionWithTimes("choose", 1);
         MenuStorage::setCardRank(this, tile->getControlByName("needRank"), step->MinRankNeed, -1,
                                  false, true);
-        squad::setLabelText(tile, "name", ui::textOf(kSlotName));
+        ui::setLabelText(tile, "name", ui::textOf(kSlotName));
         for (const char* name : {"btnSelectPlayer", "btnChangePlayer"}) {
             if (engine::Node* button = tile->getControlByName(name)) button->setTag(s);
         }

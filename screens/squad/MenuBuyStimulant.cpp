@@ -46,11 +46,11 @@ void MenuBuyStimulant::setUIContent() {
     const int cost = data->getGlobalVals().BuyStimulantCost;
     const int pack = data->getGlobalVals().StimulantPackSize;
     canPay_ = data->getUserbase().HardMoney >= cost;
-    squad::setLabelText(this, "capacity", std::to_string(data->getUserbase().Stimulant));
+    ui::setLabelText(this, "capacity", std::to_string(data->getUserbase().Stimulant));
     showHardMoney(false, false);
-    squad::setLabelText(this, "msg",
-                        canPay_ ? ui::formatText(kCanPayText, {cost, pack})
-                                : ui::formatText(kCannotPayText, {pack, cost}));
+    ui::setLabelText(this, "msg",
+                     canPay_ ? ui::formatText(kCanPayText, {cost, pack})
+                             : ui::formatText(kCannotPayText, {pack, cost}));
 }
 
 void MenuBuyStimulant::onOK(engine::Ref* sender) {

@@ -66,7 +66,7 @@ bool MenuTrainning::onInit() {
         effect->stopSystem();
     setPlayer();
     if (content != nullptr) {
-        squad::setLabelText(content, "title", ui::textOf(soulMode_ ? kSoulTitle : kCardTitle));
+        ui::setLabelText(content, "title", ui::textOf(soulMode_ ? kSoulTitle : kCardTitle));
     }
     return true;
 }

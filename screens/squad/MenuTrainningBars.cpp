@@ -67,7 +67,7 @@ void MenuTrainning::levelUpPreview() {
     ks::Player* player = target();
     if (player == nullptr || abilityPanel_ == nullptr) return;
     GlobalData* state = data();
-    squad::setLabelText(abilityPanel_, "Lv", std::to_string(shownLevel_));
+    ui::setLabelText(abilityPanel_, "Lv", std::to_string(shownLevel_));
     paint(abilityPanel_, "Lv",
           shownLevel_ >= state->getUserbase().Level ? engine::Color3B(255, 0, 0)
                                                     : engine::Color3B(255, 255, 255));
@@ -80,7 +80,7 @@ void MenuTrainning::levelUpPreview() {
                      {"defence", "addDefence", PAT_DEFENCE},
                      {"gkAbility", "addGkAbility", PAT_KEEP}};
     for (const auto& ability : abilities) {
-        squad::setLabelText(
+        ui::setLabelText(
             abilityPanel_, ability.now,
             std::to_string(static_cast<int>(state->getPlayerAbility(*player, ability.type))));
     }
@@ -89,13 +89,13 @@ void MenuTrainning::levelUpPreview() {
         return;
     }
     abilityPanel_->playActionWithTimes("added", 1);
-    squad::setLabelText(abilityPanel_, "addLv", plus(newLevel_ - shownLevel_));
+    ui::setLabelText(abilityPanel_, "addLv", plus(newLevel_ - shownLevel_));
     ks::Player raised = *player;
     raised.__set_Level(static_cast<int16_t>(newLevel_));
     for (const auto& ability : abilities) {
         const int gain = static_cast<int>(state->getPlayerAbility(raised, ability.type) -
                                           state->getPlayerAbility(*player, ability.type));
-        if (gain > 0) squad::setLabelText(abilityPanel_, ability.added, plus(gain));
+        if (gain > 0) ui::setLabelText(abilityPanel_, ability.added, plus(gain));
     }
 }
 
@@ -115,7 +115,7 @@ void MenuTrainning::updateExpBar() {
         shown = static_cast<int>(shownExp_);
         goal = newExp_;
     }
-    squad::setLabelText(levelBar_, "curExp", QuorvelLib::string_format("%d / %d", shown, need));
+    ui::setLabelText(levelBar_, "curExp", QuorvelLib::string_format("%d / %d", shown, need));
     auto* current = levelBar_->getControlByName<QuorvelLib::ZelkProgressBar>("curExpBar");
     auto* added = levelBar_->getControlByName<QuorvelLib::ZelkProgressBar>("incExpBar");
     if (current == nullptr) return;
@@ -131,12 +131,12 @@ void MenuTrainning::updateExpBar() {
 void MenuTrainning::setCardNumAndCost() {
     QuorvelLib::Actor* content = getContentActor();
     if (content == nullptr) return;
-    squad::setLabelText(content, "cost", std::to_string(getMoneyCost()));
-    squad::setLabelText(content, "cardNum",
-                        QuorvelLib::string_format("%d/%d", getChoosedCardNum(), kMaxCards));
-    squad::setLabelText(content, "incExp", std::to_string(getExpInc()));
-    squad::setLabelText(content, "mySoulNum", std::to_string(data()->getUserbase().BallSoul));
-    squad::setLabelText(content, "needSoulNum", std::to_string(getBallSoulCost()));
+    ui::setLabelText(content, "cost", std::to_string(getMoneyCost()));
+    ui::setLabelText(content, "cardNum",
+                     QuorvelLib::string_format("%d/%d", getChoosedCardNum(), kMaxCards));
+    ui::setLabelText(content, "incExp", std::to_string(getExpInc()));
+    ui::setLabelText(content, "mySoulNum", std::to_string(data()->getUserbase().BallSoul));
+    ui::setLabelText(content, "needSoulNum", std::to_string(getBallSoulCost()));
 }
 
 }  // namespace ferv

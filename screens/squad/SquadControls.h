@@ -1,5 +1,4 @@
-// The squad screens' names for the screen helpers, and the table's entries
-// formatted with whole numbers.
+// The table's entries formatted with whole numbers, as the squad screens show them.
 #pragma once
 
 #include <string>
@@ -8,14 +7,6 @@
 
 namespace ferv {
 namespace squad {
-
-using ui::setLabelText;
-using ui::textOf;
-
-inline void setVisible(QuorvelLib::NodeContainer* container, const std::string& name,
-                       bool visible) {
-    ui::showControl(container, name, visible);
-}
 
 // The entry id formatted with whole numbers; an entry whose specifiers do
 // not match them shows unexpanded.

@@ -75,7 +75,7 @@ protected:
     bool run(Explorer& explorer) {
         for (int frame = 0; frame < 3600; ++frame) {
             now += 1.0 / 60.0;
-            if (!explorer.frame(now, 0, &stopped)) return true;
+            if (!explorer.frame(now, &stopped)) return true;
             frames.step();
         }
         return false;

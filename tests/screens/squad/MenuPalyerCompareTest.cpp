@@ -180,7 +180,7 @@ TEST_F(MenuPalyerCompareTest, AHighSkillIdNamesAndTipsTheSameEntry) {
     EXPECT_EQ(labelOf(panel, "skillName0"), "Far Lv.2");
     QuorvelLib::Actor* tips = compare->getTipsPopup();
     ASSERT_NE(tips, nullptr);
-    ferv::squad::setLabelText(tips, "string", "");
+    ferv::ui::setLabelText(tips, "string", "");
     compare->onSkill(panel->getControlByName("skill0"), 0);
     const std::string expected =
         ferv::MenuUpdateSkill::getSkillEffectString(current, 0, kHighKey, 1, nullptr);

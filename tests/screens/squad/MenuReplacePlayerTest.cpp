@@ -408,8 +408,8 @@ TEST_F(MenuReplacePlayerTest, TheLeadSkillTipShowsTheOpeningRankOrTheSkillAndSta
                         {2, {400, 300}, "", desc, {400, 300}}};
     for (const Row& c : rows) {
         SCOPED_TRACE(c.player);
-        ferv::squad::setLabelText(tips, "upto", "");
-        ferv::squad::setLabelText(tips, "string", "");
+        ferv::ui::setLabelText(tips, "upto", "");
+        ferv::ui::setLabelText(tips, "string", "");
         anchor->setPosition(c.at);
         anchor->setTag(c.player);
         list->onLeadSkill(anchor, 0);
@@ -450,7 +450,7 @@ TEST_F(MenuReplacePlayerTest, AComparedSkillTapReadsItsOwnPanelsPlayer) {
     for (const Row& c : rows) {
         SCOPED_TRACE(std::string(c.panel) + std::to_string(c.rankMax));
         data->getNewPlayer().__set_RankMax(static_cast<int16_t>(c.rankMax));
-        ferv::squad::setLabelText(tips, "upto", "");
+        ferv::ui::setLabelText(tips, "upto", "");
         engine::Node* holder = compare->getControlByName(c.panel);
         ASSERT_FALSE(holder->getChildren().empty());
         auto* panel = dynamic_cast<QuorvelLib::ZelkItem*>(holder->getChildren()[0]);
