@@ -145,6 +145,9 @@ TEST_F(MenuPvPDetailTest, AFoundOpponentCostsTheSearchAndShowsWhatTheRaidBrings)
 TEST_F(MenuPvPDetailTest, TheSearchGoesWithoutTheLockAndASecondOneWaitsForTheFirst) {
     startFresh(ferv::MenuPvPSearch::create());
     drain();
+    // The search the screen sends on entry must still be out when the
+    // button is pressed, however fast the loopback server answers.
+    world.holdNextAnswer(MenuPvPDetail::kSearchOpponent, 1000);
     MenuPvPDetail* screen = push(MenuPvPDetail::create());
     EXPECT_TRUE(screen->getLockedRequests().empty());
     EXPECT_TRUE(touchEnabled());
