@@ -157,13 +157,15 @@ struct Core {
         return postLocked(std::move(event));
     }
 
-    // Network thread: the connection's last callbacks, queued together with
-    // the closed state, so that whoever sees the state closed finds them
-    // queued and handed on in the next frame.
+    // Network thread: the connection's last callbacks, queued before the
+    // closed state shows, so that whoever sees the state closed finds them
+    // queued and their hand-over already asked of the next frame. The state
+    // read takes no lock: stored first, it could be seen while this thread
+    // was held before the queueing, and frames would pass without them.
     void postEnd(std::vector<Event> last) {
         std::lock_guard<std::mutex> lock(inbox->mutex);
-        state.store(static_cast<int>(WebSocket::State::Closed));
         for (Event& event : last) postLocked(std::move(event));
+        state.store(static_cast<int>(WebSocket::State::Closed));
     }
 
     bool postLocked(Event event) {
