@@ -8,6 +8,7 @@
 #include "core/base/MessageBox.h"
 #include "engine/DrawNode.h"
 #include "getClubTeam_types.h"
+#include "idl/records/Thriftserialize.h"
 #include "match/AClub.h"
 #include "receiveChapterHardMoney_types.h"
 #include "screens/modes/MenuChapter.h"
@@ -16,6 +17,7 @@
 #include "screens/shop/MenuFragResult.h"
 #include "screens/social/MenuStoryFriends.h"
 #include "screens/social/MenuUserDetail.h"
+#include "support/LiveHeap.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
 namespace {
@@ -250,6 +252,43 @@ TEST_F(MenuStageTest, FriendsOnAStageOpenTheGridOrTheOneProfile) {
     frames.step();
     ASSERT_TRUE(topIs<ferv::MenuUserDetail>());
     EXPECT_EQ(data->getCurUserBrief().Id, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A stage's opponent with a squad of 4,000 players (1.6 MB on the wire): what the
+// client holds of it once the detail stands stays within what the reply may
+// take to decode, eight times its body and 1 MiB.
+TEST_F(MenuStageTest, ALongOpponentSquadIsHeldWithinTheDecodeBound) {
+    ks::Userteam team;
+    team.__set_Name("server name");
+    for (int32_t id = 1; id <= 4000; ++id) {
+        ks::Player& p = team.Players[id];
+        p.__set_UniqueID(100000 + id);
+        p.__set_PlayerId(id);
+        p.__set_Name("Player " + std::to_string(id));
+        p.__set_Profile("p" + std::to_string(id % 300) + ".png");
+        p.__set_Position("MC");
+    }
+    ks::ClubBase club;
+    club.__set_EnergyNeed(6);
+    campaign.setStage(303, team, club, {});
+    tr::getClubTeam::Response reply;
+    reply.__set_UserTeam(team);
+    reply.__set_ClubBase(club);
+    const size_t body = Thriftserialize::serializeBinary(reply).size();
+    MenuStage* screen = open();
+    const size_t before = testsupport::liveHeapBytes();
+    screen->onStage(screen->buttonOf(303)->getControlByName("curStageBtn"), 0);
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuStageDetail>(); }));
+    drain();
+    const size_t after = testsupport::liveHeapBytes();
+    const size_t held = after > before ? after - before : 0;
+    RecordProperty("body", static_cast<int>(body));
+    RecordProperty("held", static_cast<int>(held));
+    EXPECT_LE(held, 8 * body + 1024 * 1024) << "body " << body << " held " << held;
 }
 
 }  // namespace
