@@ -146,6 +146,9 @@ TEST_F(MenuPvPDetailTest, AFoundOpponentCostsTheSearchAndShowsWhatTheRaidBrings)
 TEST_F(MenuPvPDetailTest, TheSearchGoesWithoutTheLockAndASecondOneWaitsForTheFirst) {
     startFresh(ferv::MenuPvPSearch::create());
     drain();
+    // The first search stays out while the second press comes, however
+    // quickly the loopback answers.
+    world.holdNextAnswer(MenuPvPDetail::kSearchOpponent, 1000);
     MenuPvPDetail* screen = push(MenuPvPDetail::create());
     EXPECT_TRUE(screen->getLockedRequests().empty());
     EXPECT_TRUE(touchEnabled());
