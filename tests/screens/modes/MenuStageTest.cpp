@@ -18,6 +18,7 @@
 #include "screens/social/MenuStoryFriends.h"
 #include "screens/social/MenuUserDetail.h"
 #include "support/LiveHeap.h"
+#include "support/ThriftWire.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
 namespace {
@@ -258,37 +259,61 @@ TEST_F(MenuStageTest, FriendsOnAStageOpenTheGridOrTheOneProfile) {
 
 namespace {
 
-// A stage's opponent with a squad of 4,000 players (1.6 MB on the wire): what the
-// client holds of it once the detail stands stays within what the reply may
-// take to decode, eight times its body and 1 MiB.
-TEST_F(MenuStageTest, ALongOpponentSquadIsHeldWithinTheDecodeBound) {
-    ks::Userteam team;
-    team.__set_Name("server name");
-    for (int32_t id = 1; id <= 4000; ++id) {
-        ks::Player& p = team.Players[id];
-        p.__set_UniqueID(100000 + id);
-        p.__set_PlayerId(id);
-        p.__set_Name("Player " + std::to_string(id));
-        p.__set_Profile("p" + std::to_string(id % 300) + ".png");
-        p.__set_Position("MC");
-    }
-    ks::ClubBase club;
-    club.__set_EnergyNeed(6);
-    campaign.setStage(303, team, club, {});
+// The opponent's squad of count players with an id only: five bytes on the
+// wire each, a whole record each in memory.
+std::string bareSquadReply(int32_t count) {
+    wire::Bytes entries;
+    for (int32_t id = 1; id <= count; ++id)
+        wire::append(entries, wire::cat({wire::vI32(id), wire::i32(2, id), wire::kStop}));
+    const wire::Bytes team =
+        wire::cat({wire::map(1, wire::kI32, wire::kStruct, count, entries), wire::kStop});
+    const wire::Bytes body = wire::cat({wire::rec(5, team), wire::kStop});
+    return std::string(body.begin(), body.end());
+}
+
+bool decodes(const std::string& body) {
     tr::getClubTeam::Response reply;
-    reply.__set_UserTeam(team);
-    reply.__set_ClubBase(club);
-    const size_t body = Thriftserialize::serializeBinary(reply).size();
+    return Thriftserialize::deserializeFresh(&reply, reinterpret_cast<const uint8_t*>(body.data()),
+                                             static_cast<int>(body.size()));
+}
+
+// The longest such squad that still decodes under the reply's budget.
+int32_t longestBareSquad() {
+    int32_t fits = 0;
+    int32_t refused = 1 << 14;
+    while (refused - fits > 1) {
+        const int32_t mid = fits + (refused - fits) / 2;
+        (decodes(bareSquadReply(mid)) ? fits : refused) = mid;
+    }
+    return fits;
+}
+
+// What the client holds of a stage opponent's squad once the detail stands,
+// for the longest squad of the smallest players that decodes: the decoded
+// reply is gone, the club keeps the squad and one player model per card
+// beside it, so about twice what the reply took to decode (eight times its
+// body and 1 MiB). A copy of the squad per row or per player would go far
+// past three times.
+TEST_F(MenuStageTest, TheOpponentsSquadIsHeldWithinAFewTimesTheDecodeBound) {
+    const int32_t count = longestBareSquad();
+    ASSERT_GT(count, 100);
+    ASSERT_LT(count, 1 << 14) << "the search starts below a squad that is refused";
+    const std::string body = bareSquadReply(count);
+    world.answerWithBytes(MenuStage::kGetClubTeam, body);
     MenuStage* screen = open();
+    data->setCurrentClub1(nullptr);
     const size_t before = testsupport::liveHeapBytes();
     screen->onStage(screen->buttonOf(303)->getControlByName("curStageBtn"), 0);
     ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuStageDetail>(); }));
     drain();
+    ASSERT_NE(data->getCurrentClub1(), nullptr);
+    EXPECT_EQ(data->getCurrentClub1()->getTeamData().Players.size(), static_cast<size_t>(count));
     const size_t after = testsupport::liveHeapBytes();
     const size_t held = after > before ? after - before : 0;
-    RecordProperty("body", static_cast<int>(body));
+    const size_t bound = 8 * body.size() + 1024 * 1024;
+    EXPECT_LE(held, 3 * bound) << count << " players, body " << body.size() << ", held " << held;
+    RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));
-    EXPECT_LE(held, 8 * body + 1024 * 1024) << "body " << body << " held " << held;
 }
 
 }  // namespace
