@@ -210,6 +210,7 @@ void MenuPvPDetail::setDropOutList() {
     setLockedCardNumAndCost(0, 0);
     if (goods.empty() || grid == nullptr || grid->getItemContainer() == nullptr) return;
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
+    rows.reserve(goods.size());
     for (const auto& entry : goods) {
         auto row = std::make_shared<QuorvelLib::ZelkItemData>();
         row->append("selected.Visible", false);
@@ -221,23 +222,31 @@ void MenuPvPDetail::setDropOutList() {
     grid->setWithClip(true);
     grid->setAnimationAddType(-1);
     grid->getItemContainer()->setEventHolder(this);
+    // Cells are made only for the rows in view; each gets its card as it is bound.
+    grid->registerEvent(kRowBoundEvent, this, &MenuPvPDetail::onDropBound);
     grid->scrollToInitPosition();
-    grid->setFullInit(true);
     grid->addItems(rows, false, false);
-    for (const QuorvelLib::ZelkItemDataPtr& row : grid->getItemContainer()->getItemDatas()) {
-        QuorvelLib::ZelkItem* cell = row->getLinkItem();
-        engine::Node* card = cell != nullptr ? cell->getControlByName("card") : nullptr;
-        auto brief = goods.find(row->getGUID());
-        if (card == nullptr || brief == goods.end()) continue;
-        ks::Goods shown;
-        shown.__set_Name(brief->second.Name);
-        shown.__set_Category(brief->second.Category);
-        shown.__set_Rank(brief->second.Rank);
-        shown.__set_DropOut(brief->second.DropOut);
-        shown.__set_Profile(brief->second.Profile);
-        shown.__set_Quantity(brief->second.Quantity);
-        MenuStorage::setGoodsCard(this, card, shown);
-    }
+}
+
+void MenuPvPDetail::onDropBound(engine::Ref* sender) {
+    auto* cell = dynamic_cast<QuorvelLib::ZelkItem*>(sender);
+    QuorvelLib::ZelkItemData* row = cell != nullptr ? cell->getLinkItemData() : nullptr;
+    engine::Node* card = cell != nullptr ? cell->getControlByName("card") : nullptr;
+    if (row == nullptr || card == nullptr) return;
+    // A pooled cell may still hold the card of another row, of another kind.
+    card->removeAllChildren();
+    const std::map<int32_t, ks::structGoodsBrief>& goods =
+        opponent_.opponentBriefInfo.UserGoodsBrief;
+    auto brief = goods.find(row->getGUID());
+    if (brief == goods.end()) return;
+    ks::Goods shown;
+    shown.__set_Name(brief->second.Name);
+    shown.__set_Category(brief->second.Category);
+    shown.__set_Rank(brief->second.Rank);
+    shown.__set_DropOut(brief->second.DropOut);
+    shown.__set_Profile(brief->second.Profile);
+    shown.__set_Quantity(brief->second.Quantity);
+    MenuStorage::setGoodsCard(this, card, shown);
 }
 
 void MenuPvPDetail::onCardGoods(engine::Ref* sender, unsigned) {
@@ -254,6 +263,7 @@ void MenuPvPDetail::onCardGoods(engine::Ref* sender, unsigned) {
     engine::Node* selected = cell->getControlByName("selected");
     if (selected != nullptr && selected->isVisible()) {
         selected->setVisible(false);
+        row->append("selected.Visible", false);
         locked_.erase(std::remove(locked_.begin(), locked_.end(), id), locked_.end());
         lockedDiamonds_ -= price;
     } else {
@@ -263,6 +273,8 @@ void MenuPvPDetail::onCardGoods(engine::Ref* sender, unsigned) {
         if (!checkIsDiamondEnough(node, total, true)) return;
         locked_.push_back(id);
         lockedDiamonds_ = total;
+        // The row keeps the mark: a cell scrolled away and back is bound from it.
+        row->append("selected.Visible", true);
         if (selected != nullptr) selected->setVisible(true);
     }
     setLockedCardNumAndCost(lockedDiamonds_, static_cast<int>(locked_.size()));

@@ -23,6 +23,7 @@ public:
     static constexpr int kCalcMatch = 200;
     static constexpr int kSearchFailedText = 363;
     static constexpr int kCountdown = 60;
+    static constexpr int kRowBoundEvent = 10242;
 
     // ---- Own virtual operations, in slot order ----------------------------
     virtual void onChallenge(engine::Ref* sender);
@@ -66,6 +67,7 @@ protected:
 private:
     void onSearchReply(HttpResponce* record);
     void onMatch(HttpResponce* record);
+    void onDropBound(engine::Ref* sender);
 
     kickvale::transport::searchOpponent::Response opponent_;
     int searchCost_ = 0;

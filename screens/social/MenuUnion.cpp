@@ -1,6 +1,8 @@
 #include "screens/social/MenuUnion.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/MessageBox.h"
@@ -259,32 +261,44 @@ void MenuUnion::solveGuildList(HttpResponce* record) {
         ui::showControl(tabContent_, "searchFaild", true);
         return;
     }
-    listedGuilds_ = reply.GuildsDic;
+    listedGuilds_ = std::move(reply.GuildsDic);
     initRecommendUnionList();
 }
 
 void MenuUnion::initRecommendUnionList() {
     QuorvelLib::ZelkGrid* grid = gridOf(tabContent_, "uionGrid");
     if (grid == nullptr || grid->getItemContainer()->getItemsCount() > 0) return;
+    // A row gets its texts when it is first bound: a long list keeps a
+    // record per guild, not a set of texts per guild.
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
-    GlobalData* data = GlobalData::sharedGlobalData();
+    rows.reserve(listedGuilds_.size());
     for (const auto& entry : listedGuilds_) {
-        const ks::structGuildBase& guild = entry.second;
         auto row = std::make_shared<QuorvelLib::ZelkItemData>();
         row->setCCBFile(kGuildRowFile);
         row->setGUID(entry.first);
-        row->append("unionName.String", guild.Name.c_str());
-        row->append("state.String", getUnionConfirmMethodString(guild.ConfirmMethod).c_str());
-        row->append("state.PositionY", guild.MinFans > 0 ? kRowStateYWithFans : kRowStateY);
-        row->append("minFansNode.Visible", guild.MinFans > 0);
-        row->append("minFans.String", std::to_string(guild.MinFans).c_str());
-        row->append("unionMember.String", fraction(guild.CurMembers, guild.MaxMembers).c_str());
-        row->append("unionFans.String", std::to_string(guild.Fans).c_str());
-        data->setEmblemData(symbolName(guild.Symbol).c_str(), row.get(), "emblem");
         rows.push_back(row);
     }
+    grid->registerEvent(kRowBoundEvent, this, &MenuUnion::onGuildRowBound);
     grid->setColsCount(2);
     ui::fillList(grid, this, rows, ui::ListSetup().clear().animation(2));
+}
+
+void MenuUnion::onGuildRowBound(engine::Ref* sender) {
+    auto* cell = dynamic_cast<QuorvelLib::ZelkItem*>(sender);
+    QuorvelLib::ZelkItemData* row = cell != nullptr ? cell->getLinkItemData() : nullptr;
+    if (row == nullptr || row->getValue("unionName.String") != nullptr) return;
+    auto listed = listedGuilds_.find(row->getGUID());
+    if (listed == listedGuilds_.end()) return;
+    const ks::structGuildBase& guild = listed->second;
+    row->append("unionName.String", guild.Name.c_str());
+    row->append("state.String", getUnionConfirmMethodString(guild.ConfirmMethod).c_str());
+    row->append("state.PositionY", guild.MinFans > 0 ? kRowStateYWithFans : kRowStateY);
+    row->append("minFansNode.Visible", guild.MinFans > 0);
+    row->append("minFans.String", std::to_string(guild.MinFans).c_str());
+    row->append("unionMember.String", fraction(guild.CurMembers, guild.MaxMembers).c_str());
+    row->append("unionFans.String", std::to_string(guild.Fans).c_str());
+    GlobalData::sharedGlobalData()->setEmblemData(symbolName(guild.Symbol).c_str(), row, "emblem");
+    cell->bindItemContents(false);
 }
 
 void MenuUnion::onUnionDetail(engine::Ref* sender, unsigned) {

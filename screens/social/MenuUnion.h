@@ -37,6 +37,7 @@ public:
     static constexpr const char* kTitleRowFile = "res/uis/ctrls/CtrlFragmentRankTitle.ccbi";
 
     static constexpr int kGetGuildList = 801;
+    static constexpr int kRowBoundEvent = 10242;
     static constexpr int kCreateGuild = 802;
     static constexpr int kUpdateGuildBase = 803;
     static constexpr int kQuitGuild = 805;
@@ -146,6 +147,7 @@ private:
     void sendGuildList(int type, const std::string& text, int tab);
     void refreshFormLabels();
     void solveGuildList(HttpResponce* record);
+    void onGuildRowBound(engine::Ref* sender);
     void solveCreate(HttpResponce* record);
     void solveUpdate(HttpResponce* record);
     void solveQuit(HttpResponce* record);

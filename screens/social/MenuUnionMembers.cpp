@@ -1,6 +1,8 @@
 #include "screens/social/MenuUnionMembers.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/MessageBox.h"
@@ -92,32 +94,48 @@ void MenuUnionMembers::initUnionHomePage() {
 void MenuUnionMembers::initUnionMemberList() {
     auto* grid = getControlByName<QuorvelLib::ZelkGrid>("memberGrid");
     if (grid == nullptr || grid->getItemContainer() == nullptr) return;
-    GlobalData* data = GlobalData::sharedGlobalData();
-    const int32_t me = data->getUserbase().Id;
+    // A row gets its texts when it is first bound: a long guild keeps its
+    // members once, not a set of texts per member.
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
     int number = 0;
     const std::vector<ks::structGuildMember>& members = guild_.GuildMembers;
     for (size_t i = 0; i < members.size(); ++i) {
-        const ks::structGuildMember& member = members[i];
-        if (member.Confirmed == 0) continue;
-        const ks::structUserBriefBase& user = member.GuildUserBase;
+        if (members[i].Confirmed == 0) continue;
         auto row = std::make_shared<QuorvelLib::ZelkItemData>();
         row->setCCBFile(kMemberRowFile);
         // The index, not the user id: onDetail finds the entry behind any applicants.
         row->setGUID(static_cast<int>(i));
-        row->append("No.String", (std::to_string(++number) + ".").c_str());
-        row->append("name.String", user.Name.c_str());
-        row->append("role.Visible", member.Role != 0);
-        row->append("lv.String", std::to_string(user.Level).c_str());
-        row->append("formation.String", data->getFormatioName(member.FavoriteFormation).c_str());
-        row->append("fans.String", std::to_string(user.Fans).c_str());
-        row->append("other.Visible", user.Id != me);
-        row->append("me.Visible", user.Id == me);
-        data->setAvatarData(user.Profile.c_str(), row.get(), "avatar");
+        // The grid never sorts these rows: the place among the confirmed
+        // members rides in the sort value until the row is bound.
+        row->setSortValue(++number);
         rows.push_back(row);
     }
     grid->setColsCount(2);
+    grid->registerEvent(kRowBoundEvent, this, &MenuUnionMembers::onMemberRowBound);
     ui::fillList(grid, this, rows, ui::ListSetup().clear().animation(-1));
+}
+
+void MenuUnionMembers::onMemberRowBound(engine::Ref* sender) {
+    auto* cell = dynamic_cast<QuorvelLib::ZelkItem*>(sender);
+    QuorvelLib::ZelkItemData* row = cell != nullptr ? cell->getLinkItemData() : nullptr;
+    if (row == nullptr || row->getValue("name.String") != nullptr) return;
+    const std::vector<ks::structGuildMember>& members = guild_.GuildMembers;
+    const int index = row->getGUID();
+    if (index < 0 || static_cast<size_t>(index) >= members.size()) return;
+    const ks::structGuildMember& member = members[static_cast<size_t>(index)];
+    const ks::structUserBriefBase& user = member.GuildUserBase;
+    GlobalData* data = GlobalData::sharedGlobalData();
+    const int32_t me = data->getUserbase().Id;
+    row->append("No.String", (std::to_string(row->getSortValue()) + ".").c_str());
+    row->append("name.String", user.Name.c_str());
+    row->append("role.Visible", member.Role != 0);
+    row->append("lv.String", std::to_string(user.Level).c_str());
+    row->append("formation.String", data->getFormatioName(member.FavoriteFormation).c_str());
+    row->append("fans.String", std::to_string(user.Fans).c_str());
+    row->append("other.Visible", user.Id != me);
+    row->append("me.Visible", user.Id == me);
+    data->setAvatarData(user.Profile.c_str(), row, "avatar");
+    cell->bindItemContents(false);
 }
 
 void MenuUnionMembers::onDetail(engine::Ref* sender, unsigned) {
@@ -157,7 +175,7 @@ void MenuUnionMembers::solveGuildDetail(HttpResponce* record) {
     if (!readReplyUnlocked(record, reply)) return;
     // A guild that is not shown leaves the page empty.
     if (reply.Result != 0) return;
-    guild_ = reply.GuildDetail;
+    guild_ = std::move(reply.GuildDetail);
     playActionWithTimes("otherUnion", 1);
     setUnionSymbol();
     initUnionHomePage();

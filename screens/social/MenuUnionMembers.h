@@ -17,6 +17,7 @@ public:
     static constexpr const char* kLayoutFile = "res/uis/ccbMyUnionFlat.ccbi";
     static constexpr const char* kMemberRowFile = "res/uis/ctrls/CtrlUnionMemberFlat.ccbi";
     static constexpr int kJoinGuild = 804;
+    static constexpr int kRowBoundEvent = 10242;
     // The join reply's result while the application waits for approval.
     static constexpr int kAppliedResult = 1;
 
@@ -45,6 +46,7 @@ protected:
 private:
     void solveGuildDetail(HttpResponce* record);
     void solveJoin(HttpResponce* record);
+    void onMemberRowBound(engine::Ref* sender);
 
     kickvale::structs::structGuildDetail guild_;
 };

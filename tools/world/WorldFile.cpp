@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -58,6 +59,19 @@ int64_t number(const Value& object, const char* name, const std::string& path, i
         throw Bad(path + "." + name,
                   "must lie between " + std::to_string(low) + " and " + std::to_string(high));
     return v;
+}
+
+// A power: a number, or "nan", "inf" or "-inf", which JSON cannot write, so a
+// world can hand the client the values a hostile server could send.
+double powerOf(const Value& object, const char* name, const std::string& path, double fallback) {
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd()) return fallback;
+    if (it->value.IsNumber()) return it->value.GetDouble();
+    const std::string word = it->value.IsString() ? it->value.GetString() : "";
+    if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+    if (word == "inf") return std::numeric_limits<double>::infinity();
+    if (word == "-inf") return -std::numeric_limits<double>::infinity();
+    throw Bad(path + "." + name, "must be a number, \"nan\", \"inf\" or \"-inf\"");
 }
 
 bool flag(const Value& object, const char* name, const std::string& path, bool fallback) {
@@ -124,7 +138,8 @@ std::vector<int32_t> lineUp(const ks::Userteam& team) {
 // powers and the minutes; the goals fall on the attacks that win.
 ks::GameResult expandRecipe(const Value& recipe, const std::string& path, const WorldFile& w,
                             uint32_t seed) {
-    onlyKnown(recipe, path, {"rounds", "tactic", "goals0", "goals1"});
+    onlyKnown(recipe, path,
+              {"rounds", "tactic", "goals0", "goals1", "firstAttackPower", "firstDefendPower"});
     const int rounds = static_cast<int>(number(recipe, "rounds", path, 0, kMaxRounds, 6));
     const std::string tactic = text(recipe, "tactic", path, "T1");
     const int goals0 = static_cast<int>(number(recipe, "goals0", path, 0, kMaxRounds, 1));
@@ -171,6 +186,11 @@ ks::GameResult expandRecipe(const Value& recipe, const std::string& path, const 
         minute += std::uniform_int_distribution<int>(300, 900)(random);
         round.__set_Time(static_cast<int16_t>(minute));
         result.RoundRecords.push_back(round);
+    }
+    if (!result.RoundRecords.empty()) {
+        ks::RoundRecord& first = result.RoundRecords.front();
+        first.__set_AttackPower0(powerOf(recipe, "firstAttackPower", path, first.AttackPower0));
+        first.__set_DefendPower0(powerOf(recipe, "firstDefendPower", path, first.DefendPower0));
     }
     result.__set_Score0(static_cast<int16_t>(goals0));
     result.__set_Score1(static_cast<int16_t>(goals1));

@@ -18,6 +18,7 @@
 #include "screens/modes/MenuPvPSearch.h"
 #include "searchOpponent_types.h"
 #include "support/InputLockCheck.h"
+#include "support/NodeLookup.h"
 #include "tests/screens/modes/PvPFixture.h"
 
 namespace {
@@ -338,6 +339,63 @@ TEST_F(MenuPvPDetailTest, TheMatchMovesTheRaidedPiecesAndStoresTheCredit) {
         EXPECT_EQ(piece == data->getBag().end() ? 0 : piece->second.Quantity, row.inBag);
         EXPECT_EQ(data->getGotCampScore(), 17);
     }
+}
+
+// A raid with 65,536 drops: every drop is a row, cells are made only for the
+// rows in view, each with its card, and a lock survives its cell being taken
+// for another row and given back.
+TEST_F(MenuPvPDetailTest, ALongDropListBindsOnlyTheCardsInViewAndKeepsTheLocks) {
+    constexpr int kLong = 65536;
+    std::vector<ks::structGoodsBrief> drops;
+    drops.reserve(kLong);
+    for (int id = 1; id <= kLong; ++id) {
+        ks::structGoodsBrief drop = brief(id, 1);
+        drop.__set_Category(id % 2 == 0 ? ks::CategoryType::Piece : ks::CategoryType::Uniform);
+        drops.push_back(drop);
+    }
+    pvp.setOpponent(opponent(drops));
+    MenuPvPDetail* screen = open();
+    auto* grid = screen->getControlByName<QuorvelLib::ZelkGrid>("rewardsGrid");
+    ASSERT_NE(grid, nullptr);
+    QuorvelLib::ZelkItemContainer* container = grid->getItemContainer();
+    ASSERT_EQ(container->getItemDatas().size(), static_cast<size_t>(kLong));
+    auto cells = [container] {
+        size_t n = 0;
+        for (engine::Node* child : container->getChildren())
+            if (dynamic_cast<QuorvelLib::ZelkItem*>(child) != nullptr && child->isVisible()) ++n;
+        return n;
+    };
+    EXPECT_GE(cells(), 3u);
+    EXPECT_LE(cells(), 64u);
+    EXPECT_LE(testsupport::countNodes(screen), 20000u);
+    for (int id : {1, 2}) {
+        engine::Node* button = cardButton(screen, id);
+        ASSERT_NE(button, nullptr) << id;
+        engine::Node* card =
+            QuorvelLib::ZelkItem::findParentZelkItem(button)->getControlByName("card");
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getChildren().size(), 1u) << id;
+    }
+
+    tapCard(screen, 1);
+    ASSERT_EQ(screen->getLockedCards(), (std::vector<int32_t>{1}));
+    grid->gotoToItem(kLong);
+    frames.step();
+    EXPECT_EQ(cardButton(screen, 1), nullptr);
+    ASSERT_NE(cardButton(screen, kLong), nullptr);
+    EXPECT_LE(cells(), 64u);
+    grid->gotoInitPosition();
+    frames.step();
+    engine::Node* back = cardButton(screen, 1);
+    ASSERT_NE(back, nullptr);
+    engine::Node* mark =
+        QuorvelLib::ZelkItem::findParentZelkItem(back)->getControlByName("selected");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    // Row 2 never was locked: its cell, perhaps the one row 1 had, shows no mark.
+    engine::Node* other = QuorvelLib::ZelkItem::findParentZelkItem(cardButton(screen, 2))
+                              ->getControlByName("selected");
+    EXPECT_FALSE(other->isVisible());
 }
 
 }  // namespace

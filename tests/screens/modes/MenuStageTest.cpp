@@ -8,6 +8,7 @@
 #include "core/base/MessageBox.h"
 #include "engine/DrawNode.h"
 #include "getClubTeam_types.h"
+#include "idl/records/Thriftserialize.h"
 #include "match/AClub.h"
 #include "receiveChapterHardMoney_types.h"
 #include "screens/modes/MenuChapter.h"
@@ -16,6 +17,8 @@
 #include "screens/shop/MenuFragResult.h"
 #include "screens/social/MenuStoryFriends.h"
 #include "screens/social/MenuUserDetail.h"
+#include "support/LiveHeap.h"
+#include "support/ThriftWire.h"
 #include "tests/screens/modes/CampaignFixture.h"
 
 namespace {
@@ -250,6 +253,67 @@ TEST_F(MenuStageTest, FriendsOnAStageOpenTheGridOrTheOneProfile) {
     frames.step();
     ASSERT_TRUE(topIs<ferv::MenuUserDetail>());
     EXPECT_EQ(data->getCurUserBrief().Id, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The opponent's squad of count players with an id only: five bytes on the
+// wire each, a whole record each in memory.
+std::string bareSquadReply(int32_t count) {
+    wire::Bytes entries;
+    for (int32_t id = 1; id <= count; ++id)
+        wire::append(entries, wire::cat({wire::vI32(id), wire::i32(2, id), wire::kStop}));
+    const wire::Bytes team =
+        wire::cat({wire::map(1, wire::kI32, wire::kStruct, count, entries), wire::kStop});
+    const wire::Bytes body = wire::cat({wire::rec(5, team), wire::kStop});
+    return std::string(body.begin(), body.end());
+}
+
+bool decodes(const std::string& body) {
+    tr::getClubTeam::Response reply;
+    return Thriftserialize::deserializeFresh(&reply, reinterpret_cast<const uint8_t*>(body.data()),
+                                             static_cast<int>(body.size()));
+}
+
+// The longest such squad that still decodes under the reply's budget.
+int32_t longestBareSquad() {
+    int32_t fits = 0;
+    int32_t refused = 1 << 14;
+    while (refused - fits > 1) {
+        const int32_t mid = fits + (refused - fits) / 2;
+        (decodes(bareSquadReply(mid)) ? fits : refused) = mid;
+    }
+    return fits;
+}
+
+// What the client holds of a stage opponent's squad once the detail stands,
+// for the longest squad of the smallest players that decodes: the decoded
+// reply is gone, the club keeps the squad and one player model per card
+// beside it, so about twice what the reply took to decode (eight times its
+// body and 1 MiB). A copy of the squad per row or per player would go far
+// past three times.
+TEST_F(MenuStageTest, TheOpponentsSquadIsHeldWithinAFewTimesTheDecodeBound) {
+    const int32_t count = longestBareSquad();
+    ASSERT_GT(count, 100);
+    ASSERT_LT(count, 1 << 14) << "the search starts below a squad that is refused";
+    const std::string body = bareSquadReply(count);
+    world.answerWithBytes(MenuStage::kGetClubTeam, body);
+    MenuStage* screen = open();
+    data->setCurrentClub1(nullptr);
+    const size_t before = testsupport::liveHeapBytes();
+    screen->onStage(screen->buttonOf(303)->getControlByName("curStageBtn"), 0);
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuStageDetail>(); }));
+    drain();
+    ASSERT_NE(data->getCurrentClub1(), nullptr);
+    EXPECT_EQ(data->getCurrentClub1()->getTeamData().Players.size(), static_cast<size_t>(count));
+    const size_t after = testsupport::liveHeapBytes();
+    const size_t held = after > before ? after - before : 0;
+    const size_t bound = 8 * body.size() + 1024 * 1024;
+    EXPECT_LE(held, 3 * bound) << count << " players, body " << body.size() << ", held " << held;
+    RecordProperty("body", static_cast<int>(body.size()));
+    RecordProperty("held", static_cast<int>(held));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "getGuildDetail_types.h"
 #include "getLeaderBoard_types.h"
 #include "getUserBriefPlayers_types.h"
+#include "idl/records/Thriftserialize.h"
 #include "joinGuild_types.h"
 #include "quorvel/lists/ZelkGrid.h"
 #include "quorvel/lists/ZelkItem.h"
@@ -20,6 +21,8 @@
 #include "screens/social/MenuUnion.h"
 #include "screens/social/MenuUnionMembers.h"
 #include "screens/social/MenuUserDetail.h"
+#include "support/LiveHeap.h"
+#include "support/ThriftWire.h"
 #include "tests/screens/modes/CampaignFixture.h"
 #include "tests/screens/social/GuildFixture.h"
 #include "tools/testserver/GuildServices.h"
@@ -209,6 +212,10 @@ TEST_F(MenuUnionMembersPageTest, OnlyConfirmedMembersAreListedAndEachOpensItsOwn
     MenuUnionMembers* page = open();
     ASSERT_EQ(rowIds(page), (std::vector<int>{2, 3, 4}));
     const auto& rows = rowsOf(page)->getItemDatas();
+    // A row gets its texts once it is bound.
+    auto* grid = page->getControlByName<QuorvelLib::ZelkGrid>("memberGrid");
+    grid->setShowRange(2000.f);
+    frames.step(30);
     struct Expected {
         const char* number;
         const char* name;
@@ -226,9 +233,6 @@ TEST_F(MenuUnionMembersPageTest, OnlyConfirmedMembersAreListedAndEachOpensItsOwn
         EXPECT_EQ(boolOf(rows[i], "other.Visible"), !expected[i].me);
     }
 
-    auto* grid = page->getControlByName<QuorvelLib::ZelkGrid>("memberGrid");
-    grid->setShowRange(2000.f);
-    frames.step(30);
     QuorvelLib::ZelkItem* cell = rows[1]->getLinkItem();
     ASSERT_NE(cell, nullptr);
     page->onDetail(cell->getControlByName("btnDetail"), 0);
@@ -318,6 +322,59 @@ TEST_F(MenuUnionMembersPageTest, JoiningFromTheLeaderboardRebuildsThePageOnce) {
     // The world put the user last: every confirmed member once, the user too.
     EXPECT_EQ(rowIds(page), (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(labelOf(page, "unionMember"), "4/30");
+}
+
+// A guild of count confirmed members with nothing else: two bytes on the
+// wire each, a whole member record each on the client.
+std::string bareMemberList(int32_t count) {
+    wire::Bytes members;
+    for (int32_t i = 0; i < count; ++i)
+        wire::append(members, wire::cat({wire::byte(20, 1), wire::kStop}));
+    const wire::Bytes detail =
+        wire::cat({wire::list(10, wire::kStruct, count, members), wire::kStop});
+    const wire::Bytes body = wire::cat({wire::rec(5, detail), wire::kStop});
+    return std::string(body.begin(), body.end());
+}
+
+int32_t longestBareMemberList() {
+    int32_t fits = 0;
+    int32_t refused = 1 << 15;
+    while (refused - fits > 1) {
+        const int32_t mid = fits + (refused - fits) / 2;
+        tr::getGuildDetail::Response reply;
+        const std::string body = bareMemberList(mid);
+        const bool decodes = Thriftserialize::deserializeFresh(
+            &reply, reinterpret_cast<const uint8_t*>(body.data()), static_cast<int>(body.size()));
+        (decodes ? fits : refused) = mid;
+    }
+    return fits;
+}
+
+// The longest guild of the smallest members that still decodes: the page
+// keeps the members once and a bare row each, within three times what the
+// reply took to decode (eight times its body and 1 MiB).
+TEST_F(MenuUnionMembersPageTest, TheLongestMemberListIsHeldWithinAFewTimesTheDecodeBound) {
+    const int32_t count = longestBareMemberList();
+    ASSERT_GT(count, 100);
+    ASSERT_LT(count, 1 << 15) << "the search starts below a list that is refused";
+    const std::string body = bareMemberList(count);
+    world.answerWithBytes(ferv::MenuCommon::kGetGuildDetail, body);
+    startFresh(ferv::MenuLeaderboard::create());
+    frames.step();
+    drain();
+    const size_t asked = askedCount();
+    const size_t before = testsupport::liveHeapBytes();
+    MenuUnionMembers* page = push(MenuUnionMembers::create());
+    ASSERT_TRUE(pumpUntil([&] { return askedCount() == asked + 1; }));
+    drain();
+    ASSERT_EQ(page->getGuild().GuildMembers.size(), static_cast<size_t>(count));
+    ASSERT_EQ(rowIds(page).size(), static_cast<size_t>(count));
+    const size_t after = testsupport::liveHeapBytes();
+    const size_t held = after > before ? after - before : 0;
+    const size_t bound = 8 * body.size() + 1024 * 1024;
+    RecordProperty("body", static_cast<int>(body.size()));
+    RecordProperty("held", static_cast<int>(held));
+    EXPECT_LE(held, 3 * bound) << count << " members, body " << body.size() << ", held " << held;
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
 // The guild screen's tabs, the guild search and the recommended list.
+#include <string>
+
+#include "idl/records/Thriftserialize.h"
+#include "support/LiveHeap.h"
+#include "support/ThriftWire.h"
 #include "tests/screens/social/MenuUnionFixture.h"
 
 namespace uniontest {
@@ -157,6 +162,58 @@ TEST_F(MenuUnionTest, TheDescriptionShowsThroughItsLabel) {
     auto* box = screen->getTabContent()->getControlByName<QuorvelLib::ZelkTextEditBox>("edtDesc");
     ASSERT_NE(box->getTextBox(), nullptr);
     EXPECT_EQ(box->getTextBox()->getDisplayedText(), "");
+}
+
+}  // namespace uniontest
+
+namespace uniontest {
+
+// The guild list of count guilds with an id only: a few bytes on the wire
+// each, a whole record and a row each on the client.
+std::string bareGuildList(int32_t count) {
+    wire::Bytes entries;
+    for (int32_t id = 1; id <= count; ++id)
+        wire::append(entries, wire::cat({wire::vI32(id), wire::i32(1, id), wire::kStop}));
+    const wire::Bytes body =
+        wire::cat({wire::map(5, wire::kI32, wire::kStruct, count, entries), wire::kStop});
+    return std::string(body.begin(), body.end());
+}
+
+int32_t longestBareGuildList() {
+    int32_t fits = 0;
+    int32_t refused = 1 << 15;
+    while (refused - fits > 1) {
+        const int32_t mid = fits + (refused - fits) / 2;
+        tr::getGuildList::Response reply;
+        const std::string body = bareGuildList(mid);
+        const bool decodes = Thriftserialize::deserializeFresh(
+            &reply, reinterpret_cast<const uint8_t*>(body.data()), static_cast<int>(body.size()));
+        (decodes ? fits : refused) = mid;
+    }
+    return fits;
+}
+
+// The longest list of the smallest guilds that still decodes: the screen
+// keeps the guilds once and a row each, within three times what the reply
+// took to decode (eight times its body and 1 MiB).
+TEST_F(MenuUnionTest, TheLongestGuildListIsHeldWithinAFewTimesTheDecodeBound) {
+    const int32_t count = longestBareGuildList();
+    ASSERT_GT(count, 100);
+    ASSERT_LT(count, 1 << 15) << "the search starts below a list that is refused";
+    const std::string body = bareGuildList(count);
+    world.answerWithBytes(MenuUnion::kGetGuildList, body);
+    MenuUnion* screen = open();
+    drain();
+    const size_t before = testsupport::liveHeapBytes();
+    tab(screen, "tabList");
+    drain();
+    ASSERT_EQ(screen->getListedGuilds().size(), static_cast<size_t>(count));
+    const size_t after = testsupport::liveHeapBytes();
+    const size_t held = after > before ? after - before : 0;
+    const size_t bound = 8 * body.size() + 1024 * 1024;
+    RecordProperty("body", static_cast<int>(body.size()));
+    RecordProperty("held", static_cast<int>(held));
+    EXPECT_LE(held, 3 * bound) << count << " guilds, body " << body.size() << ", held " << held;
 }
 
 }  // namespace uniontest
