@@ -7,9 +7,31 @@
 
 namespace engine {
 
-ActionManager::ActionManager() = default;
+namespace {
+// Spare elements kept at most; past it they are freed.
+constexpr std::size_t kSpareElements = 64;
+// Made at the start, so that the first scenes' actions find their elements.
+constexpr std::size_t kFirstSpareElements = 32;
+// Room for a timeline started again from its own end: its old actions
+// stay in their slots until the step has ended.
+constexpr std::size_t kActionsPerElement = 8;
+}  // namespace
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::ActionManager() {
+    elements_.reserve(kSpareElements);
+    spare_.reserve(kSpareElements);
+    releasing_.reserve(kSpareElements);
+    for (std::size_t i = 0; i < kFirstSpareElements; ++i) {
+        auto* e = new Element;
+        e->actions.reserve(kActionsPerElement);
+        spare_.push_back(e);
+    }
+}
+
+ActionManager::~ActionManager() {
+    removeAllActions();
+    for (Element* e : spare_) delete e;
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     for (Element* e : elements_)
@@ -25,7 +47,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
     Element* element = find(target);
     if (!element) {
-        element = new Element;
+        if (!spare_.empty()) {
+            element = spare_.back();
+            spare_.pop_back();
+        } else {
+            element = new Element;
+            element->actions.reserve(kActionsPerElement);
+        }
         element->target = target;
         target->retain();
         elements_.push_back(element);
@@ -46,7 +74,10 @@ void ActionManager::removeAt(Element& element, std::size_t index, bool stop) {
 
 void ActionManager::compact() {
     if (updating_) return;
+    // A target's destructor may come back here, so this walk takes the
+    // buffer and gives it back when done.
     std::vector<Node*> released;
+    released.swap(releasing_);
     for (auto it = elements_.begin(); it != elements_.end();) {
         Element* e = *it;
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr),
@@ -54,13 +85,19 @@ void ActionManager::compact() {
         if (e->actions.empty()) {
             it = elements_.erase(it);
             released.push_back(e->target);
-            delete e;
+            e->target = nullptr;
+            if (spare_.size() < kSpareElements)
+                spare_.push_back(e);
+            else
+                delete e;
         } else {
             ++it;
         }
     }
     // Released after the walk: a target's destructor may come back here.
     for (Node* target : released) target->release();
+    released.clear();
+    if (releasing_.capacity() < released.capacity()) releasing_.swap(released);
 }
 
 void ActionManager::removeAllActions() {

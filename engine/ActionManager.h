@@ -50,6 +50,12 @@ private:
     void compact();
 
     std::vector<Element*> elements_;
+    // Elements of targets that ran out of actions, kept with their buffers
+    // for the next target: a node whose timeline loops gets its actions
+    // again at every pass.
+    std::vector<Element*> spare_;
+    // The buffer of the targets to release after a compaction.
+    std::vector<Node*> releasing_;
     std::unordered_set<const Node*> paused_;
     bool updating_ = false;
 };

@@ -119,12 +119,35 @@ void LabelTTF::disableShadow(bool mustUpdateTexture) {
     if (mustUpdateTexture) updateTexture();
 }
 
+namespace {
+
+// A text that lays out as itself on one line: ASCII without a line break.
+// Such a text needs no layout pass, only its width.
+bool isPlainLine(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\n') return false;
+    return !text.empty();
+}
+
+}  // namespace
+
 bool LabelTTF::updateTexture() {
     if (fontSize_ <= 0.f) return false;
     ++renderCount_;
     float wrap = dimensions_.width > 0.f ? dimensions_.width : 0.f;
-    TextLayout layout = TextMetrics::layout(text_, fontSize_, wrap);
-    Size size(layout.width, layout.height());
+    // A clock or a counter changes its text every second: its one line is
+    // measured in place and the line buffers are reused.
+    const bool plain = wrap <= 0.f && isPlainLine(text_);
+    TextLayout layout;
+    if (plain) {
+        layout.width = static_cast<float>(text_.size()) * TextMetrics::advance('a', fontSize_);
+        layout.lineHeight = TextMetrics::lineHeight(fontSize_);
+    } else {
+        layout = TextMetrics::layout(text_, fontSize_, wrap);
+    }
+    const std::size_t lineCount = plain ? 1 : layout.lines.size();
+    const float layoutHeight = layout.lineHeight * static_cast<float>(lineCount);
+    Size size(layout.width, layoutHeight);
     if (dimensions_.width > 0.f) size.width = dimensions_.width;
     if (dimensions_.width > 0.f && dimensions_.height > 0.f) size.height = dimensions_.height;
     if (text_.empty())
@@ -133,26 +156,43 @@ bool LabelTTF::updateTexture() {
     // Lines placed inside the content, top first (y grows downwards here).
     float blockTop = 0.f;
     if (vAlignment_ == TextVAlignment::CENTER)
-        blockTop = (size.height - layout.height()) / 2.f;
+        blockTop = (size.height - layoutHeight) / 2.f;
     else if (vAlignment_ == TextVAlignment::BOTTOM)
-        blockTop = size.height - layout.height();
-    lines_.clear();
-    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-        const TextLine& line = layout.lines[i];
+        blockTop = size.height - layoutHeight;
+    lines_.resize(lineCount);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        PlacedLine& placed = lines_[i];
+        if (plain) {
+            placed.text.assign(text_);
+            placed.width = layout.width;
+        } else {
+            placed.text.swap(layout.lines[i].text);
+            placed.width = layout.lines[i].width;
+        }
         float x = 0.f;
         if (hAlignment_ == TextHAlignment::CENTER)
-            x = (size.width - line.width) / 2.f;
+            x = (size.width - placed.width) / 2.f;
         else if (hAlignment_ == TextHAlignment::RIGHT)
-            x = size.width - line.width;
-        lines_.push_back(
-            {line.text, line.width, x, blockTop + layout.lineHeight * static_cast<float>(i)});
+            x = size.width - placed.width;
+        placed.x = x;
+        placed.top = blockTop + layout.lineHeight * static_cast<float>(i);
     }
 
     float scale = Director::getInstance()->getContentScaleFactor();
     int pw = static_cast<int>(std::ceil(size.width * scale));
     int ph = static_cast<int>(std::ceil(size.height * scale));
     Texture2D* texture = nullptr;
-    if (pw > 0 && ph > 0) {
+    Texture2D* shown = getTexture();
+    // The texture this label made and nobody else holds is sized again in
+    // place; one that a cache or another sprite shares is left alone.
+    const bool reusable = reusesOwnTexture_ && shown != nullptr && shown == madeTexture_ &&
+                          shown->getReferenceCount() == 1;
+    if (pw > 0 && ph > 0 && reusable &&
+        shown->initWithData(nullptr, 0, Texture2D::PixelFormat::RGBA8888, pw, ph)) {
+        shown->setContentScale(scale);
+        shown->setPremultipliedAlpha(true);
+        texture = shown;
+    } else if (pw > 0 && ph > 0) {
         texture = new Texture2D();
         if (texture->initWithData(nullptr, 0, Texture2D::PixelFormat::RGBA8888, pw, ph)) {
             texture->setContentScale(scale);
@@ -163,6 +203,7 @@ bool LabelTTF::updateTexture() {
             texture = nullptr;
         }
     }
+    madeTexture_ = texture;
     setTexture(texture);
     setTextureRect(Rect(0, 0, size.width, size.height));
     return true;

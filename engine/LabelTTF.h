@@ -82,6 +82,9 @@ public:
 
 protected:
     const char* recordType() const override { return "LabelTTF"; }
+    // A subclass that shares its textures through a cache turns this off, so
+    // that a texture once handed out is never sized again.
+    bool reusesOwnTexture_ = true;
     void completeRecord(RecordEntry& entry) const override;
 
 private:
@@ -101,6 +104,9 @@ private:
     float shadowBlur_ = 0.f;
     std::vector<PlacedLine> lines_;
     unsigned renderCount_ = 0;
+    // The texture the last render made (not held: the sprite holds it), so
+    // that a later render may size it again instead of making another.
+    Texture2D* madeTexture_ = nullptr;
 };
 
 }  // namespace engine

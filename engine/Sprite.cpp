@@ -155,6 +155,8 @@ void Sprite::draw(Recorder& recorder, const AffineTransform& nodeToWorld) {
     RecordEntry& e = recorder.recordDraw(
         *this, nodeToWorld, recordType(),
         Rect(offsetPosition_.x, offsetPosition_.y, rect_.size.width, rect_.size.height));
+    // A recorder that is off keeps nothing, so nothing is copied into it.
+    if (!recorder.isEnabled()) return;
     // Only cached textures have a key; rendered text and generated pictures
     // leave it empty so that recorded frames stay the same from run to run.
     if (texture_) e.texture = texture_->getKey();

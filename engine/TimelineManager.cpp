@@ -187,12 +187,14 @@ void stopTimelineActions(Node* node) {
     }
 }
 
-void runTagged(Node* node, std::vector<FiniteTimeAction*>& steps) {
+// The steps as one tagged action for the node, added to the run.
+void addTagged(Node* node, std::vector<FiniteTimeAction*>& steps,
+               std::vector<std::pair<Node*, Action*>>& run) {
     if (steps.empty()) return;
     Action* action =
         steps.size() == 1 ? static_cast<Action*>(steps.front()) : Sequence::create(steps);
     action->setTag(TimelineManager::kTimelineActionTag);
-    node->runAction(action);
+    run.emplace_back(node, action);
 }
 
 // Adds a wait so that the next step starts at `time` (seconds after start).
@@ -213,9 +215,16 @@ TimelineManager* TimelineManager::create() {
 
 TimelineManager::~TimelineManager() { clear(); }
 
+void TimelineManager::dropBuiltRuns() {
+    for (BuiltRun& built : builtRuns_)
+        for (auto& entry : built.actions) entry.second->release();
+    builtRuns_.clear();
+}
+
 void TimelineManager::clear() {
     // Pending timeline actions call back into this manager; none may outlive it.
     stopAll();
+    dropBuiltRuns();
     for (Node* n : nodes_) n->release();
     nodes_.clear();
     keyframes_.clear();
@@ -228,12 +237,14 @@ void TimelineManager::clear() {
 }
 
 void TimelineManager::addSequence(const TimelineSequence& sequence) {
+    dropBuiltRuns();
     sequences_.push_back(sequence);
 }
 
 void TimelineManager::addKeyframes(Node* node, int sequenceId, const std::string& property,
                                    const std::vector<Keyframe>& keyframes) {
     if (!node || keyframes.empty()) return;
+    dropBuiltRuns();
     if (!keyframes_.count(node)) {
         node->retain();
         nodes_.push_back(node);
@@ -247,7 +258,10 @@ void TimelineManager::addKeyframes(Node* node, int sequenceId, const std::string
     keyframes_[node][sequenceId][property] = keyframes;
 }
 
-void TimelineManager::setRootNode(Node* root) { assignRetained(root_, root); }
+void TimelineManager::setRootNode(Node* root) {
+    if (root != root_) dropBuiltRuns();
+    assignRetained(root_, root);
+}
 
 int TimelineManager::getSequenceId(const std::string& name) const {
     for (const auto& s : sequences_)
@@ -302,6 +316,65 @@ bool TimelineManager::runSequence(int id, float tweenDuration) {
     stopAll();
     const float tween = std::fmax(0.f, tweenDuration);
 
+    BuiltRun* built = nullptr;
+    if (tween <= 0.f) {
+        for (BuiltRun& candidate : builtRuns_)
+            if (candidate.id == id) built = &candidate;
+        if (built != nullptr && (built->resolver != resolver_ || built->owner != owner_)) {
+            for (auto& entry : built->actions) entry.second->release();
+            built->actions.clear();
+            built->id = -1;
+            built = nullptr;
+        }
+    }
+    if (built != nullptr) {
+        applyFirstKeyframes(id);
+    } else {
+        std::vector<std::pair<Node*, Action*>> run;
+        buildRun(*sequence, tween, run);
+        if (tween <= 0.f) {
+            for (auto& entry : run) entry.second->retain();
+            BuiltRun* slot = nullptr;
+            for (BuiltRun& candidate : builtRuns_)
+                if (candidate.id == -1) slot = &candidate;
+            if (slot == nullptr) slot = &builtRuns_.emplace_back();
+            slot->id = id;
+            slot->resolver = resolver_;
+            slot->owner = owner_;
+            slot->actions = std::move(run);
+            built = slot;
+        } else {
+            for (auto& entry : run) entry.first->runAction(entry.second);
+        }
+    }
+    if (built != nullptr) {
+        // Indexed: an action's start may not run user code, but keep the
+        // walk safe against the list growing all the same.
+        for (std::size_t i = 0; i < built->actions.size(); ++i)
+            built->actions[i].first->runAction(built->actions[i].second);
+    }
+    runningId_ = id;
+    release();
+    return true;
+}
+
+void TimelineManager::applyFirstKeyframes(int id) {
+    for (Node* node : nodes_) {
+        auto perNode = keyframes_.find(node);
+        if (perNode == keyframes_.end()) continue;
+        auto perSequence = perNode->second.find(id);
+        if (perSequence == perNode->second.end()) continue;
+        for (const auto& entry : perSequence->second) {
+            const Prop prop = propOf(entry.first);
+            if (prop == Prop::Unknown || entry.second.empty()) continue;
+            applyValue(node, prop, entry.second.front());
+        }
+    }
+}
+
+void TimelineManager::buildRun(const TimelineSequence& sequence, float tween,
+                               std::vector<std::pair<Node*, Action*>>& run) {
+    const int id = sequence.id;
     for (Node* node : nodes_) {
         auto perSequence = keyframes_[node].find(id);
         if (perSequence == keyframes_[node].end()) continue;
@@ -335,7 +408,7 @@ bool TimelineManager::runSequence(int id, float tweenDuration) {
             }
             // A lone keyframe without tween was applied already.
             if (steps.size() == 1 && dynamic_cast<DelayTime*>(steps.front())) steps.clear();
-            runTagged(node, steps);
+            addTagged(node, steps, run);
         }
     }
 
@@ -343,7 +416,7 @@ bool TimelineManager::runSequence(int id, float tweenDuration) {
     {
         std::vector<FiniteTimeAction*> steps;
         float now = 0.f;
-        for (const TimelineCallback& c : sequence->callbacks) {
+        for (const TimelineCallback& c : sequence.callbacks) {
             waitUntil(steps, now, tween + c.time);
             TimelineCallback copy = c;
             CallFuncHandler handler;
@@ -357,41 +430,38 @@ bool TimelineManager::runSequence(int id, float tweenDuration) {
             if (!handler) continue;
             steps.push_back(CallFunc::create([handler](Node* node) { handler(node); }));
         }
-        runTagged(root_, steps);
+        addTagged(root_, steps, run);
     }
     {
         std::vector<FiniteTimeAction*> steps;
         float now = 0.f;
-        for (const TimelineSound& s : sequence->sounds) {
+        for (const TimelineSound& s : sequence.sounds) {
             waitUntil(steps, now, tween + s.time);
             std::string file = s.file;
             steps.push_back(CallFunc::create([file]() {
                 if (TimelineSoundSwitch::isEnabled()) AudioEngine::getInstance()->playEffect(file);
             }));
         }
-        runTagged(root_, steps);
+        addTagged(root_, steps, run);
     }
     {
         std::vector<FiniteTimeAction*> steps;
         float now = 0.f;
-        for (const TimelineScriptCall& s : sequence->scripts) {
+        for (const TimelineScriptCall& s : sequence.scripts) {
             waitUntil(steps, now, tween + s.time);
             std::string script = s.script;
             steps.push_back(CallFunc::create([script]() {
                 if (g_scriptExecutor) g_scriptExecutor->Excute(script.c_str());
             }));
         }
-        runTagged(root_, steps);
+        addTagged(root_, steps, run);
     }
     {
         std::vector<FiniteTimeAction*> steps;
-        steps.push_back(DelayTime::create(tween + sequence->duration));
+        steps.push_back(DelayTime::create(tween + sequence.duration));
         steps.push_back(CallFunc::create([this, id]() { sequenceEnded(id); }));
-        runTagged(root_, steps);
+        addTagged(root_, steps, run);
     }
-    runningId_ = id;
-    release();
-    return true;
 }
 
 void TimelineManager::sequenceEnded(int id) {

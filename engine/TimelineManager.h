@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/LayoutInterfaces.h"
@@ -13,6 +14,7 @@
 
 namespace engine {
 
+class Action;
 class Node;
 class SpriteFrame;
 
@@ -148,9 +150,24 @@ public:
     static bool isAnimatableProperty(const std::string& property);
 
 private:
+    // The actions one start of a sequence runs, each on its node. A sequence
+    // started again without a tween, as a looping one is at every pass,
+    // runs the same actions again instead of building new ones; they are
+    // kept while the resolver and the owner they were resolved with stay.
+    struct BuiltRun {
+        int id = -1;
+        LayoutSelectorResolver* resolver = nullptr;
+        Ref* owner = nullptr;
+        std::vector<std::pair<Node*, Action*>> actions;  // the actions held
+    };
+
     TimelineManager() = default;
     void sequenceEnded(int id);
     void fireCallback(const TimelineCallback& callback);
+    void buildRun(const TimelineSequence& sequence, float tween,
+                  std::vector<std::pair<Node*, Action*>>& out);
+    void applyFirstKeyframes(int id);
+    void dropBuiltRuns();
 
     std::vector<TimelineSequence> sequences_;
     // node -> sequence id -> property -> keyframes
@@ -163,6 +180,7 @@ private:
     LayoutSelectorResolver* resolver_ = nullptr;
     int runningId_ = -1;
     int autoPlaySequenceId_ = -1;
+    std::vector<BuiltRun> builtRuns_;
 };
 
 }  // namespace engine

@@ -82,6 +82,11 @@ Actor* makeWidget(const char* file, ZelkItemData& row, engine::Node* parent, eng
 
 Actor* BattleCards::createPitchCard(ks::Player player, engine::Node* parent, engine::Node* ref,
                                     engine::LayoutSelectorResolver* resolver) {
+    if (parent == nullptr) return nullptr;
+    return placePitchCard(buildPitchCard(player, resolver), player, parent, ref);
+}
+
+Actor* BattleCards::buildPitchCard(ks::Player player, engine::LayoutSelectorResolver* resolver) {
     // The catalogue's name of the footballer, not the card's own.
     const auto& dictionary = GlobalData::sharedGlobalData()->getPlayersDic();
     auto known = dictionary.find(player.UniqueID);
@@ -89,8 +94,18 @@ Actor* BattleCards::createPitchCard(ks::Player player, engine::Node* parent, eng
     ZelkItemData row;
     putPhoto(row, player);
     putBackground(row, player);
-    Actor* card = makeWidget(kPitchCardFile, row, parent, ref, resolver);
+    Actor* card = Actor::create(kPitchCardFile, resolver);
     if (card == nullptr) return nullptr;
+    QuorvelLib::NodeContentBinder::sharedNodeContentBinder()->doBind(card, &row);
+    return card;
+}
+
+Actor* BattleCards::placePitchCard(Actor* card, const ks::Player& player, engine::Node* parent,
+                                   engine::Node* ref) {
+    if (card == nullptr || parent == nullptr) return nullptr;
+    parent->addChild(card);
+    card->setPosition(ref != nullptr ? QuorvelLib::positionOfNode(parent, ref)
+                                     : engine::Vec2(0.f, 0.f));
     if (auto* property = card->getControlByName<Actor>("property"))
         property->playActionWithTimes(string_format("property%d_big", player.Property), 1);
     if (auto* state = card->getControlByName<Actor>("state")) {

@@ -28,6 +28,15 @@ public:
     static QuorvelLib::Actor* createPitchCard(kickvale::structs::Player player,
                                               engine::Node* parent, engine::Node* ref,
                                               engine::LayoutSelectorResolver* resolver);
+    // The same in two steps, for a scene that makes its cards ahead: the
+    // actor bound to the player, not yet under a parent (null when the
+    // layout cannot be made), then its place and its badges' timelines
+    // (null without a card or a parent).
+    static QuorvelLib::Actor* buildPitchCard(kickvale::structs::Player player,
+                                             engine::LayoutSelectorResolver* resolver);
+    static QuorvelLib::Actor* placePitchCard(QuorvelLib::Actor* card,
+                                             const kickvale::structs::Player& player,
+                                             engine::Node* parent, engine::Node* ref);
     static QuorvelLib::Actor* createHeadCard(kickvale::structs::Player player, engine::Node* parent,
                                              engine::Node* ref,
                                              engine::LayoutSelectorResolver* resolver);

@@ -52,6 +52,8 @@ ScnAmazingBattle* ScnAmazingBattle::s_currentAmazingBattle = nullptr;
 
 ScnAmazingBattle::~ScnAmazingBattle() {
     if (s_currentAmazingBattle == this) s_currentAmazingBattle = nullptr;
+    for (auto& side : preparedCards_)
+        for (auto& entry : side) entry.second->release();
     if (land_ != nullptr && engine::ParticleSystem::getGlobalParent() == land_)
         engine::ParticleSystem::setGlobalParent(nullptr);
     for (QuorvelLib::ZelkLEDNumber*& digits : scoreDigits_) engine::releaseAndClear(digits);
@@ -159,6 +161,9 @@ bool ScnAmazingBattle::onInit() {
     for (const char* name : {"leftGoalHp:pb", "rightGoalHp:pb"})
         if (auto* bar = dynamic_cast<QuorvelLib::ZelkProgressBar*>(panelNode(name)))
             bar->setLength(kGoalHpLength);
+
+    prepareClubCards(0);
+    prepareClubCards(1);
 
     PauseBattle_ = false;
     updateButtons();

@@ -329,6 +329,9 @@ private:
     void solver_update_GAME_SKIP();
 
     // The steps behind them.
+    // Both elevens' cards are made with the scene, so that the frames that
+    // bring them onto the pitch only place them.
+    void prepareClubCards(int side);
     void placeClubCards(int side);
     // False when the side has no captain with a lead skill.
     bool showCaptain(int side);
@@ -454,6 +457,8 @@ private:
     std::map<int, QuorvelLib::Actor*> leftCards_;
     std::map<int, QuorvelLib::Actor*> rightCards_;
     std::map<int, engine::Vec2> homes_;
+    // Made ahead and held until placed, by side and card id.
+    std::map<int, QuorvelLib::Actor*> preparedCards_[2];
     std::vector<QuorvelLib::Actor*> items_;
     std::map<std::string, QuorvelLib::Actor*> roundCards_;
     std::map<int, QuorvelLib::Actor*> roundCardsById_;

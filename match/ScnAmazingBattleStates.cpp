@@ -143,11 +143,29 @@ void ScnAmazingBattle::solver_update_GAME_REF_START_WAITING() {
     switchState(GAME_ROUND_CLOSE);
 }
 
+void ScnAmazingBattle::prepareClubCards(int side) {
+    AClub& owner = club(side);
+    const ks::TeamFormation* formation = owner.getCurrentFormation();
+    if (formation == nullptr) return;
+    std::map<int, Actor*>& prepared = preparedCards_[side];
+    for (const auto& [code, id64] : formation->TeamPositions.position2players) {
+        if (id64 <= 0 || id64 > INT32_MAX) continue;
+        const int id = static_cast<int>(id64);
+        if (!owner.getPlayer(id) || prepared.count(id) != 0) continue;
+        if (pitchNode(cardSpotName(side, code, *formation)) == nullptr) continue;
+        if (Actor* card = BattleCards::buildPitchCard(owner.getPlayer(id)->getPlayerData(), this)) {
+            card->retain();
+            prepared[id] = card;
+        }
+    }
+}
+
 void ScnAmazingBattle::placeClubCards(int side) {
     AClub& owner = club(side);
     const ks::TeamFormation* formation = owner.getCurrentFormation();
     if (formation == nullptr) return;
     std::map<int, Actor*>& cards = sideCards(side);
+    std::map<int, Actor*>& prepared = preparedCards_[side];
     for (const auto& [code, id64] : formation->TeamPositions.position2players) {
         if (id64 <= 0 || id64 > INT32_MAX) continue;
         const int id = static_cast<int>(id64);
@@ -155,8 +173,17 @@ void ScnAmazingBattle::placeClubCards(int side) {
         if (!owner.getPlayer(id) || cards.count(id) != 0) continue;
         engine::Node* spot = pitchNode(cardSpotName(side, code, *formation));
         if (spot == nullptr) continue;
-        Actor* card = BattleCards::createPitchCard(owner.getPlayer(id)->getPlayerData(), realLand_,
-                                                   spot, this);
+        const ks::Player& player = owner.getPlayer(id)->getPlayerData();
+        Actor* built = nullptr;
+        auto ahead = prepared.find(id);
+        if (ahead != prepared.end()) {
+            built = ahead->second;
+            prepared.erase(ahead);
+            built->autorelease();
+        } else {
+            built = BattleCards::buildPitchCard(player, this);
+        }
+        Actor* card = BattleCards::placePitchCard(built, player, realLand_, spot);
         if (card == nullptr) continue;
         const engine::Vec2 home = card->getPosition();
         card->setAnchorPoint(engine::Vec2(1.f, 0.f));

@@ -1,22 +1,30 @@
 // The battle's frame and its command lines.
 //
-// One frame of a battle in the middle of a round, 23 pitch items (two clubs
-// of eleven and the ball) ordered and scaled, the clock and the buttons
-// written, at speed steps 0 and 3, with the heap allocations per frame once
-// the frames have settled (the target is none), beside the frame of an empty
-// screen. Then a round's set-up, and its six command lines run through the shared script
-// engine beside a bare luaL_loadbuffer and lua_pcall of the same chunks, and
-// the decode of a 40-round match record beside Thrift's skip over its bytes.
+// A whole replay over the shipped layouts and command lines, played frame
+// after frame at 60 frames a second from the battle's entry to the end of
+// its last round: per match, the frames' CPU time (p50, p99, max and the
+// first frame) and the heap allocations per frame after the first (the
+// target is none). Then one frame of a battle standing in the wait of a
+// round, 23 pitch items ordered and scaled, at speed steps 0 and 3, beside
+// the frame of an empty screen; a round's set-up; its six command lines run
+// through the shared script engine beside the raw Lua C API calling the
+// same functions (luaL_loadbuffer and lua_pcall of each line); and the
+// decode of a 40-round match record beside Thrift's skip over its bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
+#include <rapidjson/document.h>
 #include <unistd.h>
 
 #include "bench/support/AllocationCounter.h"
@@ -28,6 +36,7 @@
 #include "match/AClub.h"
 #include "match/PeScriptEngineInitor.h"
 #include "match/ScnAmazingBattle.h"
+#include "match/ScriptFunctions.h"
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/LayoutLoader.h"
 #include "quorvel/script/ScriptEngine.h"
@@ -201,7 +210,162 @@ void measureFrames(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
+// ---- A whole replay ----------------------------------------------------------------------------
+
+// The command lines the client ships, read from the data writer's source.
+ks::CommandSeqSystem shippedLines() {
+    ks::CommandSeqSystem seqs;
+    std::ifstream in(KV_SOURCE_DIR "/tools/datawriter/sources/tacticsflow.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("files") ||
+        !doc["files"].IsArray())
+        return seqs;
+    for (const auto& file : doc["files"].GetArray()) {
+        if (!file.IsObject() || !file.HasMember("value") || !file["value"].IsObject()) continue;
+        const auto& value = file["value"];
+        if (!value.HasMember("Seqs") || !value["Seqs"].IsObject()) continue;
+        for (auto it = value["Seqs"].MemberBegin(); it != value["Seqs"].MemberEnd(); ++it) {
+            if (!it->value.IsArray()) continue;
+            std::vector<std::string>& lines = seqs.Seqs[it->name.GetString()];
+            for (const auto& line : it->value.GetArray())
+                if (line.IsString()) lines.emplace_back(line.GetString());
+        }
+    }
+    return seqs;
+}
+
+// Twelve rounds over the shipped tactics, each side attacking in turn, one
+// in three scoring.
+ks::GameResult wholeMatch() {
+    static const char* const kTactics[3] = {"T1", "T2", "T3"};
+    ks::GameResult result;
+    result.GameFullTime = 5400;
+    for (int i = 0; i < 12; ++i) {
+        ks::RoundRecord r;
+        r.TacticsID = kTactics[i % 3];
+        r.AttackClub = static_cast<int8_t>(i % 2);
+        const int32_t attack = i % 2 == 0 ? 110 : 210;
+        const int32_t defend = i % 2 == 0 ? 210 : 110;
+        r.AttackPlayer0 = attack + 1 + i % 10;
+        r.AttackPlayer1 = attack + 1 + (i + 3) % 10;
+        r.AttackPlayer2 = attack + 1 + (i + 6) % 10;
+        r.DefendPlayer0 = defend + 1 + (i + 1) % 10;
+        r.DefendPlayer1 = defend + 1 + (i + 4) % 10;
+        r.DefendPlayer2 = defend;
+        r.IsAttackWin = i % 3 == 0;
+        r.AttackPower0 = 300;
+        r.DefendPower0 = 200;
+        r.AttackPower2 = r.IsAttackWin ? 900 : 300;
+        r.DefendPower2 = 450;
+        r.DefendGkHp = 1000;
+        r.Time = 400 * (i + 1);
+        result.RoundRecords.push_back(r);
+    }
+    return result;
+}
+
+// A replay over the shipped layouts, entered but not yet stepped.
+B* wholeReplay() {
+    resetDirector();
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(KV_SOURCE_DIR "/");
+    QuorvelLib::LayoutLoader::registerExtraNodeLoaders();
+    ferv::PeScriptEngineInitor::install();
+    static const ks::CommandSeqSystem lines = shippedLines();
+    ferv::GlobalData* data = ferv::GlobalData::sharedGlobalData();
+    data->setCommandSeqSystem(lines);
+    data->setShouldShowAnim(true);
+    const ks::GameResult result = wholeMatch();
+    data->setGameResult(result);
+    B* battle = B::createBattle(std::make_shared<ferv::AClub>(eleven(110)),
+                                std::make_shared<ferv::AClub>(eleven(210)), result);
+    if (battle == nullptr) return nullptr;
+    QuorvelLib::Director::runWithScene(battle);
+    engine::Director::getInstance()->getRecorder()->setEnabled(false);
+    return battle;
+}
+
+bool replayEnded(const B* battle) {
+    const int now = battle->getState();
+    return now == B::GAME_MATCH_END || now == B::GAME_MATCH_END_WAITING ||
+           now == B::GAME_HANDED_ON || now == B::GAME_SKIP;
+}
+
+double threadMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double percentile(std::vector<double> values, double q) {
+    if (values.empty()) return 0.;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(q * static_cast<double>(values.size()));
+    return values[std::min(at, values.size() - 1)];
+}
+
+// One iteration is one whole match; its time is the CPU of all its frames.
 void BM_BattleFrame(benchmark::State& state) {
+    constexpr int kMaxFrames = 60 * 60 * 10;
+    std::vector<double> frames;
+    std::vector<double> firsts;
+    unsigned long allocations = 0;
+    unsigned long allocatingFrames = 0;
+    unsigned long overOneMs = 0;
+    frames.reserve(static_cast<std::size_t>(kMaxFrames));
+    engine::Director* director = engine::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        B* battle = wholeReplay();
+        state.ResumeTiming();
+        if (battle == nullptr) {
+            state.SkipWithError("the replay cannot be made");
+            break;
+        }
+        int frame = 0;
+        for (; frame < kMaxFrames && !replayEnded(battle); ++frame) {
+            const double start = threadMicros();
+            AllocationCounter::start();
+            director->mainLoop(1.f / 60.f);
+            const unsigned long made = AllocationCounter::stop();
+            const double spent = threadMicros() - start;
+            if (spent > 1000.) ++overOneMs;
+            if (frame == 0) {
+                firsts.push_back(spent);
+                continue;
+            }
+            frames.push_back(spent);
+            allocations += made;
+            if (made != 0) ++allocatingFrames;
+        }
+        const bool ended = replayEnded(battle);
+        state.PauseTiming();
+        director->getRecorder()->setEnabled(true);
+        resetDirector();
+        state.ResumeTiming();
+        if (!ended) {
+            state.SkipWithError("the replay did not reach its end");
+            break;
+        }
+    }
+    const double matches = static_cast<double>(std::max<std::size_t>(firsts.size(), 1));
+    const double counted = static_cast<double>(std::max<std::size_t>(frames.size(), 1));
+    state.counters["frames"] = static_cast<double>(frames.size() + firsts.size()) / matches;
+    state.counters["first_us"] = percentile(firsts, 0.5);
+    state.counters["p50_us"] = percentile(frames, 0.5);
+    state.counters["p99_us"] = percentile(frames, 0.99);
+    state.counters["max_us"] =
+        frames.empty() ? 0. : *std::max_element(frames.begin(), frames.end());
+    state.counters["over_1ms"] = static_cast<double>(overOneMs) / matches;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / counted;
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / counted;
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of a battle standing in a round's wait.
+void BM_BattleFrameInAWait(benchmark::State& state) {
     B* battle = battleInARound(static_cast<int>(state.range(0)));
     if (battle == nullptr) {
         state.SkipWithError("the battle did not reach its first round");
@@ -213,7 +377,7 @@ void BM_BattleFrame(benchmark::State& state) {
     engine::Director::getInstance()->getRecorder()->setEnabled(true);
     resetDirector();
 }
-BENCHMARK(BM_BattleFrame)->ArgName("step")->Arg(0)->Arg(3);
+BENCHMARK(BM_BattleFrameInAWait)->ArgName("step")->Arg(0)->Arg(3);
 
 // The same frame while six ball flights run (long enough to outlast the run).
 void BM_BattleFrameWithFlights(benchmark::State& state) {
@@ -289,19 +453,18 @@ void BM_RoundSetUp(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundSetUp);
 
-int noop(lua_State*) { return 0; }
-int yes(lua_State* L) {
-    lua_pushboolean(L, 1);
-    return 1;
-}
-
+// The same lines against the same battle, through a bare state that has the
+// very functions the engine's states are given.
 void BM_SixLinesBareLua(benchmark::State& state) {
+    B* battle = battleInARound(0);
+    if (battle == nullptr) {
+        state.SkipWithError("the battle did not reach its first round");
+        resetDirector();
+        return;
+    }
     lua_State* L = luaL_newstate();
-    for (const char* name :
-         {"stepNext", "checkPlayer", "catchBall", "movePlayer", "doAnim", "passBall"})
-        lua_register(L, name, noop);
-    lua_register(L, "win", yes);
-    lua_register(L, "goal", yes);
+    for (const ferv::ScriptFunctionEntry& entry : ferv::scriptFunctions())
+        lua_register(L, entry.name, entry.function);
     for (auto _ : state) {
         for (const char* line : kLines) {
             const std::string chunk = line;
@@ -314,6 +477,7 @@ void BM_SixLinesBareLua(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 6);
     lua_close(L);
+    resetDirector();
 }
 BENCHMARK(BM_SixLinesBareLua);
 

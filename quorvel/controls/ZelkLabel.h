@@ -60,7 +60,8 @@ public:
     std::string buildTextureKey() const;
 
 protected:
-    ZelkLabel() = default;
+    // Its textures go to the shared label cache.
+    ZelkLabel() { reusesOwnTexture_ = false; }
     void applyEffect();
 
     int32_t effectType = kTextBgEffectNone;

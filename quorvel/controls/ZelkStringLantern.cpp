@@ -1,5 +1,7 @@
 #include "quorvel/controls/ZelkStringLantern.h"
 
+#include <algorithm>
+
 #include "quorvel/base/Create.h"
 #include "quorvel/controls/SpriteLook.h"
 #include "quorvel/controls/ZelkLabel.h"
@@ -10,6 +12,9 @@ namespace {
 const char* const kStepKey = "ZelkStringLantern.step";
 // Units the text moves per frame, whatever the frame time.
 constexpr float kStepPerFrame = 2.f;
+// A server's list may be long; past this many texts they share one label
+// and are laid out again whenever one of them comes round.
+constexpr std::size_t kKeptLabels = 16;
 }  // namespace
 
 ZelkStringLantern* ZelkStringLantern::create() {
@@ -17,13 +22,46 @@ ZelkStringLantern* ZelkStringLantern::create() {
     return finishCreate(m, m->init());
 }
 
-ZelkStringLantern::~ZelkStringLantern() = default;
+ZelkStringLantern::~ZelkStringLantern() {
+    for (ZelkLabel* label : labels) label->release();
+}
 
 void ZelkStringLantern::setStrings(const std::vector<std::string>& texts) {
     if (texts == strings) return;
     strings = texts;
     crtItemIndex = 0;
     scrolling = false;
+    labelsStale = true;
+}
+
+ZelkLabel* ZelkStringLantern::labelFor(std::size_t index) {
+    const std::size_t slot = std::min(index, kKeptLabels - 1);
+    while (labels.size() <= slot) {
+        ZelkLabel* label = ZelkLabel::create();
+        if (label == nullptr) return nullptr;
+        label->setFontName(fontName);
+        label->setFontSize(fontSize);
+        label->setColor(SpriteProtocol::getColor());
+        label->setOpacity(SpriteProtocol::getOpacity());
+        label->setBlendFunc(SpriteProtocol::getBlendFunc());
+        label->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+        label->setVisible(false);
+        label->retain();
+        labels.push_back(label);
+        addChild(label);
+    }
+    ZelkLabel* label = labels[slot];
+    // Unchanged text keeps its layout.
+    label->setString(strings[index]);
+    return label;
+}
+
+void ZelkStringLantern::layOutTexts() {
+    labelsStale = false;
+    const std::size_t kept = std::min(strings.size(), kKeptLabels);
+    for (std::size_t i = 0; i < kept; ++i)
+        if (labelFor(i) == nullptr) return;
+    for (std::size_t i = kept; i < labels.size(); ++i) labels[i]->setVisible(false);
 }
 
 bool ZelkStringLantern::isFinished() const {
@@ -45,21 +83,12 @@ void ZelkStringLantern::scheduleUpdate(float) { updateLantern(); }
 
 void ZelkStringLantern::updateLantern() {
     if (strings.empty()) return;
-    if (lanternString == nullptr) {
-        lanternString = ZelkLabel::create();
-        if (lanternString == nullptr) return;
-        lanternString->setFontName(fontName);
-        lanternString->setFontSize(fontSize);
-        lanternString->setColor(SpriteProtocol::getColor());
-        lanternString->setOpacity(SpriteProtocol::getOpacity());
-        lanternString->setBlendFunc(SpriteProtocol::getBlendFunc());
-        addChild(lanternString);
-    }
+    if (labelsStale) layOutTexts();
     if (forceUpdate) {
         scrolling = false;
         forceUpdate = false;
     }
-    if (scrolling) {
+    if (scrolling && lanternString != nullptr) {
         lanternString->setPositionX(lanternString->getPositionX() - kStepPerFrame);
         if (lanternString->getPositionX() <= -lanternString->getContentSize().width)
             scrolling = false;
@@ -72,10 +101,13 @@ void ZelkStringLantern::updateLantern() {
     } else if (crtItemIndex >= count || crtItemIndex < 0) {
         return;
     }
-    lanternString->setString(strings[static_cast<std::size_t>(crtItemIndex)]);
+    ZelkLabel* next = labelFor(static_cast<std::size_t>(crtItemIndex));
+    if (next == nullptr) return;
+    if (lanternString != nullptr && lanternString != next) lanternString->setVisible(false);
+    lanternString = next;
+    lanternString->setVisible(true);
     ++crtItemIndex;
     const engine::Size strip = getContentSize();
-    lanternString->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     lanternString->setPosition(engine::Vec2(strip.width, strip.height * 0.5f));
     scrolling = true;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A marquee: a list of texts scrolls through a strip one after the other,
 // each from the strip's right edge to the left until it has left the strip.
-// With random set the texts repeat without end.
+// With random set the texts repeat without end. Each text is laid out once
+// per list, into a label of its own, so the frames that change texts lay
+// nothing out.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,9 @@ public:
 
 protected:
     ZelkStringLantern() = default;
+    // The label of that text; the texts past the kept labels share the last.
+    ZelkLabel* labelFor(std::size_t index);
+    void layOutTexts();
 
     std::string fontName;
     float fontSize = 24.f;
@@ -56,6 +62,9 @@ protected:
     bool forceUpdate = false;
     std::vector<std::string> strings;
     bool scrolling = false;
+    // One label per text, held; lanternString is the one shown.
+    std::vector<ZelkLabel*> labels;
+    bool labelsStale = false;
 };
 
 // "ZelkStringLantern": "fontName" (font), "fontSize" (scaled float),

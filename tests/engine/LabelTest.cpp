@@ -6,6 +6,7 @@
 #include "engine/LabelTTF.h"
 #include "engine/Recorder.h"
 #include "engine/Scene.h"
+#include "engine/TextMetrics.h"
 #include "engine/Texture2D.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
@@ -84,6 +85,63 @@ TEST_F(LabelTest, RendersOnlyOnChange) {
     EXPECT_EQ(l->getRenderCount(), base + 2);
     EXPECT_EQ(l->getFontFillColor(), Color3B::GREEN);
     EXPECT_EQ(l->getContentSize(), Size(40, 24));
+}
+
+// A one-line ASCII text is measured without the layout pass: every text,
+// plain or not, must come out as the layout pass lays it out.
+TEST_F(LabelTest, EveryTextLaysOutAsTheLayoutPassLaysItOut) {
+    struct Case {
+        const char* text;
+        TextHAlignment align;
+    } cases[] = {
+        {"05' 12\"", TextHAlignment::LEFT},
+        {"  two  spaces ", TextHAlignment::CENTER},
+        {"x", TextHAlignment::RIGHT},
+        {"a\nbc", TextHAlignment::CENTER},
+        {"\xC3\xBC"
+         "ber",
+         TextHAlignment::LEFT},
+        {"bad \xFF byte", TextHAlignment::LEFT},
+        {"tab\there", TextHAlignment::LEFT},
+    };
+    LabelTTF* reused = LabelTTF::create("", "Arial", 16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextLayout expected = TextMetrics::layout(c.text, 16, 0);
+        reused->setHorizontalAlignment(c.align);
+        reused->setString(c.text);
+        ASSERT_EQ(reused->getLines().size(), expected.lines.size());
+        EXPECT_EQ(reused->getContentSize(), Size(expected.width, expected.height()));
+        for (std::size_t i = 0; i < expected.lines.size(); ++i) {
+            EXPECT_EQ(reused->getLines()[i].text, expected.lines[i].text);
+            EXPECT_FLOAT_EQ(reused->getLines()[i].width, expected.lines[i].width);
+            EXPECT_FLOAT_EQ(reused->getLines()[i].top, expected.lineHeight * static_cast<float>(i));
+        }
+    }
+}
+
+// A clock's label sizes its own texture again; one that something else also
+// holds is never changed under it.
+TEST_F(LabelTest, ANewTextReusesTheLabelsOwnTextureButNeverASharedOne) {
+    LabelTTF* clock = LabelTTF::create("00' 01\"", "Arial", 20);
+    clock->retain();
+    Director::getInstance()->mainLoop(0.f);  // the pool lets go of the new texture
+    Texture2D* own = clock->getTexture();
+    ASSERT_NE(own, nullptr);
+    clock->setString("00' 02\"");
+    EXPECT_EQ(clock->getTexture(), own);
+    clock->setString("10' 02\" extra");
+    EXPECT_EQ(clock->getTexture(), own);
+    EXPECT_EQ(clock->getContentSize(), Size(130, 24));
+    EXPECT_EQ(own->getContentSize(), Size(130, 24));
+
+    own->retain();  // now shown elsewhere as well
+    clock->setString("00' 03\"");
+    EXPECT_NE(clock->getTexture(), own);
+    EXPECT_EQ(own->getContentSize(), Size(130, 24));
+    EXPECT_EQ(clock->getContentSize(), Size(70, 24));
+    own->release();
+    clock->release();
 }
 
 TEST_F(LabelTest, StrokeAndShadowAreKept) {

@@ -163,6 +163,33 @@ TEST_F(TimelineManagerTest, TheDelegateMayStartTheSequenceAgainWhenAPassEnds) {
     EXPECT_EQ(manager->getRunningSequenceId(), -1);
 }
 
+// Every pass of a loop starts over from the first keyframes and fires its
+// channels at the same times; a resolver set during a pass resolves the
+// callbacks of the passes after it.
+TEST_F(TimelineManagerTest, EveryPassOfALoopPlaysLikeTheFirstAndFollowsANewResolver) {
+    events.restartTimes = 2;
+    manager->runSequence("intro");
+    advance(1.3f);
+    EXPECT_NEAR(mover->getPositionX(), 30.f, 0.01f);
+    EXPECT_EQ(mover->getOpacity(), 0);
+    Events other;
+    other.clock = &now;
+    other.root = root;
+    manager->setSelectorResolver(&other);
+    advance(1.75f);
+    EXPECT_EQ(events.log,
+              (std::vector<std::string>{"0.2 call onEarly root", "0.5 call onHalf root",
+                                        "0.6 script hint(1)", "1.0 done intro running=-1",
+                                        "1.2 call onEarly root", "1.5 call onHalf root",
+                                        "1.6 script hint(1)", "2.0 done intro running=-1",
+                                        "2.6 script hint(1)", "3.0 done intro running=-1"}));
+    EXPECT_EQ(other.log,
+              (std::vector<std::string>{"2.2 call onEarly root", "2.5 call onHalf root"}));
+    EXPECT_EQ(mover->getPosition(), Vec2(100, 50));
+    auto sounds = AudioEngine::getInstance()->getRequests(AudioEngine::Op::PlayEffect);
+    EXPECT_EQ(sounds.size(), 3u);
+}
+
 TEST_F(TimelineManagerTest, StartingAnotherSequenceReplacesTheRunningOne) {
     manager->runSequence("intro");
     advance(0.3f);

@@ -1,5 +1,9 @@
 // The text marquee: texts cross the strip one after the other at 2 units a
 // frame.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
@@ -81,6 +85,43 @@ TEST_F(StringLanternTest, WithRandomTheTextsCycleAndNeverFinish) {
         EXPECT_FALSE(marquee->isFinished());
     }
     EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "1", "2"}), shown);
+}
+
+// Each text is laid out once per list: coming round again it shows the
+// layout it already has; past the kept labels the texts share the last one.
+TEST_F(StringLanternTest, EachTextIsLaidOutOncePerListWhileTheTextsCycle) {
+    struct Case {
+        const char* name;
+        int texts;
+        unsigned laterRenders;  // in the second and third rounds of the texts
+    } cases[] = {{"three texts", 3, 0}, {"more texts than labels kept", 18, 2 * 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeMarquee(100.f);
+        marquee->setRandom(true);
+        std::vector<std::string> texts;
+        for (int i = 0; i < c.texts; ++i) texts.push_back("text " + std::to_string(i));
+        marquee->setStrings(texts);
+        std::vector<ZelkLabel*> labels;
+        std::vector<std::string> shown;
+        unsigned firstRound = 0;
+        for (int i = 0; i < 3 * c.texts; ++i) {
+            framesToCross();
+            ZelkLabel* label = marquee->getLanternString();
+            shown.push_back(label->getString());
+            if (std::find(labels.begin(), labels.end(), label) == labels.end())
+                labels.push_back(label);
+            if (i == c.texts - 1)
+                for (ZelkLabel* each : labels) firstRound += each->getRenderCount();
+        }
+        for (int i = 0; i < 3 * c.texts; ++i)
+            EXPECT_EQ(shown[static_cast<size_t>(i)], texts[static_cast<size_t>(i % c.texts)]);
+        unsigned total = 0;
+        for (ZelkLabel* label : labels) total += label->getRenderCount();
+        EXPECT_EQ(total - firstRound, c.laterRenders);
+        EXPECT_EQ(labels.size(), std::min<size_t>(static_cast<size_t>(c.texts), 16));
+        marquee->removeFromParent();
+    }
 }
 
 TEST_F(StringLanternTest, TheSameListAgainDoesNotRestartAndANewOneDoes) {

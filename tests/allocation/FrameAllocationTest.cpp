@@ -1,0 +1,173 @@
+// Frames that must not touch the heap once they run steadily: the home
+// screen with its broadcast marquee changing texts, and a match replay over
+// the shipped layouts after its first frame (the introduction, both elevens
+// fading in, the first rounds). Only the main thread's allocations between
+// the two points count; the loopback server's threads are not measured.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/base/NotificationScene.h"
+#include "engine/Director.h"
+#include "engine/Recorder.h"
+#include "quorvel/controls/Actor.h"
+#include "quorvel/controls/ZelkLabel.h"
+#include "quorvel/controls/ZelkStringLantern.h"
+#include "support/AllocationCounter.h"
+#include "support/TempDir.h"
+#include "tests/core/MenuMainFixture.h"
+#include "tests/match/BattleFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ks = kickvale::structs;
+using B = ferv::ScnAmazingBattle;
+using testsupport::AllocationCounter;
+
+constexpr int kCountedFrames = 100;
+
+// The headless draw recorder keeps what each frame draws; a device draws
+// instead, so the frames are counted with it off.
+class RecorderOff {
+public:
+    RecorderOff() { engine::Director::getInstance()->getRecorder()->setEnabled(false); }
+    ~RecorderOff() { engine::Director::getInstance()->getRecorder()->setEnabled(true); }
+};
+
+TEST(AllocationCounterTest, CountsTheCallingThreadsAllocationsBetweenItsPoints) {
+    ASSERT_TRUE(AllocationCounter::installed());
+    AllocationCounter::start();
+    auto* one = new int(1);
+    std::string text(200, 'x');
+    delete one;
+    EXPECT_EQ(AllocationCounter::stop(), 2u);
+    AllocationCounter::start();
+    EXPECT_EQ(AllocationCounter::stop(), 0u);
+}
+
+// ---- The home screen ---------------------------------------------------------------------------
+
+class HomeFrameAllocationTest : public homescreen::MenuMainFixture {};
+
+TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocatesNothing) {
+    std::vector<ks::ABroadcasting> broadcasts(3);
+    for (size_t i = 0; i < broadcasts.size(); ++i)
+        broadcasts[i].__set_content("A broadcast text of the server, number " + std::to_string(i) +
+                                    " \xE2\x98\x85");
+    data()->setBroadcastings(broadcasts);
+    // A full energy bar: the countdown to the next point would change its
+    // label, and lay it out, every second.
+    ks::Userbase base = user();
+    base.__set_Energy(base.EnergyMax);
+    storeUser(base);
+    open();
+    ASSERT_NE(home, nullptr);
+    home->state().shownFriendsCount = 3;
+    home->state().helpRemainTime = 1.0e6f;
+    overlay->setLanternStrings(broadcasts, true);
+    auto* marquee = home->getControlByName<QuorvelLib::ZelkStringLantern>("broadcast");
+    ASSERT_NE(marquee, nullptr);
+    settle();
+    // Once round the texts, so that each has been shown.
+    for (size_t i = 0; i <= broadcasts.size(); ++i) {
+        marquee->setForceUpdate(true);
+        frames.step(2);
+    }
+    ASSERT_TRUE(marquee->isScrolling());
+
+    const RecorderOff recorderOff;
+    unsigned long allocations = 0;
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < kCountedFrames; ++frame) {
+        // A text change every 20 frames: each is a frame that must not lay
+        // out its text again.
+        if (frame % 20 == 0) marquee->setForceUpdate(true);
+        AllocationCounter::start();
+        frames.step();
+        allocations += AllocationCounter::stop();
+        if (frame % 20 == 0) shown.push_back(marquee->getLanternString()->getString());
+    }
+    EXPECT_EQ(allocations, 0u);
+    // The marquee went on cycling through its texts meanwhile.
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
+    EXPECT_EQ(shown[0], shown[3]);
+}
+
+// ---- A match replay ----------------------------------------------------------------------------
+
+class ReplayFrameAllocationTest : public matchtest::BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        const fs::path source = KV_SOURCE_DIR;
+        for (const char* folder : {"res/ingames", "res/animations", "res/uis/ctrls"})
+            for (const auto& entry : fs::directory_iterator(source / folder)) {
+                if (!entry.is_regular_file()) continue;
+                resources.write(std::string(folder) + "/" + entry.path().filename().string(),
+                                testsupport::readText(entry.path().string()));
+            }
+        state()->setShouldShowAnim(true);
+        frames.setDt(1.f / 60.f);
+        useLines({{"T1",
+                   {"regPoint('A0P', 110) regPoint('D0P', -40) regPoint('shot', 1000) "
+                    "catchBall('A0')",
+                    "movePlayer('A0', 'D0P', 0.5) moveHead(0) stepNext(0.75)",
+                    "doAnim('A0') doResultAnim(0) stepNext(1.5)", "moveHead(2) stepNext(0.5)",
+                    "if goal(2) then shoot('shot', 0, 0.5) else kill('A0') end "
+                    "doResultAnim(2) stepNext(2)",
+                    "if goal(2) then goalBall() showGoalEffect() else attackEnd() end"}}});
+        club0 = std::make_shared<ferv::AClub>(eleven("Harbour Town", 100));
+        club1 = std::make_shared<ferv::AClub>(eleven("Mill Rovers", 200));
+    }
+
+    static ks::Userteam eleven(const std::string& name, int32_t first) {
+        static const int16_t kCodes[11] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110};
+        ks::Userteam team;
+        team.Name = name;
+        ks::TeamFormation& formation = team.Formations[1];
+        for (int i = 0; i < 11; ++i) {
+            team.Players[first + i] = matchtest::pitchCard(first + i);
+            formation.TeamPositions.position2players[kCodes[i]] = first + i;
+        }
+        formation.Captain = first;
+        team.CurrentFormationId = 1;
+        return team;
+    }
+};
+
+TEST_F(ReplayFrameAllocationTest, AReplayAfterItsFirstFrameAllocatesNothing) {
+    std::vector<ks::RoundRecord> rounds;
+    for (int i = 0; i < 6; ++i)
+        rounds.push_back(matchtest::roundOf("T1", i % 2, {100 + i % 3 * 4, 101, 102},
+                                            {200 + i % 3 * 4, 201, 202}, i % 3 == 0));
+    B* battle = start(match(rounds));
+    ASSERT_NE(battle, nullptr);
+    const RecorderOff recorderOff;
+    frames.step();  // the first frame builds what the replay shows
+
+    // The left eleven drops in card after card while the frames are counted.
+    auto cardsShown = [&] {
+        int shown = 0;
+        for (QuorvelLib::Actor* item : battle->getPitchItems())
+            if (engine::Node* drop = item->getControlByName("rootAnim"))
+                shown += drop->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const int shownBefore = cardsShown();
+    unsigned long allocations = 0;
+    for (int frame = 0; frame < kCountedFrames; ++frame) {
+        AllocationCounter::start();
+        frames.step();
+        allocations += AllocationCounter::stop();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_LT(shownBefore, 11);
+    EXPECT_EQ(cardsShown(), 11);
+}
+
+}  // namespace
