@@ -90,7 +90,7 @@ public:
     void socketEvent(const std::string& what) override;
 
 private:
-    enum class Phase { Waiting, Pressing, Releasing };
+    enum class Phase { Waiting, Pressing, Dragging, Releasing };
     // Something the explorer can do on the top screen.
     struct Action {
         engine::Node* node = nullptr;
@@ -98,12 +98,23 @@ private:
         int ordinal = 0;       // among the shown controls of that callback
         std::string box;       // the text box's member name
         std::string text;
+        // A drag across a list that holds controls out of its view: from
+        // and by, in window points.
+        bool drag = false;
+        engine::Vec2 from;
+        engine::Vec2 by;
         std::string describe() const;
+    };
+    // A list with a control out of its view, and where that control lies.
+    struct HiddenControl {
+        engine::Node* list = nullptr;
+        engine::Vec2 at;
     };
 
     std::vector<Action> actions() const;
     void collect(engine::Node* node, std::vector<Action>& out, std::vector<int>& ordinals,
-                 std::vector<std::string>& callbacks) const;
+                 std::vector<std::string>& callbacks, std::vector<HiddenControl>& hidden) const;
+    void addDrags(const std::vector<HiddenControl>& hidden, std::vector<Action>& out) const;
     int draw(int count);
     Action choose(const std::vector<Action>& choices, const std::string& screen);
     // Empty, or the promise the idle client breaks.
@@ -123,11 +134,13 @@ private:
     double now_ = 0.0;
     Action chosen_;
     engine::Vec2 point_;
+    int dragFrame_ = 0;
     // The screen a back press left from, until the client is idle again.
     const void* backFrom_ = nullptr;
     int stepsDone_ = 0;
     int presses_ = 0;
     int typed_ = 0;
+    int drags_ = 0;
     int skipped_ = 0;
     int backs_ = 0;
     int refused_ = 0;
