@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/TimelineManager.h"
 #include "engine/TouchDispatcher.h"
 #include "idl/calls/CallManifest.h"
 #include "quorvel/base/AnimationPlayer.h"
@@ -96,6 +97,16 @@ bool playing(QuorvelLib::Scene* scene) {
     return scene->getCurrentActionId() != -1 && !scene->isCompleted();
 }
 
+// A timeline whose passes last longer than a press is waited for (a
+// shield's state shown for a hundred seconds) is a standing display, not a
+// move into place: a user presses on while it plays.
+bool outlastsTheWait(const QuorvelLib::AnimationPlayer& player) {
+    const engine::TimelineManager* manager = player.getAnimationManager();
+    const engine::TimelineSequence* sequence =
+        manager == nullptr ? nullptr : manager->getSequence(player.getCurrentActionId());
+    return sequence != nullptr && sequence->duration * player.getLoop() > kTimelineWaitSeconds;
+}
+
 // Whether a shown node of the tree still moves into place: it plays a
 // timeline that holds touch off until it ends, or one of a given number of
 // passes that has not ended (one played forever without a lock never ends
@@ -112,7 +123,8 @@ bool settling(engine::Node* node) {
     }
     if (const auto* player = dynamic_cast<const QuorvelLib::AnimationPlayer*>(node)) {
         if (!player->getLockName().empty()) return true;
-        if (player->getCurrentActionId() != -1 && player->getLoop() > 0 && !player->isCompleted())
+        if (player->getCurrentActionId() != -1 && player->getLoop() > 0 && !player->isCompleted() &&
+            !outlastsTheWait(*player))
             return true;
     }
     for (engine::Node* child : node->getChildren())
