@@ -204,14 +204,20 @@ void Explorer::callSent(const std::string& nameKey, const std::string& url, int 
     std::seed_seq fate{setup_.seed, static_cast<uint32_t>(service), static_cast<uint32_t>(nth)};
     uint32_t value = 0;
     fate.generate(&value, &value + 1);
-    const int roll = static_cast<int>(value % 100u);
-    if (roll < kRefusalsPerHundred) {
+    // Per hundred calls, in steps of a hundredth of a call, so the chained
+    // calls' smaller odds stay whole numbers.
+    const int scale = kChainedOddsDivisor;
+    const int divisor = handling_ > 0 ? kChainedOddsDivisor : 1;
+    const int roll = static_cast<int>(value % static_cast<uint32_t>(100 * scale));
+    const int refusals = kRefusalsPerHundred * scale / divisor;
+    const int failures = kFailuresPerHundred * scale / divisor;
+    if (roll < refusals) {
         setup_.world->scriptResult(service, kRefusalResult, "refused by the explorer");
         if (setup_.refusals != nullptr)
             setup_.refusals->expect(RefusalCheck::Scripted{service, kRefusalResult});
         ++refused_;
         line("refuse " + std::to_string(service) + " with " + std::to_string(kRefusalResult));
-    } else if (roll < kRefusalsPerHundred + kFailuresPerHundred) {
+    } else if (roll < refusals + failures) {
         setup_.world->script(service, testserver::Reply::withStatus(500));
         ++failed_;
         line("fail " + std::to_string(service) + " with status 500");
@@ -220,8 +226,10 @@ void Explorer::callSent(const std::string& nameKey, const std::string& url, int 
 
 void Explorer::replyHandedOver(const HttpResponce& reply, long long id, bool finished) {
     inner_->replyHandedOver(reply, id, finished);
+    ++handling_;
 }
 void Explorer::replyHandled(const HttpResponce& reply, long long id) {
+    if (handling_ > 0) --handling_;
     inner_->replyHandled(reply, id);
     if (setup_.afterReply && started_) setup_.afterReply(serviceOf(reply.getNameKey()));
 }

@@ -59,6 +59,11 @@ public:
     // Per hundred calls: refused (result -5), and failed in transfer (status 500).
     static constexpr int kRefusalsPerHundred = 6;
     static constexpr int kFailuresPerHundred = 3;
+    // A call a reply's handler sends (the next link of a chain, a refresh
+    // after a purchase) meets either this many times less often: a chain of
+    // fifteen calls would otherwise break three times out of four, and the
+    // steps go to its failure dialog over and over.
+    static constexpr int kChainedOddsDivisor = 5;
     static constexpr int8_t kRefusalResult = -5;
 
     // Installs itself in front of the observer installed now, which still
@@ -153,6 +158,8 @@ private:
     bool freshArrival_ = false;
     // The controls pressed since the top screen was pushed or replaced.
     std::set<std::string> pressedThisVisit_;
+    // Replies whose screen hook runs now (a hook may send calls).
+    int handling_ = 0;
     // Calls seen so far, by service.
     std::map<int, int> callsOf_;
 };
