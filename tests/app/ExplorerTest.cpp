@@ -158,8 +158,8 @@ std::set<std::string> enteredBy(const std::vector<std::string>& lines) {
 
 // The CI seeds, each a test case and a client process of its own: a few
 // hundred steps each, so a case stays short on a busy machine.
-constexpr int kCiSteps = 250;
-constexpr uint32_t kCiSeeds = 10;
+constexpr int kCiSteps = 200;
+constexpr uint32_t kCiSeeds = 12;
 
 // Each seed's screens go to a file of its own below the build tree, so the
 // case that ends last lists what none of the seeds run so far entered.
