@@ -157,7 +157,9 @@ std::string Explorer::Action::describe() const {
 }
 
 Explorer::Explorer(Setup setup)
-    : setup_(std::move(setup)), inner_(QuorvelLib::ClientObserver::current()), random_(setup_.seed) {
+    : setup_(std::move(setup)),
+      inner_(QuorvelLib::ClientObserver::current()),
+      random_(setup_.seed) {
     QuorvelLib::ClientObserver::install(this);
 }
 
@@ -243,8 +245,7 @@ void Explorer::collect(engine::Node* node, std::vector<Action>& out, std::vector
                        std::vector<HiddenControl>& hidden) const {
     if (node == nullptr || !node->isVisible()) return;
     if (auto* box = dynamic_cast<QuorvelLib::ZelkTextEditBox*>(node)) {
-        if (box->hasVisibleParents() &&
-            reachable(box, setup_.windowWidth, setup_.windowHeight)) {
+        if (box->hasVisibleParents() && reachable(box, setup_.windowWidth, setup_.windowHeight)) {
             Action action;
             action.node = box;
             action.box = box->getName().empty() ? "a text box" : box->getName();
@@ -285,10 +286,12 @@ void Explorer::addDrags(const std::vector<HiddenControl>& hidden, std::vector<Ac
     std::vector<std::string> made;
     for (const HiddenControl& control : hidden) {
         const bool across = dynamic_cast<QuorvelLib::ZelkHScrollable*>(control.list) != nullptr;
-        if (!across && dynamic_cast<QuorvelLib::ZelkVScrollable*>(control.list) == nullptr) continue;
+        if (!across && dynamic_cast<QuorvelLib::ZelkVScrollable*>(control.list) == nullptr)
+            continue;
         // The list's shown part, in window points.
         const engine::Size& size = control.list->getContentSize();
-        const engine::Vec2 a = director->convertToUI(control.list->convertToWorldSpace(engine::Vec2(0, 0)));
+        const engine::Vec2 a =
+            director->convertToUI(control.list->convertToWorldSpace(engine::Vec2(0, 0)));
         const engine::Vec2 b = director->convertToUI(
             control.list->convertToWorldSpace(engine::Vec2(size.width, size.height)));
         const float left = std::max(0.f, std::min(a.x, b.x));
@@ -303,8 +306,8 @@ void Explorer::addDrags(const std::vector<HiddenControl>& hidden, std::vector<Ac
         // Inside the shown part along the list, it is out of reach for
         // another reason; no drag brings it closer.
         if (at >= low && at <= high) continue;
-        const float reach = std::min(std::abs(at - (across ? middle.x : middle.y)),
-                                     kDragShare * (high - low));
+        const float reach =
+            std::min(std::abs(at - (across ? middle.x : middle.y)), kDragShare * (high - low));
         // The content follows the finger: a control past the far end comes
         // in when the finger moves towards the near end.
         const float signedReach = at > high ? -reach : reach;
@@ -352,7 +355,8 @@ Explorer::Action Explorer::choose(const std::vector<Action>& choices, const std:
         for (const Action& action : choices)
             if (action.callback == "onBack") return action;
     }
-    if (draw(4) == 0) return choices[pool[static_cast<size_t>(draw(static_cast<int>(pool.size())))]];
+    if (draw(4) == 0)
+        return choices[pool[static_cast<size_t>(draw(static_cast<int>(pool.size())))]];
     std::vector<size_t> least;
     int fewest = -1;
     for (size_t i : pool) {
@@ -567,7 +571,8 @@ bool Explorer::frame(double now, std::string* stopped) {
         // moves on to its result.
         if (isMatchScene(top)) {
             if (now - waitSince_ < setup_.stuckSeconds) return true;
-            *stopped = "stuck: " + where() + ": nothing to press and the scene did not move on in " +
+            *stopped = "stuck: " + where() +
+                       ": nothing to press and the scene did not move on in " +
                        std::to_string(static_cast<long>(setup_.stuckSeconds)) + " s";
             return false;
         }
@@ -589,7 +594,8 @@ bool Explorer::frame(double now, std::string* stopped) {
     ++pressed_[screenName(top) + " " + chosen_.describe()];
     pressedThisVisit_.insert(chosen_.describe());
     if (chosen_.callback.empty() && !chosen_.drag)
-        chosen_.text = typedTexts()[static_cast<size_t>(draw(static_cast<int>(typedTexts().size())))];
+        chosen_.text =
+            typedTexts()[static_cast<size_t>(draw(static_cast<int>(typedTexts().size())))];
     phase_ = Phase::Pressing;
     if (setup_.chosen) setup_.chosen();
     return true;
@@ -599,11 +605,12 @@ std::vector<std::string> Explorer::summary() const {
     std::string screens;
     for (const std::string& name : entered_) screens += (screens.empty() ? "" : ", ") + name;
     return {"explored: steps " + std::to_string(stepsDone_) + "; presses " +
-                std::to_string(presses_) + "; typed " + std::to_string(typed_) + "; dragged " + std::to_string(drags_) + "; skipped " +
-                std::to_string(skipped_) + "; backs " + std::to_string(backs_) + "; refused " +
-                std::to_string(refused_) + "; failed " + std::to_string(failed_),
-            "entered " + std::to_string(entered_.size()) + " screens: " +
-                (screens.empty() ? std::string("none") : screens)};
+                std::to_string(presses_) + "; typed " + std::to_string(typed_) + "; dragged " +
+                std::to_string(drags_) + "; skipped " + std::to_string(skipped_) + "; backs " +
+                std::to_string(backs_) + "; refused " + std::to_string(refused_) + "; failed " +
+                std::to_string(failed_),
+            "entered " + std::to_string(entered_.size()) +
+                " screens: " + (screens.empty() ? std::string("none") : screens)};
 }
 
 }  // namespace kickvale

@@ -149,9 +149,9 @@ TEST_F(ExplorerStepsTest, NothingToPressLeavesByBackOrStopsWhenBackDoesNothing) 
         bool backWorks;
         const char* stopped;
     };
-    for (const Case& c : {Case{"back leaves", true, ""},
-                          Case{"back stays", false,
-                               "nothing to press on BareScreen and its back does nothing"}}) {
+    for (const Case& c :
+         {Case{"back leaves", true, ""},
+          Case{"back stays", false, "nothing to press on BareScreen and its back does nothing"}}) {
         SCOPED_TRACE(c.name);
         lines.clear();
         stopped.clear();

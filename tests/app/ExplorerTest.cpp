@@ -44,15 +44,15 @@ std::set<std::string> screenClasses() {
     const std::regex declaration(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:\w+::)*(\w+))");
     std::map<std::string, std::string> baseOf;
     for (const char* folder : {"core", "screens", "match"}) {
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(std::string(KV_SOURCE_DIR "/") + folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 std::string(KV_SOURCE_DIR "/") + folder)) {
             if (entry.path().extension() != ".h") continue;
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
             const std::string source = text.str();
-            for (std::sregex_iterator it(source.begin(), source.end(), declaration), end;
-                 it != end; ++it)
+            for (std::sregex_iterator it(source.begin(), source.end(), declaration), end; it != end;
+                 ++it)
                 baseOf[(*it)[1]] = (*it)[2];
         }
     }
@@ -119,7 +119,7 @@ struct ClientRun {
     std::vector<std::string> lines;
 };
 std::vector<ClientRun> exploreInProcesses(const std::vector<uint32_t>& seeds, int steps,
-                                    const testsupport::TempDir& folder) {
+                                          const testsupport::TempDir& folder) {
     std::string script;
     for (size_t i = 0; i < seeds.size(); ++i) {
         const std::string out = folder.path() + "explore" + std::to_string(i);
@@ -183,7 +183,8 @@ TEST_P(ExplorerSeedTest, RunsCleanAndListsTheScreensItNeverEntered) {
     const ClientRun& run = runs[0];
     EXPECT_EQ(run.code, HeadlessRunner::kReachedGoal) << joined(run.lines);
     ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.lines.back(), "kickvale-client: explored " + std::to_string(kCiSteps) + " steps, ok");
+    EXPECT_EQ(run.lines.back(),
+              "kickvale-client: explored " + std::to_string(kCiSteps) + " steps, ok");
     const std::set<std::string> entered = enteredBy(run.lines);
     EXPECT_TRUE(entered.count("MenuMain")) << joined(run.lines);
 
