@@ -13,11 +13,15 @@
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/TimelineManager.h"
 #include "engine/TouchDispatcher.h"
 #include "idl/calls/CallManifest.h"
 #include "quorvel/base/AnimationPlayer.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
+#include "quorvel/lists/ZelkHScrollable.h"
+#include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkScrollable.h"
+#include "quorvel/lists/ZelkVScrollable.h"
 #include "quorvel/net/HttpManager.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/net/HttpWorkerClient.h"
@@ -43,6 +47,11 @@ constexpr double kTouchGraceSeconds = 1.0;
 // and a press in the middle would leave the screen before the timeline's
 // own callback opens the next one.
 constexpr double kTimelineWaitSeconds = 10.0;
+// A drag moves over this many frames, then holds still a frame before it
+// lets go, so the list stops where the finger did instead of flinging on.
+constexpr int kDragMoves = 6;
+// At most this share of the list's shown length is dragged at once.
+constexpr float kDragShare = 0.8f;
 
 int serviceOf(const std::string& nameKey) {
     static const std::string prefix = "service ";
@@ -88,6 +97,16 @@ bool playing(QuorvelLib::Scene* scene) {
     return scene->getCurrentActionId() != -1 && !scene->isCompleted();
 }
 
+// A timeline whose passes last longer than a press is waited for (a
+// shield's state shown for a hundred seconds) is a standing display, not a
+// move into place: a user presses on while it plays.
+bool outlastsTheWait(const QuorvelLib::AnimationPlayer& player) {
+    const engine::TimelineManager* manager = player.getAnimationManager();
+    const engine::TimelineSequence* sequence =
+        manager == nullptr ? nullptr : manager->getSequence(player.getCurrentActionId());
+    return sequence != nullptr && sequence->duration * player.getLoop() > kTimelineWaitSeconds;
+}
+
 // Whether a shown node of the tree still moves into place: it plays a
 // timeline that holds touch off until it ends, or one of a given number of
 // passes that has not ended (one played forever without a lock never ends
@@ -95,11 +114,17 @@ bool playing(QuorvelLib::Scene* scene) {
 // holds itself locked until they stand).
 bool settling(engine::Node* node) {
     if (node == nullptr || !node->isVisible()) return false;
-    if (const auto* list = dynamic_cast<const QuorvelLib::ZelkScrollable*>(node))
-        if (list->getIsLocked()) return true;
+    if (auto* list = dynamic_cast<QuorvelLib::ZelkScrollable*>(node)) {
+        if (list->getIsLocked() || list->getInDeaccelerateScrolling()) return true;
+        // Bouncing back into its bounds after a drag.
+        if (list->getItemContainer() != nullptr &&
+            list->getItemContainer()->getNumberOfRunningActions() > 0)
+            return true;
+    }
     if (const auto* player = dynamic_cast<const QuorvelLib::AnimationPlayer*>(node)) {
         if (!player->getLockName().empty()) return true;
-        if (player->getCurrentActionId() != -1 && player->getLoop() > 0 && !player->isCompleted())
+        if (player->getCurrentActionId() != -1 && player->getLoop() > 0 && !player->isCompleted() &&
+            !outlastsTheWait(*player))
             return true;
     }
     for (engine::Node* child : node->getChildren())
@@ -122,12 +147,19 @@ const std::vector<std::string>& Explorer::typedTexts() {
 }
 
 std::string Explorer::Action::describe() const {
+    if (drag) {
+        const char* way = by.x < 0 ? "left" : by.x > 0 ? "right" : by.y < 0 ? "up" : "down";
+        return "drag " + (node->getName().empty() ? std::string("a list") : node->getName()) + " " +
+               way;
+    }
     if (callback.empty()) return "type into " + box;
     return callback + " " + std::to_string(ordinal);
 }
 
 Explorer::Explorer(Setup setup)
-    : setup_(std::move(setup)), inner_(QuorvelLib::ClientObserver::current()), random_(setup_.seed) {
+    : setup_(std::move(setup)),
+      inner_(QuorvelLib::ClientObserver::current()),
+      random_(setup_.seed) {
     QuorvelLib::ClientObserver::install(this);
 }
 
@@ -174,14 +206,20 @@ void Explorer::callSent(const std::string& nameKey, const std::string& url, int 
     std::seed_seq fate{setup_.seed, static_cast<uint32_t>(service), static_cast<uint32_t>(nth)};
     uint32_t value = 0;
     fate.generate(&value, &value + 1);
-    const int roll = static_cast<int>(value % 100u);
-    if (roll < kRefusalsPerHundred) {
+    // Per hundred calls, in steps of a hundredth of a call, so the chained
+    // calls' smaller odds stay whole numbers.
+    const int scale = kChainedOddsDivisor;
+    const int divisor = handling_ > 0 ? kChainedOddsDivisor : 1;
+    const int roll = static_cast<int>(value % static_cast<uint32_t>(100 * scale));
+    const int refusals = kRefusalsPerHundred * scale / divisor;
+    const int failures = kFailuresPerHundred * scale / divisor;
+    if (roll < refusals) {
         setup_.world->scriptResult(service, kRefusalResult, "refused by the explorer");
         if (setup_.refusals != nullptr)
             setup_.refusals->expect(RefusalCheck::Scripted{service, kRefusalResult});
         ++refused_;
         line("refuse " + std::to_string(service) + " with " + std::to_string(kRefusalResult));
-    } else if (roll < kRefusalsPerHundred + kFailuresPerHundred) {
+    } else if (roll < refusals + failures) {
         setup_.world->script(service, testserver::Reply::withStatus(500));
         ++failed_;
         line("fail " + std::to_string(service) + " with status 500");
@@ -190,8 +228,10 @@ void Explorer::callSent(const std::string& nameKey, const std::string& url, int 
 
 void Explorer::replyHandedOver(const HttpResponce& reply, long long id, bool finished) {
     inner_->replyHandedOver(reply, id, finished);
+    ++handling_;
 }
 void Explorer::replyHandled(const HttpResponce& reply, long long id) {
+    if (handling_ > 0) --handling_;
     inner_->replyHandled(reply, id);
     if (setup_.afterReply && started_) setup_.afterReply(serviceOf(reply.getNameKey()));
 }
@@ -201,18 +241,25 @@ void Explorer::socketEvent(const std::string& what) { inner_->socketEvent(what);
 // ---- Choosing ------------------------------------------------------------------
 
 void Explorer::collect(engine::Node* node, std::vector<Action>& out, std::vector<int>& ordinals,
-                       std::vector<std::string>& callbacks) const {
+                       std::vector<std::string>& callbacks,
+                       std::vector<HiddenControl>& hidden) const {
     if (node == nullptr || !node->isVisible()) return;
     if (auto* box = dynamic_cast<QuorvelLib::ZelkTextEditBox*>(node)) {
-        if (box->hasVisibleParents() &&
-            reachable(box, setup_.windowWidth, setup_.windowHeight)) {
+        if (box->hasVisibleParents() && reachable(box, setup_.windowWidth, setup_.windowHeight)) {
             Action action;
             action.node = box;
             action.box = box->getName().empty() ? "a text box" : box->getName();
             out.push_back(action);
         }
     } else if (!node->getWiredCallback().empty() &&
-               reachable(node, setup_.windowWidth, setup_.windowHeight)) {
+               !reachable(node, setup_.windowWidth, setup_.windowHeight)) {
+        // Out of view inside a list: a drag may bring it in.
+        for (engine::Node* up = node->getParent(); up != nullptr; up = up->getParent()) {
+            if (dynamic_cast<QuorvelLib::ZelkScrollable*>(up) == nullptr) continue;
+            hidden.push_back(HiddenControl{up, centreOf(node)});
+            break;
+        }
+    } else if (!node->getWiredCallback().empty()) {
         const std::string& callback = node->getWiredCallback();
         auto it = std::find(callbacks.begin(), callbacks.end(), callback);
         int ordinal = 0;
@@ -228,14 +275,61 @@ void Explorer::collect(engine::Node* node, std::vector<Action>& out, std::vector
         action.ordinal = ordinal;
         out.push_back(action);
     }
-    for (engine::Node* child : node->getChildren()) collect(child, out, ordinals, callbacks);
+    for (engine::Node* child : node->getChildren())
+        collect(child, out, ordinals, callbacks, hidden);
+}
+
+// One drag per list and way that brings a control out of view closer, as a
+// user swipes a list to see the rest of it.
+void Explorer::addDrags(const std::vector<HiddenControl>& hidden, std::vector<Action>& out) const {
+    engine::Director* director = engine::Director::getInstance();
+    std::vector<std::string> made;
+    for (const HiddenControl& control : hidden) {
+        const bool across = dynamic_cast<QuorvelLib::ZelkHScrollable*>(control.list) != nullptr;
+        if (!across && dynamic_cast<QuorvelLib::ZelkVScrollable*>(control.list) == nullptr)
+            continue;
+        // The list's shown part, in window points.
+        const engine::Size& size = control.list->getContentSize();
+        const engine::Vec2 a =
+            director->convertToUI(control.list->convertToWorldSpace(engine::Vec2(0, 0)));
+        const engine::Vec2 b = director->convertToUI(
+            control.list->convertToWorldSpace(engine::Vec2(size.width, size.height)));
+        const float left = std::max(0.f, std::min(a.x, b.x));
+        const float right = std::min(static_cast<float>(setup_.windowWidth), std::max(a.x, b.x));
+        const float top = std::max(0.f, std::min(a.y, b.y));
+        const float bottom = std::min(static_cast<float>(setup_.windowHeight), std::max(a.y, b.y));
+        if (right - left < 1.f || bottom - top < 1.f) continue;
+        const engine::Vec2 middle((left + right) / 2.f, (top + bottom) / 2.f);
+        const float at = across ? control.at.x : control.at.y;
+        const float low = across ? left : top;
+        const float high = across ? right : bottom;
+        // Inside the shown part along the list, it is out of reach for
+        // another reason; no drag brings it closer.
+        if (at >= low && at <= high) continue;
+        const float reach =
+            std::min(std::abs(at - (across ? middle.x : middle.y)), kDragShare * (high - low));
+        // The content follows the finger: a control past the far end comes
+        // in when the finger moves towards the near end.
+        const float signedReach = at > high ? -reach : reach;
+        Action action;
+        action.node = control.list;
+        action.drag = true;
+        action.by = across ? engine::Vec2(signedReach, 0.f) : engine::Vec2(0.f, signedReach);
+        action.from = engine::Vec2(middle.x - action.by.x / 2.f, middle.y - action.by.y / 2.f);
+        const std::string name = action.describe();
+        if (std::find(made.begin(), made.end(), name) != made.end()) continue;
+        made.push_back(name);
+        out.push_back(action);
+    }
 }
 
 std::vector<Explorer::Action> Explorer::actions() const {
     std::vector<Action> out;
     std::vector<int> ordinals;
     std::vector<std::string> callbacks;
-    collect(QuorvelLib::Director::getCurrentScene(), out, ordinals, callbacks);
+    std::vector<HiddenControl> hidden;
+    collect(QuorvelLib::Director::getCurrentScene(), out, ordinals, callbacks, hidden);
+    addDrags(hidden, out);
     return out;
 }
 
@@ -261,7 +355,8 @@ Explorer::Action Explorer::choose(const std::vector<Action>& choices, const std:
         for (const Action& action : choices)
             if (action.callback == "onBack") return action;
     }
-    if (draw(4) == 0) return choices[pool[static_cast<size_t>(draw(static_cast<int>(pool.size())))]];
+    if (draw(4) == 0)
+        return choices[pool[static_cast<size_t>(draw(static_cast<int>(pool.size())))]];
     std::vector<size_t> least;
     int fewest = -1;
     for (size_t i : pool) {
@@ -355,6 +450,16 @@ bool Explorer::frame(double now, std::string* stopped) {
     engine::Director* director = engine::Director::getInstance();
     QuorvelLib::Scene* top = QuorvelLib::Director::getCurrentScene();
 
+    if (phase_ == Phase::Dragging) {
+        ++dragFrame_;
+        const float share = static_cast<float>(std::min(dragFrame_, kDragMoves)) / kDragMoves;
+        point_ = engine::Vec2(chosen_.from.x + chosen_.by.x * share,
+                              chosen_.from.y + chosen_.by.y * share);
+        director->getTouchDispatcher()->injectTouchMoved(0, point_);
+        if (dragFrame_ > kDragMoves) phase_ = Phase::Releasing;
+        return true;
+    }
+
     if (phase_ == Phase::Releasing) {
         director->getTouchDispatcher()->injectTouchEnded(0, point_);
         phase_ = Phase::Waiting;
@@ -371,13 +476,24 @@ bool Explorer::frame(double now, std::string* stopped) {
         // The control may have gone in the frame since it was chosen.
         bool shown = false;
         for (const Action& action : actions())
-            if (action.node == chosen_.node && action.callback == chosen_.callback) shown = true;
+            if (action.node == chosen_.node && action.callback == chosen_.callback &&
+                action.drag == chosen_.drag)
+                shown = true;
         if (!shown) {
             ++skipped_;
             line("skip " + chosen_.describe() + " on " + screenName(top) + ": it has gone");
             return true;
         }
         lastPress_ = (chosen_.callback.empty() ? "" : "press ") + chosen_.describe();
+        if (chosen_.drag) {
+            ++drags_;
+            line(chosen_.describe() + " on " + screenName(top));
+            point_ = chosen_.from;
+            dragFrame_ = 0;
+            director->getTouchDispatcher()->injectTouchBegan(0, point_);
+            phase_ = Phase::Dragging;
+            return true;
+        }
         if (chosen_.callback.empty()) {
             auto* box = static_cast<QuorvelLib::ZelkTextEditBox*>(chosen_.node);
             ++typed_;
@@ -455,7 +571,8 @@ bool Explorer::frame(double now, std::string* stopped) {
         // moves on to its result.
         if (isMatchScene(top)) {
             if (now - waitSince_ < setup_.stuckSeconds) return true;
-            *stopped = "stuck: " + where() + ": nothing to press and the scene did not move on in " +
+            *stopped = "stuck: " + where() +
+                       ": nothing to press and the scene did not move on in " +
                        std::to_string(static_cast<long>(setup_.stuckSeconds)) + " s";
             return false;
         }
@@ -476,8 +593,9 @@ bool Explorer::frame(double now, std::string* stopped) {
     chosen_ = choose(choices, screenName(top));
     ++pressed_[screenName(top) + " " + chosen_.describe()];
     pressedThisVisit_.insert(chosen_.describe());
-    if (chosen_.callback.empty())
-        chosen_.text = typedTexts()[static_cast<size_t>(draw(static_cast<int>(typedTexts().size())))];
+    if (chosen_.callback.empty() && !chosen_.drag)
+        chosen_.text =
+            typedTexts()[static_cast<size_t>(draw(static_cast<int>(typedTexts().size())))];
     phase_ = Phase::Pressing;
     if (setup_.chosen) setup_.chosen();
     return true;
@@ -487,11 +605,12 @@ std::vector<std::string> Explorer::summary() const {
     std::string screens;
     for (const std::string& name : entered_) screens += (screens.empty() ? "" : ", ") + name;
     return {"explored: steps " + std::to_string(stepsDone_) + "; presses " +
-                std::to_string(presses_) + "; typed " + std::to_string(typed_) + "; skipped " +
-                std::to_string(skipped_) + "; backs " + std::to_string(backs_) + "; refused " +
-                std::to_string(refused_) + "; failed " + std::to_string(failed_),
-            "entered " + std::to_string(entered_.size()) + " screens: " +
-                (screens.empty() ? std::string("none") : screens)};
+                std::to_string(presses_) + "; typed " + std::to_string(typed_) + "; dragged " +
+                std::to_string(drags_) + "; skipped " + std::to_string(skipped_) + "; backs " +
+                std::to_string(backs_) + "; refused " + std::to_string(refused_) + "; failed " +
+                std::to_string(failed_),
+            "entered " + std::to_string(entered_.size()) +
+                " screens: " + (screens.empty() ? std::string("none") : screens)};
 }
 
 }  // namespace kickvale

@@ -59,6 +59,11 @@ public:
     // Per hundred calls: refused (result -5), and failed in transfer (status 500).
     static constexpr int kRefusalsPerHundred = 6;
     static constexpr int kFailuresPerHundred = 3;
+    // A call a reply's handler sends (the next link of a chain, a refresh
+    // after a purchase) meets either this many times less often: a chain of
+    // fifteen calls would otherwise break three times out of four, and the
+    // steps go to its failure dialog over and over.
+    static constexpr int kChainedOddsDivisor = 5;
     static constexpr int8_t kRefusalResult = -5;
 
     // Installs itself in front of the observer installed now, which still
@@ -90,7 +95,7 @@ public:
     void socketEvent(const std::string& what) override;
 
 private:
-    enum class Phase { Waiting, Pressing, Releasing };
+    enum class Phase { Waiting, Pressing, Dragging, Releasing };
     // Something the explorer can do on the top screen.
     struct Action {
         engine::Node* node = nullptr;
@@ -98,12 +103,23 @@ private:
         int ordinal = 0;       // among the shown controls of that callback
         std::string box;       // the text box's member name
         std::string text;
+        // A drag across a list that holds controls out of its view: from
+        // and by, in window points.
+        bool drag = false;
+        engine::Vec2 from;
+        engine::Vec2 by;
         std::string describe() const;
+    };
+    // A list with a control out of its view, and where that control lies.
+    struct HiddenControl {
+        engine::Node* list = nullptr;
+        engine::Vec2 at;
     };
 
     std::vector<Action> actions() const;
     void collect(engine::Node* node, std::vector<Action>& out, std::vector<int>& ordinals,
-                 std::vector<std::string>& callbacks) const;
+                 std::vector<std::string>& callbacks, std::vector<HiddenControl>& hidden) const;
+    void addDrags(const std::vector<HiddenControl>& hidden, std::vector<Action>& out) const;
     int draw(int count);
     Action choose(const std::vector<Action>& choices, const std::string& screen);
     // Empty, or the promise the idle client breaks.
@@ -123,11 +139,13 @@ private:
     double now_ = 0.0;
     Action chosen_;
     engine::Vec2 point_;
+    int dragFrame_ = 0;
     // The screen a back press left from, until the client is idle again.
     const void* backFrom_ = nullptr;
     int stepsDone_ = 0;
     int presses_ = 0;
     int typed_ = 0;
+    int drags_ = 0;
     int skipped_ = 0;
     int backs_ = 0;
     int refused_ = 0;
@@ -140,6 +158,8 @@ private:
     bool freshArrival_ = false;
     // The controls pressed since the top screen was pushed or replaced.
     std::set<std::string> pressedThisVisit_;
+    // Replies whose screen hook runs now (a hook may send calls).
+    int handling_ = 0;
     // Calls seen so far, by service.
     std::map<int, int> callsOf_;
 };

@@ -1,7 +1,8 @@
 // The explorer's steps on a tiny screen of its own, without a world: a
 // control that goes between the choice and the press is skipped, a screen
-// with nothing to press is left by its back, and a back that does nothing
-// stops the exploration.
+// with nothing to press is left by its back, a back that does nothing
+// stops the exploration, and a control out of a list's view is dragged
+// into it and then pressed.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "core/base/MenuCommon.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "quorvel/lists/ZelkHList.h"
+#include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/scene/Director.h"
 #include "support/EngineFixture.h"
 
@@ -51,6 +54,36 @@ private:
     bool withButton_ = false;
     bool backWorks_ = true;
     int* backs_ = nullptr;
+};
+
+// A screen with a strip (a list 400 points wide) whose one button lies
+// past the strip's right end and the window's, as the home map's far ones.
+class StripScreen : public ferv::MenuCommon {
+public:
+    static StripScreen* make() {
+        return static_cast<StripScreen*>(initScreenNoInit(new StripScreen())->doinit());
+    }
+    bool onInit() override {
+        strip = QuorvelLib::ZelkHList::create();
+        strip->setName("strip");
+        strip->setContentSize(engine::Size(400.f, 100.f));
+        strip->setPosition(engine::Vec2(100.f, 100.f));
+        strip->initAfterLoadingCCB();
+        strip->getItemContainer()->setWidth(1100.f);
+        button = engine::Node::create();
+        button->setContentSize(engine::Size(80.f, 40.f));
+        button->setPosition(engine::Vec2(900.f, 30.f));
+        button->setWiredCallback("onGo");
+        strip->getItemContainer()->addChild(button);
+        addChild(strip);
+        return true;
+    }
+
+    QuorvelLib::ZelkHList* strip = nullptr;
+    engine::Node* button = nullptr;
+
+private:
+    StripScreen() = default;
 };
 
 class ExplorerStepsTest : public testsupport::EngineFixture {
@@ -116,9 +149,9 @@ TEST_F(ExplorerStepsTest, NothingToPressLeavesByBackOrStopsWhenBackDoesNothing) 
         bool backWorks;
         const char* stopped;
     };
-    for (const Case& c : {Case{"back leaves", true, ""},
-                          Case{"back stays", false,
-                               "nothing to press on BareScreen and its back does nothing"}}) {
+    for (const Case& c :
+         {Case{"back leaves", true, ""},
+          Case{"back stays", false, "nothing to press on BareScreen and its back does nothing"}}) {
         SCOPED_TRACE(c.name);
         lines.clear();
         stopped.clear();
@@ -140,6 +173,19 @@ TEST_F(ExplorerStepsTest, NothingToPressLeavesByBackOrStopsWhenBackDoesNothing) 
         QuorvelLib::Director::s_sceneStack.clear();
         engine::Director::getInstance()->reset();
     }
+}
+
+TEST_F(ExplorerStepsTest, AControlOutOfAListsViewIsDraggedIntoItAndPressed) {
+    StripScreen* screen = StripScreen::make();
+    start(screen, nullptr);
+    Explorer explorer(setup(3));
+    ASSERT_TRUE(run(explorer)) << joined(lines);
+    EXPECT_EQ(stopped, "") << joined(lines);
+    // Each drag moves the strip at most four fifths of its width.
+    EXPECT_EQ(joined(lines),
+              "explore 3 steps with seed 3\ndrag strip left on StripScreen\n"
+              "drag strip left on StripScreen\npress onGo 0 on StripScreen\n");
+    EXPECT_LT(screen->strip->getItemContainer()->getPositionX(), -400.f);
 }
 
 }  // namespace

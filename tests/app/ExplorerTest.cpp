@@ -44,15 +44,15 @@ std::set<std::string> screenClasses() {
     const std::regex declaration(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:\w+::)*(\w+))");
     std::map<std::string, std::string> baseOf;
     for (const char* folder : {"core", "screens", "match"}) {
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(std::string(KV_SOURCE_DIR "/") + folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 std::string(KV_SOURCE_DIR "/") + folder)) {
             if (entry.path().extension() != ".h") continue;
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
             const std::string source = text.str();
-            for (std::sregex_iterator it(source.begin(), source.end(), declaration), end;
-                 it != end; ++it)
+            for (std::sregex_iterator it(source.begin(), source.end(), declaration), end; it != end;
+                 ++it)
                 baseOf[(*it)[1]] = (*it)[2];
         }
     }
@@ -119,7 +119,7 @@ struct ClientRun {
     std::vector<std::string> lines;
 };
 std::vector<ClientRun> exploreInProcesses(const std::vector<uint32_t>& seeds, int steps,
-                                    const testsupport::TempDir& folder) {
+                                          const testsupport::TempDir& folder) {
     std::string script;
     for (size_t i = 0; i < seeds.size(); ++i) {
         const std::string out = folder.path() + "explore" + std::to_string(i);
@@ -156,33 +156,66 @@ std::set<std::string> enteredBy(const std::vector<std::string>& lines) {
     return out;
 }
 
-TEST(ExplorerRunTest, RunsCleanOverSeveralSeedsAndListsTheScreensItNeverEntered) {
-    testsupport::TempDir folder;
-    // Seeds 3 and 7 log out and quick-start a new user: the login flow's
-    // chain skips a refused call and carries on, and holds input between its
-    // calls.
-    const std::vector<uint32_t> seeds{1, 2, 3, 4, 5, 6, 7, 8};
-    const std::vector<ClientRun> runs = exploreInProcesses(seeds, 300, folder);
-    std::set<std::string> reached;
-    for (size_t i = 0; i < seeds.size(); ++i) {
-        SCOPED_TRACE("seed " + std::to_string(seeds[i]));
-        const ClientRun& run = runs[i];
-        EXPECT_EQ(run.code, HeadlessRunner::kReachedGoal) << joined(run.lines);
-        ASSERT_FALSE(run.lines.empty());
-        EXPECT_EQ(run.lines.back(), "kickvale-client: explored 300 steps, ok");
-        const std::set<std::string> now = enteredBy(run.lines);
-        EXPECT_TRUE(now.count("MenuMain")) << joined(run.lines);
-        reached.insert(now.begin(), now.end());
-    }
-    std::string never;
-    for (const std::string& name : screenClasses())
-        if (!reached.count(name)) never += " " + name;
-    std::string all;
-    for (const std::string& name : reached) all += " " + name;
-    // Listed, not failed: a screen no seed reaches is for the world to lead to.
-    std::cout << "explorer entered " << reached.size() << " screens:" << all << "\n"
-              << "explorer never entered:" << (never.empty() ? " none" : never) << "\n";
+// The CI seeds, each a test case and a client process of its own; short
+// runs over many seeds, so a case stays short on a busy machine (a match
+// alone plays a minute of virtual time).
+constexpr int kCiSteps = 150;
+constexpr uint32_t kCiSeeds = 16;
+
+// Each seed's screens go to a file of its own below the build tree, so the
+// case that ends last lists what none of the seeds run so far entered.
+std::string coverageFolder() {
+    return std::filesystem::path(KV_CLIENT_BINARY).parent_path().parent_path().string() +
+           "/explorer-coverage/";
 }
+
+std::string listed(const std::set<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += " " + name;
+    return out.empty() ? " none" : out;
+}
+
+class ExplorerSeedTest : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(ExplorerSeedTest, RunsCleanAndListsTheScreensItNeverEntered) {
+    const uint32_t seed = GetParam();
+    testsupport::TempDir folder;
+    const std::vector<ClientRun> runs = exploreInProcesses({seed}, kCiSteps, folder);
+    const ClientRun& run = runs[0];
+    EXPECT_EQ(run.code, HeadlessRunner::kReachedGoal) << joined(run.lines);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.back(),
+              "kickvale-client: explored " + std::to_string(kCiSteps) + " steps, ok");
+    const std::set<std::string> entered = enteredBy(run.lines);
+    EXPECT_TRUE(entered.count("MenuMain")) << joined(run.lines);
+
+    std::filesystem::create_directories(coverageFolder());
+    {
+        std::ofstream out(coverageFolder() + "seed" + std::to_string(seed) + ".txt");
+        for (const std::string& name : entered) out << name << "\n";
+    }
+    std::set<std::string> reached;
+    std::set<uint32_t> seen;
+    for (uint32_t other = 1; other <= kCiSeeds; ++other) {
+        std::ifstream in(coverageFolder() + "seed" + std::to_string(other) + ".txt");
+        if (!in) continue;
+        seen.insert(other);
+        for (std::string name; std::getline(in, name);) reached.insert(name);
+    }
+    std::set<std::string> never;
+    for (const std::string& name : screenClasses())
+        if (!reached.count(name)) never.insert(name);
+    // Listed, not failed: a screen no seed reaches is for the world to lead to.
+    std::cout << "seed " << seed << " entered " << entered.size() << " screens:" << listed(entered)
+              << "\n"
+              << "over " << seen.size() << " seed(s) the explorer entered " << reached.size()
+              << " screens; never entered:" << listed(never) << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(CiSeeds, ExplorerSeedTest, ::testing::Range<uint32_t>(1, kCiSeeds + 1),
+                         [](const ::testing::TestParamInfo<uint32_t>& param) {
+                             return "Seed" + std::to_string(param.param);
+                         });
 
 TEST(ExplorerRunTest, TheSameSeedGivesTheSameLines) {
     // The road without its times: screens, calls, state checks, steps and
@@ -192,7 +225,7 @@ TEST(ExplorerRunTest, TheSameSeedGivesTheSameLines) {
     // left out; the summary carries the wall time.
     auto road = [](const std::vector<std::string>& all) {
         static const std::regex timed(
-            R"(^ *[0-9]+\.[0-9]{3} ((screen|call|state|press|type|skip|refuse|fail) .*))");
+            R"(^ *[0-9]+\.[0-9]{3} ((screen|call|state|press|type|drag|skip|refuse|fail) .*))");
         std::vector<std::string> kept;
         for (const std::string& line : all) {
             std::smatch m;
