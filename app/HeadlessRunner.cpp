@@ -134,23 +134,28 @@ int HeadlessRunner::run() {
     long frames = 0;
     size_t callsWarned = 0;
     std::map<int32_t, bool> warned;
+    ChatInFlight chat(servers.chat(), trace);
     auto step = [&] {
         waitForCallsInFlight();
+        chat.wait();
         clock.advance(dt);
         now += dt;
         app->runFixed(1, static_cast<float>(dt));
         ++frames;
     };
-    WorldSteps steps(w, trace, refusals, servers, app, director, step);
+    WorldSteps steps(w, trace, refusals, servers, chat, app, director, step);
     // Services the world has no answer for got the server's default reply,
     // once their one-shot replies, if any, were used up.
     std::map<int32_t, size_t> oneShot;
     for (const world::ScriptedReply& reply : w.replies) ++oneShot[reply.serviceId];
     std::map<int32_t, size_t> callsTo;
     auto warnUnanswered = [&] {
-        const std::vector<testserver::RecordedCall> calls = servers.game().calls();
-        for (; callsWarned < calls.size(); ++callsWarned) {
-            const int32_t service = calls[callsWarned].serviceId;
+        // Only the calls logged since the last frame: the whole log grows
+        // with the run.
+        const std::vector<testserver::RecordedCall> calls = servers.game().callsSince(callsWarned);
+        callsWarned += calls.size();
+        for (const testserver::RecordedCall& call : calls) {
+            const int32_t service = call.serviceId;
             if (service == 0 || service == kHeartbeatService || servers.game().answers(service) ||
                 ++callsTo[service] <= oneShot[service] || warned[service])
                 continue;
@@ -175,8 +180,9 @@ int HeadlessRunner::run() {
             if (explorer->frame(now, &stopped)) continue;
             break;
         }
-        if (trace.goalAt >= 0 && (now - trace.goalAt >= kAfterGoalSeconds ||
-                                  (now - trace.goalAt >= 1.0 && callsInFlight() == 0)))
+        if (trace.goalAt >= 0 &&
+            (now - trace.goalAt >= kAfterGoalSeconds ||
+             (now - trace.goalAt >= 1.0 && callsInFlight() == 0 && !chat.owed())))
             break;
         if (now >= options_.limitSeconds) {
             stopped = "the limit of " + std::to_string(static_cast<long>(options_.limitSeconds)) +

@@ -147,6 +147,8 @@ void RunnerTrace::hotFixScriptRun(const std::string& path) { line("hot-fix scrip
 
 void RunnerTrace::socketEvent(const std::string& what) {
     line("socket " + what);
+    if (what.rfind("sent ", 0) == 0) ++chatSent;
+    if (what.rfind("received ", 0) == 0) ++chatReceived;
     if (what == "sent register") {
         registerSentAt = *now_;
     } else if (what.rfind("received register", 0) == 0 || what == "closed") {

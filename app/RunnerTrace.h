@@ -57,6 +57,9 @@ public:
     std::string lastCall = "none";
     // When the chat's register went out, until its answer came; -1 without one.
     double registerSentAt = -1.0;
+    // Chat frames the client sent, and frames it received and handled.
+    int chatSent = 0;
+    int chatReceived = 0;
 
 private:
     const HeadlessRunner::LineSink& sink_;

@@ -11,6 +11,7 @@
 #include "app/ScreenControls.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "engine/TouchDispatcher.h"
 #include "quorvel/base/NodeContainer.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
@@ -18,6 +19,7 @@
 #include "quorvel/scene/Director.h"
 #include "quorvel/scene/Scene.h"
 #include "screens/social/ChatManager.h"
+#include "tools/testserver/ChatServer.h"
 #include "tools/world/WorldGenerator.h"
 
 namespace kickvale {
@@ -100,13 +102,68 @@ void waitForCallsInFlight() {
     }
 }
 
+bool ChatInFlight::Counts::operator==(const Counts& other) const {
+    return sent == other.sent && answered == other.answered && written == other.written &&
+           unwritten == other.unwritten && received == other.received;
+}
+
+ChatInFlight::ChatInFlight(testserver::ChatServer* chat, const RunnerTrace& trace)
+    : chat_(chat), trace_(trace) {}
+
+ChatInFlight::Counts ChatInFlight::counts() const {
+    Counts c;
+    c.sent = trace_.chatSent;
+    c.received = trace_.chatReceived;
+    if (chat_ != nullptr) {
+        c.answered = chat_->answeredCount();
+        c.written = chat_->sentCount();
+        c.unwritten = chat_->unwrittenCount();
+    }
+    return c;
+}
+
+bool ChatInFlight::owed() {
+    if (chat_ == nullptr) return false;
+    const Counts now = counts();
+    if (!ferv::ChatManager::sharedChatManager()->isConnected()) {
+        base_ = now;
+        return false;
+    }
+    if (hasGivenUp_ && now == gaveUp_) return false;
+    if (now.sent - base_.sent > now.answered - base_.answered) return true;
+    if (now.unwritten > 0) return true;
+    // Once in the client's queue, the next frame hands it on.
+    return now.written - base_.written > now.received - base_.received &&
+           engine::Director::getInstance()->getScheduler()->pendingMainThreadFunctions() == 0;
+}
+
+void ChatInFlight::wait() {
+    Counts before = counts();
+    auto since = std::chrono::steady_clock::now();
+    while (owed()) {
+        const Counts now = counts();
+        const auto at = std::chrono::steady_clock::now();
+        if (!(now == before)) {
+            before = now;
+            since = at;
+        }
+        if (at - since > kReplyWait) {
+            hasGivenUp_ = true;
+            gaveUp_ = now;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 WorldSteps::WorldSteps(const world::WorldFile& w, RunnerTrace& trace, RefusalCheck& refusals,
-                       world::WorldServers& servers, engine::Application* app,
+                       world::WorldServers& servers, ChatInFlight& chat, engine::Application* app,
                        engine::Director* director, std::function<void()> frame)
     : w_(w),
       trace_(trace),
       refusals_(refusals),
       servers_(servers),
+      chat_(chat),
       app_(app),
       director_(director),
       frame_(std::move(frame)) {}
@@ -141,6 +198,7 @@ bool WorldSteps::play(double now, std::string* stopped) {
     const bool ready =
         top != nullptr && screenName(top) == tap.screen && director_->getRunningScene() == top &&
         !QuorvelLib::Director::isInTransition() && callsInFlight() == 0 && !registering &&
+        !chat_.owed() &&
         (!tap.afterTimeline || top->getCurrentActionId() == -1 || top->isCompleted());
     if (!ready) {
         tapReadySince_ = -1.0;

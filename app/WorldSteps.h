@@ -19,6 +19,10 @@ namespace world {
 class WorldServers;
 }  // namespace world
 
+namespace testserver {
+class ChatServer;
+}  // namespace testserver
+
 namespace kickvale {
 
 class RefusalCheck;
@@ -34,13 +38,48 @@ int callsInFlight();
 // before it ended.
 void waitForCallsInFlight();
 
+// The chat frames still on their way: sent by the client and not yet
+// answered by the world's chat server, answered and not yet written, or
+// written and not yet in the client's hands. Counted from the socket's last
+// close, when what was still under way can no longer arrive.
+class ChatInFlight {
+public:
+    // chat may be null: a world without a chat owes nothing.
+    ChatInFlight(testserver::ChatServer* chat, const RunnerTrace& trace);
+
+    bool owed();
+    // Waits in real time, before a frame, while a frame is owed, as
+    // waitForCallsInFlight does for calls: virtual time then never runs on
+    // while an answer is under way, however fast the frames are. A state
+    // that was waited for in vain (kReplyWait without change) is not waited
+    // for again.
+    void wait();
+
+private:
+    struct Counts {
+        int sent = 0;
+        int answered = 0;
+        int written = 0;
+        int unwritten = 0;
+        int received = 0;
+        bool operator==(const Counts& other) const;
+    };
+    Counts counts() const;
+
+    testserver::ChatServer* chat_;
+    const RunnerTrace& trace_;
+    Counts base_;
+    Counts gaveUp_;
+    bool hasGivenUp_ = false;
+};
+
 class WorldSteps {
 public:
     // frame runs one frame of the client; a tap's press and release are a
     // frame apart.
     WorldSteps(const world::WorldFile& w, RunnerTrace& trace, RefusalCheck& refusals,
-               world::WorldServers& servers, engine::Application* app, engine::Director* director,
-               std::function<void()> frame);
+               world::WorldServers& servers, ChatInFlight& chat, engine::Application* app,
+               engine::Director* director, std::function<void()> frame);
 
     // After a frame at virtual time now: notes the goal screen on top, then
     // makes the next step if its screen is ready. False when the run stops
@@ -57,6 +96,7 @@ private:
     RunnerTrace& trace_;
     RefusalCheck& refusals_;
     world::WorldServers& servers_;
+    ChatInFlight& chat_;
     engine::Application* app_;
     engine::Director* director_;
     std::function<void()> frame_;

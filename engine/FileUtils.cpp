@@ -1,9 +1,12 @@
 #include "engine/FileUtils.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -16,9 +19,34 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+// One stat call: a screen's entry asks this for every candidate of every
+// picture and layout it names.
 bool isRegularFile(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(fs::path(path), ec);
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Reads into out from `at` on: to its size, then whatever the file grew by
+// meanwhile. False on a read error.
+bool readToEnd(int fd, std::vector<unsigned char>& out, std::size_t at) {
+    while (at < out.size()) {
+        const ssize_t got = ::read(fd, out.data() + at, out.size() - at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) {
+            out.resize(at);
+            return true;
+        }
+        at += static_cast<std::size_t>(got);
+    }
+    unsigned char more[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, more, sizeof more);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        out.insert(out.end(), more, more + got);
+    }
 }
 
 std::string startDirectory() {
@@ -139,31 +167,23 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 
 bool FileUtils::getFileData(const std::string& path, std::vector<unsigned char>& out) const {
     out.clear();
-    std::string full = fullPathForFilename(path);
-    if (!isRegularFile(full)) return false;
-    std::ifstream in(full, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    // One read of the size the file has now; a file that grows meanwhile is
-    // read to its end.
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0);
-    out.resize(static_cast<std::size_t>(size));
-    if (size > 0) in.read(reinterpret_cast<char*>(out.data()), size);
-    const std::size_t got = static_cast<std::size_t>(in.gcount());
-    if (in.bad() || got > out.size()) {
-        out.clear();
-        return false;
+    const std::string full = fullPathForFilename(path);
+    // A relative name resolves only to a regular file; an absolute one is
+    // checked here, before an open that a pipe would block.
+    if (full.empty() || (isAbsolutePath(path) && !isRegularFile(full))) return false;
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        // One read of the size the file has now; a file that grows meanwhile
+        // is read to its end.
+        out.resize(static_cast<std::size_t>(info.st_size));
+        ok = readToEnd(fd, out, 0);
     }
-    out.resize(got);
-    if (got == static_cast<std::size_t>(size) && in.peek() != std::char_traits<char>::eof()) {
-        out.insert(out.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (in.bad()) {
-        out.clear();
-        return false;
-    }
-    return true;
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/FileUtils.h"
 #include "support/TempDir.h"
@@ -109,6 +110,30 @@ TEST_F(FileUtilsTest, WholeFileReadsKeepBinaryBytes) {
     root.write("empty.dat", "");
     ASSERT_TRUE(fu->getFileData("empty.dat", data));
     EXPECT_TRUE(data.empty());
+}
+
+// An absolute name is taken as it stands, so the read checks it itself: a
+// folder or a pipe is no file (a pipe would hold the open).
+TEST_F(FileUtilsTest, AbsoluteNamesOfFoldersAndPipesAreNotRead) {
+    const std::string folder = root.makeDir("folder");
+    const std::string pipe = root / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    root.write("plain.dat", "plain");
+    std::vector<unsigned char> data;
+    for (const std::string& path : {folder, pipe, root / "missing.dat"}) {
+        data.assign(3, 1);
+        EXPECT_FALSE(fu->getFileData(path, data)) << path;
+        EXPECT_TRUE(data.empty()) << path;
+    }
+    EXPECT_EQ(fu->getStringFromFile(root / "plain.dat"), "plain");
+}
+
+// A file that says it is empty while it has bytes (as the kernel's own
+// files do) is read to its end, not cut at the size it gave.
+TEST_F(FileUtilsTest, AFileLargerThanItsStatedSizeIsReadToItsEnd) {
+    const std::string text = fu->getStringFromFile("/proc/self/status");
+    EXPECT_NE(text.find("Name:"), std::string::npos);
+    EXPECT_NE(text.find("VmRSS:"), std::string::npos);
 }
 
 TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {

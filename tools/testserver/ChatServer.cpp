@@ -65,6 +65,8 @@ struct ChatServer::State {
     std::atomic<int> open{0};
     std::atomic<int> closedByClient{0};
     std::atomic<int> sent{0};
+    std::atomic<int> answered{0};
+    std::atomic<int> unwritten{0};
     std::vector<int> closeCodes;
 
     void accept();
@@ -97,6 +99,7 @@ public:
 
     void send(std::shared_ptr<const ChatFrame> frame) override {
         if (!open_) return;
+        ++server_.unwritten;
         queue_.push_back(std::move(frame));
         if (queue_.size() == 1) writeNext();
     }
@@ -214,6 +217,7 @@ private:
             for (ChatFrame& frame : script(request, decoded, number_))
                 send(std::make_shared<const ChatFrame>(std::move(frame)));
         }
+        ++server_.answered;
         if (!stall) read();
     }
 
@@ -222,6 +226,7 @@ private:
         auto written = [self](const beast::error_code& ec, std::size_t) {
             if (ec) return self->abort();
             ++self->server_.sent;
+            --self->server_.unwritten;
             self->queue_.pop_front();
             if (!self->queue_.empty())
                 self->writeNext();
@@ -240,6 +245,7 @@ private:
     void refill() {
         if (floodLeft_ <= 0 || !open_) return;
         --floodLeft_;
+        ++server_.unwritten;
         queue_.push_back(std::make_shared<const ChatFrame>(floodMake_(floodNext_++)));
         writeNext();
     }
@@ -249,6 +255,7 @@ private:
         ended_ = true;
         if (open_) --server_.open;
         open_ = false;
+        server_.unwritten -= static_cast<int>(queue_.size());
         queue_.clear();
     }
 
@@ -369,6 +376,8 @@ int ChatServer::openedCount() const { return state_->opened.load(); }
 int ChatServer::openCount() const { return state_->open.load(); }
 int ChatServer::closedByClientCount() const { return state_->closedByClient.load(); }
 int ChatServer::sentCount() const { return state_->sent.load(); }
+int ChatServer::answeredCount() const { return state_->answered.load(); }
+int ChatServer::unwrittenCount() const { return state_->unwritten.load(); }
 
 std::vector<int> ChatServer::closeCodes() const {
     std::lock_guard<std::mutex> lock(state_->mutex);

@@ -80,6 +80,10 @@ public:
     int closedByClientCount() const;
     // Frames written to the connections so far.
     int sentCount() const;
+    // Frames received (decoded or not) whose script has run, its answers
+    // queued; and frames queued on open connections but not yet written.
+    int answeredCount() const;
+    int unwrittenCount() const;
     // The close codes of the closing frames the client sent, in order.
     std::vector<int> closeCodes() const;
     // The frames received, in order; frames that did not decode are counted.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,8 @@ TEST_F(ChatServerTest, AFloodWhileTheMainThreadIsHeldWaitsInTheBoundedQueueAndNo
         EXPECT_LE(ws.getQueuedMessages(), engine::WebSocket::kMaxQueuedMessages);
         if (c.heldBack) {
             EXPECT_LT(server.sentCount(), c.count);
+            // The frame the server waits to write counts as not written.
+            EXPECT_GT(server.unwrittenCount(), 0);
         }
 
         // Each frame hands on a share; the reader goes on as room comes.
@@ -263,6 +266,40 @@ TEST_F(ChatServerTest, AFloodWhileTheMainThreadIsHeldWaitsInTheBoundedQueueAndNo
         EXPECT_EQ(ws.getReadyState(), engine::WebSocket::State::Open);
         EXPECT_EQ(delegate.calls.count("error"), 0u);
     }
+}
+
+// A reader that waits for the server's answers to what it sent needs to know
+// when a frame has been answered (its script run, answers or not, decoded or
+// not) and when those answers have all been written.
+TEST_F(ChatServerTest, FramesCountAsAnsweredOnceTheirScriptRanAndAnswersAsWrittenOnceWritten) {
+    testserver::ChatServer server;
+    server.setScript([](const ks::ChatRequest& request, bool decoded, int) {
+        std::vector<testserver::ChatFrame> out;
+        if (decoded && request.ReqType == ks::REQ_TYPE::REQ_MESSAGE) {
+            out.push_back(testserver::ChatFrame::of(request));
+            out.push_back(testserver::ChatFrame::of(request));
+        }
+        return out;
+    });
+    engine::WebSocket ws;
+    ASSERT_TRUE(ws.init(delegate, server.url()));
+    ASSERT_TRUE(
+        pumpUntil([&] { return delegate.calls.count("open") == 1 && server.openCount() == 1; }));
+    EXPECT_EQ(server.answeredCount(), 0);
+    EXPECT_EQ(server.unwrittenCount(), 0);
+
+    ks::ChatRequest quiet;
+    quiet.__set_ReqType(ks::REQ_TYPE::REQ_UNREGISTER);
+    sendRecord(ws, message("twice"));
+    sendRecord(ws, quiet);
+    ws.send(reinterpret_cast<const unsigned char*>("\xff\xff"), 2);
+    ASSERT_TRUE(testserver::ChatServer::waitFor([&] { return server.answeredCount() == 3; }));
+    EXPECT_EQ(server.received().size(), 2u);
+    EXPECT_EQ(server.undecodedCount(), 1);
+    ASSERT_TRUE(testserver::ChatServer::waitFor(
+        [&] { return server.unwrittenCount() == 0 && server.sentCount() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("message") == 2; }));
+    EXPECT_EQ(server.answeredCount(), 3);
 }
 
 TEST_F(ChatServerTest, AFrameBurstIsHandedOnOverSeveralFrames) {
