@@ -53,6 +53,17 @@ void RefusalCheck::replyHandled(long long id) {
         if (check.reply != id) check.before = now;
 }
 
+void RefusalCheck::frameArriving() {
+    if (!open_.empty()) noteChanges(take_());
+}
+
+void RefusalCheck::frameHandled() {
+    if (open_.empty()) return;
+    const StateSnapshot now = take_();
+    for (Open& check : open_)
+        if (!check.settled) check.before = now;
+}
+
 void RefusalCheck::refusedPress(const std::string& callback) {
     const StateSnapshot now = take_();
     noteChanges(now);

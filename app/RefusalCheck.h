@@ -3,8 +3,9 @@
 // and presses the client turns down itself. The state is copied when the
 // refused reply is about to be handed to the client (or the press is made)
 // and compared once the client has dealt with it: when the next step
-// starts, or the run ends. What the handlers of other replies change in
-// between is not counted: the copy is taken again after each of them. Once
+// starts, or the run ends. What the handlers of other replies and of socket
+// frames change in between is not counted: the copy is taken again after
+// each of them. Once
 // the client has carried on past the refusal with a call of its own (a
 // chain that skips a refused step), what it changes from then on is that
 // chain's doing, and the check compares no further.
@@ -45,6 +46,10 @@ public:
     void replyHandled(long long id);
     // A press the client must turn down is about to be made.
     void refusedPress(const std::string& callback);
+    // A socket frame reached the client, and its handling returned: what the
+    // client changes in between is the frame's doing, as another reply's.
+    void frameArriving();
+    void frameHandled();
     // The client sent a call of its own (no periodic one): every check whose
     // refusal has been dealt with compares now and then no more.
     void callSent();

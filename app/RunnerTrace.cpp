@@ -143,12 +143,17 @@ void RunnerTrace::replyHandedOver(const HttpResponce& reply, long long id, bool 
 
 void RunnerTrace::replyHandled(const HttpResponce&, long long id) { refusals_->replyHandled(id); }
 
+void RunnerTrace::socketFrameHandled() { refusals_->frameHandled(); }
+
 void RunnerTrace::hotFixScriptRun(const std::string& path) { line("hot-fix script run " + path); }
 
 void RunnerTrace::socketEvent(const std::string& what) {
     line("socket " + what);
     if (what.rfind("sent ", 0) == 0) ++chatSent;
-    if (what.rfind("received ", 0) == 0) ++chatReceived;
+    if (what.rfind("received ", 0) == 0) {
+        ++chatReceived;
+        refusals_->frameArriving();
+    }
     if (what == "sent register") {
         registerSentAt = *now_;
     } else if (what.rfind("received register", 0) == 0 || what == "closed") {

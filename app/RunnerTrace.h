@@ -42,6 +42,7 @@ public:
     void replyHandled(const HttpResponce&, long long id) override;
     void hotFixScriptRun(const std::string& path) override;
     void socketEvent(const std::string& what) override;
+    void socketFrameHandled() override;
 
     std::map<std::string, int> callsPerServer;
     int failures = 0;

@@ -36,6 +36,9 @@ public:
     // A socket of the client opened, sent or received a frame, or closed:
     // "open", "sent register", "received message 2" and so on.
     virtual void socketEvent(const std::string& /*what*/) {}
+    // The frame last reported received has been dealt with: what the client
+    // changed in between is that frame's doing.
+    virtual void socketFrameHandled() {}
 
     // The installed listener; never null.
     static ClientObserver* current();

@@ -35,7 +35,8 @@ void ZelkDraggable::registerWithTouchDispatcher() {
 }
 
 void ZelkDraggable::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
-    registerWithTouchDispatcher();
+    // Not yet shown, it registers on its enter (see ZelkSimpleButton).
+    if (isRunning()) registerWithTouchDispatcher();
 }
 
 void ZelkDraggable::onEnter() {

@@ -42,7 +42,10 @@ void ZelkSimpleButton::registerWithTouchDispatcher() {
 }
 
 void ZelkSimpleButton::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
-    registerWithTouchDispatcher();
+    // A button loaded into a screen not yet shown registers on its enter:
+    // held by the dispatcher now, it would keep a screen that is never
+    // shown alive, and its buttons with it.
+    if (isRunning()) registerWithTouchDispatcher();
     engine::Node* normal = getNormalImage();
     if (normal) normal->setVisible(true);
     if (getSelectedImage() == nullptr && normal != nullptr) {

@@ -283,6 +283,7 @@ void ChatManager::receive(const engine::WebSocket::Data& data) {
         // What the frame changed before the fault stays; the frame goes no further.
         engine::log("Chat: a frame could not be handled");
     }
+    QuorvelLib::ClientObserver::current()->socketFrameHandled();
 }
 
 void ChatManager::countRegisterReply(MessageList& held, std::vector<ks::AMessage>& incoming,

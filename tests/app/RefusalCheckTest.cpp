@@ -110,6 +110,25 @@ TEST_F(RefusalCheckTest, CountsNothingAnotherRepliesHookChangedButWhatChangedBet
     EXPECT_EQ(refusals.close(), Names{"state changed after refused 804: IsInGuild, CurGuildId"});
 }
 
+// A chat frame that comes in after the refusal (the register reply of a
+// socket the refused screen's successor opened) stores its own messages.
+TEST_F(RefusalCheckTest, CountsNothingASocketFrameChangedButWhatChangedAroundIt) {
+    RefusalCheck refusals = check({{4000, -5}});
+    reply(refusals, 1, 4000, -5, [] {});
+    refusals.frameArriving();
+    data.getUserbase().Energy = 9;
+    refusals.frameHandled();
+    EXPECT_EQ(refusals.close(), Names{"state unchanged after refused 4000"});
+
+    refusals = check({{4000, -5}});
+    reply(refusals, 2, 4000, -5, [&] { data.setIsInGuild(true); });
+    refusals.frameArriving();
+    data.getUserbase().Energy = 10;
+    refusals.frameHandled();
+    data.setCurGuildId(77);
+    EXPECT_EQ(refusals.close(), Names{"state changed after refused 4000: IsInGuild, CurGuildId"});
+}
+
 TEST_F(RefusalCheckTest, OpensOnlyForTheScriptedRefusalsInTheirOrder) {
     // The world's own answers carry other results; a scripted success is no
     // refusal; a failed transfer takes no scripted reply.

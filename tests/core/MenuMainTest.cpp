@@ -11,8 +11,11 @@
 #include "MenuMainFixture.h"
 #include "core/base/NotificationScene.h"
 #include "core/state/PictureNames.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/ParallaxNode.h"
+#include "engine/Ref.h"
+#include "engine/TouchDispatcher.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkStringLantern.h"
 #include "quorvel/lists/ZelkHList.h"
@@ -486,3 +489,25 @@ TEST_F(MenuMainTest, MissingLayoutsAndControlsLeaveEachStepUndone) {
 }
 
 }  // namespace
+
+// ---- A screen built but never shown --------------------------------------------------------
+
+// Its buttons register on their enter, so neither the screen nor its
+// buttons are kept by the touch dispatcher once its last holder lets go.
+TEST_F(MenuMainTest, AHomeScreenBuiltButNeverShownIsHeldByNothingElse) {
+    engine::TouchDispatcher* touch = engine::Director::getInstance()->getTouchDispatcher();
+    const size_t delegates = touch->delegateCount();
+    ferv::MenuMain* screen = nullptr;
+    {
+        engine::AutoreleasePool pool;
+        screen = ferv::MenuMain::create();
+        ASSERT_NE(screen, nullptr);
+        screen->retain();
+        EXPECT_EQ(touch->delegateCount(), delegates);
+    }
+    EXPECT_EQ(screen->getReferenceCount(), 1u) << "nothing but the test holds the screen";
+    EXPECT_EQ(touch->delegateCount(), delegates);
+    screen->release();
+    EXPECT_EQ(touch->delegateCount(), delegates);
+    drain();
+}

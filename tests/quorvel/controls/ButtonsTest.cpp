@@ -183,8 +183,10 @@ TEST_F(ButtonsTest, CaptionsCycleOnEachClick) {
 }
 
 TEST_F(ButtonsTest, ButtonsOffTheStageTakeNoTouches) {
-    // A layout read for a screen not shown yet registers its buttons already.
+    // Buttons of a layout read for a screen not shown yet: only the screen
+    // (here the test) holds them until they enter.
     ZelkSimpleButton* simple = ZelkSimpleButton::create();
+    simple->retain();
     simple->setNormalImage(Sprite::create("w100.png"));
     simple->setPosition(Vec2(240, 160));
     simple->setCallback([this](Ref*) { ++activations; });
@@ -192,8 +194,12 @@ TEST_F(ButtonsTest, ButtonsOffTheStageTakeNoTouches) {
     ZelkButton* push = ZelkButton::create();
     push->setPreferredSize(Size(100, 40));
     push->setPosition(Vec2(240, 160));
+    push->retain();
     push->setPrio(-10);
     push->addListener([this](Ref*, unsigned bit) { events.push_back(bit); }, 0x1ff);
+    engine::TouchDispatcher* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
+    EXPECT_FALSE(dispatcher->isDelegateRegistered(simple));
+    EXPECT_FALSE(dispatcher->isDelegateRegistered(push));
     touches.tapAt(view(240, 160));
     frames.step(6);
     EXPECT_EQ(activations, 0);
@@ -203,7 +209,8 @@ TEST_F(ButtonsTest, ButtonsOffTheStageTakeNoTouches) {
     touches.tapAt(view(240, 160));
     frames.step(6);
     EXPECT_EQ(activations, 1);
-    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(push);
+    simple->release();
+    push->release();
 }
 
 TEST_F(ButtonsTest, SimpleButtonHiddenItselfOrThroughAParentTakesNoTouch) {
