@@ -1,6 +1,7 @@
 #include "screens/modes/GamblingRules.h"
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "core/base/NotificationScene.h"
@@ -10,6 +11,7 @@
 #include "core/state/Saturate.h"
 #include "core/state/Server.h"
 #include "engine/Log.h"
+#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/util/FileManager.h"
@@ -17,6 +19,8 @@
 #include "quorvel/util/TimeUtils.h"
 
 namespace ferv {
+
+namespace ks = kickvale::structs;
 
 int GamblingRules::winnings(int stake, double odds) {
     if (!std::isfinite(odds) || odds < 0.0) return 0;
@@ -69,6 +73,30 @@ void GamblingRules::appendIcon(QuorvelLib::ZelkItemData& row, const std::string&
 }
 
 std::string GamblingRules::text(int id) { return ui::textOf(id); }
+
+void GamblingRules::placeRow(QuorvelLib::ZelkItemData& row, int day, size_t index) {
+    row.setSortValue(day);
+    row.setSecondSortValue(static_cast<int>(index));
+}
+
+const ks::GamblingMatch* GamblingRules::matchOfRow(const QuorvelLib::ZelkItemData& row) {
+    const GlobalData::GamblingMatchMap& days =
+        GlobalData::sharedGlobalData()->getGambingMatchList();
+    const int day = row.getSortValue();
+    if (day < INT8_MIN || day > INT8_MAX) return nullptr;
+    auto found = days.find(static_cast<int8_t>(day));
+    const int index = row.getSecondSortValue();
+    if (found == days.end() || index < 0 || static_cast<size_t>(index) >= found->second.size())
+        return nullptr;
+    const ks::GamblingMatch& match = found->second[static_cast<size_t>(index)];
+    return match.Id == row.getGUID() ? &match : nullptr;
+}
+
+QuorvelLib::ZelkItemData* GamblingRules::rowToFill(engine::Ref* cell, const char* key) {
+    auto* item = dynamic_cast<QuorvelLib::ZelkItem*>(cell);
+    QuorvelLib::ZelkItemData* row = item != nullptr ? item->getLinkItemData() : nullptr;
+    return row != nullptr && row->getValue(key) == nullptr ? row : nullptr;
+}
 
 int GamblingRules::exid(HttpResponce* record) {
     const auto& values = record->getKeyValues();

@@ -3,13 +3,24 @@
 // label and the server clock they count against.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class HttpResponce;
 
+namespace engine {
+class Ref;
+}
+
 namespace QuorvelLib {
 class ZelkItemData;
 }
+
+namespace kickvale {
+namespace structs {
+class GamblingMatch;
+}
+}  // namespace kickvale
 
 namespace ferv {
 
@@ -46,6 +57,14 @@ public:
     static void appendIcon(QuorvelLib::ZelkItemData& row, const std::string& control,
                            const std::string& name);
     static std::string text(int id);
+    // A match row holds only the match's id and its place (day, index) in
+    // the client state's lists; its texts come when it is first bound.
+    static void placeRow(QuorvelLib::ZelkItemData& row, int day, size_t index);
+    // The match of a placed row; null when the lists no longer hold it there.
+    static const kickvale::structs::GamblingMatch* matchOfRow(const QuorvelLib::ZelkItemData& row);
+    // The row of a bound cell, once: null when the cell has no row or the
+    // row already has the text under key.
+    static QuorvelLib::ZelkItemData* rowToFill(engine::Ref* cell, const char* key);
     // The caller extra "exid" of a reply as a whole decimal number; 0 when
     // it is missing or anything else.
     static int exid(HttpResponce* record);

@@ -140,63 +140,83 @@ void MenuGambling::refreshMatchList() {
     auto found =
         day_ >= INT8_MIN && day_ <= INT8_MAX ? days.find(static_cast<int8_t>(day_)) : days.end();
     if (found != days.end()) {
-        for (const ks::GamblingMatch& match : found->second) {
-            const int status = static_cast<int>(match.Status);
+        rows.reserve(found->second.size());
+        for (size_t i = 0; i < found->second.size(); ++i) {
             auto row = std::make_shared<QuorvelLib::ZelkItemData>();
             row->setCCBFile(kDayRowFile);
-            row->setGUID(match.Id);
-            row->append("#animation", QuorvelLib::safe_format("state%d", {status}).c_str());
-            row->append("strState.String",
-                        GamblingRules::text(GamblingRules::stateText(status)).c_str());
-            GamblingRules::appendIcon(*row, "iconLeague", match.LeagueIcon);
-            row->append("TeamA.String", match.TeamA.c_str());
-            row->append("TeamB.String", match.TeamB.c_str());
-            row->append("time.String", QuorvelLib::timeStamp2Time(match.KickOffTime).c_str());
-            const bool waiting = status == kWaiting;
-            row->append("scoreA.String", waiting ? "--" : std::to_string(match.TeamAScore).c_str());
-            row->append("scoreB.String", waiting ? "--" : std::to_string(match.TeamBScore).c_str());
+            row->setGUID(found->second[i].Id);
+            GamblingRules::placeRow(*row, found->first, i);
             rows.push_back(std::move(row));
         }
     }
     ui::showControl(this, "empty1", rows.empty());
     if (list == nullptr || list->getItemContainer() == nullptr) return;
+    list->registerEvent(kRowBoundEvent, this, &MenuGambling::onDayRowBound);
     ui::fillList(list, this, rows, ui::ListSetup().clear().animation(-1));
+}
+
+// A day row gets its texts when first bound: a long day keeps a bare row
+// per match.
+void MenuGambling::onDayRowBound(engine::Ref* sender) {
+    QuorvelLib::ZelkItemData* row = GamblingRules::rowToFill(sender, "TeamA.String");
+    const ks::GamblingMatch* match = row != nullptr ? GamblingRules::matchOfRow(*row) : nullptr;
+    if (match == nullptr) return;
+    const int status = static_cast<int>(match->Status);
+    row->append("#animation", QuorvelLib::safe_format("state%d", {status}).c_str());
+    row->append("strState.String", GamblingRules::text(GamblingRules::stateText(status)).c_str());
+    GamblingRules::appendIcon(*row, "iconLeague", match->LeagueIcon);
+    row->append("TeamA.String", match->TeamA.c_str());
+    row->append("TeamB.String", match->TeamB.c_str());
+    row->append("time.String", QuorvelLib::timeStamp2Time(match->KickOffTime).c_str());
+    const bool waiting = status == kWaiting;
+    row->append("scoreA.String", waiting ? "--" : std::to_string(match->TeamAScore).c_str());
+    row->append("scoreB.String", waiting ? "--" : std::to_string(match->TeamBScore).c_str());
+    if (auto* cell = dynamic_cast<QuorvelLib::ZelkItem*>(sender)) cell->bindItemContents(false);
 }
 
 // ---- Open matches -------------------------------------------------------------------
 
 void MenuGambling::refreshGamblingMatchList() {
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
-    const double now = GamblingRules::serverTime();
     for (const auto& day : ui::data()->getGambingMatchList()) {
-        for (const ks::GamblingMatch& match : day.second) {
+        for (size_t i = 0; i < day.second.size(); ++i) {
+            const ks::GamblingMatch& match = day.second[i];
             const int status = static_cast<int>(match.Status);
-            const ks::UserGamblingMatchInfo* bet = betOf(match.Id);
-            if (status == kFinished || (status == kPlaying && bet == nullptr)) continue;
-            const bool waiting = status == kWaiting;
+            if (status == kFinished || (status == kPlaying && betOf(match.Id) == nullptr)) continue;
             auto row = std::make_shared<QuorvelLib::ZelkItemData>();
             row->setCCBFile(kBetRowFile);
             row->setGUID(match.Id);
             row->setCategory(status);
-            row->append("TeamA.String", match.TeamA.c_str());
-            row->append("TeamA2.String", match.TeamA.c_str());
-            row->append("TeamB.String", match.TeamB.c_str());
-            row->append("TeamB2.String", match.TeamB.c_str());
-            row->append("state.String",
-                        GamblingRules::text(waiting ? kOpenText : kStartedText).c_str());
-            setBetButtons(*row, waiting);
-            const int left = saturateCast<int32_t>(match.KickOffTime - now);
-            row->append("time.String", QuorvelLib::timeStamp2RemineTime(left).c_str());
-            appendStakes(*row, match, bet);
+            GamblingRules::placeRow(*row, day.first, i);
             rows.push_back(std::move(row));
         }
     }
     auto* list = getControlByName<QuorvelLib::ZelkList>("list2");
     if (list != nullptr && list->getItemContainer() != nullptr) {
+        list->registerEvent(kRowBoundEvent, this, &MenuGambling::onBetRowBound);
         ui::fillList(list, this, rows,
                      ui::ListSetup().clear().animation(-1).scrolled(ui::ListTop::AfterRows));
     }
     ui::showControl(this, "empty2", rows.empty());
+}
+
+// An open match's row gets its texts when first bound; a countdown that
+// passed its kick-off before has already turned its category to playing.
+void MenuGambling::onBetRowBound(engine::Ref* sender) {
+    QuorvelLib::ZelkItemData* row = GamblingRules::rowToFill(sender, "TeamA.String");
+    const ks::GamblingMatch* match = row != nullptr ? GamblingRules::matchOfRow(*row) : nullptr;
+    if (match == nullptr) return;
+    const bool waiting = row->getCategory() == kWaiting;
+    row->append("TeamA.String", match->TeamA.c_str());
+    row->append("TeamA2.String", match->TeamA.c_str());
+    row->append("TeamB.String", match->TeamB.c_str());
+    row->append("TeamB2.String", match->TeamB.c_str());
+    row->append("state.String", GamblingRules::text(waiting ? kOpenText : kStartedText).c_str());
+    setBetButtons(*row, waiting);
+    const int left = saturateCast<int32_t>(match->KickOffTime - GamblingRules::serverTime());
+    row->append("time.String", QuorvelLib::timeStamp2RemineTime(left).c_str());
+    appendStakes(*row, *match, betOf(match->Id));
+    if (auto* cell = dynamic_cast<QuorvelLib::ZelkItem*>(sender)) cell->bindItemContents(false);
 }
 
 void MenuGambling::onUpdatePerSec(float) { countDown(true); }
@@ -210,6 +230,11 @@ void MenuGambling::countDown(bool rebind) {
             QuorvelLib::ZelkItemData* row = list->getItemDataByGuid(match.Id);
             if (row == nullptr || row->getCategory() != kWaiting) continue;
             const int left = GamblingRules::secondsUntil(match.KickOffTime);
+            // A row not yet bound gets its texts from its category then.
+            if (row->getValue("TeamA.String") == nullptr) {
+                if (left < 1) row->setCategory(kPlaying);
+                continue;
+            }
             if (left < 1) {
                 row->append("state.String", GamblingRules::text(kStartedText).c_str());
                 setBetButtons(*row, false);

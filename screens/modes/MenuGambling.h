@@ -22,6 +22,7 @@ public:
     static constexpr int kFinished = 4;
     static constexpr int kStartedText = 250;
     static constexpr int kOpenText = 251;
+    static constexpr int kRowBoundEvent = 10242;
 
     // ---- Own operations, in slot order -----------------------------------------
     virtual void onBet(engine::Ref* sender);
@@ -57,6 +58,8 @@ public:
     void refreshShopList();
     void refreshGamblingMatchList();
     void refreshMatchList();
+    void onDayRowBound(engine::Ref* sender);
+    void onBetRowBound(engine::Ref* sender);
     void setCurDay(int day);
 
     // The walk of the one-second tick; rebind false leaves the cells shown

@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "quorvel/controls/Actor.h"
+#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemContainer.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/lists/ZelkList.h"
@@ -92,30 +93,42 @@ void MenuGamblingMatchs::setMatchList(QuorvelLib::Actor* panel, int day) {
         GlobalData::sharedGlobalData()->getGambingMatchList();
     auto found = days.find(static_cast<int8_t>(day));
     if (found != days.end()) {
-        for (const ks::GamblingMatch& match : found->second) {
-            const int status = static_cast<int>(match.Status);
-            const bool waiting = status == kWaiting;
+        rows.reserve(found->second.size());
+        for (size_t i = 0; i < found->second.size(); ++i) {
             auto row = std::make_shared<QuorvelLib::ZelkItemData>();
             row->setCCBFile(kRowFile);
-            row->setGUID(match.Id);
-            row->append("state.File", stateFile(status));
-            row->append("bg1.Visible", !waiting);
-            row->append("bg2.Visible", waiting);
-            GamblingRules::appendIcon(*row, "iconLeague", match.LeagueIcon);
-            row->append("TeamA.String", match.TeamA.c_str());
-            row->append("TeamB.String", match.TeamB.c_str());
-            row->append("time.Visible", status != kFinished);
-            row->append("time.String", QuorvelLib::timeStamp2Time(match.KickOffTime).c_str());
-            row->append("scoreA.String", waiting ? "--" : std::to_string(match.TeamAScore).c_str());
-            row->append("scoreB.String", waiting ? "--" : std::to_string(match.TeamBScore).c_str());
-            row->append("btnGamble.Visible", waiting);
+            row->setGUID(found->second[i].Id);
+            GamblingRules::placeRow(*row, found->first, i);
             rows.push_back(std::move(row));
         }
     }
     if (engine::Node* empty = panel->getControlByName("empty")) empty->setVisible(rows.empty());
     if (list == nullptr || list->getItemContainer() == nullptr) return;
     list->getItemContainer()->setEventHolder(this);
+    list->registerEvent(kRowBoundEvent, this, &MenuGamblingMatchs::onMatchRowBound);
     list->addItems(rows, false, false);
+}
+
+// A row gets its texts when first bound: a long day keeps a bare row per
+// match.
+void MenuGamblingMatchs::onMatchRowBound(engine::Ref* sender) {
+    QuorvelLib::ZelkItemData* row = GamblingRules::rowToFill(sender, "TeamA.String");
+    const ks::GamblingMatch* match = row != nullptr ? GamblingRules::matchOfRow(*row) : nullptr;
+    if (match == nullptr) return;
+    const int status = static_cast<int>(match->Status);
+    const bool waiting = status == kWaiting;
+    row->append("state.File", stateFile(status));
+    row->append("bg1.Visible", !waiting);
+    row->append("bg2.Visible", waiting);
+    GamblingRules::appendIcon(*row, "iconLeague", match->LeagueIcon);
+    row->append("TeamA.String", match->TeamA.c_str());
+    row->append("TeamB.String", match->TeamB.c_str());
+    row->append("time.Visible", status != kFinished);
+    row->append("time.String", QuorvelLib::timeStamp2Time(match->KickOffTime).c_str());
+    row->append("scoreA.String", waiting ? "--" : std::to_string(match->TeamAScore).c_str());
+    row->append("scoreB.String", waiting ? "--" : std::to_string(match->TeamBScore).c_str());
+    row->append("btnGamble.Visible", waiting);
+    if (auto* cell = dynamic_cast<QuorvelLib::ZelkItem*>(sender)) cell->bindItemContents(false);
 }
 
 QuorvelLib::Actor* MenuGamblingMatchs::panelTagged(int tag) const {

@@ -20,6 +20,7 @@ public:
     static constexpr const char* kPanelFile = "res/uis/ctrls/CtrlGamblingMatchs.ccbi";
     static constexpr const char* kRowFile = "res/uis/ctrls/CtrlGamblingMatchItem.ccbi";
     static constexpr int kPanelCount = 3;
+    static constexpr int kRowBoundEvent = 10242;
     static constexpr float kSideScale = 0.7f;
     static constexpr float kSlideSeconds = 0.5f;
     static constexpr float kHalfSlideSeconds = 0.25f;
@@ -41,6 +42,7 @@ public:
 
     // Fills a panel with the matches of the day; hidden outside -3..3.
     void setMatchList(QuorvelLib::Actor* panel, int day);
+    void onMatchRowBound(engine::Ref* sender);
 
     int getCurDay() const { return day_; }
     // The panel now tagged so (0 left, 1 middle, 2 right); null when none.

@@ -1,6 +1,7 @@
 #include "screens/shop/MenuFragResult.h"
 
 #include <string>
+#include <utility>
 
 #include "core/base/ScreenHelpers.h"
 #include "core/base/ScreenLayout.h"
@@ -59,7 +60,8 @@ void showGoodsPicture(QuorvelLib::ZelkWebImage* image, const std::string& profil
 
 }  // namespace
 
-ks::structRewards MenuFragResult::s_rewardsData;
+std::shared_ptr<ks::structRewards> MenuFragResult::s_rewardsData =
+    std::make_shared<ks::structRewards>();
 std::vector<RewardItem> MenuFragResult::s_rewards;
 
 std::vector<RewardItem> MenuFragResult::buildRows(ks::structRewards& rewards) {
@@ -86,9 +88,9 @@ std::vector<RewardItem> MenuFragResult::buildRows(ks::structRewards& rewards) {
     return rows;
 }
 
-void MenuFragResult::setRewards(const ks::structRewards& rewards) {
-    s_rewardsData = rewards;
-    s_rewards = buildRows(s_rewardsData);
+void MenuFragResult::setRewards(ks::structRewards rewards) {
+    s_rewardsData = std::make_shared<ks::structRewards>(std::move(rewards));
+    s_rewards = buildRows(*s_rewardsData);
 }
 
 int MenuFragResult::captionText(int type) {
@@ -108,7 +110,7 @@ bool MenuFragResult::onInit() {
     setShouldRenderParent(true);
     setUseGrayBuffer(false);
     data_ = s_rewardsData;
-    items_ = buildRows(data_);
+    items_ = buildRows(*data_);
     pageCount_ = static_cast<int>((items_.size() + kPageSize - 1) / kPageSize);
     for (const char* name : {"btnPrev", "btnNext", "page"})
         ui::showControl(this, name, pageCount_ > 1);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/base/MenuCommon.h"
@@ -50,9 +51,9 @@ public:
     };
 
     // Fills the class-wide stores that the next opened screen shows.
-    static void setRewards(const kickvale::structs::structRewards& rewards);
+    static void setRewards(kickvale::structs::structRewards rewards);
     static const std::vector<RewardItem>& getRewardItems() { return s_rewards; }
-    static const kickvale::structs::structRewards& getRewardsData() { return s_rewardsData; }
+    static const kickvale::structs::structRewards& getRewardsData() { return *s_rewardsData; }
     // The flat list of a record, its pointers into that record.
     static std::vector<RewardItem> buildRows(kickvale::structs::structRewards& rewards);
     // The caption text of an amount type; 0 outside types 0-8.
@@ -85,15 +86,16 @@ private:
     void fillAmount(engine::Node* card, const RewardItem& item);
     void updatePageLabel();
 
-    static kickvale::structs::structRewards s_rewardsData;
+    static std::shared_ptr<kickvale::structs::structRewards> s_rewardsData;
     static std::vector<RewardItem> s_rewards;
 
     int baoji_ = 0;
     int pageCount_ = 0;
     int currentPage_ = 0;
-    // A later setRewards (an automatic claim while this screen shows) must
-    // not pull the records from under the rows shown here.
-    kickvale::structs::structRewards data_;
+    // A later setRewards (an automatic claim while this screen shows) puts
+    // a new record in the store: this one, shared with it, stays under the
+    // rows shown here.
+    std::shared_ptr<kickvale::structs::structRewards> data_;
     std::vector<RewardItem> items_;
 };
 

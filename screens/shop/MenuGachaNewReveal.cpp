@@ -3,6 +3,7 @@
 // the strip, larger and with a shine for the rarer ranks.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/base/MessageBox.h"
 #include "core/base/ScreenHelpers.h"
@@ -111,7 +112,7 @@ void MenuGachaNew::onDrawn(HttpResponce* record) {
 
     auto& team = data->getUserTeam().Players;
     for (auto& entry : reply.Players) {
-        team[entry.first] = entry.second;
+        team[entry.first] = std::move(entry.second);
         addNewCardToCache(entry.first, team[entry.first]);
     }
     const auto& entries = data->getGlobalVals().GachaDef;

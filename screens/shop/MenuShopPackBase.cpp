@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/MessageBox.h"
@@ -143,7 +144,7 @@ void MenuShopPackBase::onBought(HttpResponce* record) {
     ks::structRewards rewards;
     keepReply(reply, rewards);
     showBagCapacity();
-    MenuFragResult::setRewards(rewards);
+    MenuFragResult::setRewards(std::move(rewards));
     ui::setTouch(false);
     if (MenuFragResult* result = MenuFragResult::create()) QuorvelLib::Director::pushScene(result);
 }

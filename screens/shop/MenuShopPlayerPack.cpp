@@ -1,6 +1,7 @@
 #include "screens/shop/MenuShopPlayerPack.h"
 
 #include <string>
+#include <utility>
 
 #include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
@@ -138,10 +139,9 @@ void MenuShopPlayerPack::onFlip2End(engine::Node* cell) {
 void MenuShopPlayerPack::keepReply(kickvale::transport::buyPackage::Response& reply,
                                    ks::structRewards& rewards) {
     auto& team = GlobalData::sharedGlobalData()->getUserTeam().Players;
-    for (const auto& entry : reply.Players) {
-        team[entry.first] = entry.second;
-        rewards.Players[entry.first] = entry.second;
-    }
+    for (const auto& entry : reply.Players) team[entry.first] = entry.second;
+    // The reward screen takes the reply's own players: one copy beside the team.
+    rewards.Players = std::move(reply.Players);
     rewards.__isset.Players = true;
 }
 

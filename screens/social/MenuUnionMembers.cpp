@@ -195,7 +195,7 @@ void MenuUnionMembers::solveJoin(HttpResponce* record) {
         return;
     }
     AnalyticsManager::sharedAnalyticsManager()->onEventNP("JOIN_GUILD_COUNT");
-    guild_ = reply.GuildDetail;
+    guild_ = std::move(reply.GuildDetail);
     GlobalData* data = GlobalData::sharedGlobalData();
     data->setIsInGuild(true);
     data->setMyGuild(guild_);

@@ -12,6 +12,10 @@
 #include "core/base/VisitLog.h"
 #include "getCampInfos_types.h"
 #include "getFriends_types.h"
+#include "getUserVals_types.h"
+#include "idl/records/Thriftserialize.h"
+#include "quorvel/lists/ZelkItemContainer.h"
+#include "quorvel/lists/ZelkLantern.h"
 #include "quorvel/scene/Scene.h"
 #include "quorvel/util/TimeUtils.h"
 #include "screens/modes/MenuCampChoose.h"
@@ -19,6 +23,8 @@
 #include "screens/modes/MenuChapter.h"
 #include "screens/shop/MenuTasks.h"
 #include "screens/social/MenuUnion.h"
+#include "support/LiveHeap.h"
+#include "support/ThriftWire.h"
 #include "tools/testserver/Reply.h"
 #include "userCamp_types.h"
 #include "userVisitLog_types.h"
@@ -360,6 +366,63 @@ TEST_F(MenuMainRepliesTest, AFailedHintedCallUnlocksAndShowsTheNetworkText) {
     ASSERT_TRUE(pumpUntil([&] { return touchEnabled(); }));
     EXPECT_TRUE(home->getLockedRequests().empty());
     EXPECT_EQ(top(), home);
+}
+
+// The counters' reply with count top players, each under its own short key
+// with an id only: about a dozen bytes on the wire each, a brief record and a
+// marquee row each on the client.
+std::string bareTopListReply(int32_t count) {
+    wire::Bytes entries;
+    for (int32_t id = 1; id <= count; ++id)
+        wire::append(entries,
+                     wire::cat({wire::vStr(std::to_string(id)), wire::i32(1, id), wire::kStop}));
+    const wire::Bytes values =
+        wire::cat({wire::map(120, wire::kString, wire::kStruct, count, entries), wire::kStop});
+    const wire::Bytes body = wire::cat({wire::rec(5, values), wire::kStop});
+    return std::string(body.begin(), body.end());
+}
+
+int32_t longestBareTopList() {
+    int32_t fits = 0;
+    int32_t refused = 1 << 15;
+    while (refused - fits > 1) {
+        const int32_t mid = fits + (refused - fits) / 2;
+        tr::getUserVals::Response reply;
+        const std::string body = bareTopListReply(mid);
+        const bool decodes = Thriftserialize::deserializeFresh(
+            &reply, reinterpret_cast<const uint8_t*>(body.data()), static_cast<int>(body.size()));
+        (decodes ? fits : refused) = mid;
+    }
+    return fits;
+}
+
+// The longest top-player list of the smallest entries that still decodes,
+// answered to the home screen's second ask for its counters: what the
+// client holds of it against the decode bound (eight times the body and
+// 1 MiB). Off while the marquee makes every row's texts up front: it holds
+// about six times the bound then.
+TEST_F(MenuMainRepliesTest, DISABLED_TheLongestTopPlayerListIsHeldWithinAFewTimesTheDecodeBound) {
+    const int32_t count = longestBareTopList();
+    ASSERT_GT(count, 100);
+    ASSERT_LT(count, 1 << 15) << "the search starts below a list that is refused";
+    const std::string body = bareTopListReply(count);
+    enter();
+    drain();
+    world.answerWithBytes(ferv::MenuMain::kGetUserVals, body);
+    const size_t before = testsupport::liveHeapBytes();
+    leaveAndComeBack();
+    drain();
+    ASSERT_EQ(data()->getUserValues().LeadBoardTop1List.size(), static_cast<size_t>(count));
+    auto* lantern = home->getControlByName<QuorvelLib::ZelkLantern>("leadboardLantern");
+    ASSERT_NE(lantern, nullptr);
+    EXPECT_EQ(lantern->getItemContainer()->getItemsCount(), count);
+    const size_t after = testsupport::liveHeapBytes();
+    const size_t held = after > before ? after - before : 0;
+    const size_t bound = 8 * body.size() + 1024 * 1024;
+    RecordProperty("body", static_cast<int>(body.size()));
+    RecordProperty("held", static_cast<int>(held));
+    EXPECT_LE(held, 3 * bound) << count << " top players, body " << body.size() << ", held "
+                               << held;
 }
 
 }  // namespace

@@ -7,19 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include "getGamblingMatchs_types.h"
+#include "idl/records/Thriftserialize.h"
 #include "quorvel/controls/ZelkCheckBox.h"
 #include "quorvel/util/TimeUtils.h"
 #include "screens/modes/GamblingRules.h"
 #include "screens/modes/MenuBuyGamblingMoney.h"
 #include "screens/modes/MenuGambling.h"
 #include "screens/modes/MenuGamblingBet.h"
+#include "screens/modes/MenuGamblingMatchs.h"
 #include "screens/social/MenuNoticeCenter.h"
+#include "support/LiveHeap.h"
 #include "support/LogCapture.h"
+#include "support/ThriftWire.h"
 #include "tests/screens/modes/BettingFixture.h"
 
 namespace {
 
 namespace ks = kickvale::structs;
+namespace tr = kickvale::transport;
 using bettingtest::boolOf;
 using bettingtest::kNow;
 using bettingtest::matchId;
@@ -274,6 +280,66 @@ TEST_F(MenuGamblingTest, UpdateGamblingBetStopsWithoutTheMatch) {
     data->getGambingMatchInfo()[999] = bettingtest::bet(999, 1, 1, 1);
     screen->updateGamblingBet();
     EXPECT_EQ(log.count("no match or bet 999"), 1u);
+}
+
+// Today's betting matches, count of them with an id only: eight bytes on the
+// wire each, a record and a row in two lists each on the client.
+std::string bareMatchesReply(int32_t count) {
+    wire::Bytes matches;
+    for (int32_t id = 1; id <= count; ++id)
+        wire::append(matches, wire::cat({wire::i32(10, id), wire::kStop}));
+    const wire::Bytes entries =
+        wire::cat({wire::vByte(0), wire::vList(wire::kStruct, count, matches)});
+    const wire::Bytes body =
+        wire::cat({wire::map(5, wire::kByte, wire::kList, 1, entries), wire::kStop});
+    return std::string(body.begin(), body.end());
+}
+
+bool decodeMatches(const std::string& body, tr::getGamblingMatchs::Response& reply) {
+    return Thriftserialize::deserializeFresh(&reply, reinterpret_cast<const uint8_t*>(body.data()),
+                                             static_cast<int>(body.size()));
+}
+
+int32_t longestBareMatchesReply() {
+    int32_t fits = 0;
+    int32_t refused = 1 << 15;
+    while (refused - fits > 1) {
+        const int32_t mid = fits + (refused - fits) / 2;
+        tr::getGamblingMatchs::Response reply;
+        (decodeMatches(bareMatchesReply(mid), reply) ? fits : refused) = mid;
+    }
+    return fits;
+}
+
+// The longest day of the smallest matches that still decodes, kept as the
+// login keeps it and shown by the hub and the day carousel: the client
+// holds the matches once (about what the reply took to decode, eight times
+// its body and 1 MiB) and a bare row in each of three lists, a list's row
+// costing about a match; rows with their texts made up front hold thirty
+// times the bound.
+TEST_F(MenuGamblingTest, TheLongestMatchListIsHeldWithinAFewTimesTheDecodeBound) {
+    const int32_t count = longestBareMatchesReply();
+    ASSERT_GT(count, 100);
+    ASSERT_LT(count, 1 << 15) << "the search starts below a list that is refused";
+    const std::string body = bareMatchesReply(count);
+    data->setGambingMatchList({});
+    data->setCurGamblingDay(0);
+    const size_t before = testsupport::liveHeapBytes();
+    {
+        tr::getGamblingMatchs::Response reply;
+        ASSERT_TRUE(decodeMatches(body, reply));
+        data->setGambingMatchList(reply.GamblingMatchList);
+    }
+    MenuGambling* hub = open<MenuGambling>();
+    ASSERT_EQ(rowsOf(hub, "list1").size(), static_cast<size_t>(count));
+    push(ferv::MenuGamblingMatchs::create());
+    drain();
+    const size_t after = testsupport::liveHeapBytes();
+    const size_t held = after > before ? after - before : 0;
+    const size_t bound = 8 * body.size() + 1024 * 1024;
+    RecordProperty("body", static_cast<int>(body.size()));
+    RecordProperty("held", static_cast<int>(held));
+    EXPECT_LE(held, 6 * bound) << count << " matches, body " << body.size() << ", held " << held;
 }
 
 }  // namespace

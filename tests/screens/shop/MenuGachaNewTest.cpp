@@ -18,7 +18,9 @@
 #include "screens/squad/MenuStorageExpansion.h"
 #include "sellGoodsPlayers_types.h"
 #include "support/InputLockCheck.h"
+#include "support/LiveHeap.h"
 #include "support/LogCapture.h"
+#include "tests/screens/shop/BarePlayers.h"
 #include "tests/screens/shop/ShopFixture.h"
 
 namespace {
@@ -459,6 +461,29 @@ TEST_F(MenuGachaNewTest, AUserDrawsSevenCardsThroughTheGirlAndSellsThemAll) {
     EXPECT_EQ(world.requests<tr::sellGoodsPlayers::Request>(90)[0].Players2Sell.size(), 5u);
     EXPECT_EQ(data()->getUserTeam().Players.size(), 2u);
     EXPECT_EQ(data()->getUserTeam().Players.count(31), 1u) << "the first card left the strip";
+}
+
+// The longest draw of the smallest players that still decodes: the team
+// keeps each drawn player once and the reveal only its strip of cards, so
+// the client holds about what the reply took to decode, not a copy per card.
+TEST_F(MenuGachaNewTest, TheLongestDrawIsHeldWithinAFewTimesTheDecodeBound) {
+    const int32_t count = shoptest::longestBarePlayersReply<tr::getGacha::Response>();
+    ASSERT_GT(count, 100);
+    ASSERT_LT(count, 1 << 15) << "the search starts below a draw that is refused";
+    const std::string body = shoptest::barePlayersReply(count);
+    defineDraws({entry(0, 0, 0, 0)}, 0b0001);
+    world.answerWithBytes(MenuGachaNew::kGetGacha, body);
+    auto* screen = start(MenuGachaNew::create());
+    drain();
+    const size_t before = testsupport::liveHeapBytes();
+    drawAndWait(screen, 0);
+    ASSERT_EQ(data()->getUserTeam().Players.size(), static_cast<size_t>(count));
+    const size_t after = testsupport::liveHeapBytes();
+    const size_t held = after > before ? after - before : 0;
+    RecordProperty("body", static_cast<int>(body.size()));
+    RecordProperty("held", static_cast<int>(held));
+    EXPECT_LE(held, 3 * shoptest::decodeBound(body))
+        << count << " players, body " << body.size() << ", held " << held;
 }
 
 class MenuGachaNewPollTest : public MenuGachaNewTest {

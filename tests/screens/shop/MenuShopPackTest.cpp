@@ -14,7 +14,9 @@
 #include "screens/shop/MenuShopGoodsPack.h"
 #include "screens/shop/MenuShopPlayerPack.h"
 #include "screens/squad/MenuStorageExpansion.h"
+#include "support/LiveHeap.h"
 #include "support/LogCapture.h"
+#include "tests/screens/shop/BarePlayers.h"
 #include "tests/screens/shop/ShopFixture.h"
 
 namespace {
@@ -275,6 +277,38 @@ TEST_F(MenuShopPackTest, TheBagExpansionOpensFromBothPackShops) {
         EXPECT_TRUE(topIs<ferv::MenuStorageExpansion>()) << typeid(*screen).name();
         resetStack();
     }
+}
+
+// The longest pack of the smallest players that still decodes: the team
+// keeps each player once and the reward screen and its class-wide store
+// share one other copy, within three times what the reply took to decode.
+TEST_F(MenuShopPackTest, TheLongestPackIsHeldWithinAFewTimesTheDecodeBound) {
+    const int32_t count = shoptest::longestBarePlayersReply<tr::buyPackage::Response>();
+    ASSERT_GT(count, 100);
+    ASSERT_LT(count, 1 << 15) << "the search starts below a pack that is refused";
+    const std::string body = shoptest::barePlayersReply(count);
+    offerPlayerPack(pack(3, 50, 1));
+    fillBag(0, 5);
+    setDiamonds(120);
+    world.edit([](testserver::WorldState& s) { s.user.__set_HardMoney(120); });
+    world.answerWithBytes(ferv::MenuShopPackBase::kBuyPackage, body);
+    ferv::MenuFragResult::setRewards(ks::structRewards());
+    auto* screen = start(ferv::MenuShopPlayerPack::create());
+    drain();
+    const size_t before = testsupport::liveHeapBytes();
+    screen->onBuyConfirm(buyButton(screen, 3));
+    frames.step(2);
+    answerMessageBox();
+    ASSERT_TRUE(pumpUntil([] { return topIs<ferv::MenuFragResult>(); }));
+    drain();
+    ASSERT_EQ(data()->getUserTeam().Players.size(), static_cast<size_t>(count));
+    ASSERT_EQ(ferv::MenuFragResult::getRewardsData().Players.size(), static_cast<size_t>(count));
+    const size_t after = testsupport::liveHeapBytes();
+    const size_t held = after > before ? after - before : 0;
+    RecordProperty("body", static_cast<int>(body.size()));
+    RecordProperty("held", static_cast<int>(held));
+    EXPECT_LE(held, 3 * shoptest::decodeBound(body))
+        << count << " players, body " << body.size() << ", held " << held;
 }
 
 }  // namespace

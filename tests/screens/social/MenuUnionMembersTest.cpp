@@ -377,4 +377,30 @@ TEST_F(MenuUnionMembersPageTest, TheLongestMemberListIsHeldWithinAFewTimesTheDec
     EXPECT_LE(held, 3 * bound) << count << " members, body " << body.size() << ", held " << held;
 }
 
+// Joining with the longest guild of the smallest members that still
+// decodes: the page and the client state each keep the guild once (each
+// about the decode bound, eight times the body and 1 MiB) and the rebuilt
+// page a bare row per member, within four times the bound; a copy more, or
+// rows with their texts, go past it.
+TEST_F(MenuUnionMembersPageTest, TheLongestJoinedGuildIsHeldWithinAFewTimesTheDecodeBound) {
+    const int32_t count = longestBareMemberList();
+    ASSERT_GT(count, 100);
+    const std::string body = bareMemberList(count);
+    guilds.addGuild(guildOf(kViewed, {{11, 2, true}}));
+    MenuUnionMembers* page = open();
+    world.answerWithBytes(MenuUnionMembers::kJoinGuild, body);
+    const size_t before = testsupport::liveHeapBytes();
+    page->onJoinUnion(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return data->getIsInGuild(); }));
+    drain();
+    ASSERT_EQ(data->getMyGuild().GuildMembers.size(), static_cast<size_t>(count));
+    ASSERT_EQ(page->getGuild().GuildMembers.size(), static_cast<size_t>(count));
+    const size_t after = testsupport::liveHeapBytes();
+    const size_t held = after > before ? after - before : 0;
+    const size_t bound = 8 * body.size() + 1024 * 1024;
+    RecordProperty("body", static_cast<int>(body.size()));
+    RecordProperty("held", static_cast<int>(held));
+    EXPECT_LE(held, 4 * bound) << count << " members, body " << body.size() << ", held " << held;
+}
+
 }  // namespace
