@@ -24,6 +24,7 @@ class ParallaxNode;
 
 namespace QuorvelLib {
 class Actor;
+class ZelkItemData;
 }
 
 namespace ferv {
@@ -36,6 +37,8 @@ public:
     static constexpr const char* kMapFile = "res/uis/ccbMainMenuBg.ccbi";
     static constexpr const char* kTeamManageFile = "res/uis/ctrls/CtrlTeamManageBtns.ccbi";
     static constexpr const char* kGiftButtonFile = "res/uis/ctrls/CtrlGiftMainBtn.ccbi";
+    // The lists' row-bound event.
+    static constexpr int kRowBoundEvent = 10242;
     static constexpr const char* kMatchRowFile = "res/uis/ctrls/CtrlGamblingMatchLantern.ccbi";
     static constexpr const char* kTop1RowFile = "res/uis/ctrls/CtrlTop1.ccbi";
     // Where betting icons are cached and served.
@@ -192,6 +195,9 @@ public:
     void initGamblingLantern();
     void initLeaderborder(
         const std::map<std::string, kickvale::structs::structUserBriefBase>& top1);
+    void onTop1RowBound(engine::Ref* sender);
+    static void fillTop1Row(QuorvelLib::ZelkItemData& row, const std::string& reward,
+                            const kickvale::structs::structUserBriefBase& brief);
     void showGamblingLantern();
     void hideGamblingLantern();
     // Called by the tutorial when it unfolds the group for the user.

@@ -10,6 +10,7 @@
 #include "quorvel/controls/ZelkStringLantern.h"
 #include "quorvel/controls/ZelkTutorial.h"
 #include "quorvel/lists/ZelkItemContainer.h"
+#include "quorvel/lists/ZelkItem.h"
 #include "quorvel/lists/ZelkItemData.h"
 #include "quorvel/lists/ZelkLantern.h"
 #include "quorvel/util/FileManager.h"
@@ -91,17 +92,43 @@ void MenuMain::initLeaderborder(
     std::vector<QuorvelLib::ZelkItemDataPtr> rows;
     rows.reserve(top1.size());
     GlobalData* data = GlobalData::sharedGlobalData();
+    // The stored list's rows keep only their place in it and get their texts
+    // as they come into view: a long list would hold every text up front.
+    const bool stored = &top1 == &data->getUserValues().LeadBoardTop1List;
+    if (stored) lantern->registerEvent(kRowBoundEvent, this, &MenuMain::onTop1RowBound);
+    int place = 0;
     for (const auto& entry : top1) {
         const kickvale::structs::structUserBriefBase& brief = entry.second;
         auto row = std::make_shared<QuorvelLib::ZelkItemData>();
         row->setCCBFile(kTop1RowFile);
         row->setGUID(brief.Id);
-        row->append("name.String", brief.Name.c_str());
-        row->append("reward.String", entry.first.c_str());
-        data->setAvatarData(brief.Profile.c_str(), row.get(), "");
+        // The ticker never sorts, so the sort value can carry the place.
+        row->setSortValue(place++);
+        if (!stored) fillTop1Row(*row, entry.first, brief);
         rows.push_back(std::move(row));
     }
     if (!rows.empty()) lantern->addItems(rows, false, false);
+}
+
+void MenuMain::fillTop1Row(QuorvelLib::ZelkItemData& row, const std::string& reward,
+                           const kickvale::structs::structUserBriefBase& brief) {
+    row.append("name.String", brief.Name.c_str());
+    row.append("reward.String", reward.c_str());
+    GlobalData::sharedGlobalData()->setAvatarData(brief.Profile.c_str(), &row, "");
+}
+
+void MenuMain::onTop1RowBound(engine::Ref* sender) {
+    auto* cell = dynamic_cast<QuorvelLib::ZelkItem*>(sender);
+    QuorvelLib::ZelkItemData* row = cell != nullptr ? cell->getLinkItemData() : nullptr;
+    if (row == nullptr || row->getValue("name.String") != nullptr) return;
+    const auto& top1 = GlobalData::sharedGlobalData()->getUserValues().LeadBoardTop1List;
+    const int place = row->getSortValue();
+    if (place < 0 || static_cast<size_t>(place) >= top1.size()) return;
+    const auto entry = std::next(top1.begin(), place);
+    // A list stored since then is not this row's.
+    if (entry->second.Id != row->getGUID()) return;
+    fillTop1Row(*row, entry->first, entry->second);
+    cell->bindItemContents(false);
 }
 
 void MenuMain::updateBroadcastLantern() {

@@ -226,7 +226,6 @@ void MenuMain::answerUserValues(HttpResponce* record) {
                                        v.AnnouncementsRewardCount, v.ChampionshipRewardCount,
                                        v.GamblingRewardCount, v.MailCount}));
     show(state_.topBoardNode, true);
-    initLeaderborder(v.LeadBoardTop1List);
     showOnlineReward(v.OnlineRewardCanRecieveTime);
     setTaskRemind(v.NewQuestCount, v.DoneQuestCount);
     setCountRedPoint("amRewardCount", v.CreditRewardCount);
@@ -234,6 +233,8 @@ void MenuMain::answerUserValues(HttpResponce* record) {
     GlobalData* data = GlobalData::sharedGlobalData();
     data->setUserbase(reply.UserBase);
     data->setUserValues(v);
+    // The ticker's rows read the stored list as they come into view.
+    initLeaderborder(data->getUserValues().LeadBoardTop1List);
 }
 
 void MenuMain::showFriendBubbles(const tr::getUserVals::structUserVals& v) {

@@ -67,6 +67,13 @@ void ZelkLantern::clear() {
     elapsed = kInterval;
 }
 
+// The row-bound event of the lists, so that a screen can give a long
+// ticker's rows their texts only when they come into view.
+void ZelkLantern::rowBound(const ZelkItemData& row) {
+    if (row.getLinkItem() != nullptr && row.getState() != ITEM_STATE_DELETED)
+        excuteEvent(10242, row.getLinkItem());
+}
+
 ZelkItem* ZelkLantern::makeCell(const std::string& file) {
     ZelkItem* cell = ZelkItem::create();
     if (cell == nullptr) return nullptr;
@@ -102,6 +109,7 @@ void ZelkLantern::updateLantern() {
     unlink(currentCell);
     currentRow->setLinkItem(nullptr);
     currentRow->bindItem(currentCell, false);
+    rowBound(*currentRow);
     currentCell->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     currentCell->setVisible(true);
     currentCell->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
@@ -114,6 +122,7 @@ void ZelkLantern::updateLantern() {
         unlink(nextCell);
         nextRow->setLinkItem(nullptr);
         nextRow->bindItem(nextCell, false);
+        rowBound(*nextRow);
         nextCell->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         nextCell->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f - size.height));
         nextCell->stopAllActions();

@@ -38,6 +38,7 @@ public:
 protected:
     ZelkLantern() = default;
     ZelkItem* makeCell(const std::string& file);
+    void rowBound(const ZelkItemData& row);
     // Unlinks the rows still shown by our cells, which go before the rows.
     void unlinkCells();
 

@@ -399,9 +399,9 @@ int32_t longestBareTopList() {
 // The longest top-player list of the smallest entries that still decodes,
 // answered to the home screen's second ask for its counters: what the
 // client holds of it against the decode bound (eight times the body and
-// 1 MiB). Off while the marquee makes every row's texts up front: it holds
-// about six times the bound then.
-TEST_F(MenuMainRepliesTest, DISABLED_TheLongestTopPlayerListIsHeldWithinAFewTimesTheDecodeBound) {
+// 1 MiB). The ticker's rows keep only their key until they come into view
+// (with every text up front it held about six times the bound).
+TEST_F(MenuMainRepliesTest, TheLongestTopPlayerListIsHeldWithinAFewTimesTheDecodeBound) {
     const int32_t count = longestBareTopList();
     ASSERT_GT(count, 100);
     ASSERT_LT(count, 1 << 15) << "the search starts below a list that is refused";
@@ -416,6 +416,12 @@ TEST_F(MenuMainRepliesTest, DISABLED_TheLongestTopPlayerListIsHeldWithinAFewTime
     auto* lantern = home->getControlByName<QuorvelLib::ZelkLantern>("leadboardLantern");
     ASSERT_NE(lantern, nullptr);
     EXPECT_EQ(lantern->getItemContainer()->getItemsCount(), count);
+    // The row on show has its texts; the last gets them only as it slides in.
+    QuorvelLib::ZelkItemDataPtr first = lantern->getItemContainer()->getItemData(0);
+    QuorvelLib::ZelkItemDataPtr last = lantern->getItemContainer()->getItemData(count - 1);
+    EXPECT_NE(first->getValue("name.String"), nullptr);
+    EXPECT_NE(first->getValue("reward.String"), nullptr);
+    EXPECT_EQ(last->getValue("name.String"), nullptr);
     const size_t after = testsupport::liveHeapBytes();
     const size_t held = after > before ? after - before : 0;
     const size_t bound = 8 * body.size() + 1024 * 1024;

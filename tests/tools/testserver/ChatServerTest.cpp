@@ -97,7 +97,10 @@ TEST_F(ChatServerTest, FramesTravelBothWaysAndTheCloseReachesTheServer) {
               (std::vector<std::string>{"plain words", "false"}));
 
     ws.close();
-    EXPECT_EQ(ws.getReadyState(), engine::WebSocket::State::Closing);
+    // Closing at once; on a loopback the whole close can be over by the next
+    // look, so closed is as good.
+    EXPECT_NE(ws.getReadyState(), engine::WebSocket::State::Open);
+    EXPECT_NE(ws.getReadyState(), engine::WebSocket::State::Connecting);
     ASSERT_TRUE(pumpUntil([&] { return delegate.calls.count("close") == 1; }));
     EXPECT_EQ(delegate.calls.count("error"), 0u);
     EXPECT_TRUE(testserver::ChatServer::waitFor([&] { return server.closedByClientCount() == 1; }));
