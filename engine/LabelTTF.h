@@ -82,8 +82,9 @@ public:
 
 protected:
     const char* recordType() const override { return "LabelTTF"; }
-    // A subclass that shares its textures through a cache turns this off, so
-    // that a texture once handed out is never sized again.
+    // Whether the next render may size the texture this label made again
+    // (when nothing else holds it). A subclass that shares its textures
+    // through a cache turns it on only while the texture is its alone.
     bool reusesOwnTexture_ = true;
     void completeRecord(RecordEntry& entry) const override;
 

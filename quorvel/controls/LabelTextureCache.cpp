@@ -1,5 +1,7 @@
 #include "quorvel/controls/LabelTextureCache.h"
 
+#include <utility>
+
 namespace QuorvelLib {
 
 LabelTextureCache* LabelTextureCache::sharedLabelTextureCache() {
@@ -26,6 +28,16 @@ void LabelTextureCache::tryUnCacheLabelTexture(const std::string& key) {
     auto it = textures.find(key);
     if (it == textures.end()) return;
     if (--it->second.claims <= 0) textures.erase(it);
+}
+
+bool LabelTextureCache::rekeyLabelTexture(const std::string& from, const std::string& key) {
+    if (from == key) return textures.count(key) != 0;
+    if (textures.count(key) != 0) return false;
+    auto node = textures.extract(from);
+    if (node.empty()) return false;
+    node.key() = key;
+    textures.insert(std::move(node));
+    return true;
 }
 
 int LabelTextureCache::claims(const std::string& key) const {

@@ -27,6 +27,10 @@ public:
     // A label no longer shows the texture of key: the entry goes when no
     // other label does.
     void tryUnCacheLabelTexture(const std::string& key);
+    // The entry of from, with its texture and claims, now answers to key;
+    // false (and nothing changes) when from is missing or key is taken. The
+    // map's own node and key buffer are reused.
+    bool rekeyLabelTexture(const std::string& from, const std::string& key);
     std::size_t size() const { return textures.size(); }
     // The labels showing the texture of key.
     int claims(const std::string& key) const;

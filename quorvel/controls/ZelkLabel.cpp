@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkLabel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Director.h"
@@ -73,40 +74,58 @@ bool ZelkLabel::onAssignCustomProperty(engine::Ref* target, const std::string& p
 }
 
 namespace {
+// Each piece is formatted on the stack: the key is written into a kept buffer.
+void appendFormatted(std::string& key, const char* format, double value) {
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, format, value);
+    if (n > 0) key.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
+}
+void appendInteger(std::string& key, long long value) {
+    char buf[24];
+    const int n = std::snprintf(buf, sizeof buf, "%lld", value);
+    if (n > 0) key.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
+}
+void appendInteger(std::string& key, long long value, char separator) {
+    appendInteger(key, value);
+    key += separator;
+}
 void appendText(std::string& key, const std::string& text) {
-    key += std::to_string(text.size());
-    key += ':';
+    appendInteger(key, static_cast<long long>(text.size()), ':');
     key += text;
     key += '|';
 }
-void appendNumber(std::string& key, double value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g|", value);
-    key += buf;
-}
+void appendNumber(std::string& key, double value) { appendFormatted(key, "%g|", value); }
 }  // namespace
 
 std::string ZelkLabel::buildTextureKey() const {
     std::string key;
+    writeTextureKey(key);
+    return key;
+}
+
+void ZelkLabel::writeTextureKey(std::string& key) const {
+    key.clear();
     appendText(key, getString());
     appendText(key, getFontName());
-    key += std::to_string(static_cast<int>(getFontSize())) + '|';
+    appendInteger(key, static_cast<int>(getFontSize()), '|');
     const engine::Color3B& fill = getFontFillColor();
     for (int c : {int(fill.r), int(fill.g), int(fill.b), int(effectType), int(effectColor.r),
                   int(effectColor.g), int(effectColor.b)})
-        key += std::to_string(c) + '|';
+        appendInteger(key, c, '|');
     appendNumber(key, getDimensions().width);
     appendNumber(key, getDimensions().height);
-    key += std::to_string(static_cast<int>(getHorizontalAlignment())) + '|';
-    key += std::to_string(static_cast<int>(getVerticalAlignment())) + '|';
+    appendInteger(key, static_cast<int>(getHorizontalAlignment()), '|');
+    appendInteger(key, static_cast<int>(getVerticalAlignment()), '|');
     appendNumber(key, effectOpacity);
     // What the engine label draws, which an effect type of 0 does not undo.
     key += isStrokeEnabled() ? "s" : "-";
     appendNumber(key, isStrokeEnabled() ? getStrokeSize() : 0.0);
     const engine::Color3B& stroke = getStrokeColor();
-    if (isStrokeEnabled())
-        key += std::to_string(stroke.r) + ',' + std::to_string(stroke.g) + ',' +
-               std::to_string(stroke.b);
+    if (isStrokeEnabled()) {
+        appendInteger(key, stroke.r, ',');
+        appendInteger(key, stroke.g, ',');
+        appendInteger(key, stroke.b);
+    }
     key += isShadowEnabled() ? "|h" : "|-";
     if (isShadowEnabled()) {
         appendNumber(key, getShadowOffset().x);
@@ -115,14 +134,17 @@ std::string ZelkLabel::buildTextureKey() const {
         appendNumber(key, getShadowBlur());
     }
     appendNumber(key, engine::Director::getInstance()->getContentScaleFactor());
-    return key;
 }
 
 bool ZelkLabel::updateTexture() {
     if (inCCBLoading) return true;
     if (getFontSize() <= 0.0f) return false;
-    const std::string key = buildTextureKey();
-    if (key == textureKey) return false;
+    // Both buffers keep the capacity of the longest key they held, so a
+    // clock's label builds and keeps its key without touching the heap.
+    writeTextureKey(nextKey);
+    if (nextKey == textureKey) return false;
+    textureKey.assign(nextKey);
+    const std::string& key = textureKey;
     LabelTextureCache* cache = LabelTextureCache::sharedLabelTextureCache();
     bool shown = false;
     if (engine::Texture2D* cached = cache->getLableTexture(key)) {
@@ -131,10 +153,28 @@ bool ZelkLabel::updateTexture() {
         setTextureRect(engine::Rect(0, 0, s.width, s.height));
         shown = true;
     } else {
+        // A texture no other label shows is rendered again in place and its
+        // entry re-keyed: a countdown's label changes every second.
+        engine::Texture2D* before = getTexture();
+        const bool alone = before != nullptr && !claimedKey.empty() &&
+                           cache->claims(claimedKey) == 1 &&
+                           cache->getLableTexture(claimedKey) == before;
+        reusesOwnTexture_ = alone;
         shown = LabelTTF::updateTexture();
-        if (shown) cache->cacheLableTexture(key, getTexture());
+        reusesOwnTexture_ = false;
+        if (shown && alone && getTexture() == before) {
+            if (cache->rekeyLabelTexture(claimedKey, key)) {
+                claimedKey = key;
+            } else {
+                // The old entry no longer shows its text.
+                cache->tryUnCacheLabelTexture(claimedKey);
+                claimedKey.clear();
+                cache->cacheLableTexture(key, getTexture());
+            }
+        } else if (shown) {
+            cache->cacheLableTexture(key, getTexture());
+        }
     }
-    textureKey = key;
     if (!shown) return false;
     if (claimedKey != key && getTexture() != nullptr &&
         cache->getLableTexture(key) == getTexture()) {
@@ -149,9 +189,11 @@ bool ZelkLabel::updateTexture() {
 }
 
 void ZelkLabel::setTexture(engine::Texture2D* texture) {
+    // The keys are made once: every render of a label passes here.
+    static const std::string kTextured(engine::ShaderCache::kPositionTextureColor);
+    static const std::string kPlain(engine::ShaderCache::kPositionColor);
     engine::ShaderCache* shaders = engine::ShaderCache::getInstance();
-    setShaderProgram(shaders->programForKey(texture ? engine::ShaderCache::kPositionTextureColor
-                                                    : engine::ShaderCache::kPositionColor));
+    setShaderProgram(shaders->programForKey(texture ? kTextured : kPlain));
     if (getBatchNode() != nullptr || texture == getTexture()) return;
     // The old texture is no longer shown here: its entry goes when no other
     // label shows it.

@@ -58,6 +58,8 @@ public:
     // The cache key of the label as it stands: every input of the rendering,
     // the texts length-prefixed so that no text can mimic another key.
     std::string buildTextureKey() const;
+    // The same key written into key, whose buffer is reused.
+    void writeTextureKey(std::string& key) const;
 
 protected:
     // Its textures go to the shared label cache.
@@ -72,6 +74,9 @@ protected:
     std::string textureKey;
     // The cache entry this label claims: the key of the texture it shows.
     std::string claimedKey;
+    // Where the next key is written, so that a text change builds it without
+    // touching the heap.
+    std::string nextKey;
 };
 
 // The label is made with its rendering held back until the layout is read.

@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/Recorder.h"
 #include "quorvel/controls/Actor.h"
+#include "quorvel/controls/LabelTextureCache.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkStringLantern.h"
 #include "support/AllocationCounter.h"
@@ -58,15 +59,18 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
         broadcasts[i].__set_content("A broadcast text of the server, number " + std::to_string(i) +
                                     " \xE2\x98\x85");
     data()->setBroadcastings(broadcasts);
-    // A full energy bar: the countdown to the next point would change its
-    // label, and lay it out, every second.
+    // The energy countdown changes its label every second while the frames
+    // are counted; the next point is far enough off not to land meanwhile.
     ks::Userbase base = user();
-    base.__set_Energy(base.EnergyMax);
+    ASSERT_LT(base.Energy, base.EnergyMax);
+    base.__set_EnergyUpdateTime(200);
     storeUser(base);
     open();
     ASSERT_NE(home, nullptr);
     home->state().shownFriendsCount = 3;
-    home->state().helpRemainTime = 1.0e6f;
+    // The helper bubble shows its ready note, which stays: its own countdown
+    // is a text the screen formats anew each second.
+    home->state().helpRemainTime = 0.f;
     overlay->setLanternStrings(broadcasts, true);
     auto* marquee = home->getControlByName<QuorvelLib::ZelkStringLantern>("broadcast");
     ASSERT_NE(marquee, nullptr);
@@ -78,9 +82,15 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
     }
     ASSERT_TRUE(marquee->isScrolling());
 
+    auto* energy = home->getControlByName<QuorvelLib::ZelkLabel>("energy");
+    ASSERT_NE(energy, nullptr);
+
     const RecorderOff recorderOff;
+    // Twenty frames a second: the counted frames span five of the countdown.
+    frames.setDt(1.f / 20.f);
     unsigned long allocations = 0;
     std::vector<std::string> shown;
+    std::vector<std::string> countdown{energy->getString()};
     for (int frame = 0; frame < kCountedFrames; ++frame) {
         // A text change every 20 frames: each is a frame that must not lay
         // out its text again.
@@ -89,8 +99,15 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
         frames.step();
         allocations += AllocationCounter::stop();
         if (frame % 20 == 0) shown.push_back(marquee->getLanternString()->getString());
+        if (energy->getString() != countdown.back()) countdown.push_back(energy->getString());
     }
     EXPECT_EQ(allocations, 0u);
+    // The countdown moved on each second, the label showing each new text.
+    EXPECT_GE(countdown.size(), 5u) << countdown.front();
+    EXPECT_EQ(energy->getTextureKey(), energy->buildTextureKey());
+    EXPECT_EQ(
+        QuorvelLib::LabelTextureCache::sharedLabelTextureCache()->claims(energy->getTextureKey()),
+        1);
     // The marquee went on cycling through its texts meanwhile.
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_NE(shown[0], shown[1]);

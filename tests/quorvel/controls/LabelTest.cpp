@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include "ControlsFixture.h"
 #include "engine/Director.h"
 #include "engine/Recorder.h"
+#include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "quorvel/controls/LabelTextureCache.h"
 #include "quorvel/controls/ZelkBMLabel.h"
@@ -72,6 +74,54 @@ TEST_F(ZelkLabelTest, TextChangedInTheFrameOfItsRenderLeavesNoStaleEntry) {
     ASSERT_NE(again->getTexture(), nullptr);
     EXPECT_GT(again->getRenderCount(), 1u);
     EXPECT_EQ(cache()->claims(l->getTextureKey()), 1);
+}
+
+TEST_F(ZelkLabelTest, ALabelAloneRendersItsNextTextIntoItsEntryInPlace) {
+    ZelkLabel* clock = label("04:59");
+    ZelkLabel* shared = label("Goals");
+    ZelkLabel* sharing = label("Goals");
+    ZelkLabel* held = label("Held");
+    Sprite* holder = Sprite::createWithTexture(held->getTexture());
+    for (Node* n : std::initializer_list<Node*>{clock, shared, sharing, held, holder})
+        scene->addChild(n);
+    Texture2D* goals = sharing->getTexture();
+    const Size heldSize = holder->getTexture()->getContentSize();
+    frames.step();  // the pool lets go of the new textures
+
+    struct Case {
+        const char* what;
+        ZelkLabel* label;
+        const char* next;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"alone", clock, "1:04:59", true},
+        {"another label shows the same text", shared, "Assists", false},
+        {"a sprite holds the texture too", held, "Kept", false},
+    };
+    for (const Case& c : cases) {
+        Texture2D* before = c.label->getTexture();
+        const std::string oldKey = c.label->getTextureKey();
+        c.label->setString(c.next);
+        EXPECT_EQ(c.label->getTexture() == before, c.inPlace) << c.what;
+        EXPECT_EQ(cache()->getLableTexture(c.label->getTextureKey()), c.label->getTexture())
+            << c.what;
+        EXPECT_EQ(cache()->claims(c.label->getTextureKey()), 1) << c.what;
+        EXPECT_FLOAT_EQ(c.label->getTexture()->getContentSize().width,
+                        c.label->getContentSize().width)
+            << c.what;
+        if (c.inPlace) {
+            EXPECT_EQ(cache()->getLableTexture(oldKey), nullptr) << c.what;
+        }
+    }
+    // What others show is left as it was.
+    EXPECT_EQ(sharing->getTexture(), goals);
+    EXPECT_EQ(cache()->getLableTexture(sharing->getTextureKey()), goals);
+    EXPECT_EQ(holder->getTexture()->getContentSize(), heldSize);
+    // The re-keyed entry is shared like any other.
+    ZelkLabel* same = label("1:04:59");
+    EXPECT_EQ(same->getTexture(), clock->getTexture());
+    EXPECT_EQ(cache()->claims(clock->getTextureKey()), 2);
 }
 
 TEST_F(ZelkLabelTest, KeysOfDifferentLabelsNeverCollide) {
