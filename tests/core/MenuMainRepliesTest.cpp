@@ -23,6 +23,7 @@
 #include "screens/modes/MenuChapter.h"
 #include "screens/shop/MenuTasks.h"
 #include "screens/social/MenuUnion.h"
+#include "support/DecodeBound.h"
 #include "support/LiveHeap.h"
 #include "support/ThriftWire.h"
 #include "tools/testserver/Reply.h"
@@ -383,17 +384,7 @@ std::string bareTopListReply(int32_t count) {
 }
 
 int32_t longestBareTopList() {
-    int32_t fits = 0;
-    int32_t refused = 1 << 15;
-    while (refused - fits > 1) {
-        const int32_t mid = fits + (refused - fits) / 2;
-        tr::getUserVals::Response reply;
-        const std::string body = bareTopListReply(mid);
-        const bool decodes = Thriftserialize::deserializeFresh(
-            &reply, reinterpret_cast<const uint8_t*>(body.data()), static_cast<int>(body.size()));
-        (decodes ? fits : refused) = mid;
-    }
-    return fits;
+    return testsupport::longestDecoding<tr::getUserVals::Response>(bareTopListReply);
 }
 
 // The longest top-player list of the smallest entries that still decodes,
@@ -424,7 +415,7 @@ TEST_F(MenuMainRepliesTest, TheLongestTopPlayerListIsHeldWithinAFewTimesTheDecod
     EXPECT_EQ(last->getValue("name.String"), nullptr);
     const size_t after = testsupport::liveHeapBytes();
     const size_t held = after > before ? after - before : 0;
-    const size_t bound = 8 * body.size() + 1024 * 1024;
+    const size_t bound = testsupport::decodeBound(body);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));
     EXPECT_LE(held, 3 * bound) << count << " top players, body " << body.size() << ", held "

@@ -17,6 +17,7 @@
 #include "screens/modes/MenuGamblingBet.h"
 #include "screens/modes/MenuGamblingMatchs.h"
 #include "screens/social/MenuNoticeCenter.h"
+#include "support/DecodeBound.h"
 #include "support/LiveHeap.h"
 #include "support/LogCapture.h"
 #include "support/ThriftWire.h"
@@ -301,14 +302,10 @@ bool decodeMatches(const std::string& body, tr::getGamblingMatchs::Response& rep
 }
 
 int32_t longestBareMatchesReply() {
-    int32_t fits = 0;
-    int32_t refused = 1 << 15;
-    while (refused - fits > 1) {
-        const int32_t mid = fits + (refused - fits) / 2;
+    return testsupport::longestDecoding(bareMatchesReply, [](const std::string& body) {
         tr::getGamblingMatchs::Response reply;
-        (decodeMatches(bareMatchesReply(mid), reply) ? fits : refused) = mid;
-    }
-    return fits;
+        return decodeMatches(body, reply);
+    });
 }
 
 // The longest day of the smallest matches that still decodes, kept as the
@@ -336,7 +333,7 @@ TEST_F(MenuGamblingTest, TheLongestMatchListIsHeldWithinAFewTimesTheDecodeBound)
     drain();
     const size_t after = testsupport::liveHeapBytes();
     const size_t held = after > before ? after - before : 0;
-    const size_t bound = 8 * body.size() + 1024 * 1024;
+    const size_t bound = testsupport::decodeBound(body);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));
     EXPECT_LE(held, 6 * bound) << count << " matches, body " << body.size() << ", held " << held;

@@ -17,6 +17,7 @@
 #include "screens/shop/MenuFragResult.h"
 #include "screens/social/MenuStoryFriends.h"
 #include "screens/social/MenuUserDetail.h"
+#include "support/DecodeBound.h"
 #include "support/LiveHeap.h"
 #include "support/ThriftWire.h"
 #include "tests/screens/modes/CampaignFixture.h"
@@ -279,13 +280,7 @@ bool decodes(const std::string& body) {
 
 // The longest such squad that still decodes under the reply's budget.
 int32_t longestBareSquad() {
-    int32_t fits = 0;
-    int32_t refused = 1 << 14;
-    while (refused - fits > 1) {
-        const int32_t mid = fits + (refused - fits) / 2;
-        (decodes(bareSquadReply(mid)) ? fits : refused) = mid;
-    }
-    return fits;
+    return testsupport::longestDecoding(bareSquadReply, decodes, 1 << 14);
 }
 
 // What the client holds of a stage opponent's squad once the detail stands,
@@ -310,7 +305,7 @@ TEST_F(MenuStageTest, TheOpponentsSquadIsHeldWithinAFewTimesTheDecodeBound) {
     EXPECT_EQ(data->getCurrentClub1()->getTeamData().Players.size(), static_cast<size_t>(count));
     const size_t after = testsupport::liveHeapBytes();
     const size_t held = after > before ? after - before : 0;
-    const size_t bound = 8 * body.size() + 1024 * 1024;
+    const size_t bound = testsupport::decodeBound(body);
     EXPECT_LE(held, 3 * bound) << count << " players, body " << body.size() << ", held " << held;
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));

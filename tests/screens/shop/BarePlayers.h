@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "idl/records/Thriftserialize.h"
+#include "support/DecodeBound.h"
 #include "support/ThriftWire.h"
 
 namespace shoptest {
@@ -23,20 +23,8 @@ inline std::string barePlayersReply(int32_t count) {
 // The longest such reply that still decodes under the decode budget.
 template <typename Response>
 int32_t longestBarePlayersReply() {
-    int32_t fits = 0;
-    int32_t refused = 1 << 15;
-    while (refused - fits > 1) {
-        const int32_t mid = fits + (refused - fits) / 2;
-        Response reply;
-        const std::string body = barePlayersReply(mid);
-        const bool decodes = Thriftserialize::deserializeFresh(
-            &reply, reinterpret_cast<const uint8_t*>(body.data()), static_cast<int>(body.size()));
-        (decodes ? fits : refused) = mid;
-    }
-    return fits;
+    return testsupport::longestDecoding<Response>(barePlayersReply);
 }
 
-// What a reply may take once decoded: eight times its body and 1 MiB.
-inline size_t decodeBound(const std::string& body) { return 8 * body.size() + 1024 * 1024; }
 
 }  // namespace shoptest

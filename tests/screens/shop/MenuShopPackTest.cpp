@@ -307,7 +307,7 @@ TEST_F(MenuShopPackTest, TheLongestPackIsHeldWithinAFewTimesTheDecodeBound) {
     const size_t held = after > before ? after - before : 0;
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));
-    EXPECT_LE(held, 3 * shoptest::decodeBound(body))
+    EXPECT_LE(held, 3 * testsupport::decodeBound(body))
         << count << " players, body " << body.size() << ", held " << held;
 }
 

@@ -21,6 +21,7 @@
 #include "screens/social/MenuUnion.h"
 #include "screens/social/MenuUnionMembers.h"
 #include "screens/social/MenuUserDetail.h"
+#include "support/DecodeBound.h"
 #include "support/LiveHeap.h"
 #include "support/ThriftWire.h"
 #include "tests/screens/modes/CampaignFixture.h"
@@ -337,17 +338,7 @@ std::string bareMemberList(int32_t count) {
 }
 
 int32_t longestBareMemberList() {
-    int32_t fits = 0;
-    int32_t refused = 1 << 15;
-    while (refused - fits > 1) {
-        const int32_t mid = fits + (refused - fits) / 2;
-        tr::getGuildDetail::Response reply;
-        const std::string body = bareMemberList(mid);
-        const bool decodes = Thriftserialize::deserializeFresh(
-            &reply, reinterpret_cast<const uint8_t*>(body.data()), static_cast<int>(body.size()));
-        (decodes ? fits : refused) = mid;
-    }
-    return fits;
+    return testsupport::longestDecoding<tr::getGuildDetail::Response>(bareMemberList);
 }
 
 // The longest guild of the smallest members that still decodes: the page
@@ -371,7 +362,7 @@ TEST_F(MenuUnionMembersPageTest, TheLongestMemberListIsHeldWithinAFewTimesTheDec
     ASSERT_EQ(rowIds(page).size(), static_cast<size_t>(count));
     const size_t after = testsupport::liveHeapBytes();
     const size_t held = after > before ? after - before : 0;
-    const size_t bound = 8 * body.size() + 1024 * 1024;
+    const size_t bound = testsupport::decodeBound(body);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));
     EXPECT_LE(held, 3 * bound) << count << " members, body " << body.size() << ", held " << held;
@@ -397,7 +388,7 @@ TEST_F(MenuUnionMembersPageTest, TheLongestJoinedGuildIsHeldWithinAFewTimesTheDe
     ASSERT_EQ(page->getGuild().GuildMembers.size(), static_cast<size_t>(count));
     const size_t after = testsupport::liveHeapBytes();
     const size_t held = after > before ? after - before : 0;
-    const size_t bound = 8 * body.size() + 1024 * 1024;
+    const size_t bound = testsupport::decodeBound(body);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));
     EXPECT_LE(held, 4 * bound) << count << " members, body " << body.size() << ", held " << held;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "idl/records/Thriftserialize.h"
+#include "support/DecodeBound.h"
 #include "support/LiveHeap.h"
 #include "support/ThriftWire.h"
 #include "tests/screens/social/MenuUnionFixture.h"
@@ -180,17 +181,7 @@ std::string bareGuildList(int32_t count) {
 }
 
 int32_t longestBareGuildList() {
-    int32_t fits = 0;
-    int32_t refused = 1 << 15;
-    while (refused - fits > 1) {
-        const int32_t mid = fits + (refused - fits) / 2;
-        tr::getGuildList::Response reply;
-        const std::string body = bareGuildList(mid);
-        const bool decodes = Thriftserialize::deserializeFresh(
-            &reply, reinterpret_cast<const uint8_t*>(body.data()), static_cast<int>(body.size()));
-        (decodes ? fits : refused) = mid;
-    }
-    return fits;
+    return testsupport::longestDecoding<tr::getGuildList::Response>(bareGuildList);
 }
 
 // The longest list of the smallest guilds that still decodes: the screen
@@ -210,7 +201,7 @@ TEST_F(MenuUnionTest, TheLongestGuildListIsHeldWithinAFewTimesTheDecodeBound) {
     ASSERT_EQ(screen->getListedGuilds().size(), static_cast<size_t>(count));
     const size_t after = testsupport::liveHeapBytes();
     const size_t held = after > before ? after - before : 0;
-    const size_t bound = 8 * body.size() + 1024 * 1024;
+    const size_t bound = testsupport::decodeBound(body);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));
     EXPECT_LE(held, 3 * bound) << count << " guilds, body " << body.size() << ", held " << held;

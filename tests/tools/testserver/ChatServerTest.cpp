@@ -244,8 +244,9 @@ TEST_F(ChatServerTest, AFloodWhileTheMainThreadIsHeldWaitsInTheBoundedQueueAndNo
         EXPECT_LE(ws.getQueuedMessages(), engine::WebSocket::kMaxQueuedMessages);
         if (c.heldBack) {
             EXPECT_LT(server.sentCount(), c.count);
-            // The frame the server waits to write counts as not written.
-            EXPECT_GT(server.unwrittenCount(), 0);
+            // The frame the server waits to write counts as not written (the
+            // server may be between two frames at the first look).
+            EXPECT_TRUE(testsupport::waitUntil([&] { return server.unwrittenCount() > 0; }));
         }
 
         // Each frame hands on a share; the reader goes on as room comes.
