@@ -104,7 +104,8 @@ void waitForCallsInFlight() {
 
 bool ChatInFlight::Counts::operator==(const Counts& other) const {
     return sent == other.sent && answered == other.answered && written == other.written &&
-           unwritten == other.unwritten && received == other.received;
+           unwritten == other.unwritten && received == other.received &&
+           connecting == other.connecting;
 }
 
 ChatInFlight::ChatInFlight(testserver::ChatServer* chat, const RunnerTrace& trace)
@@ -114,6 +115,8 @@ ChatInFlight::Counts ChatInFlight::counts() const {
     Counts c;
     c.sent = trace_.chatSent;
     c.received = trace_.chatReceived;
+    const ferv::ChatManager* manager = ferv::ChatManager::sharedChatManager();
+    c.connecting = manager->getInConnecting() && !manager->isConnected();
     if (chat_ != nullptr) {
         c.answered = chat_->answeredCount();
         c.written = chat_->sentCount();
@@ -125,16 +128,20 @@ ChatInFlight::Counts ChatInFlight::counts() const {
 bool ChatInFlight::owed() {
     if (chat_ == nullptr) return false;
     const Counts now = counts();
+    if (hasGivenUp_ && now == gaveUp_) return false;
+    const bool handOverDue =
+        engine::Director::getInstance()->getScheduler()->pendingMainThreadFunctions() > 0;
+    // An opening handshake is a transfer under way too: frames wait for its
+    // end, or for its callbacks to be handed over.
+    if (now.connecting) return !handOverDue;
     if (!ferv::ChatManager::sharedChatManager()->isConnected()) {
         base_ = now;
         return false;
     }
-    if (hasGivenUp_ && now == gaveUp_) return false;
     if (now.sent - base_.sent > now.answered - base_.answered) return true;
     if (now.unwritten > 0) return true;
     // Once in the client's queue, the next frame hands it on.
-    return now.written - base_.written > now.received - base_.received &&
-           engine::Director::getInstance()->getScheduler()->pendingMainThreadFunctions() == 0;
+    return now.written - base_.written > now.received - base_.received && !handOverDue;
 }
 
 void ChatInFlight::wait() {

@@ -62,6 +62,8 @@ private:
         int written = 0;
         int unwritten = 0;
         int received = 0;
+        // The chat's socket is making its opening handshake.
+        bool connecting = false;
         bool operator==(const Counts& other) const;
     };
     Counts counts() const;
