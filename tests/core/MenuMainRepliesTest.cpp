@@ -413,8 +413,7 @@ TEST_F(MenuMainRepliesTest, TheLongestTopPlayerListIsHeldWithinAFewTimesTheDecod
     EXPECT_NE(first->getValue("name.String"), nullptr);
     EXPECT_NE(first->getValue("reward.String"), nullptr);
     EXPECT_EQ(last->getValue("name.String"), nullptr);
-    const size_t after = testsupport::liveHeapBytes();
-    const size_t held = after > before ? after - before : 0;
+    const size_t held = testsupport::heapHeldSince(before);
     const size_t bound = testsupport::decodeBound(body);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));

@@ -9,4 +9,11 @@ namespace testsupport {
 
 size_t liveHeapBytes();
 
+// What the heap gained since `before` (a reading of liveHeapBytes); 0 when it
+// shrank.
+inline size_t heapHeldSince(size_t before) {
+    const size_t now = liveHeapBytes();
+    return now > before ? now - before : 0;
+}
+
 }  // namespace testsupport

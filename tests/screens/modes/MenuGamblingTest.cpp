@@ -331,8 +331,7 @@ TEST_F(MenuGamblingTest, TheLongestMatchListIsHeldWithinAFewTimesTheDecodeBound)
     ASSERT_EQ(rowsOf(hub, "list1").size(), static_cast<size_t>(count));
     push(ferv::MenuGamblingMatchs::create());
     drain();
-    const size_t after = testsupport::liveHeapBytes();
-    const size_t held = after > before ? after - before : 0;
+    const size_t held = testsupport::heapHeldSince(before);
     const size_t bound = testsupport::decodeBound(body);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));

@@ -303,8 +303,7 @@ TEST_F(MenuStageTest, TheOpponentsSquadIsHeldWithinAFewTimesTheDecodeBound) {
     drain();
     ASSERT_NE(data->getCurrentClub1(), nullptr);
     EXPECT_EQ(data->getCurrentClub1()->getTeamData().Players.size(), static_cast<size_t>(count));
-    const size_t after = testsupport::liveHeapBytes();
-    const size_t held = after > before ? after - before : 0;
+    const size_t held = testsupport::heapHeldSince(before);
     const size_t bound = testsupport::decodeBound(body);
     EXPECT_LE(held, 3 * bound) << count << " players, body " << body.size() << ", held " << held;
     RecordProperty("body", static_cast<int>(body.size()));

@@ -478,8 +478,7 @@ TEST_F(MenuGachaNewTest, TheLongestDrawIsHeldWithinAFewTimesTheDecodeBound) {
     const size_t before = testsupport::liveHeapBytes();
     drawAndWait(screen, 0);
     ASSERT_EQ(data()->getUserTeam().Players.size(), static_cast<size_t>(count));
-    const size_t after = testsupport::liveHeapBytes();
-    const size_t held = after > before ? after - before : 0;
+    const size_t held = testsupport::heapHeldSince(before);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));
     EXPECT_LE(held, 3 * testsupport::decodeBound(body))

@@ -360,8 +360,7 @@ TEST_F(MenuUnionMembersPageTest, TheLongestMemberListIsHeldWithinAFewTimesTheDec
     drain();
     ASSERT_EQ(page->getGuild().GuildMembers.size(), static_cast<size_t>(count));
     ASSERT_EQ(rowIds(page).size(), static_cast<size_t>(count));
-    const size_t after = testsupport::liveHeapBytes();
-    const size_t held = after > before ? after - before : 0;
+    const size_t held = testsupport::heapHeldSince(before);
     const size_t bound = testsupport::decodeBound(body);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));
@@ -386,8 +385,7 @@ TEST_F(MenuUnionMembersPageTest, TheLongestJoinedGuildIsHeldWithinAFewTimesTheDe
     drain();
     ASSERT_EQ(data->getMyGuild().GuildMembers.size(), static_cast<size_t>(count));
     ASSERT_EQ(page->getGuild().GuildMembers.size(), static_cast<size_t>(count));
-    const size_t after = testsupport::liveHeapBytes();
-    const size_t held = after > before ? after - before : 0;
+    const size_t held = testsupport::heapHeldSince(before);
     const size_t bound = testsupport::decodeBound(body);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));

@@ -199,8 +199,7 @@ TEST_F(MenuUnionTest, TheLongestGuildListIsHeldWithinAFewTimesTheDecodeBound) {
     tab(screen, "tabList");
     drain();
     ASSERT_EQ(screen->getListedGuilds().size(), static_cast<size_t>(count));
-    const size_t after = testsupport::liveHeapBytes();
-    const size_t held = after > before ? after - before : 0;
+    const size_t held = testsupport::heapHeldSince(before);
     const size_t bound = testsupport::decodeBound(body);
     RecordProperty("body", static_cast<int>(body.size()));
     RecordProperty("held", static_cast<int>(held));
