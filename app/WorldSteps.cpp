@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/WorkerQueue.h"
 #include "quorvel/base/NodeContainer.h"
 #include "quorvel/controls/ZelkTextEditBox.h"
 #include "quorvel/net/HttpManager.h"
@@ -37,6 +38,7 @@ constexpr double kControlWaitSeconds = 30.0;
 // Real time the chat server is given to see a closing handshake, and a
 // failed transfer to come in once its time-out has passed.
 constexpr auto kReplyWait = std::chrono::seconds(5);
+constexpr auto kWorkerWait = std::chrono::seconds(120);
 
 // The index-th control below node wired to callback that is shown and
 // reachable, in the order the tree is drawn; null when there are fewer.
@@ -100,6 +102,12 @@ void waitForCallsInFlight() {
         if (now - since > std::chrono::milliseconds(limitMs) + kReplyWait) return;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+void waitForWorkerJobs() {
+    // Far past any install a test world makes, even under a sanitizer on a
+    // loaded machine; past it the run goes on and its screen may stall.
+    engine::WorkerQueue::getInstance()->waitForIdle(kWorkerWait);
 }
 
 bool ChatInFlight::Counts::operator==(const Counts& other) const {

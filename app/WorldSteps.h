@@ -38,6 +38,11 @@ int callsInFlight();
 // before it ended.
 void waitForCallsInFlight();
 
+// Waits in real time, before a frame, while the engine's worker still runs a
+// job (a download's check or install): virtual time then never runs past a
+// screen waiting for it, however slow the disk.
+void waitForWorkerJobs();
+
 // The chat frames still on their way: sent by the client and not yet
 // answered by the world's chat server, answered and not yet written, or
 // written and not yet in the client's hands. Counted from the socket's last

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -154,24 +155,35 @@ bool plan(const std::string& target, const std::vector<Item>& staged, Journal& j
     return true;
 }
 
-bool writeJournal(const std::string& path, const Journal& journal) {
+// On failure names the step and the system's reason, so that a refused
+// install says why.
+bool writeJournal(const std::string& path, const Journal& journal, std::string* failure) {
     const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << kHeader << "\nlabel " << journal.label << "\n";
-        for (const Item& item : journal.items) out << item.kind << ' ' << item.rel << "\n";
-        out << "end\n";
-        out.flush();
-        if (!out) return false;
-    }
-    const int fd = ::open(temp.c_str(), O_RDONLY);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!synced || ::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    std::string text = std::string(kHeader) + "\nlabel " + journal.label + "\n";
+    for (const Item& item : journal.items) text += std::string(1, item.kind) + ' ' + item.rel + "\n";
+    text += "end\n";
+    int fd = -1;
+    auto fail = [&](const char* what) {
+        *failure = std::string(what) + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
         return false;
+    };
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return fail("open");
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail("write");
+        done += static_cast<size_t>(n);
     }
+    if (::fsync(fd) != 0) return fail("fsync");
+    if (::close(fd) != 0) {
+        fd = -1;
+        return fail("close");
+    }
+    fd = -1;
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
     syncFolder(parentOf(path));
     return true;
 }
@@ -310,8 +322,9 @@ bool InstallJournal::installStaged(const std::string& rawTarget, const std::stri
     // The stage must be on disk before the journal says it is complete.
     syncFileSystem(target);
     step(Step::Staged, 0);
-    if (!writeJournal(journalPath(target), journal)) {
-        *why = "the journal cannot be written";
+    std::string failure;
+    if (!writeJournal(journalPath(target), journal, &failure)) {
+        *why = "the journal cannot be written (" + failure + ")";
         removeTree(stage);
         removeTree(backup);
         return false;

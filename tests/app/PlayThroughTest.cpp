@@ -4,9 +4,11 @@
 // a refusal that changes the client state; a used-up script; worlds and
 // expected roads that cannot be read.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include "engine/Director.h"
 #include "platform/DeviceServices.h"
 #include "quorvel/scene/Director.h"
+#include "screens/account/UpdatePackage.h"
 #include "support/BusyMachine.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -358,6 +361,23 @@ TEST_F(PlayThroughTest, ASignedHotFixRunsItsScriptOnTheWay) {
     std::set<std::string> withPackage = expected.unordered;
     withPackage.insert("call download /hfp.zip server=download queue=3");
     EXPECT_EQ(actual.unordered, withPackage);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return timed(l, "hot-fix script run "); }),
+              1);
+}
+
+// The pack's install runs on the worker: a slow disk holds virtual time, so
+// the intro neither stalls nor loses its pack to a run already given up.
+TEST_F(PlayThroughTest, AHotFixThatInstallsSlowlyIsWaitedFor) {
+    ferv::UpdatePackage::setCheckedHookForTesting([](const std::string&) {
+        // Longer in real time than the whole run's frames take without waiting.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    });
+    const std::string world =
+        worldWith("\"replies\": []", "\"replies\": [], \"hotFix\": {\"script\": \"fixed = 1\"}");
+    const int result = play(world);
+    ferv::UpdatePackage::setCheckedHookForTesting(nullptr);
+    ASSERT_EQ(result, HeadlessRunner::kReachedGoal) << joined(lines);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return timed(l, "hot-fix script run "); }),
               1);
