@@ -137,6 +137,7 @@ int HeadlessRunner::run() {
     ChatInFlight chat(servers.chat(), trace);
     auto step = [&] {
         waitForCallsInFlight();
+        fenceFinishedCalls();
         chat.wait();
         clock.advance(dt);
         now += dt;
