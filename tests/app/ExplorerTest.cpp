@@ -159,7 +159,7 @@ std::set<std::string> enteredBy(const std::vector<std::string>& lines) {
 // The CI seeds, each a test case and a client process of its own; short
 // runs over many seeds, so a case stays short on a busy machine (a match
 // alone plays a minute of virtual time).
-constexpr int kCiSteps = 150;
+constexpr int kCiSteps = 200;
 constexpr uint32_t kCiSeeds = 16;
 
 // Each seed's screens go to a file of its own below the build tree, so the
