@@ -139,7 +139,8 @@ std::vector<int32_t> lineUp(const ks::Userteam& team) {
 ks::GameResult expandRecipe(const Value& recipe, const std::string& path, const WorldFile& w,
                             uint32_t seed) {
     onlyKnown(recipe, path,
-              {"rounds", "tactic", "goals0", "goals1", "firstAttackPower", "firstDefendPower"});
+              {"rounds", "tactic", "goals0", "goals1", "firstAttackPower", "firstDefendPower",
+               "penalties0", "penalties1"});
     const int rounds = static_cast<int>(number(recipe, "rounds", path, 0, kMaxRounds, 6));
     const std::string tactic = text(recipe, "tactic", path, "T1");
     const int goals0 = static_cast<int>(number(recipe, "goals0", path, 0, kMaxRounds, 1));
@@ -194,6 +195,9 @@ ks::GameResult expandRecipe(const Value& recipe, const std::string& path, const 
     }
     result.__set_Score0(static_cast<int16_t>(goals0));
     result.__set_Score1(static_cast<int16_t>(goals1));
+    // A shoot-out after the match: its scores only, as the end screens show.
+    result.__set_PenaltyScore0(static_cast<int16_t>(number(recipe, "penalties0", path, 0, 99, 0)));
+    result.__set_PenaltyScore1(static_cast<int16_t>(number(recipe, "penalties1", path, 0, 99, 0)));
     result.__set_GameFullTime(static_cast<int16_t>(std::max(minute, 5400)));
     return result;
 }

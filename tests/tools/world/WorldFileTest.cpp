@@ -90,7 +90,16 @@ TEST(WorldFileTest, TheSeedDrawsTheDetailsOfTheRecipeNotItsOutcome) {
         }
         EXPECT_EQ(wins[0], 3);
         EXPECT_EQ(wins[1], 2);
+        // No shoot-out unless the recipe asks for one.
+        EXPECT_EQ(m.PenaltyScore0, 0);
+        EXPECT_EQ(m.PenaltyScore1, 0);
     }
+    const world::WorldFile shootOut =
+        read(withRecipe("{\"rounds\": 4, \"goals0\": 1, \"goals1\": 1, \"penalties0\": 4, "
+                        "\"penalties1\": 3}"),
+             1);
+    EXPECT_EQ(shootOut.match.PenaltyScore0, 4);
+    EXPECT_EQ(shootOut.match.PenaltyScore1, 3);
 }
 
 TEST(WorldFileTest, RecipesThatCannotBePlayedAreRefused) {
@@ -101,6 +110,8 @@ TEST(WorldFileTest, RecipesThatCannotBePlayedAreRefused) {
         {"{\"rounds\": 3, \"goals0\": 2, \"goals1\": 2}", "world.match.recipe: has more goals"},
         {"{\"rounds\": 10}", "world.match.recipe.rounds: must lie between 0 and 9"},
         {"{\"rounds\": 2, \"goal\": 1}", "world.match.recipe.goal: unknown field"},
+        {"{\"rounds\": 2, \"penalties1\": 100}",
+         "world.match.recipe.penalties1: must lie between 0 and 99"},
     };
     for (const auto& c : cases) {
         world::WorldFile w;
