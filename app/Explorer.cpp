@@ -52,6 +52,8 @@ constexpr double kTimelineWaitSeconds = 10.0;
 constexpr int kDragMoves = 6;
 // At most this share of the list's shown length is dragged at once.
 constexpr float kDragShare = 0.8f;
+// After n presses on one visit, back comes with the odds n in n + this.
+constexpr int kVisitPatience = 3;
 
 int serviceOf(const std::string& nameKey) {
     static const std::string prefix = "service ";
@@ -185,7 +187,15 @@ int Explorer::draw(int count) {
 void Explorer::sceneEntered(QuorvelLib::Scene* scene, Change change, size_t depth) {
     entered_.insert(screenName(scene));
     freshArrival_ = change != Change::Pop;
-    if (freshArrival_) pressedThisVisit_.clear();
+    if (freshArrival_) {
+        pressedThisVisit_.clear();
+        const auto& stack = QuorvelLib::Director::getSceneStack();
+        for (auto it = visitPresses_.begin(); it != visitPresses_.end();)
+            it = std::find(stack.begin(), stack.end(), it->first) == stack.end()
+                     ? visitPresses_.erase(it)
+                     : std::next(it);
+        visitPresses_[scene] = 0;
+    }
     inner_->sceneEntered(scene, change, depth);
 }
 
@@ -352,6 +362,14 @@ Explorer::Action Explorer::choose(const std::vector<Action>& choices, const std:
     // (the shop and the VIP page) would otherwise stack up for good.
     const size_t depth = QuorvelLib::Director::getSceneStack().size();
     if (!arrived && depth >= 3 && draw(depth >= 5 ? 2 : 3) == 0) {
+        for (const Action& action : choices)
+            if (action.callback == "onBack") return action;
+    }
+    // The longer a visit, the likelier back: a screen with dozens of
+    // controls (a shop's offers) would otherwise take the steps that the
+    // screens behind the others need.
+    const int made = visitPresses_[QuorvelLib::Director::getCurrentScene()];
+    if (!arrived && made > 0 && draw(made + kVisitPatience) >= kVisitPatience) {
         for (const Action& action : choices)
             if (action.callback == "onBack") return action;
     }
@@ -593,6 +611,7 @@ bool Explorer::frame(double now, std::string* stopped) {
     chosen_ = choose(choices, screenName(top));
     ++pressed_[screenName(top) + " " + chosen_.describe()];
     pressedThisVisit_.insert(chosen_.describe());
+    ++visitPresses_[top];
     if (chosen_.callback.empty() && !chosen_.drag)
         chosen_.text =
             typedTexts()[static_cast<size_t>(draw(static_cast<int>(typedTexts().size())))];

@@ -158,6 +158,9 @@ private:
     bool freshArrival_ = false;
     // The controls pressed since the top screen was pushed or replaced.
     std::set<std::string> pressedThisVisit_;
+    // Presses made on each screen on the stack since it was pushed or
+    // replaced, dialogs over it and back included.
+    std::map<const void*, int> visitPresses_;
     // Replies whose screen hook runs now (a hook may send calls).
     int handling_ = 0;
     // Calls seen so far, by service.

@@ -138,6 +138,7 @@ int HeadlessRunner::run() {
     auto step = [&] {
         waitForCallsInFlight();
         waitForWorkerJobs();
+        fenceFinishedCalls();
         chat.wait();
         clock.advance(dt);
         now += dt;

@@ -110,6 +110,12 @@ void waitForWorkerJobs() {
     engine::WorkerQueue::getInstance()->waitForIdle(kWorkerWait);
 }
 
+void fenceFinishedCalls() {
+    QuorvelLib::HttpManager* manager = QuorvelLib::HttpManager::sharedHttpManager();
+    for (int c = 0; c < QuorvelLib::HttpManager::kClientCount; ++c)
+        manager->getClient(c).fenceFinished();
+}
+
 bool ChatInFlight::Counts::operator==(const Counts& other) const {
     return sent == other.sent && answered == other.answered && written == other.written &&
            unwritten == other.unwritten && received == other.received &&

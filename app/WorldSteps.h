@@ -43,6 +43,11 @@ void waitForCallsInFlight();
 // screen waiting for it, however slow the disk.
 void waitForWorkerJobs();
 
+// Called right after those waits: the coming frame gets only the transfers
+// finished by now, so one that ends while the frame runs waits for the next
+// frame on any machine.
+void fenceFinishedCalls();
+
 // The chat frames still on their way: sent by the client and not yet
 // answered by the world's chat server, answered and not yet written, or
 // written and not yet in the client's hands. Counted from the socket's last

@@ -200,11 +200,35 @@ void MenuCommon::solveFailed(HttpResponce* record) {
     }
     withWebError_ = true;
     // A screen whose first request failed has nothing to show: it leaves.
+    if (contentHidden()) backOutWhenOnTop();
+}
+
+bool MenuCommon::contentHidden() {
     engine::Node* content = getControlByName("root");
-    if (content != nullptr && !content->isVisible()) {
+    return content != nullptr && !content->isVisible();
+}
+
+void MenuCommon::backOutWhenOnTop() {
+    if (QuorvelLib::Director::getCurrentScene() == this) {
         QuorvelLib::Director::s_forceTransition = true;
         callMenuEvent("onBack", this);
+        return;
     }
+    // Another reply of the same frame put a dialog over this screen: a
+    // forced back now would take that dialog off instead and leave this
+    // screen on top with touch off. It leaves once it is back on top.
+    if (isScheduled(kBackOutKey)) return;
+    schedule(
+        [this](float) {
+            if (QuorvelLib::Director::getCurrentScene() != this ||
+                engine::Director::getInstance()->getRunningScene() != this)
+                return;
+            unschedule(kBackOutKey);
+            if (!contentHidden()) return;
+            QuorvelLib::Director::s_forceTransition = true;
+            callMenuEvent("onBack", this);
+        },
+        kBackOutKey);
 }
 
 void MenuCommon::solveCanceled(HttpResponce* record) { solveFailed(record); }

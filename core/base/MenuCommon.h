@@ -260,6 +260,12 @@ private:
     // unless it holds a lock already.
     long long freshRequest() const;
     void releaseLock(bool touch);
+    // The control "root" is there and still hidden: nothing shown yet.
+    bool contentHidden();
+    // Fires "onBack" with the transition forced, at once when this screen
+    // is on top, otherwise once it is the running top again.
+    void backOutWhenOnTop();
+    static constexpr const char* kBackOutKey = "backOutWhenOnTop";
     // Locks of requests this screen no longer waits for.
     void dropStaleLocks();
     void checkAchievement();

@@ -190,12 +190,22 @@ void HttpWorkerClient::workerLoop() {
     }
 }
 
+void HttpWorkerClient::fenceFinished() {
+    std::lock_guard<std::mutex> lock(m_responseMutex);
+    m_fenced = true;
+    m_beforeFence = m_responseQueue.size();
+}
+
 void HttpWorkerClient::dispatchStep() {
     while (m_outstanding > 0) {
         Finished finished{nullptr, true, Outcome()};
         {
             std::lock_guard<std::mutex> lock(m_responseMutex);
             if (m_responseQueue.empty()) return;
+            if (m_fenced) {
+                if (m_beforeFence == 0) return;
+                --m_beforeFence;
+            }
             finished = std::move(m_responseQueue.front());
             m_responseQueue.pop_front();
         }
@@ -233,5 +243,6 @@ void HttpWorkerClient::stop() {
     m_requestQueue.clear();
     for (Finished& finished : m_responseQueue) finished.request->release();
     m_responseQueue.clear();
+    m_beforeFence = 0;
     m_outstanding = 0;
 }

@@ -62,6 +62,12 @@ public:
     // Per-frame step on the main thread: delivers at most one finished
     // response to its request's completion, and releases skipped requests.
     void dispatchStep();
+    // From the first call on, the steps deliver only the transfers that had
+    // finished at the last call: a run that calls it before each frame gets
+    // a transfer ending during a frame in the next one, however fast the
+    // worker was, instead of in this frame on a quick machine and the next
+    // on a busy one.
+    void fenceFinished();
     // The step has nothing to do while no request is outstanding.
     bool isDispatchPaused() const { return m_outstanding == 0; }
     // Requests handed to send() and not yet delivered or skipped.
@@ -118,6 +124,9 @@ private:
 
     std::mutex m_responseMutex;
     std::deque<Finished> m_responseQueue;
+    bool m_fenced = false;
+    // The finished entries at the queue's front that the steps may deliver.
+    size_t m_beforeFence = 0;
 
     // The settings the worker reads at the start of each transfer.
     std::mutex m_timeoutMutex;

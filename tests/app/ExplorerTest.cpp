@@ -159,8 +159,8 @@ std::set<std::string> enteredBy(const std::vector<std::string>& lines) {
 // The CI seeds, each a test case and a client process of its own; short
 // runs over many seeds, so a case stays short on a busy machine (a match
 // alone plays a minute of virtual time).
-constexpr int kCiSteps = 150;
-constexpr uint32_t kCiSeeds = 16;
+constexpr int kCiSteps = 200;
+constexpr uint32_t kCiSeeds = 18;
 
 // Each seed's screens go to a file of its own below the build tree, so the
 // case that ends last lists what none of the seeds run so far entered.

@@ -10,6 +10,7 @@
 #include "core/base/ConfirmDialog.h"
 #include "core/base/MenuCommon.h"
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "getGlobalVals_types.h"
 #include "getUserBase_types.h"
@@ -78,6 +79,9 @@ public:
     }
     void solveFailed(HttpResponce* record) override {
         failures.push_back(record->getNameKey());
+        // As when a refusal handled earlier in the same frame opened its dialog.
+        if (dialogBeforeFailure)
+            ferv::ConfirmDialog::confirm("", "refused", ferv::ConfirmDialog::kClose, nullptr, 0, 0);
         ferv::MenuCommon::solveFailed(record);
     }
 
@@ -90,6 +94,7 @@ public:
     std::vector<std::string> failures;
     kickvale::structs::structUserBriefBase brief;
     engine::Node* content = nullptr;
+    bool dialogBeforeFailure = false;
 
 protected:
     WorldScreen() = default;
@@ -472,6 +477,33 @@ TEST_F(MenuCommonTest, ScreenWhoseContentIsStillHiddenBacksOutOnFailure) {
             frames.step();
         }
     }
+}
+
+// A dialog went over the screen in the frame its first request failed: the
+// back-out waits until the dialog is closed instead of taking the dialog off
+// and leaving the screen on top with touch off.
+TEST_F(MenuCommonTest, AHiddenScreenUnderADialogBacksOutOnceTheDialogCloses) {
+    WorldScreen* covering = push(WorldScreen::make());
+    covering->content->setVisible(false);
+    covering->dialogBeforeFailure = true;
+    world.script(17, Reply::withStatus(500));
+    covering->askUserBase(true);
+    ASSERT_TRUE(pumpUntil([&] { return !covering->failures.empty(); }));
+    auto shown = [] { return engine::Director::getInstance()->getRunningScene() == top(); };
+    ASSERT_TRUE(pumpUntil(shown));
+    settle();
+    ASSERT_TRUE(topIs<ferv::ConfirmDialog>());
+    EXPECT_EQ(QuorvelLib::Director::getSceneStack().size(), 3u);
+    EXPECT_FALSE(QuorvelLib::Director::s_forceTransition);
+
+    // Closed as its button does.
+    QuorvelLib::Director::popScene();
+    EXPECT_TRUE(pumpUntil([&] { return top() == screen && shown(); }));
+    settle();
+    EXPECT_EQ(top(), screen);
+    EXPECT_TRUE(touchEnabled());
+    EXPECT_TRUE(testsupport::inputReleased(screen));
+    EXPECT_FALSE(QuorvelLib::Director::s_forceTransition);
 }
 
 // A screen that backs out on its first failure while its other call is

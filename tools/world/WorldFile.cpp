@@ -139,7 +139,8 @@ std::vector<int32_t> lineUp(const ks::Userteam& team) {
 ks::GameResult expandRecipe(const Value& recipe, const std::string& path, const WorldFile& w,
                             uint32_t seed) {
     onlyKnown(recipe, path,
-              {"rounds", "tactic", "goals0", "goals1", "firstAttackPower", "firstDefendPower"});
+              {"rounds", "tactic", "goals0", "goals1", "firstAttackPower", "firstDefendPower",
+               "penalties0", "penalties1"});
     const int rounds = static_cast<int>(number(recipe, "rounds", path, 0, kMaxRounds, 6));
     const std::string tactic = text(recipe, "tactic", path, "T1");
     const int goals0 = static_cast<int>(number(recipe, "goals0", path, 0, kMaxRounds, 1));
@@ -194,6 +195,9 @@ ks::GameResult expandRecipe(const Value& recipe, const std::string& path, const 
     }
     result.__set_Score0(static_cast<int16_t>(goals0));
     result.__set_Score1(static_cast<int16_t>(goals1));
+    // A shoot-out after the match: its scores only, as the end screens show.
+    result.__set_PenaltyScore0(static_cast<int16_t>(number(recipe, "penalties0", path, 0, 99, 0)));
+    result.__set_PenaltyScore1(static_cast<int16_t>(number(recipe, "penalties1", path, 0, 99, 0)));
     result.__set_GameFullTime(static_cast<int16_t>(std::max(minute, 5400)));
     return result;
 }
@@ -370,6 +374,34 @@ std::string answerBytes(const datawriter::DataWriter& writer, const std::string&
     return bytes;
 }
 
+// Announcements by field name, each with its page pack as entries of text
+// (a layout is JSON text): {"value": {...}, "pack": [{"path", "text"}]}.
+void readAnnouncements(const datawriter::DataWriter& writer, const Value& list,
+                       const std::string& path, WorldFile& w) {
+    if (!list.IsArray()) throw Bad(path, "must be a list of announcements");
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        onlyKnown(list[i], at, {"value", "pack"});
+        if (!list[i].HasMember("value")) throw Bad(at + ".value", "is missing");
+        WorldAnnouncement a;
+        build(writer, "announcement.Announcement", list[i]["value"], at + ".value", a.record);
+        if (list[i].HasMember("pack")) {
+            if (!a.record.PackageData.empty())
+                throw Bad(at + ".value.PackageData", "comes from \"pack\"");
+            const Value& pack = list[i]["pack"];
+            if (!pack.IsArray() || pack.Empty()) throw Bad(at + ".pack", "must be a list of files");
+            for (rapidjson::SizeType f = 0; f < pack.Size(); ++f) {
+                const std::string fileAt = at + ".pack[" + std::to_string(f) + "]";
+                onlyKnown(pack[f], fileAt, {"path", "text"});
+                const std::string name = text(pack[f], "path", fileAt);
+                if (name.empty()) throw Bad(fileAt + ".path", "is missing");
+                a.pack.emplace_back(name, text(pack[f], "text", fileAt));
+            }
+        }
+        w.announcements.push_back(std::move(a));
+    }
+}
+
 // Standing replies, each a record by field name; "with" fills fields from
 // the world itself: {"MatchResult": "match", "opTeam": "opponent"}
 // ("match", "user", "team" or "opponent"), a struct field of the reply or a
@@ -463,7 +495,7 @@ bool parseWorld(const std::string& source, uint32_t seed, WorldFile& out, std::s
         onlyKnown(doc, root,
                   {"udid", "tutorialFlags", "accounts", "servers", "defaultServer", "user", "team",
                    "opponent", "globalVals", "match", "files", "replies", "answers", "taps", "goal",
-                   "chat", "hotFix"});
+                   "chat", "hotFix", "announcements"});
         const datawriter::DataWriter writer;
         w.udid = text(doc, "udid", root, "world-udid");
         w.tutorialFlags = text(doc, "tutorialFlags", root);
@@ -511,6 +543,8 @@ bool parseWorld(const std::string& source, uint32_t seed, WorldFile& out, std::s
         // After the match and the teams, which an answer may carry.
         if (doc.HasMember("answers")) readAnswers(writer, doc["answers"], root + ".answers", w);
         if (doc.HasMember("goal")) readGoal(doc["goal"], root + ".goal", w);
+        if (doc.HasMember("announcements"))
+            readAnnouncements(writer, doc["announcements"], root + ".announcements", w);
         if (doc.HasMember("chat")) readChat(writer, doc["chat"], root + ".chat", w);
         w.files.push_back({kTeam0File, bytesOf(w.team)});
         w.files.push_back({kTeam1File, bytesOf(w.opponent)});

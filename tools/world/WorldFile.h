@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameResult_types.h"
+#include "announcement_types.h"
 #include "chatMessage_types.h"
 #include "getAccountUserList_types.h"
 #include "globalVals_types.h"
@@ -70,6 +72,12 @@ struct Goal {
     std::string after = "ScnAmazingBattle";
 };
 
+// An announcement the game server lists, its page pack made from entries.
+struct WorldAnnouncement {
+    kickvale::structs::Announcement record;
+    std::vector<std::pair<std::string, std::string>> pack;
+};
+
 struct WorldFile {
     std::string udid;
     std::string tutorialFlags;
@@ -92,6 +100,7 @@ struct WorldFile {
     // One signed hot-fix package carrying this script, when hasHotFix.
     bool hasHotFix = false;
     std::string hotFixScript;
+    std::vector<WorldAnnouncement> announcements;
 };
 
 // The files PLAYMATCH reads, below the generated resource root.

@@ -13,6 +13,7 @@
 #include "tools/testserver/UpdatePackServices.h"
 #include "tools/testserver/UpkeepServices.h"
 #include "tools/world/HotFixPackage.h"
+#include "tools/world/ZipPack.h"
 
 namespace world {
 
@@ -97,6 +98,21 @@ WorldServers::WorldServers(const WorldFile& w, const std::string& scratchFolder,
         game.answerInTurn(answer.serviceId, answer.turns);
     for (const ScriptedReply& reply : w.replies)
         game.scriptResult(reply.serviceId, reply.result, reply.message);
+    for (size_t i = 0; i < w.announcements.size(); ++i) {
+        kickvale::structs::Announcement record = w.announcements[i].record;
+        if (!w.announcements[i].pack.empty()) {
+            const std::string pack =
+                zipBytes(w.announcements[i].pack,
+                         scratchFolder + "/announcement-" + std::to_string(i) + ".zip");
+            if (pack.empty()) {
+                error_ =
+                    "the pack of announcement " + std::to_string(record.ID) + " cannot be made";
+                return;
+            }
+            record.__set_PackageData(pack);
+        }
+        game.edit([&](testserver::WorldState& s) { s.announcements[record.ID] = record; });
+    }
     if (w.hasHotFix) {
         const HotFixPackage signer;
         const std::string package =

@@ -128,6 +128,39 @@ TEST(HttpWorkerClientTest, AReplyPastTheCallCapFailsAndIsDropped) {
     }
 }
 
+// The headless runner fences the clients before each frame: a transfer that
+// ends after the fence waits for the next one, so when a reply reaches the
+// client does not hang on how fast the worker was.
+TEST(HttpWorkerClientTest, AFencedClientDeliversOnlyWhatFinishedBeforeTheFence) {
+    HttpWorkerClient client;
+    CannedConnections replies({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+                               "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
+    client.setConnectTo(replies.route());
+    client.fenceFinished();
+    int delivered = 0;
+    auto send = [&] {
+        auto* request = new HttpTransferRequest();
+        request->setRequestType(HttpTransferRequest::kTypePost);
+        request->setUrl("http://game.example/ferv/getUserBase.php");
+        request->setCompletion([&](HttpWorkerClient*, HttpTransferResponse*) { ++delivered; });
+        EXPECT_TRUE(client.send(request));
+        request->release();
+    };
+    send();
+    send();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return client.getRunningCount() == 0; }));
+    ASSERT_EQ(client.getFinishedCount(), 2);
+    client.dispatchStep();
+    EXPECT_EQ(delivered, 0);
+    client.fenceFinished();
+    // Still one a step, both behind the new fence.
+    client.dispatchStep();
+    EXPECT_EQ(delivered, 1);
+    client.dispatchStep();
+    EXPECT_EQ(delivered, 2);
+    EXPECT_EQ(client.getOutstandingCount(), 0);
+}
+
 class DownloadCapTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,5 +1,6 @@
 // The world file of the play-through: the recipe of the first match as the
 // seed expands it, and the files and replies a world brings.
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "idl/records/Thriftserialize.h"
 #include "support/TempDir.h"
 #include "tools/world/WorldFile.h"
+#include "tools/world/ZipPack.h"
 
 namespace {
 
@@ -88,7 +90,16 @@ TEST(WorldFileTest, TheSeedDrawsTheDetailsOfTheRecipeNotItsOutcome) {
         }
         EXPECT_EQ(wins[0], 3);
         EXPECT_EQ(wins[1], 2);
+        // No shoot-out unless the recipe asks for one.
+        EXPECT_EQ(m.PenaltyScore0, 0);
+        EXPECT_EQ(m.PenaltyScore1, 0);
     }
+    const world::WorldFile shootOut =
+        read(withRecipe("{\"rounds\": 4, \"goals0\": 1, \"goals1\": 1, \"penalties0\": 4, "
+                        "\"penalties1\": 3}"),
+             1);
+    EXPECT_EQ(shootOut.match.PenaltyScore0, 4);
+    EXPECT_EQ(shootOut.match.PenaltyScore1, 3);
 }
 
 TEST(WorldFileTest, RecipesThatCannotBePlayedAreRefused) {
@@ -99,6 +110,8 @@ TEST(WorldFileTest, RecipesThatCannotBePlayedAreRefused) {
         {"{\"rounds\": 3, \"goals0\": 2, \"goals1\": 2}", "world.match.recipe: has more goals"},
         {"{\"rounds\": 10}", "world.match.recipe.rounds: must lie between 0 and 9"},
         {"{\"rounds\": 2, \"goal\": 1}", "world.match.recipe.goal: unknown field"},
+        {"{\"rounds\": 2, \"penalties1\": 100}",
+         "world.match.recipe.penalties1: must lie between 0 and 99"},
     };
     for (const auto& c : cases) {
         world::WorldFile w;
@@ -166,6 +179,67 @@ TEST(WorldFileTest, AnswersPutWorldRecordsIntoBlobsAndComeInTurn) {
     const Phase second = decoded<Phase>(w.answers[1].turns[1]);
     EXPECT_EQ(second.CurrentState, ks::Chshp_State::CHSHPS_QUALIFIER);
     EXPECT_EQ(second.EndTime, 9);
+}
+
+// The default world with announcements in place of none.
+std::string withAnnouncements(const std::string& list) {
+    std::string text = testsupport::readText(kDefaultWorld);
+    const std::string from = "\"udid\":";
+    text.replace(text.find(from), from.size(), "\"announcements\": " + list + ", " + from);
+    return text;
+}
+
+TEST(WorldFileTest, AnnouncementsCarryTheirRecordAndTheEntriesOfTheirPack) {
+    const world::WorldFile w = read(withAnnouncements(R"([
+        {"value": {"ID": 4, "CCBPath": "am4", "updateTime": 7, "Prio": 2},
+         "pack": [{"path": "am.ccbi", "text": "{\"root\": {}}"}, {"path": "bg.png"}]},
+        {"value": {"ID": 5, "CCBPath": "am5"}}])"),
+                                    1);
+    ASSERT_EQ(w.announcements.size(), 2u);
+    EXPECT_EQ(w.announcements[0].record.ID, 4);
+    EXPECT_EQ(w.announcements[0].record.CCBPath, "am4");
+    EXPECT_EQ(w.announcements[0].record.updateTime, 7);
+    EXPECT_EQ(w.announcements[0].record.Prio, 2);
+    const std::vector<std::pair<std::string, std::string>> pack{{"am.ccbi", "{\"root\": {}}"},
+                                                                {"bg.png", ""}};
+    EXPECT_EQ(w.announcements[0].pack, pack);
+    // Without a pack the device is taken to hold the pages already.
+    EXPECT_TRUE(w.announcements[1].pack.empty());
+    EXPECT_TRUE(w.announcements[1].record.PackageData.empty());
+
+    const struct {
+        const char* list;
+        const char* error;
+    } bad[] = {
+        {R"({})", "world.announcements: must be a list"},
+        {R"([{"pack": [{"path": "am.ccbi"}]}])", "world.announcements[0].value: is missing"},
+        {R"([{"value": {"ID": 1}, "pack": []}])", "world.announcements[0].pack: must be a list"},
+        {R"([{"value": {"ID": 1}, "pack": [{"text": "x"}]}])",
+         "world.announcements[0].pack[0].path: is missing"},
+        {R"([{"value": {"ID": 1}, "pack": [{"path": "a", "bytes": "x"}]}])",
+         "world.announcements[0].pack[0].bytes"},
+        {R"([{"value": {"ID": 1, "PackageData": "PK"}, "pack": [{"path": "a"}]}])",
+         "world.announcements[0].value.PackageData: comes from \"pack\""},
+        {R"([{"value": {"ID": "one"}}])", "world.announcements[0].value"},
+    };
+    for (const auto& c : bad) {
+        world::WorldFile out;
+        std::string error;
+        EXPECT_FALSE(world::parseWorld(withAnnouncements(c.list), 1, out, error)) << c.list;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(WorldFileTest, APackIsAZipOfItsEntriesAndAnUnwritableScratchGivesNone) {
+    testsupport::TempDir folder;
+    const std::string zip = world::zipBytes({{"am.ccbi", "{\"root\": {}}"}, {"pics/a.png", ""}},
+                                            folder.path() + "p.zip");
+    ASSERT_GE(zip.size(), 4u);
+    EXPECT_EQ(zip.substr(0, 4), std::string("PK\x03\x04", 4));
+    EXPECT_NE(zip.find("am.ccbi"), std::string::npos);
+    EXPECT_NE(zip.find("pics/a.png"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "p.zip"));
+    EXPECT_EQ(world::zipBytes({{"a", "b"}}, folder.path() + "missing/dir/p.zip"), "");
 }
 
 TEST(WorldFileTest, AnswersThatCannotBeWrittenNameTheirField) {
