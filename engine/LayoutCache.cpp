@@ -34,7 +34,8 @@ FileStamp FileStamp::of(const std::string& path) {
     stamp.size = static_cast<std::int64_t>(info.st_size);
     stamp.modifiedNs = nanoseconds(info.st_mtim);
     stamp.changedNs = nanoseconds(info.st_ctim);
-    const std::int64_t last = stamp.modifiedNs > stamp.changedNs ? stamp.modifiedNs : stamp.changedNs;
+    const std::int64_t last =
+        stamp.modifiedNs > stamp.changedNs ? stamp.modifiedNs : stamp.changedNs;
     // A time in the future (a clock set back) is never settled.
     stamp.settled = nanoseconds(now) - last > kTimestampSlackNs;
     return stamp;
