@@ -1,6 +1,7 @@
 // What an update pack installs, or what goes, is seen by the next name
 // lookup and the next layout read, whatever was looked up or read before:
 // real zip packs through the staged install.
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -124,16 +125,17 @@ TEST_F(InstalledFilesLookupTest, ALayoutChangedBesideItsCopyIsReadAgain) {
     EXPECT_EQ(rootClass("uis/l.ccbi"), "Layer") << "the pack's layout hides the packaged one";
 
     // The same length and modification time, written in place after the
-    // install: only the bytes tell.
+    // install by something that tells no one: only the bytes tell.
     const std::string installed = dir / "cache/datas/uis/l.ccbi";
     struct stat before;
     ASSERT_EQ(::stat(installed.c_str(), &before), 0);
-    dir.write("cache/datas/uis/l.ccbi", kNodeLayout);
+    std::ofstream(installed, std::ios::binary | std::ios::trunc) << kNodeLayout;
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, installed.c_str(), times, 0), 0);
     struct stat after;
     ASSERT_EQ(::stat(installed.c_str(), &after), 0);
     ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_ino, before.st_ino);
     ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(rootClass("uis/l.ccbi"), "Node");
 
