@@ -76,11 +76,23 @@ void FileUtils::reset() {
     root_ = startDirectory();
     writablePath_ = defaultWritablePath();
     searchPaths_.clear();
+    forgetResolvedLocked();
 }
 
 void FileUtils::setDefaultResourceRootPath(const std::string& root) {
     std::lock_guard<std::mutex> lock(mutex_);
     root_ = root.empty() ? startDirectory() : withSlash(root);
+    forgetResolvedLocked();
+}
+
+void FileUtils::filesChanged() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    forgetResolvedLocked();
+}
+
+void FileUtils::forgetResolvedLocked() {
+    resolved_.clear();
+    generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::string FileUtils::getDefaultResourceRootPath() const {
@@ -108,6 +120,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.clear();
     for (const std::string& p : paths) searchPaths_.push_back(withSlash(p));
+    forgetResolvedLocked();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -122,6 +135,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         searchPaths_.insert(searchPaths_.begin(), entry);
     else
         searchPaths_.push_back(entry);
+    forgetResolvedLocked();
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path) const {
@@ -146,8 +160,17 @@ std::string FileUtils::resolveLocked(const std::string& filename) const {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return filename;
     std::lock_guard<std::mutex> lock(mutex_);
-    return resolveLocked(filename);
+    auto kept = resolved_.find(filename);
+    if (kept != resolved_.end()) return kept->second;
+    std::string full = resolveLocked(filename);
+    // Starting over keeps the bound without bookkeeping; a screen names far
+    // fewer files than this.
+    if (resolved_.size() >= kResolvedEntries) resolved_.clear();
+    resolved_.emplace(filename, full);
+    return full;
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {

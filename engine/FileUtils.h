@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -14,6 +17,10 @@ namespace engine {
 // itself is always tried after the listed paths, so names such as
 // "res/sounds/a.mp3" keep resolving when the list names only sub-folders.
 // Nothing here changes the process's working directory.
+//
+// Resolved names (and names no search path has) are remembered until the
+// search paths change or filesChanged() is called; whatever installs, writes
+// or removes files under a search path calls it.
 //
 // Safe to call from the texture loader thread: the path lists are guarded.
 class FileUtils {
@@ -43,6 +50,11 @@ public:
     // path has the file.
     std::string fullPathForFilename(const std::string& filename) const;
 
+    // Forgets every resolved name and moves filesGeneration() on, so that
+    // what was read from files before is looked at again.
+    void filesChanged();
+    std::uint64_t filesGeneration() const { return generation_.load(std::memory_order_acquire); }
+
     bool isAbsolutePath(const std::string& path) const;
     // A relative path is resolved first; only regular files count.
     bool isFileExist(const std::string& path) const;
@@ -58,11 +70,17 @@ private:
     FileUtils();
     std::string resolveLocked(const std::string& filename) const;
     std::string searchPathToDir(const std::string& path) const;
+    void forgetResolvedLocked();
+
+    static constexpr std::size_t kResolvedEntries = 4096;
 
     mutable std::mutex mutex_;
     std::string root_;
     std::string writablePath_;
     std::vector<std::string> searchPaths_;  // as given, each ending with "/"
+    // name -> full path, "" for a name no search path has
+    mutable std::unordered_map<std::string, std::string> resolved_;
+    std::atomic<std::uint64_t> generation_{0};
 };
 
 }  // namespace engine

@@ -209,15 +209,6 @@ std::shared_ptr<LayoutDocument> LayoutParser::parseFile(const std::string& path,
                                                         std::string* error) {
     FileUtils* files = FileUtils::getInstance();
     const std::string full = path.empty() ? std::string() : files->fullPathForFilename(path);
-    std::vector<unsigned char> bytes;
-    if (full.empty() || !files->getFileData(full, bytes)) {
-        if (error) *error = path + ": the layout file cannot be read";
-        return nullptr;
-    }
-    if (bytes.size() > kMaxFileBytes) {
-        if (error) *error = path + ": the layout file is too large";
-        return nullptr;
-    }
     // The document depends on the name it was asked under (its messages),
     // the file, the sound root and the classes the library knows.
     std::string key = path;
@@ -228,10 +219,24 @@ std::shared_ptr<LayoutDocument> LayoutParser::parseFile(const std::string& path,
     key += '\n';
     key += std::to_string(reinterpret_cast<std::uintptr_t>(library_));
     LayoutCache& cache = LayoutCache::shared();
-    if (std::shared_ptr<LayoutDocument> kept = cache.find(key, bytes)) return kept;
+    // Taken before the read, so what is kept is never older than its stamp.
+    const FileStamp stamp = FileStamp::of(full);
+    if (stamp.valid() && static_cast<std::uint64_t>(stamp.size) <= kMaxFileBytes) {
+        if (std::shared_ptr<LayoutDocument> kept = cache.findUnchanged(key, stamp)) return kept;
+    }
+    std::vector<unsigned char> bytes;
+    if (full.empty() || !files->getFileData(full, bytes)) {
+        if (error) *error = path + ": the layout file cannot be read";
+        return nullptr;
+    }
+    if (bytes.size() > kMaxFileBytes) {
+        if (error) *error = path + ": the layout file is too large";
+        return nullptr;
+    }
+    if (std::shared_ptr<LayoutDocument> kept = cache.find(key, bytes, stamp)) return kept;
     std::shared_ptr<LayoutDocument> doc =
         parseBytes(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path, error);
-    if (doc) cache.store(key, std::move(bytes), doc);
+    if (doc) cache.store(key, std::move(bytes), doc, stamp);
     return doc;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/LayoutReader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <typeinfo>
 
 #include "engine/Director.h"
 #include "engine/LayoutDocument.h"
@@ -28,6 +30,37 @@ struct CurrentReader {
     explicit CurrentReader(LayoutReader* r) { readerStack().push_back(r); }
     ~CurrentReader() { readerStack().pop_back(); }
 };
+
+// dynamic_cast from a Ref to one of the reader's interfaces, remembered by
+// the object's dynamic type and where its Ref part sits in it: within one
+// dynamic type the step between two parts never changes, and a cross-cast
+// walks the whole class tree each time. Every node of a layout asks this.
+template <class To>
+To* castTo(Ref* from) {
+    if (!from) return nullptr;
+    struct Known {
+        const std::type_info* type;
+        std::ptrdiff_t refAt;  // of the Ref part from the whole object
+        std::ptrdiff_t step;   // from the Ref part to the interface
+        bool castable;
+    };
+    static constexpr std::size_t kKnownTypes = 128;
+    thread_local std::vector<Known> known;
+    const std::type_info* type = &typeid(*from);
+    const std::ptrdiff_t refAt =
+        reinterpret_cast<char*>(from) - static_cast<char*>(dynamic_cast<void*>(from));
+    for (const Known& k : known) {
+        if (k.refAt != refAt || *k.type != *type) continue;
+        if (!k.castable) return nullptr;
+        return reinterpret_cast<To*>(reinterpret_cast<char*>(from) + k.step);
+    }
+    To* to = dynamic_cast<To*>(from);
+    if (known.size() >= kKnownTypes) known.clear();
+    known.push_back({type, refAt,
+                     to ? reinterpret_cast<char*>(to) - reinterpret_cast<char*>(from) : 0,
+                     to != nullptr});
+    return to;
+}
 
 }  // namespace
 
@@ -189,7 +222,7 @@ Node* LayoutReader::buildNode(const LayoutNodeEntry& entry, Node* parent,
         }
         for (const auto& custom : entry.customProperties) {
             bool taken = false;
-            if (auto* own = dynamic_cast<LayoutMemberAssigner*>(node))
+            if (auto* own = castTo<LayoutMemberAssigner>(node))
                 taken = own->onAssignCustomProperty(node, custom.first, custom.second);
             if (!taken && assigner_)
                 assigner_->onAssignCustomProperty(node, custom.first, custom.second);
@@ -204,7 +237,7 @@ Node* LayoutReader::buildNode(const LayoutNodeEntry& entry, Node* parent,
     }
     if (!failed_) {
         currentEntry_ = &entry;
-        if (auto* listener = dynamic_cast<LayoutNodeLoadedListener*>(node))
+        if (auto* listener = castTo<LayoutNodeLoadedListener>(node))
             listener->onNodeLoaded(node, loader);
         if (listener_) listener_->onNodeLoaded(node, loader);
     }
@@ -253,7 +286,7 @@ Node* LayoutReader::buildNestedFile(const LayoutProperty& property, Node* parent
 void LayoutReader::assignMembers() {
     for (const PendingMember& m : pendingMembers_) {
         bool taken = false;
-        auto* own = dynamic_cast<LayoutMemberAssigner*>(m.target);
+        auto* own = castTo<LayoutMemberAssigner>(m.target);
         if (own) taken = own->onAssignMember(m.target, m.name, m.node);
         if (!taken && assigner_ && assigner_ != own)
             assigner_->onAssignMember(m.target, m.name, m.node);
@@ -318,7 +351,7 @@ Ref* LayoutReader::blockTarget(int target) const {
 
 MenuHandler LayoutReader::resolveMenuSelector(Ref* target, const std::string& name) {
     MenuHandler handler;
-    auto* own = dynamic_cast<LayoutSelectorResolver*>(target);
+    auto* own = castTo<LayoutSelectorResolver>(target);
     if (own) handler = own->onResolveMenuSelector(target, name);
     if (!handler && resolver_ && resolver_ != own)
         handler = resolver_->onResolveMenuSelector(target, name);
@@ -327,7 +360,7 @@ MenuHandler LayoutReader::resolveMenuSelector(Ref* target, const std::string& na
 
 ControlHandler LayoutReader::resolveControlSelector(Ref* target, const std::string& name) {
     ControlHandler handler;
-    auto* own = dynamic_cast<LayoutSelectorResolver*>(target);
+    auto* own = castTo<LayoutSelectorResolver>(target);
     if (own) handler = own->onResolveControlSelector(target, name);
     if (!handler && resolver_ && resolver_ != own)
         handler = resolver_->onResolveControlSelector(target, name);

@@ -63,7 +63,7 @@ void ShaderCache::addProgram(GLProgram* program, const std::string& key) {
     }
 }
 
-GLProgram* ShaderCache::programForKey(const std::string& key) const {
+GLProgram* ShaderCache::programForKey(std::string_view key) const {
     auto it = programs_.find(key);
     return it == programs_.end() ? nullptr : it->second;
 }

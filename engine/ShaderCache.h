@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -31,8 +32,9 @@ public:
     // Holds a reference; a program already held under key is replaced. The
     // program's name becomes key when it has none.
     void addProgram(GLProgram* program, const std::string& key);
-    // Null when nothing is held under key.
-    GLProgram* programForKey(const std::string& key) const;
+    // Null when nothing is held under key. Looks up without making a string:
+    // nodes ask for their program by a constant name as they are made.
+    GLProgram* programForKey(std::string_view key) const;
     void removeProgram(const std::string& key);
     std::vector<std::string> keys() const;
 
@@ -41,7 +43,7 @@ private:
     ~ShaderCache();
     void clear();
 
-    std::map<std::string, GLProgram*> programs_;
+    std::map<std::string, GLProgram*, std::less<>> programs_;
 };
 
 }  // namespace engine

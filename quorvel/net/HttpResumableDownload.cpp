@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "engine/FileUtils.h"
 #include "quorvel/net/HttpResponce.h"
 #include "quorvel/net/HttpTransferHandle.h"
 
@@ -256,6 +257,8 @@ HttpTransferOutcome& HttpResumableDownload::complete(HttpTransferOutcome& outcom
         handle_.fail(outcome, CURLE_OK, outcome.statusCode);
         return outcome;
     }
+    // The download may land under a search path.
+    engine::FileUtils::getInstance()->filesChanged();
     outcome.succeeded = true;
     return outcome;
 }

@@ -20,6 +20,13 @@ bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 size_t lastSeparator(const std::string& s) { return s.find_last_of("/\\"); }
 
+// Anything written or removed may sit under a search path: what the engine
+// resolved or read from files is looked at again.
+bool changed(bool result) {
+    engine::FileUtils::getInstance()->filesChanged();
+    return result;
+}
+
 bool statDir(const std::string& path) {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -185,7 +192,7 @@ unsigned char* FileManager::getFileAsBinary(const std::string& name, int* size) 
 bool FileManager::saveFileWithString(const std::string& path, const char* data, size_t length) {
     if (!data) return false;
     if (length == 0) length = strlen(data);
-    return replaceFile(getFullPath(path), data, length);
+    return changed(replaceFile(getFullPath(path), data, length));
 }
 
 bool FileManager::copyFile(const std::string& from, const std::string& to) {
@@ -205,29 +212,29 @@ bool FileManager::copyFile(const std::string& from, const std::string& to) {
     });
     fclose(in);
     if (!ok && readOk) printf("the new file can not open\n");
-    return ok;
+    return changed(ok);
 }
 
 bool FileManager::moveFile(const std::string& from, const std::string& to) {
-    return ::rename(getFullPath(from).c_str(), getFullPath(to).c_str()) == 0;
+    return changed(::rename(getFullPath(from).c_str(), getFullPath(to).c_str()) == 0);
 }
 
 bool FileManager::renameFile(const std::string& path, const std::string& newName) {
     std::string target = getFileDir(path) + "/" + getFileName(newName);
-    return ::rename(getFullPath(path).c_str(), target.c_str()) == 0;
+    return changed(::rename(getFullPath(path).c_str(), target.c_str()) == 0);
 }
 
 bool FileManager::deleteFile(const std::string& path) {
     std::string full = getFullPath(path);
     struct stat st;
     if (::lstat(full.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    return ::unlink(full.c_str()) == 0;
+    return changed(::unlink(full.c_str()) == 0);
 }
 
 bool FileManager::deleteDir(const std::string& path) {
     std::string full = getFullPath(path);
     if (!statDir(full)) return false;
-    return ::rmdir(full.c_str()) == 0;
+    return changed(::rmdir(full.c_str()) == 0);
 }
 
 }  // namespace QuorvelLib

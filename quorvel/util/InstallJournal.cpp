@@ -13,11 +13,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace QuorvelLib {
 
 namespace {
+
+// Files under the target come and go: what the engine resolved or read from
+// files is looked at again, however the install ends.
+struct FilesChangedOnExit {
+    ~FilesChangedOnExit() { engine::FileUtils::getInstance()->filesChanged(); }
+};
 
 constexpr const char* kHeader = "kv-install-journal 1";
 
@@ -280,6 +287,7 @@ void InstallJournal::setStepHookForTesting(std::function<void(Step, int)> hook) 
 
 bool InstallJournal::install(const std::string& target, const std::string& label,
                              std::string* why) {
+    FilesChangedOnExit changed;
     std::string reason;
     if (why == nullptr) why = &reason;
     try {
@@ -370,6 +378,7 @@ bool InstallJournal::installStaged(const std::string& rawTarget, const std::stri
 }
 
 bool InstallJournal::settle(const std::string& rawTarget) {
+    FilesChangedOnExit changed;
     const std::string target = trimmed(rawTarget);
     const std::string path = journalPath(target);
     bool clean = true;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <unzip.h>
 
+#include "engine/FileUtils.h"
 #include "quorvel/util/FileManager.h"
 #include "quorvel/util/StringUtils.h"
 #include "quorvel/util/ZipDescriptor.h"
@@ -156,7 +157,9 @@ bool Zipper::UnzipOpenDescriptor(int fd, uint64_t length) {
 
 bool Zipper::UnzipFileInto(const std::string& folder) {
     if (!m_zipFile || !isRealDir(folder)) return false;
-    return extractInto(folder);
+    const bool ok = extractInto(folder);
+    engine::FileUtils::getInstance()->filesChanged();
+    return ok;
 }
 
 bool Zipper::UnzipOpenFile(const std::string& path, const std::string& password) {
@@ -260,6 +263,7 @@ bool Zipper::UnzipFileTo(const std::string& folder, bool overwrite) {
     std::string staging = stagingName.data();
     bool ok = extractInto(staging) && placeStaged(staging, target, overwrite);
     removeTree(staging);
+    engine::FileUtils::getInstance()->filesChanged();
     return ok;
 }
 

@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,46 @@ TEST_F(FileUtilsTest, AddingAPathInFrontOverridesThePackagedFile) {
     EXPECT_EQ(fu->getStringFromFile("x.txt"), "old");
     fu->addSearchPath("update", true);
     EXPECT_EQ(fu->getStringFromFile("x.txt"), "new");
+}
+
+// Answers are kept, so each change that can alter them is announced: a new
+// list of paths, a new root, or files said to have changed.
+TEST_F(FileUtilsTest, AKeptAnswerGivesWayToEveryAnnouncedChange) {
+    TempDir otherRoot;
+    otherRoot.write("datas/x.txt", "other root");
+    fu->setSearchPaths({"update", "datas"});
+    EXPECT_EQ(fu->fullPathForFilename("x.txt"), "");
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::string found;
+    } rows[] = {
+        {"a file written, then announced",
+         [&] {
+             root.write("datas/x.txt", "packaged");
+             fu->filesChanged();
+         },
+         root.path() + "datas/x.txt"},
+        {"a file written in front, then announced",
+         [&] {
+             root.write("update/x.txt", "update");
+             fu->filesChanged();
+         },
+         root.path() + "update/x.txt"},
+        {"another list of paths", [&] { fu->setSearchPaths({"datas"}); },
+         root.path() + "datas/x.txt"},
+        {"another root", [&] { fu->setDefaultResourceRootPath(otherRoot.path()); },
+         otherRoot.path() + "datas/x.txt"},
+        {"a path added in front", [&] { fu->addSearchPath(root.path() + "update", true); },
+         root.path() + "update/x.txt"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.change);
+        const std::uint64_t generation = fu->filesGeneration();
+        r.apply();
+        EXPECT_NE(fu->filesGeneration(), generation);
+        EXPECT_EQ(fu->fullPathForFilename("x.txt"), r.found);
+    }
 }
 
 TEST_F(FileUtilsTest, TheRootIsTriedAfterTheListedPaths) {

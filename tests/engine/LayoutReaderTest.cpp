@@ -181,6 +181,51 @@ TEST_F(LayoutReaderTest, CustomPropertiesGoToTheNodeFirstThenToTheAssigner) {
     EXPECT_EQ(owner.custom, (std::vector<std::string>{"@1=script.lua", "ratio=0.5", "flag=true"}));
 }
 
+// A probe whose node and interfaces sit elsewhere in the object than in
+// ProbeNode: what the reader learnt of one class must not steer another.
+struct Padding {
+    virtual ~Padding() = default;
+    long long pad[3] = {};
+};
+class ShiftedProbeNode : public Padding, public ProbeNode {
+public:
+    static ShiftedProbeNode* create() {
+        auto* n = new ShiftedProbeNode();
+        n->init();
+        n->autorelease();
+        return n;
+    }
+};
+class ShiftedProbeLoader : public ProbeLoader {
+protected:
+    Node* createNode(Node*, LayoutReader*) override { return ShiftedProbeNode::create(); }
+};
+
+TEST_F(LayoutReaderTest, EachClassOfNodeIsAskedForItsOwnInterfacesEveryRead) {
+    auto* shifted = new ShiftedProbeLoader();
+    library->registerNodeLoader("ShiftedProbe", shifted);
+    shifted->release();
+    const std::string text = R"({"root": {"class": "Node", "children": [
+        {"class": "Probe", "customProperties": [{"name": "own.a", "type": "int", "value": 1}]},
+        {"class": "Node", "customProperties": [{"name": "own.b", "type": "int", "value": 2}]},
+        {"class": "ShiftedProbe",
+         "customProperties": [{"name": "own.c", "type": "int", "value": 3}]}]}})";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first read" : "read again");
+        owner.custom.clear();
+        Node* root = read(text);
+        ASSERT_NE(root, nullptr) << reader->getLastError();
+        ASSERT_EQ(root->getChildrenCount(), 3u);
+        auto* probe = static_cast<ProbeNode*>(root->getChildren()[0]);
+        auto* moved = static_cast<ShiftedProbeNode*>(root->getChildren()[2]);
+        EXPECT_EQ(probe->custom, (std::vector<std::string>{"own.a=1"}));
+        EXPECT_EQ(probe->loadedCount, 1);
+        EXPECT_EQ(moved->custom, (std::vector<std::string>{"own.c=3"}));
+        EXPECT_EQ(moved->loadedCount, 1);
+        EXPECT_EQ(owner.custom, (std::vector<std::string>{"own.b=2"})) << "a plain node has none";
+    }
+}
+
 TEST_F(LayoutReaderTest, LoadersSeeTheCurrentReaderItsRootFolderAndThePropertyName) {
     EXPECT_EQ(LayoutReader::getCurrentReader(), nullptr);
     Node* root = read(R"({"root": {"class": "Probe", "properties": [
