@@ -164,12 +164,18 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (isAbsolutePath(filename)) return filename;
     std::lock_guard<std::mutex> lock(mutex_);
     auto kept = resolved_.find(filename);
-    if (kept != resolved_.end()) return kept->second;
+    // One look at the kept file instead of one per search path; a name that
+    // was missing is looked for again, so a file written since is found.
+    if (kept != resolved_.end() && isRegularFile(kept->second)) return kept->second;
     std::string full = resolveLocked(filename);
+    if (full.empty()) {
+        if (kept != resolved_.end()) resolved_.erase(kept);
+        return full;
+    }
     // Starting over keeps the bound without bookkeeping; a screen names far
     // fewer files than this.
     if (resolved_.size() >= kResolvedEntries) resolved_.clear();
-    resolved_.emplace(filename, full);
+    resolved_[filename] = full;
     return full;
 }
 

@@ -18,9 +18,10 @@ namespace engine {
 // "res/sounds/a.mp3" keep resolving when the list names only sub-folders.
 // Nothing here changes the process's working directory.
 //
-// Resolved names (and names no search path has) are remembered until the
-// search paths change or filesChanged() is called; whatever installs, writes
-// or removes files under a search path calls it.
+// Where a name was found is remembered until the search paths change or
+// filesChanged() is called (whatever installs, writes or removes files under
+// a search path calls it), as long as the file is still there; a missing
+// name is looked for every time.
 //
 // Safe to call from the texture loader thread: the path lists are guarded.
 class FileUtils {
@@ -78,7 +79,7 @@ private:
     std::string root_;
     std::string writablePath_;
     std::vector<std::string> searchPaths_;  // as given, each ending with "/"
-    // name -> full path, "" for a name no search path has
+    // name -> the full path it was found at
     mutable std::unordered_map<std::string, std::string> resolved_;
     std::atomic<std::uint64_t> generation_{0};
 };

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,6 +107,21 @@ TEST_F(FileUtilsTest, AKeptAnswerGivesWayToEveryAnnouncedChange) {
         EXPECT_NE(fu->filesGeneration(), generation);
         EXPECT_EQ(fu->fullPathForFilename("x.txt"), r.found);
     }
+}
+
+// Writers outside the client announce nothing: a name that was missing is
+// found once written, and a kept file that went is not given out.
+TEST_F(FileUtilsTest, AMissingNameIsLookedForAgainAndAGoneFileIsNotKept) {
+    fu->setSearchPaths({"update", "datas"});
+    EXPECT_EQ(fu->fullPathForFilename("x.txt"), "");
+    root.write("update/x.txt", "update");
+    EXPECT_EQ(fu->fullPathForFilename("x.txt"), root.path() + "update/x.txt");
+    root.write("datas/x.txt", "packaged");
+    std::filesystem::remove(root.path() + "update/x.txt");
+    EXPECT_EQ(fu->fullPathForFilename("x.txt"), root.path() + "datas/x.txt");
+    std::filesystem::remove(root.path() + "datas/x.txt");
+    EXPECT_EQ(fu->fullPathForFilename("x.txt"), "");
+    EXPECT_FALSE(fu->isFileExist("x.txt"));
 }
 
 TEST_F(FileUtilsTest, TheRootIsTriedAfterTheListedPaths) {

@@ -6,8 +6,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/FileUtils.h"
-
 namespace testsupport {
 
 namespace fs = std::filesystem;
@@ -46,15 +44,10 @@ std::string TempDir::makeDir(const std::string& relative) const {
 void writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
     fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot write " + path);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    // A fixture's file stands for one a pack installs or the client writes,
-    // which the client's resolved names and kept layouts hear about.
-    engine::FileUtils::getInstance()->filesChanged();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot write " + path);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<unsigned char> readFile(const std::string& path) {

@@ -28,9 +28,7 @@ private:
 };
 
 // Whole-file helpers for fixtures. The text forms carry any bytes; they only
-// spare the caller a conversion. Reading a missing file gives nothing. A
-// write tells engine::FileUtils that files changed, as the client's own
-// writers and installs do.
+// spare the caller a conversion. Reading a missing file gives nothing.
 void writeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> readFile(const std::string& path);
 void writeText(const std::string& path, const std::string& bytes);
