@@ -11,11 +11,13 @@
 
 #include "core/base/NotificationScene.h"
 #include "engine/Director.h"
+#include "engine/LabelTTF.h"
 #include "engine/Recorder.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/LabelTextureCache.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkStringLantern.h"
+#include "quorvel/util/TimeUtils.h"
 #include "support/AllocationCounter.h"
 #include "support/TempDir.h"
 #include "tests/core/MenuMainFixture.h"
@@ -68,9 +70,10 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
     open();
     ASSERT_NE(home, nullptr);
     home->state().shownFriendsCount = 3;
-    // The helper bubble shows its ready note, which stays: its own countdown
-    // is a text the screen formats anew each second.
-    home->state().helpRemainTime = 0.f;
+    // The helper bubble counts down too, its text formatted anew each second
+    // (an hour, minutes and two-digit seconds: longer than a string holds
+    // in place).
+    home->state().helpRemainTime = 4000.f;
     overlay->setLanternStrings(broadcasts, true);
     auto* marquee = home->getControlByName<QuorvelLib::ZelkStringLantern>("broadcast");
     ASSERT_NE(marquee, nullptr);
@@ -84,6 +87,8 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
 
     auto* energy = home->getControlByName<QuorvelLib::ZelkLabel>("energy");
     ASSERT_NE(energy, nullptr);
+    auto* help = home->getControlByName<engine::LabelTTF>("lblHelpTime");
+    ASSERT_NE(help, nullptr);
 
     const RecorderOff recorderOff;
     // Twenty frames a second: the counted frames span five of the countdown.
@@ -91,6 +96,7 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
     unsigned long allocations = 0;
     std::vector<std::string> shown;
     std::vector<std::string> countdown{energy->getString()};
+    std::vector<std::string> helpShown{help->getString()};
     for (int frame = 0; frame < kCountedFrames; ++frame) {
         // A text change every 20 frames: each is a frame that must not lay
         // out its text again.
@@ -100,10 +106,19 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
         allocations += AllocationCounter::stop();
         if (frame % 20 == 0) shown.push_back(marquee->getLanternString()->getString());
         if (energy->getString() != countdown.back()) countdown.push_back(energy->getString());
+        if (help->getString() != helpShown.back()) helpShown.push_back(help->getString());
     }
     EXPECT_EQ(allocations, 0u);
     // The countdown moved on each second, the label showing each new text.
     EXPECT_GE(countdown.size(), 5u) << countdown.front();
+    // So did the bubble's, each second's text a whole new layout.
+    ASSERT_GE(helpShown.size(), 5u) << helpShown.front();
+    int first = 4000;
+    while (first > 3900 && QuorvelLib::timeSnap2String(first) != helpShown[0]) --first;
+    for (size_t i = 0; i < helpShown.size(); ++i)
+        EXPECT_EQ(helpShown[i], QuorvelLib::timeSnap2String(first - static_cast<int>(i)));
+    EXPECT_EQ(help->getLines().size(), 1u);
+    EXPECT_EQ(help->getLines()[0].text, helpShown.back());
     EXPECT_EQ(energy->getTextureKey(), energy->buildTextureKey());
     EXPECT_EQ(
         QuorvelLib::LabelTextureCache::sharedLabelTextureCache()->claims(energy->getTextureKey()),
