@@ -268,13 +268,21 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
 namespace {
 // Hooks may add or remove children; walk a retained copy of the list. The
 // copies are kept one per depth of the walk and reused, so entering or leaving
-// a tree does not allocate once the copies have grown to its size. A deque
-// keeps each copy in place while deeper walks add theirs.
+// a tree does not allocate. A deque keeps each copy in place while deeper
+// walks add theirs.
 template <class Fn>
 void forEachChildSafely(const std::vector<Node*>& children, Fn fn) {
     if (children.empty()) return;
-    thread_local std::deque<std::vector<Node*>> copies;
+    // Room for the trees the screens build, made at the first walk.
+    constexpr std::size_t kDepths = 16;
+    constexpr std::size_t kChildren = 32;
+    thread_local std::deque<std::vector<Node*>> copies(kDepths);
+    thread_local bool reserved = false;
     thread_local std::size_t depth = 0;
+    if (!reserved) {
+        for (std::vector<Node*>& copy : copies) copy.reserve(kChildren);
+        reserved = true;
+    }
     if (depth == copies.size()) copies.emplace_back();
     std::vector<Node*>& copy = copies[depth];
     copy.assign(children.begin(), children.end());

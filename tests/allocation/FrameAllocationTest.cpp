@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/NotificationScene.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Recorder.h"
@@ -200,6 +201,53 @@ TEST_F(ReplayFrameAllocationTest, AReplayAfterItsFirstFrameAllocatesNothing) {
     EXPECT_EQ(allocations, 0u);
     EXPECT_LT(shownBefore, 11);
     EXPECT_EQ(cardsShown(), 11);
+}
+
+// Every frame of a whole match after the first, but for the frames that
+// start an event: a new state, round or command line, a sound or a score.
+// Those build what they show (cards and effects read from their layouts,
+// their actions and timelines) and allocate for it.
+TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNothing) {
+    std::vector<ks::RoundRecord> rounds;
+    for (int i = 0; i < 6; ++i)
+        rounds.push_back(matchtest::roundOf("T1", i % 2, {100 + i % 3 * 4, 101, 102},
+                                            {200 + i % 3 * 4, 201, 202}, i % 3 == 0));
+    B* battle = start(match(rounds));
+    ASSERT_NE(battle, nullptr);
+    const RecorderOff recorderOff;
+    frames.step();
+    auto ended = [&] {
+        const int now = battle->getState();
+        return now == B::GAME_MATCH_END || now == B::GAME_MATCH_END_WAITING ||
+               now == B::GAME_HANDED_ON || now == B::GAME_SKIP;
+    };
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    unsigned long quietAllocations = 0;
+    unsigned long eventAllocations = 0;
+    int quietFrames = 0;
+    int frame = 0;
+    for (; frame < 60 * 60 * 5 && !ended(); ++frame) {
+        const int state = battle->getState();
+        const int round = battle->getRoundIndex();
+        const int line = battle->getNextLineIndex();
+        const std::size_t sounds = audio->getRequests().size();
+        const std::string score = overlayScore("0Score") + overlayScore("1Score");
+        AllocationCounter::start();
+        frames.step();
+        const unsigned long made = AllocationCounter::stop();
+        const bool quiet = state == battle->getState() && round == battle->getRoundIndex() &&
+                           line == battle->getNextLineIndex() &&
+                           sounds == audio->getRequests().size() &&
+                           score == overlayScore("0Score") + overlayScore("1Score");
+        (quiet ? quietAllocations : eventAllocations) += made;
+        quietFrames += quiet ? 1 : 0;
+    }
+    ASSERT_TRUE(ended()) << battle->getState();
+    EXPECT_EQ(quietAllocations, 0u) << quietFrames << " of " << frame;
+    // The events are a few frames of each round, not most of the match.
+    EXPECT_GT(quietFrames, frame * 9 / 10);
+    RecordProperty("event_frames", frame - quietFrames);
+    RecordProperty("event_allocations", std::to_string(eventAllocations));
 }
 
 }  // namespace
