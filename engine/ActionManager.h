@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_set>
 #include <vector>
+
+#include "engine/PointerSet.h"
 
 namespace engine {
 
@@ -56,7 +57,7 @@ private:
     std::vector<Element*> spare_;
     // The buffer of the targets to release after a compaction.
     std::vector<Node*> releasing_;
-    std::unordered_set<const Node*> paused_;
+    PointerSet<const Node> paused_;
     bool updating_ = false;
 };
 

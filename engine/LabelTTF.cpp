@@ -138,12 +138,12 @@ bool LabelTTF::updateTexture() {
     // A clock or a counter changes its text every second: its one line is
     // measured in place and the line buffers are reused.
     const bool plain = wrap <= 0.f && isPlainLine(text_);
-    TextLayout layout;
+    TextLayout& layout = layout_;
     if (plain) {
         layout.width = static_cast<float>(text_.size()) * TextMetrics::advance('a', fontSize_);
         layout.lineHeight = TextMetrics::lineHeight(fontSize_);
     } else {
-        layout = TextMetrics::layout(text_, fontSize_, wrap);
+        TextMetrics::layout(text_, fontSize_, wrap, layout);
     }
     const std::size_t lineCount = plain ? 1 : layout.lines.size();
     const float layoutHeight = layout.lineHeight * static_cast<float>(lineCount);
@@ -166,7 +166,7 @@ bool LabelTTF::updateTexture() {
             placed.text.assign(text_);
             placed.width = layout.width;
         } else {
-            placed.text.swap(layout.lines[i].text);
+            placed.text.assign(layout.lines[i].text);
             placed.width = layout.lines[i].width;
         }
         float x = 0.f;

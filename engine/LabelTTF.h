@@ -104,6 +104,8 @@ private:
     float shadowOpacity_ = 0.f;
     float shadowBlur_ = 0.f;
     std::vector<PlacedLine> lines_;
+    // The last layout's lines, whose room the next layout reuses.
+    TextLayout layout_;
     unsigned renderCount_ = 0;
     // The texture the last render made (not held: the sprite holds it), so
     // that a later render may size it again instead of making another.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
@@ -265,13 +266,32 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
 // ---- Lifecycle ------------------------------------------------------------
 
 namespace {
-// Hooks may add or remove children; walk a retained copy of the list.
+// Hooks may add or remove children; walk a retained copy of the list. The
+// copies are kept one per depth of the walk and reused, so entering or leaving
+// a tree does not allocate. A deque keeps each copy in place while deeper
+// walks add theirs.
 template <class Fn>
 void forEachChildSafely(const std::vector<Node*>& children, Fn fn) {
-    std::vector<Node*> copy = children;
+    if (children.empty()) return;
+    // Room for the trees the screens build, made at the first walk.
+    constexpr std::size_t kDepths = 16;
+    constexpr std::size_t kChildren = 32;
+    thread_local std::deque<std::vector<Node*>> copies(kDepths);
+    thread_local bool reserved = false;
+    thread_local std::size_t depth = 0;
+    if (!reserved) {
+        for (std::vector<Node*>& copy : copies) copy.reserve(kChildren);
+        reserved = true;
+    }
+    if (depth == copies.size()) copies.emplace_back();
+    std::vector<Node*>& copy = copies[depth];
+    copy.assign(children.begin(), children.end());
+    ++depth;
     for (Node* c : copy) c->retain();
     for (Node* c : copy) fn(c);
     for (Node* c : copy) c->release();
+    copy.clear();
+    --depth;
 }
 }  // namespace
 

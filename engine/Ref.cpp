@@ -41,9 +41,18 @@ AutoreleasePool::~AutoreleasePool() {
 void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::clear() {
-    std::vector<Ref*> drained;
-    drained.swap(objects_);
-    for (Ref* object : drained) object->release();
+    if (inDrain_) {
+        // A release that drains this pool again takes what came in since.
+        std::vector<Ref*> drained;
+        drained.swap(objects_);
+        for (Ref* object : drained) object->release();
+        return;
+    }
+    inDrain_ = true;
+    draining_.swap(objects_);
+    for (Ref* object : draining_) object->release();
+    draining_.clear();
+    inDrain_ = false;
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -76,6 +76,10 @@ private:
     explicit AutoreleasePool(Default);
 
     std::vector<Ref*> objects_;
+    // The list being drained: the two swap at each drain, so that a frame's
+    // drain keeps both lists' room.
+    std::vector<Ref*> draining_;
+    bool inDrain_ = false;
     bool registered_ = false;
 };
 

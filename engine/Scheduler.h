@@ -6,8 +6,9 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <unordered_set>
 #include <vector>
+
+#include "engine/PointerSet.h"
 
 namespace engine {
 
@@ -99,7 +100,7 @@ private:
     // Scheduled while a step runs; joined at its end.
     std::vector<UpdateEntry> pendingUpdates_;
     std::vector<TimerEntry> pendingTimers_;
-    std::unordered_set<void*> paused_;
+    PointerSet<void> paused_;
     bool updating_ = false;
     bool needsPurge_ = false;
     unsigned long nextOrder_ = 0;

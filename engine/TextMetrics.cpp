@@ -1,9 +1,17 @@
 #include "engine/TextMetrics.h"
 
+#include <memory>
+
 namespace engine {
 
 std::vector<uint32_t> TextMetrics::decodeUtf8(const std::string& text) {
     std::vector<uint32_t> out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void TextMetrics::decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+    out.clear();
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t n = text.size();
     std::size_t i = 0;
@@ -43,11 +51,15 @@ std::vector<uint32_t> TextMetrics::decodeUtf8(const std::string& text) {
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 std::string TextMetrics::encodeUtf8(uint32_t cp) {
     std::string out;
+    appendUtf8(cp, out);
+    return out;
+}
+
+void TextMetrics::appendUtf8(uint32_t cp, std::string& out) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -63,7 +75,6 @@ std::string TextMetrics::encodeUtf8(uint32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-    return out;
 }
 
 std::string TextMetrics::truncateUtf8(const std::string& text, std::size_t maxCodePoints) {
@@ -85,59 +96,77 @@ float TextMetrics::measureLine(const std::string& text, float fontSize) {
 }
 
 TextLayout TextMetrics::layout(const std::string& text, float fontSize, float wrapWidth) {
-    return layout(
+    TextLayout out;
+    layout(text, fontSize, wrapWidth, out);
+    return out;
+}
+
+void TextMetrics::layout(const std::string& text, float fontSize, float wrapWidth,
+                         TextLayout& out) {
+    layout(
         text, [fontSize](uint32_t cp) { return advance(cp, fontSize); }, lineHeight(fontSize),
-        wrapWidth);
+        wrapWidth, out);
 }
 
 namespace {
 
+// The code points a layout works through, kept per thread so that a layout
+// reuses their room.
+struct Scratch {
+    std::vector<uint32_t> text;
+    std::vector<uint32_t> line;
+    std::vector<uint32_t> word;
+    std::vector<uint32_t> spaces;
+};
+
 struct Builder {
     const std::function<float(uint32_t)>& advanceOf;
     float wrapWidth;
-    TextLayout out;
-    std::vector<uint32_t> line;
+    TextLayout& out;
+    std::vector<uint32_t>& line;
+    std::size_t used = 0;
     float lineWidth = 0.f;
 
     void finishLine() {
-        TextLine tl;
-        for (uint32_t cp : line) tl.text += TextMetrics::encodeUtf8(cp);
+        if (used == out.lines.size()) out.lines.emplace_back();
+        TextLine& tl = out.lines[used++];
+        tl.text.clear();
+        for (uint32_t cp : line) TextMetrics::appendUtf8(cp, tl.text);
         tl.width = lineWidth;
         if (tl.width > out.width) out.width = tl.width;
-        out.lines.push_back(tl);
         line.clear();
         lineWidth = 0.f;
     }
 
-    float widthOf(const std::vector<uint32_t>& cps) const {
+    float widthOf(const uint32_t* cps, std::size_t n) const {
         float w = 0.f;
-        for (uint32_t cp : cps) w += advanceOf(cp);
+        for (std::size_t i = 0; i < n; ++i) w += advanceOf(cps[i]);
         return w;
     }
 
     // Places one unbreakable piece (a word, or one wide code point),
     // preceded by `spaces` spaces when it stays on the current line.
-    void place(const std::vector<uint32_t>& piece, const std::vector<uint32_t>& spaces) {
-        float pieceWidth = widthOf(piece);
-        float spaceWidth = widthOf(spaces);
+    void place(const uint32_t* piece, std::size_t pieceCount, const std::vector<uint32_t>& spaces) {
+        float pieceWidth = widthOf(piece, pieceCount);
+        float spaceWidth = widthOf(spaces.data(), spaces.size());
         if (wrapWidth <= 0.f || lineWidth + spaceWidth + pieceWidth <= wrapWidth) {
             line.insert(line.end(), spaces.begin(), spaces.end());
             lineWidth += spaceWidth;
-            line.insert(line.end(), piece.begin(), piece.end());
+            line.insert(line.end(), piece, piece + pieceCount);
             lineWidth += pieceWidth;
             return;
         }
         if (!line.empty()) finishLine();
         if (pieceWidth <= wrapWidth) {
-            line = piece;
+            line.assign(piece, piece + pieceCount);
             lineWidth = pieceWidth;
             return;
         }
         // Wider than a whole line: break between code points.
-        for (uint32_t cp : piece) {
-            float a = advanceOf(cp);
+        for (std::size_t i = 0; i < pieceCount; ++i) {
+            float a = advanceOf(piece[i]);
             if (!line.empty() && lineWidth + a > wrapWidth) finishLine();
-            line.push_back(cp);
+            line.push_back(piece[i]);
             lineWidth += a;
         }
     }
@@ -148,23 +177,50 @@ struct Builder {
 TextLayout TextMetrics::layout(const std::string& text,
                                const std::function<float(uint32_t)>& advanceOf,
                                float lineHeightValue, float wrapWidth) {
-    Builder b{advanceOf, wrapWidth, {}, {}, 0.f};
-    b.out.lineHeight = lineHeightValue;
-    if (text.empty()) return b.out;
-    std::vector<uint32_t> word;
-    std::vector<uint32_t> spaces;
+    TextLayout out;
+    layout(text, advanceOf, lineHeightValue, wrapWidth, out);
+    return out;
+}
+
+void TextMetrics::layout(const std::string& text, const std::function<float(uint32_t)>& advanceOf,
+                         float lineHeightValue, float wrapWidth, TextLayout& out) {
+    // A label laying out its text can run a callback that lays out another
+    // one; each depth has its own scratch.
+    thread_local std::vector<std::unique_ptr<Scratch>> scratches;
+    thread_local std::size_t depth = 0;
+    if (depth == scratches.size()) scratches.push_back(std::make_unique<Scratch>());
+    Scratch& scratch = *scratches[depth];
+    ++depth;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{depth};
+
+    out.width = 0.f;
+    out.lineHeight = lineHeightValue;
+    scratch.line.clear();
+    scratch.word.clear();
+    scratch.spaces.clear();
+    Builder b{advanceOf, wrapWidth, out, scratch.line};
+    if (text.empty()) {
+        out.lines.clear();
+        return;
+    }
+    std::vector<uint32_t>& word = scratch.word;
+    std::vector<uint32_t>& spaces = scratch.spaces;
     auto flushWord = [&] {
         if (!word.empty()) {
-            b.place(word, spaces);
+            b.place(word.data(), word.size(), spaces);
             word.clear();
             spaces.clear();
         }
     };
-    for (uint32_t cp : decodeUtf8(text)) {
+    decodeUtf8(text, scratch.text);
+    for (uint32_t cp : scratch.text) {
         if (cp == '\n') {
             flushWord();
             // Spaces at the end of a line are kept when there was no wrap.
-            if (!spaces.empty() && wrapWidth <= 0.f) b.place({}, spaces);
+            if (!spaces.empty() && wrapWidth <= 0.f) b.place(nullptr, 0, spaces);
             spaces.clear();
             b.finishLine();
         } else if (cp == ' ') {
@@ -172,16 +228,16 @@ TextLayout TextMetrics::layout(const std::string& text,
             spaces.push_back(cp);
         } else if (cp >= 0x80) {
             flushWord();
-            b.place({cp}, spaces);
+            b.place(&cp, 1, spaces);
             spaces.clear();
         } else {
             word.push_back(cp);
         }
     }
     flushWord();
-    if (!spaces.empty() && wrapWidth <= 0.f) b.place({}, spaces);
+    if (!spaces.empty() && wrapWidth <= 0.f) b.place(nullptr, 0, spaces);
     b.finishLine();
-    return b.out;
+    out.lines.resize(b.used);
 }
 
 }  // namespace engine

@@ -42,7 +42,10 @@ public:
 
     // Code points of UTF-8 text; a malformed byte counts as one U+FFFD.
     static std::vector<uint32_t> decodeUtf8(const std::string& text);
+    // The same into out, whose room is reused.
+    static void decodeUtf8(const std::string& text, std::vector<uint32_t>& out);
     static std::string encodeUtf8(uint32_t codePoint);
+    static void appendUtf8(uint32_t codePoint, std::string& out);
     static std::size_t codePointCount(const std::string& text) { return decodeUtf8(text).size(); }
     // The first maxCodePoints code points of text.
     static std::string truncateUtf8(const std::string& text, std::size_t maxCodePoints);
@@ -53,10 +56,15 @@ public:
     static float measureLine(const std::string& text, float fontSize);
 
     static TextLayout layout(const std::string& text, float fontSize, float wrapWidth);
+    // The same into out, reusing its lines' room: a label that lays out a
+    // new text of about the same size each second does not allocate.
+    static void layout(const std::string& text, float fontSize, float wrapWidth, TextLayout& out);
     // The same with advances given by the caller (bitmap fonts).
     static TextLayout layout(const std::string& text,
                              const std::function<float(uint32_t)>& advanceOf, float lineHeight,
                              float wrapWidth);
+    static void layout(const std::string& text, const std::function<float(uint32_t)>& advanceOf,
+                       float lineHeight, float wrapWidth, TextLayout& out);
 };
 
 }  // namespace engine

@@ -90,7 +90,12 @@ void BM_ProgressScriptsDirect(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-BENCHMARK(BM_AchievementListBuild)->ArgName("achievements")->Arg(300)->Arg(1000);
+BENCHMARK(BM_AchievementListBuild)
+    ->ArgName("achievements")
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000);
 BENCHMARK(BM_ProgressScriptsDirect)->ArgName("achievements")->Arg(300)->Arg(1000);
 
 }  // namespace

@@ -95,7 +95,8 @@ void BM_AutoChoose(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        // A fresh list and an empty choice.
+        // A fresh list and an empty choice; what the last list left goes.
+        pool.clear();
         screen->onNextPlayer(nullptr);
         screen->onPrevPlayer(nullptr);
         state.ResumeTiming();
@@ -104,7 +105,10 @@ void BM_AutoChoose(benchmark::State& state) {
     }
     screen->release();
 }
-BENCHMARK(BM_AutoChoose)->Args({1500, 200})->Unit(benchmark::kMillisecond);
+// Each choice needs a fresh list, two list builds (about 6 ms, untimed) for a
+// choice of about 0.05 ms: left to the library, the iterations that fill its
+// timed half second would spend a minute building lists per repetition.
+BENCHMARK(BM_AutoChoose)->Args({1500, 200})->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_SortRowsAlone(benchmark::State& state) {
     prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

@@ -25,7 +25,7 @@ class ParallaxNode;
 namespace QuorvelLib {
 class Actor;
 class ZelkItemData;
-}
+}  // namespace QuorvelLib
 
 namespace ferv {
 
@@ -259,6 +259,8 @@ private:
     std::string scratch_;
     // What the help bubble shows: minus a text id, or the whole seconds left.
     int shownHelpKey_ = INT_MIN;
+    // The countdown's text, formatted in place each second.
+    std::string helpText_;
 };
 
 }  // namespace ferv

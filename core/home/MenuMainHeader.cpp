@@ -222,7 +222,12 @@ void MenuMain::updateHelpTime() {
     }
     if (key == shownHelpKey_) return;
     shownHelpKey_ = key;
-    setLabel("lblHelpTime", key < 0 ? textOf(-key) : QuorvelLib::timeSnap2String(key));
+    if (key < 0) {
+        setLabel("lblHelpTime", textOf(-key));
+        return;
+    }
+    QuorvelLib::timeSnap2String(key, helpText_);
+    setLabel("lblHelpTime", helpText_);
 }
 
 void MenuMain::updateTrainingRoomState(int status) {

@@ -1,5 +1,6 @@
 #include "quorvel/util/TimeUtils.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -62,13 +63,23 @@ std::string timeStamp2RemineTime(int s) {
 }
 
 std::string timeSnap2String(int s) {
-    int d = s / 86400, h = s % 86400 / 3600, m = s % 3600 / 60, r = s % 60;
     std::string out;
-    if (d > 0) out += string_format("%d天", d);
-    if (h > 0) out += string_format("%d小时", h);
-    if (m > 0) out += string_format("%d分", m);
-    if (r >= 0) out += string_format("%d秒", r);
+    timeSnap2String(s, out);
     return out;
+}
+
+void timeSnap2String(int s, std::string& out) {
+    const int d = s / 86400, h = s % 86400 / 3600, m = s % 3600 / 60, r = s % 60;
+    out.clear();
+    char part[32];
+    const auto put = [&](int value, const char* unit) {
+        const int n = std::snprintf(part, sizeof part, "%d%s", value, unit);
+        if (n > 0) out.append(part, std::min(static_cast<std::size_t>(n), sizeof part - 1));
+    };
+    if (d > 0) put(d, "天");
+    if (h > 0) put(h, "小时");
+    if (m > 0) put(m, "分");
+    if (r >= 0) put(r, "秒");
 }
 
 std::string timeSnap2StringShort(int s) {

@@ -15,6 +15,8 @@ std::string time2String2(float seconds);
 std::string mtime2String(float seconds);
 std::string timeStamp2RemineTime(int seconds);
 std::string timeSnap2String(int seconds);
+// The same into out, whose room is reused: a countdown shown each second.
+void timeSnap2String(int seconds, std::string& out);
 std::string timeSnap2StringShort(int seconds);
 
 std::string formatTimeGapString(long long seconds);

@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "core/base/NotificationScene.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/LabelTTF.h"
 #include "engine/Recorder.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/LabelTextureCache.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "quorvel/controls/ZelkStringLantern.h"
+#include "quorvel/util/TimeUtils.h"
 #include "support/AllocationCounter.h"
 #include "support/TempDir.h"
 #include "tests/core/MenuMainFixture.h"
@@ -68,9 +71,10 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
     open();
     ASSERT_NE(home, nullptr);
     home->state().shownFriendsCount = 3;
-    // The helper bubble shows its ready note, which stays: its own countdown
-    // is a text the screen formats anew each second.
-    home->state().helpRemainTime = 0.f;
+    // The helper bubble counts down too, its text formatted anew each second
+    // (an hour, minutes and two-digit seconds: longer than a string holds
+    // in place).
+    home->state().helpRemainTime = 4000.f;
     overlay->setLanternStrings(broadcasts, true);
     auto* marquee = home->getControlByName<QuorvelLib::ZelkStringLantern>("broadcast");
     ASSERT_NE(marquee, nullptr);
@@ -84,6 +88,8 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
 
     auto* energy = home->getControlByName<QuorvelLib::ZelkLabel>("energy");
     ASSERT_NE(energy, nullptr);
+    auto* help = home->getControlByName<engine::LabelTTF>("lblHelpTime");
+    ASSERT_NE(help, nullptr);
 
     const RecorderOff recorderOff;
     // Twenty frames a second: the counted frames span five of the countdown.
@@ -91,6 +97,7 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
     unsigned long allocations = 0;
     std::vector<std::string> shown;
     std::vector<std::string> countdown{energy->getString()};
+    std::vector<std::string> helpShown{help->getString()};
     for (int frame = 0; frame < kCountedFrames; ++frame) {
         // A text change every 20 frames: each is a frame that must not lay
         // out its text again.
@@ -100,10 +107,19 @@ TEST_F(HomeFrameAllocationTest, TheHomeScreenWithItsMarqueeChangingTextsAllocate
         allocations += AllocationCounter::stop();
         if (frame % 20 == 0) shown.push_back(marquee->getLanternString()->getString());
         if (energy->getString() != countdown.back()) countdown.push_back(energy->getString());
+        if (help->getString() != helpShown.back()) helpShown.push_back(help->getString());
     }
     EXPECT_EQ(allocations, 0u);
     // The countdown moved on each second, the label showing each new text.
     EXPECT_GE(countdown.size(), 5u) << countdown.front();
+    // So did the bubble's, each second's text a whole new layout.
+    ASSERT_GE(helpShown.size(), 5u) << helpShown.front();
+    int first = 4000;
+    while (first > 3900 && QuorvelLib::timeSnap2String(first) != helpShown[0]) --first;
+    for (size_t i = 0; i < helpShown.size(); ++i)
+        EXPECT_EQ(helpShown[i], QuorvelLib::timeSnap2String(first - static_cast<int>(i)));
+    EXPECT_EQ(help->getLines().size(), 1u);
+    EXPECT_EQ(help->getLines()[0].text, helpShown.back());
     EXPECT_EQ(energy->getTextureKey(), energy->buildTextureKey());
     EXPECT_EQ(
         QuorvelLib::LabelTextureCache::sharedLabelTextureCache()->claims(energy->getTextureKey()),
@@ -185,6 +201,53 @@ TEST_F(ReplayFrameAllocationTest, AReplayAfterItsFirstFrameAllocatesNothing) {
     EXPECT_EQ(allocations, 0u);
     EXPECT_LT(shownBefore, 11);
     EXPECT_EQ(cardsShown(), 11);
+}
+
+// Every frame of a whole match after the first, but for the frames that
+// start an event: a new state, round or command line, a sound or a score.
+// Those build what they show (cards and effects read from their layouts,
+// their actions and timelines) and allocate for it.
+TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNothing) {
+    std::vector<ks::RoundRecord> rounds;
+    for (int i = 0; i < 6; ++i)
+        rounds.push_back(matchtest::roundOf("T1", i % 2, {100 + i % 3 * 4, 101, 102},
+                                            {200 + i % 3 * 4, 201, 202}, i % 3 == 0));
+    B* battle = start(match(rounds));
+    ASSERT_NE(battle, nullptr);
+    const RecorderOff recorderOff;
+    frames.step();
+    auto ended = [&] {
+        const int now = battle->getState();
+        return now == B::GAME_MATCH_END || now == B::GAME_MATCH_END_WAITING ||
+               now == B::GAME_HANDED_ON || now == B::GAME_SKIP;
+    };
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    unsigned long quietAllocations = 0;
+    unsigned long eventAllocations = 0;
+    int quietFrames = 0;
+    int frame = 0;
+    for (; frame < 60 * 60 * 5 && !ended(); ++frame) {
+        const int state = battle->getState();
+        const int round = battle->getRoundIndex();
+        const int line = battle->getNextLineIndex();
+        const std::size_t sounds = audio->getRequests().size();
+        const std::string score = overlayScore("0Score") + overlayScore("1Score");
+        AllocationCounter::start();
+        frames.step();
+        const unsigned long made = AllocationCounter::stop();
+        const bool quiet = state == battle->getState() && round == battle->getRoundIndex() &&
+                           line == battle->getNextLineIndex() &&
+                           sounds == audio->getRequests().size() &&
+                           score == overlayScore("0Score") + overlayScore("1Score");
+        (quiet ? quietAllocations : eventAllocations) += made;
+        quietFrames += quiet ? 1 : 0;
+    }
+    ASSERT_TRUE(ended()) << battle->getState();
+    EXPECT_EQ(quietAllocations, 0u) << quietFrames << " of " << frame;
+    // The events are a few frames of each round, not most of the match.
+    EXPECT_GT(quietFrames, frame * 9 / 10);
+    RecordProperty("event_frames", frame - quietFrames);
+    RecordProperty("event_allocations", std::to_string(eventAllocations));
 }
 
 }  // namespace

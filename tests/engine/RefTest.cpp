@@ -89,6 +89,41 @@ TEST_F(RefTest, StackPoolBecomesCurrentAndDrainsOnDestruction) {
               PoolManager::getInstance()->getDefaultPool());
 }
 
+// Its destructor autoreleases a new object, and may drain the pool again.
+class Chained : public Ref {
+public:
+    Chained(AutoreleasePool& pool, bool drainAgain) : pool_(pool), drainAgain_(drainAgain) {
+        ++g_alive;
+    }
+    ~Chained() override {
+        --g_alive;
+        Counted::create();
+        if (drainAgain_) pool_.clear();
+    }
+
+private:
+    AutoreleasePool& pool_;
+    bool drainAgain_;
+};
+
+TEST_F(RefTest, WhatADrainAutoreleasesWaitsForTheNextDrain) {
+    for (const bool drainAgain : {false, true}) {
+        AutoreleasePool pool;
+        for (int round = 0; round < 3; ++round) {
+            (new Chained(pool, drainAgain))->autorelease();
+            Counted::create();
+            EXPECT_EQ(pool.size(), 2u);
+            pool.clear();
+            // A drain from inside the drain frees what came in meanwhile; an
+            // object made during the drain stays in the pool for the next one.
+            EXPECT_EQ(pool.size(), drainAgain ? 0u : 1u) << drainAgain << round;
+            EXPECT_EQ(g_alive, drainAgain ? 0 : 1) << drainAgain << round;
+            pool.clear();
+            EXPECT_EQ(g_alive, 0);
+        }
+    }
+}
+
 TEST_F(RefTest, DownCastByTypeAnswersNullForOtherTypes) {
     Ref* scene = Scene::create();
     Ref* node = Node::create();

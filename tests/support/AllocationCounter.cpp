@@ -1,8 +1,13 @@
 #include "support/AllocationCounter.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+
+// Under a sanitizer, KV_ALLOCATION_STACKS=1 prints where each counted
+// allocation was made, which is how a frame's allocations are found.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
 
 namespace {
 
@@ -11,8 +16,25 @@ thread_local bool t_counting = false;
 thread_local unsigned long t_count = 0;
 std::atomic<bool> g_seen{false};
 
+bool printStacks() {
+    static const bool wanted = [] {
+        const char* value = std::getenv("KV_ALLOCATION_STACKS");
+        return value != nullptr && value[0] == '1' && __sanitizer_print_stack_trace != nullptr;
+    }();
+    return wanted;
+}
+
 void* allocate(std::size_t size) {
-    if (t_counting) ++t_count;
+    if (t_counting) {
+        ++t_count;
+        if (printStacks()) {
+            // The trace allocates too; those are not counted.
+            t_counting = false;
+            std::fprintf(stderr, "counted allocation of %zu bytes\n", size);
+            __sanitizer_print_stack_trace();
+            t_counting = true;
+        }
+    }
     g_seen.store(true, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
