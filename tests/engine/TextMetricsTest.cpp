@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,18 @@ TEST(TextMetricsTest, LayoutWrapsWithinTheWidth) {
         {"ab\xE4\xB8\x80\xE4\xBA\x8C", 20, {"ab\xE4\xB8\x80", "\xE4\xBA\x8C"}},
         {"", 50, {}},
     };
+    // One layout reused through every case, in both orders, holds what the
+    // last text left until it is laid out again.
+    TextLayout reused;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[pass == 0 ? i : std::size(cases) - 1 - i];
+            TextMetrics::layout(c.text, 10, c.wrap, reused);
+            const TextLayout fresh = TextMetrics::layout(c.text, 10, c.wrap);
+            EXPECT_EQ(lineTexts(reused), c.lines) << c.text << " / " << c.wrap;
+            EXPECT_FLOAT_EQ(reused.width, fresh.width) << c.text;
+            EXPECT_FLOAT_EQ(reused.height(), fresh.height()) << c.text;
+        }
     for (const Case& c : cases) {
         TextLayout layout = TextMetrics::layout(c.text, 10, c.wrap);
         EXPECT_EQ(lineTexts(layout), c.lines) << c.text << " / " << c.wrap;
