@@ -100,6 +100,10 @@ TextureCache::~TextureCache() {
     removeAllTextures();
 }
 
+namespace {
+constexpr std::size_t kBinOnlyEntries = 4096;
+}  // namespace
+
 static_assert(TextureCache::kMaxPictureSide == Image::kMaxSide, "one cap for pictures");
 
 bool TextureCache::loadImage(const std::string& path, Image& image, std::string* error,
@@ -119,11 +123,23 @@ bool TextureCache::loadImage(const std::string& path, Image& image, std::string*
 std::string TextureCache::keyForPath(const std::string& path) const {
     FileUtils* fu = FileUtils::getInstance();
     if (path.empty() || fu->isAbsolutePath(path)) return path;
+    const std::uint64_t generation = fu->filesGeneration();
+    if (generation != binOnlyGeneration_) {
+        binOnly_.clear();
+        binOnlyGeneration_ = generation;
+    }
+    auto kept = binOnly_.find(path);
+    if (kept != binOnly_.end()) {
+        if (fu->isFileExist(kept->second)) return kept->second.substr(0, kept->second.size() - 3);
+        binOnly_.erase(kept);
+    }
     std::string full = fu->fullPathForFilename(path);
     if (!full.empty()) return full;
     std::string bin = fu->fullPathForFilename(path + "bin");
-    if (!bin.empty()) return bin.substr(0, bin.size() - 3);
-    return path;
+    if (bin.empty()) return path;
+    if (binOnly_.size() >= kBinOnlyEntries) binOnly_.clear();
+    binOnly_.emplace(path, bin);
+    return bin.substr(0, bin.size() - 3);
 }
 
 Texture2D* TextureCache::insert(const std::string& key, const Image& image) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -94,6 +96,11 @@ private:
                        const Callback& callback);
 
     std::map<std::string, Texture2D*> textures_;
+    // A picture found only in its "bin" form: the name -> that file, kept
+    // while the files generation stands and the file is there, so the plain
+    // name is not looked for along every search path at each use.
+    mutable std::unordered_map<std::string, std::string> binOnly_;
+    mutable std::uint64_t binOnlyGeneration_ = 0;
     std::shared_ptr<Shared> shared_;
     std::thread loader_;
 };

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -227,6 +228,29 @@ TEST_F(TextureCacheTest, MaskedPictureContainerIsCachedUnderThePlainPath) {
     EXPECT_EQ(d[11], 170);
     EXPECT_EQ(d[15], 255);
     EXPECT_EQ(cache->textureForKey("face.jpg"), t);
+}
+
+// A picture shipped only in its "bin" form keeps its key while it stays;
+// once gone, or once a plain picture is announced in front, the key follows.
+TEST_F(TextureCacheTest, ABinOnlyPicturesKeyFollowsItsFiles) {
+    auto mask = encodePng(2, 2, 1, std::vector<unsigned char>{0, 85, 170, 255});
+    auto colour = encodeJpeg(2, 2, solidPixels(2, 2, 3, 200, 10, 10));
+    root.write("pics/face.jpgbin", testsupport::maskedPictureContainer(mask, colour));
+    root.write("update/.keep", "");
+    fu->setSearchPaths({"update", "pics"});
+    EXPECT_EQ(cache->keyForPath("face.jpg"), root.path() + "pics/face.jpg");
+    EXPECT_EQ(cache->keyForPath("face.jpg"), root.path() + "pics/face.jpg");
+    root.write("update/face.jpg", encodeJpeg(2, 2, solidPixels(2, 2, 3, 1, 2, 3)));
+    fu->filesChanged();
+    EXPECT_EQ(cache->keyForPath("face.jpg"), root.path() + "update/face.jpg");
+    std::filesystem::remove(root.path() + "update/face.jpg");
+    std::filesystem::remove(root.path() + "pics/face.jpgbin");
+    fu->filesChanged();
+    EXPECT_EQ(cache->keyForPath("face.jpg"), "face.jpg");
+    root.write("pics/face.jpgbin", testsupport::maskedPictureContainer(mask, colour));
+    EXPECT_EQ(cache->keyForPath("face.jpg"), root.path() + "pics/face.jpg");
+    std::filesystem::remove(root.path() + "pics/face.jpgbin");
+    EXPECT_EQ(cache->keyForPath("face.jpg"), "face.jpg");
 }
 
 TEST_F(TextureCacheTest, BrokenMaskContainersMakeNoTexture) {
