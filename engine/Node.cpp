@@ -274,8 +274,8 @@ template <class Fn>
 void forEachChildSafely(const std::vector<Node*>& children, Fn fn) {
     if (children.empty()) return;
     // Room for the trees the screens build, made at the first walk.
-    constexpr std::size_t kDepths = 16;
-    constexpr std::size_t kChildren = 32;
+    constexpr std::size_t kDepths = 64;
+    constexpr std::size_t kChildren = 64;
     thread_local std::deque<std::vector<Node*>> copies(kDepths);
     thread_local bool reserved = false;
     thread_local std::size_t depth = 0;
@@ -283,7 +283,7 @@ void forEachChildSafely(const std::vector<Node*>& children, Fn fn) {
         for (std::vector<Node*>& copy : copies) copy.reserve(kChildren);
         reserved = true;
     }
-    if (depth == copies.size()) copies.emplace_back();
+    if (depth == copies.size()) copies.emplace_back().reserve(kChildren);
     std::vector<Node*>& copy = copies[depth];
     copy.assign(children.begin(), children.end());
     ++depth;
