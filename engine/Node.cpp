@@ -14,12 +14,32 @@
 namespace engine {
 
 namespace {
+// Room for the trees the screens build.
+constexpr std::size_t kWalkDepths = 64;
+constexpr std::size_t kWalkChildren = 64;
+
+// The copies of child lists that walks through a tree hold, one per depth.
+struct ChildWalks {
+    std::deque<std::vector<Node*>> copies;
+    std::size_t depth = 0;
+    ChildWalks() : copies(kWalkDepths) {
+        for (std::vector<Node*>& copy : copies) copy.reserve(kWalkChildren);
+    }
+};
+
+ChildWalks& childWalks() {
+    thread_local ChildWalks walks;
+    return walks;
+}
+
 unsigned long g_nextOrderOfArrival = 1;
 constexpr float kPi = 3.14159265358979323846f;
 float toRadians(float degrees) { return degrees * kPi / 180.f; }
 }  // namespace
 
-Node::Node() = default;
+// The first node a thread makes reserves its child walks, so that no later
+// walk (a tree left between two frames' events) allocates for them.
+Node::Node() { childWalks(); }
 
 Node* Node::create() {
     Node* node = new Node();
@@ -273,25 +293,16 @@ namespace {
 template <class Fn>
 void forEachChildSafely(const std::vector<Node*>& children, Fn fn) {
     if (children.empty()) return;
-    // Room for the trees the screens build, made at the first walk.
-    constexpr std::size_t kDepths = 64;
-    constexpr std::size_t kChildren = 64;
-    thread_local std::deque<std::vector<Node*>> copies(kDepths);
-    thread_local bool reserved = false;
-    thread_local std::size_t depth = 0;
-    if (!reserved) {
-        for (std::vector<Node*>& copy : copies) copy.reserve(kChildren);
-        reserved = true;
-    }
-    if (depth == copies.size()) copies.emplace_back().reserve(kChildren);
-    std::vector<Node*>& copy = copies[depth];
+    ChildWalks& walks = childWalks();
+    if (walks.depth == walks.copies.size()) walks.copies.emplace_back().reserve(kWalkChildren);
+    std::vector<Node*>& copy = walks.copies[walks.depth];
     copy.assign(children.begin(), children.end());
-    ++depth;
+    ++walks.depth;
     for (Node* c : copy) c->retain();
     for (Node* c : copy) fn(c);
     for (Node* c : copy) c->release();
     copy.clear();
-    --depth;
+    --walks.depth;
 }
 }  // namespace
 
