@@ -171,14 +171,18 @@ protected:
         team.CurrentFormationId = 1;
         return team;
     }
+    // Six rounds, each side attacking in turn, every third one won.
+    static std::vector<ks::RoundRecord> sixRounds() {
+        std::vector<ks::RoundRecord> rounds;
+        for (int i = 0; i < 6; ++i)
+            rounds.push_back(matchtest::roundOf("T1", i % 2, {100 + i % 3 * 4, 101, 102},
+                                                {200 + i % 3 * 4, 201, 202}, i % 3 == 0));
+        return rounds;
+    }
 };
 
 TEST_F(ReplayFrameAllocationTest, AReplayAfterItsFirstFrameAllocatesNothing) {
-    std::vector<ks::RoundRecord> rounds;
-    for (int i = 0; i < 6; ++i)
-        rounds.push_back(matchtest::roundOf("T1", i % 2, {100 + i % 3 * 4, 101, 102},
-                                            {200 + i % 3 * 4, 201, 202}, i % 3 == 0));
-    B* battle = start(match(rounds));
+    B* battle = start(match(sixRounds()));
     ASSERT_NE(battle, nullptr);
     const RecorderOff recorderOff;
     frames.step();  // the first frame builds what the replay shows
@@ -208,11 +212,7 @@ TEST_F(ReplayFrameAllocationTest, AReplayAfterItsFirstFrameAllocatesNothing) {
 // Those build what they show (cards and effects read from their layouts,
 // their actions and timelines) and allocate for it.
 TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNothing) {
-    std::vector<ks::RoundRecord> rounds;
-    for (int i = 0; i < 6; ++i)
-        rounds.push_back(matchtest::roundOf("T1", i % 2, {100 + i % 3 * 4, 101, 102},
-                                            {200 + i % 3 * 4, 201, 202}, i % 3 == 0));
-    B* battle = start(match(rounds));
+    B* battle = start(match(sixRounds()));
     ASSERT_NE(battle, nullptr);
     const RecorderOff recorderOff;
     frames.step();

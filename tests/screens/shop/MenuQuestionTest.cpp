@@ -127,6 +127,9 @@ TEST_F(MenuQuestionTest, TheEntryOffersTheNextQuestionOrTheResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         quiz.setSheet(sheet(kQuiz, c.n, c.answered, c.answered), {});
+        // The sheet asked for on entry must still be out at the first look,
+        // however soon the loopback server could answer.
+        world.holdNextAnswer(15000, 1000);
         auto* entry = start(ferv::MenuKnowledgeChallenge::create());
         EXPECT_FALSE(visible(entry, "btnChallenge"));
         ASSERT_TRUE(pumpUntil([&] { return entry->getWebLockCount() == 0; }));
