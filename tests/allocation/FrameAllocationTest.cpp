@@ -159,17 +159,7 @@ protected:
     }
 
     static ks::Userteam eleven(const std::string& name, int32_t first) {
-        static const int16_t kCodes[11] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110};
-        ks::Userteam team;
-        team.Name = name;
-        ks::TeamFormation& formation = team.Formations[1];
-        for (int i = 0; i < 11; ++i) {
-            team.Players[first + i] = matchtest::pitchCard(first + i);
-            formation.TeamPositions.position2players[kCodes[i]] = first + i;
-        }
-        formation.Captain = first;
-        team.CurrentFormationId = 1;
-        return team;
+        return matchtest::cardsAt(name, first, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110});
     }
     // Six rounds, each side attacking in turn, every third one won.
     static std::vector<ks::RoundRecord> sixRounds() {

@@ -133,20 +133,28 @@ inline ks::Player pitchCard(int32_t id, const std::string& profile = "p.png") {
     return p;
 }
 
+// Cards id, id+1, ... at the position codes in turn; the first is the
+// captain, with no lead skill.
+inline ks::Userteam cardsAt(const std::string& name, int32_t id,
+                            const std::vector<int16_t>& codes) {
+    ks::Userteam team;
+    team.Name = name;
+    ks::TeamFormation& formation = team.Formations[1];
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const int32_t card = id + static_cast<int32_t>(i);
+        team.Players[card] = pitchCard(card);
+        formation.TeamPositions.position2players[codes[i]] = card;
+    }
+    formation.Captain = id;
+    team.CurrentFormationId = 1;
+    return team;
+}
+
 // Cards id, id+1, id+2, id+3 at 10, 20, 30, 40; the keeper is the captain,
 // with a lead skill when asked.
 inline ks::Userteam fourCards(const std::string& name, int32_t id, bool leadSkill) {
-    ks::Userteam team;
-    team.Name = name;
-    const int16_t codes[] = {10, 20, 30, 40};
-    ks::TeamFormation& formation = team.Formations[1];
-    for (int i = 0; i < 4; ++i) {
-        team.Players[id + i] = pitchCard(id + i);
-        formation.TeamPositions.position2players[codes[i]] = id + i;
-    }
-    formation.Captain = id;
+    ks::Userteam team = cardsAt(name, id, {10, 20, 30, 40});
     if (leadSkill) team.Players[id].LeadSkills.push_back(skill(kFactorPassive));
-    team.CurrentFormationId = 1;
     return team;
 }
 

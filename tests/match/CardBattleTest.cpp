@@ -79,17 +79,7 @@ const char* kTimedScene = R"({
 
 // Cards id, id+1, id+2 at 10, 30 and 31; no captain's skill.
 ks::Userteam threeCards(const std::string& name, int32_t id) {
-    ks::Userteam team;
-    team.Name = name;
-    const int16_t codes[] = {10, 30, 31};
-    ks::TeamFormation& formation = team.Formations[1];
-    for (int i = 0; i < 3; ++i) {
-        team.Players[id + i] = matchtest::pitchCard(id + i);
-        formation.TeamPositions.position2players[codes[i]] = id + i;
-    }
-    formation.Captain = id;
-    team.CurrentFormationId = 1;
-    return team;
+    return matchtest::cardsAt(name, id, {10, 30, 31});
 }
 
 class CardBattleTest : public matchtest::BattleFixture {
