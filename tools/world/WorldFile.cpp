@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -11,12 +10,11 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "idl/records/Thriftserialize.h"
 #include "tools/datawriter/DataWriter.h"
 #include "tools/world/JsonDepth.h"
+#include "tools/world/WorldFields.h"
 
 namespace world {
 
@@ -24,102 +22,18 @@ namespace {
 
 namespace ks = kickvale::structs;
 using rapidjson::Value;
-
-// A failure at a field, reported with the path that leads to it.
-struct Bad : std::runtime_error {
-    Bad(const std::string& path, const std::string& what)
-        : std::runtime_error(path + ": " + what) {}
-};
+using fields::Bad;
+using fields::build;
+using fields::bytesOf;
+using fields::flag;
+using fields::jsonText;
+using fields::number;
+using fields::onlyKnown;
+using fields::powerOf;
+using fields::safeRelative;
+using fields::text;
 
 constexpr int kMaxRounds = 9;
-
-void onlyKnown(const Value& object, const std::string& path, std::set<std::string> known) {
-    if (!object.IsObject()) throw Bad(path, "must be an object");
-    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
-        const std::string name = it->name.GetString();
-        if (known.count(name) == 0) throw Bad(path + "." + name, "unknown field");
-    }
-}
-
-std::string text(const Value& object, const char* name, const std::string& path,
-                 const std::string& fallback = "") {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd()) return fallback;
-    if (!it->value.IsString()) throw Bad(path + "." + name, "must be a string");
-    return it->value.GetString();
-}
-
-int64_t number(const Value& object, const char* name, const std::string& path, int64_t low,
-               int64_t high, int64_t fallback) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd()) return fallback;
-    if (!it->value.IsInt64()) throw Bad(path + "." + name, "must be a whole number");
-    const int64_t v = it->value.GetInt64();
-    if (v < low || v > high)
-        throw Bad(path + "." + name,
-                  "must lie between " + std::to_string(low) + " and " + std::to_string(high));
-    return v;
-}
-
-// A power: a number, or "nan", "inf" or "-inf", which JSON cannot write, so a
-// world can hand the client the values a hostile server could send.
-double powerOf(const Value& object, const char* name, const std::string& path, double fallback) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd()) return fallback;
-    if (it->value.IsNumber()) return it->value.GetDouble();
-    const std::string word = it->value.IsString() ? it->value.GetString() : "";
-    if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
-    if (word == "inf") return std::numeric_limits<double>::infinity();
-    if (word == "-inf") return -std::numeric_limits<double>::infinity();
-    throw Bad(path + "." + name, "must be a number, \"nan\", \"inf\" or \"-inf\"");
-}
-
-bool flag(const Value& object, const char* name, const std::string& path, bool fallback) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd()) return fallback;
-    if (!it->value.IsBool()) throw Bad(path + "." + name, "must be true or false");
-    return it->value.GetBool();
-}
-
-// Builds a record from its fields by name through the records' schema.
-template <class Record>
-void build(const datawriter::DataWriter& writer, const char* structName, const Value& value,
-           const std::string& path, Record& out) {
-    std::string bytes;
-    try {
-        bytes = writer.encode(structName, value);
-    } catch (const std::exception& error) {
-        throw Bad(path, error.what());
-    }
-    std::string decodeError;
-    if (!Thriftserialize::deserializeFresh(&out, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                           static_cast<int>(bytes.size()), &decodeError))
-        throw Bad(path, "does not build: " + decodeError);
-}
-
-template <class Record>
-std::string bytesOf(const Record& record) {
-    int length = 0;
-    std::shared_ptr<uint8_t[]> bytes = Thriftserialize::serialize(&record, &length);
-    return std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(length));
-}
-
-// A relative path that stays below the root it is written into.
-bool safeRelative(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    std::stringstream parts(name);
-    std::string part;
-    while (std::getline(parts, part, '/'))
-        if (part.empty() || part == "." || part == "..") return false;
-    return true;
-}
-
-std::string jsonText(const Value& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
-}
 
 // The players of a team's current line-up, keeper first; those of the
 // whole squad when no formation holds any.
