@@ -79,6 +79,10 @@ void BM_FeedList(benchmark::State& state) {
         // Next and back: the list is built twice for the same target.
         screen->onNextPlayer(nullptr);
         screen->onPrevPlayer(nullptr);
+        // The rows a build autoreleases go at the frame's end in the client.
+        state.PauseTiming();
+        pool.clear();
+        state.ResumeTiming();
     }
     screen->release();
     state.SetItemsProcessed(state.iterations() * 2);
