@@ -3,6 +3,9 @@
 // instant actions do their work in one step.
 #pragma once
 
+#include <cstddef>
+
+#include "engine/ActionMemory.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -12,6 +15,13 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+
+    // Every action lives in a block kept by ActionMemory.h: the last
+    // release gives it back, and the next action of its size takes it.
+    static void* operator new(std::size_t size) { return actionmemory::take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        actionmemory::give(block, size);
+    }
 
     // A fresh, autoreleased copy that has not been started.
     virtual Action* clone() const = 0;

@@ -217,22 +217,33 @@ DelayTime* DelayTime::reverse() const { return create(duration_); }
 // ---- Sequence -----------------------------------------------------------------------
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
-}
-
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     Sequence* a = new Sequence();
-    if (!a->initWithActions(actions)) {
+    if (!a->initWithActions(actions.begin(), actions.size())) {
         delete a;
         return nullptr;
     }
     return autoreleased(a);
 }
 
-bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    Sequence* a = new Sequence();
+    if (!a->initWithActions(actions.data(), actions.size())) {
+        delete a;
+        return nullptr;
+    }
+    return autoreleased(a);
+}
+
+bool Sequence::initWithActions(FiniteTimeAction* const* actions, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!actions[i]) return false;
+    actionmemory::SpareLists<std::vector<FiniteTimeAction*>>::take(actions_);
+    actionmemory::SpareLists<std::vector<float>>::take(starts_);
+    actions_.reserve(count);
+    starts_.reserve(count);
     float total = 0.f;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* action = actions[i];
         action->retain();
         actions_.push_back(action);
         starts_.push_back(total);
@@ -244,6 +255,8 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
 
 Sequence::~Sequence() {
     for (FiniteTimeAction* a : actions_) a->release();
+    actionmemory::SpareLists<std::vector<FiniteTimeAction*>>::give(actions_);
+    actionmemory::SpareLists<std::vector<float>>::give(starts_);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -303,22 +316,32 @@ Sequence* Sequence::reverse() const {
 // ---- Spawn --------------------------------------------------------------------------
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
-}
-
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     Spawn* a = new Spawn();
-    if (!a->initWithActions(actions)) {
+    if (!a->initWithActions(actions.begin(), actions.size())) {
         delete a;
         return nullptr;
     }
     return autoreleased(a);
 }
 
-bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    Spawn* a = new Spawn();
+    if (!a->initWithActions(actions.data(), actions.size())) {
+        delete a;
+        return nullptr;
+    }
+    return autoreleased(a);
+}
+
+bool Spawn::initWithActions(FiniteTimeAction* const* actions, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!actions[i]) return false;
+    actionmemory::SpareLists<std::vector<FiniteTimeAction*>>::take(actions_);
+    actionmemory::SpareLists<std::vector<bool>>::take(finished_);
+    actions_.reserve(count);
     float longest = 0.f;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* action = actions[i];
         action->retain();
         actions_.push_back(action);
         longest = std::max(longest, action->getDuration());
@@ -330,6 +353,8 @@ bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
 
 Spawn::~Spawn() {
     for (FiniteTimeAction* a : actions_) a->release();
+    actionmemory::SpareLists<std::vector<FiniteTimeAction*>>::give(actions_);
+    actionmemory::SpareLists<std::vector<bool>>::give(finished_);
 }
 
 void Spawn::startWithTarget(Node* target) {

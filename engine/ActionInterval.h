@@ -2,6 +2,7 @@
 // the combinators (sequence, spawn, repeat).
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -179,7 +180,7 @@ public:
 
 protected:
     Sequence() = default;
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
 
     std::vector<FiniteTimeAction*> actions_;
     std::vector<float> starts_;
@@ -201,7 +202,7 @@ public:
 
 protected:
     Spawn() = default;
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
 
     std::vector<FiniteTimeAction*> actions_;
     std::vector<bool> finished_;

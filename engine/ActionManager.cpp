@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "engine/Action.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ActionMemory.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -15,9 +19,30 @@ constexpr std::size_t kFirstSpareElements = 32;
 // Room for a timeline started again from its own end: its old actions
 // stay in their slots until the step has ended.
 constexpr std::size_t kActionsPerElement = 8;
+
+// Blocks and lists made at the start for the kinds of action that scenes
+// make at every event, as many as a replay's busiest round keeps at once.
+void reserveActionMemory() {
+    using actionmemory::reserve;
+    reserve(sizeof(Sequence), 448);
+    reserve(sizeof(CallFunc), 448);
+    reserve(sizeof(Spawn), 64);
+    reserve(sizeof(DelayTime), 192);
+    reserve(sizeof(Show), 192);
+    reserve(sizeof(MoveTo), 64);
+    reserve(sizeof(MoveBy), 64);
+    reserve(sizeof(JumpBy), 32);
+    reserve(sizeof(ScaleTo), 64);
+    reserve(sizeof(FadeTo), 64);
+    reserve(sizeof(EaseBackOut), 64);
+    actionmemory::SpareLists<std::vector<FiniteTimeAction*>>::reserve(384, 8);
+    actionmemory::SpareLists<std::vector<float>>::reserve(384, 8);
+    actionmemory::SpareLists<std::vector<bool>>::reserve(32, 8);
+}
 }  // namespace
 
 ActionManager::ActionManager() {
+    reserveActionMemory();
     elements_.reserve(kSpareElements);
     spare_.reserve(kSpareElements);
     releasing_.reserve(kSpareElements);

@@ -31,7 +31,16 @@ Ref* Ref::autorelease() {
 
 AutoreleasePool::AutoreleasePool() : registered_(true) { PoolManager::getInstance()->push(this); }
 
-AutoreleasePool::AutoreleasePool(Default) {}
+namespace {
+// The frame pool's room at the start: an event frame of a replay hands it
+// a few hundred new actions, and growing it then would allocate.
+constexpr std::size_t kDefaultPoolRoom = 1024;
+}  // namespace
+
+AutoreleasePool::AutoreleasePool(Default) {
+    objects_.reserve(kDefaultPoolRoom);
+    draining_.reserve(kDefaultPoolRoom);
+}
 
 AutoreleasePool::~AutoreleasePool() {
     clear();

@@ -6,6 +6,7 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/ActionMemory.h"
 #include "engine/AudioEngine.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -177,9 +178,41 @@ ActionInterval* eased(ActionInterval* action, const Keyframe& k) {
     }
 }
 
-CallFunc* setter(Prop prop, const Keyframe& k) {
-    return CallFunc::create([prop, k](Node* node) { applyValue(node, prop, k); });
-}
+// Sets one property to a keyframe's value at once. Its own action rather
+// than a call: a keyframe is too big for a call's inline room.
+class KeyframeSet : public ActionInstant {
+public:
+    static KeyframeSet* create(Prop prop, const Keyframe& k) {
+        auto* a = new KeyframeSet();
+        a->prop_ = prop;
+        a->value_ = k;
+        a->autorelease();
+        return a;
+    }
+    void update(float) override {
+        if (target_) applyValue(target_, prop_, value_);
+    }
+    KeyframeSet* clone() const override { return create(prop_, value_); }
+    KeyframeSet* reverse() const override { return clone(); }
+
+private:
+    KeyframeSet() = default;
+    Prop prop_ = Prop::Unknown;
+    Keyframe value_;
+};
+
+using StepList = std::vector<FiniteTimeAction*>;
+using RunList = std::vector<std::pair<Node*, Action*>>;
+
+// A list that takes a kept list's room and gives it back when done.
+template <class V>
+struct SpareList {
+    SpareList() { actionmemory::SpareLists<V>::take(list); }
+    ~SpareList() { actionmemory::SpareLists<V>::give(list); }
+    SpareList(const SpareList&) = delete;
+    SpareList& operator=(const SpareList&) = delete;
+    V list;
+};
 
 void stopTimelineActions(Node* node) {
     while (node->getActionByTag(TimelineManager::kTimelineActionTag)) {
@@ -187,18 +220,19 @@ void stopTimelineActions(Node* node) {
     }
 }
 
-// The steps as one tagged action for the node, added to the run.
-void addTagged(Node* node, std::vector<FiniteTimeAction*>& steps,
-               std::vector<std::pair<Node*, Action*>>& run) {
+// The steps as one tagged action for the node, added to the run; the steps
+// are emptied for the next.
+void addTagged(Node* node, StepList& steps, RunList& run) {
     if (steps.empty()) return;
     Action* action =
         steps.size() == 1 ? static_cast<Action*>(steps.front()) : Sequence::create(steps);
+    steps.clear();
     action->setTag(TimelineManager::kTimelineActionTag);
     run.emplace_back(node, action);
 }
 
 // Adds a wait so that the next step starts at `time` (seconds after start).
-void waitUntil(std::vector<FiniteTimeAction*>& steps, float& now, float time) {
+void waitUntil(StepList& steps, float& now, float time) {
     if (time > now) {
         steps.push_back(DelayTime::create(time - now));
         now = time;
@@ -208,6 +242,16 @@ void waitUntil(std::vector<FiniteTimeAction*>& steps, float& now, float time) {
 }  // namespace
 
 TimelineManager* TimelineManager::create() {
+    // The blocks and lists of the first layouts' runs, made with the first
+    // manager.
+    static const bool reserved = [] {
+        actionmemory::reserve(sizeof(KeyframeTween), 64);
+        actionmemory::reserve(sizeof(KeyframeSet), 64);
+        actionmemory::SpareLists<RunList>::reserve(256, 8);
+        actionmemory::SpareLists<std::vector<BuiltRun>>::reserve(160, 8);
+        return true;
+    }();
+    (void)reserved;
     auto* m = new TimelineManager();
     m->autorelease();
     return m;
@@ -216,9 +260,11 @@ TimelineManager* TimelineManager::create() {
 TimelineManager::~TimelineManager() { clear(); }
 
 void TimelineManager::dropBuiltRuns() {
-    for (BuiltRun& built : builtRuns_)
+    for (BuiltRun& built : builtRuns_) {
         for (auto& entry : built.actions) entry.second->release();
-    builtRuns_.clear();
+        actionmemory::SpareLists<RunList>::give(built.actions);
+    }
+    actionmemory::SpareLists<std::vector<BuiltRun>>::give(builtRuns_);
 }
 
 void TimelineManager::clear() {
@@ -322,7 +368,7 @@ bool TimelineManager::runSequence(int id, float tweenDuration) {
             if (candidate.id == id) built = &candidate;
         if (built != nullptr && (built->resolver != resolver_ || built->owner != owner_)) {
             for (auto& entry : built->actions) entry.second->release();
-            built->actions.clear();
+            built->actions.clear();  // its room serves the next build
             built->id = -1;
             built = nullptr;
         }
@@ -330,21 +376,25 @@ bool TimelineManager::runSequence(int id, float tweenDuration) {
     if (built != nullptr) {
         applyFirstKeyframes(id);
     } else {
-        std::vector<std::pair<Node*, Action*>> run;
-        buildRun(*sequence, tween, run);
+        SpareList<RunList> run;
+        buildRun(*sequence, tween, run.list);
         if (tween <= 0.f) {
-            for (auto& entry : run) entry.second->retain();
+            for (auto& entry : run.list) entry.second->retain();
             BuiltRun* slot = nullptr;
             for (BuiltRun& candidate : builtRuns_)
                 if (candidate.id == -1) slot = &candidate;
-            if (slot == nullptr) slot = &builtRuns_.emplace_back();
+            if (slot == nullptr) {
+                actionmemory::SpareLists<std::vector<BuiltRun>>::take(builtRuns_);
+                slot = &builtRuns_.emplace_back();
+            }
             slot->id = id;
             slot->resolver = resolver_;
             slot->owner = owner_;
-            slot->actions = std::move(run);
+            // The slot's emptied list goes back with `run`.
+            slot->actions.swap(run.list);
             built = slot;
         } else {
-            for (auto& entry : run) entry.first->runAction(entry.second);
+            for (auto& entry : run.list) entry.first->runAction(entry.second);
         }
     }
     if (built != nullptr) {
@@ -372,9 +422,11 @@ void TimelineManager::applyFirstKeyframes(int id) {
     }
 }
 
-void TimelineManager::buildRun(const TimelineSequence& sequence, float tween,
-                               std::vector<std::pair<Node*, Action*>>& run) {
+void TimelineManager::buildRun(const TimelineSequence& sequence, float tween, RunList& run) {
     const int id = sequence.id;
+    // One list for every channel's steps: each is emptied as it is added.
+    SpareList<StepList> stepList;
+    StepList& steps = stepList.list;
     for (Node* node : nodes_) {
         auto perSequence = keyframes_[node].find(id);
         if (perSequence == keyframes_[node].end()) continue;
@@ -382,12 +434,11 @@ void TimelineManager::buildRun(const TimelineSequence& sequence, float tween,
             const Prop prop = propOf(entry.first);
             const std::vector<Keyframe>& keys = entry.second;
             if (prop == Prop::Unknown || keys.empty()) continue;
-            std::vector<FiniteTimeAction*> steps;
             if (tween > 0.f && !isInstantProp(prop)) {
                 steps.push_back(KeyframeTween::create(tween, prop, Keyframe(), keys.front(), true));
             } else if (tween > 0.f) {
                 steps.push_back(DelayTime::create(tween));
-                steps.push_back(setter(prop, keys.front()));
+                steps.push_back(KeyframeSet::create(prop, keys.front()));
             } else {
                 applyValue(node, prop, keys.front());
             }
@@ -399,7 +450,7 @@ void TimelineManager::buildRun(const TimelineSequence& sequence, float tween,
                 const float span = std::fmax(0.f, to.time - from.time);
                 if (isInstantProp(prop) || from.easing == KeyframeEasing::Instant) {
                     if (span > 0.f) steps.push_back(DelayTime::create(span));
-                    steps.push_back(setter(prop, to));
+                    steps.push_back(KeyframeSet::create(prop, to));
                 } else {
                     steps.push_back(
                         eased(KeyframeTween::create(span, prop, from, to, false), from));
@@ -414,11 +465,9 @@ void TimelineManager::buildRun(const TimelineSequence& sequence, float tween,
 
     // The channels run on the root node.
     {
-        std::vector<FiniteTimeAction*> steps;
         float now = 0.f;
         for (const TimelineCallback& c : sequence.callbacks) {
             waitUntil(steps, now, tween + c.time);
-            TimelineCallback copy = c;
             CallFuncHandler handler;
             Ref* target = c.targetIsRoot ? static_cast<Ref*>(root_) : owner_;
             if (resolver_) handler = resolver_->onResolveCallFuncSelector(target, c.selector);
@@ -428,36 +477,38 @@ void TimelineManager::buildRun(const TimelineSequence& sequence, float tween,
                 }
             }
             if (!handler) continue;
-            steps.push_back(CallFunc::create([handler](Node* node) { handler(node); }));
+            steps.push_back(CallFunc::create(std::move(handler)));
         }
         addTagged(root_, steps, run);
     }
     {
-        std::vector<FiniteTimeAction*> steps;
         float now = 0.f;
-        for (const TimelineSound& s : sequence.sounds) {
-            waitUntil(steps, now, tween + s.time);
-            std::string file = s.file;
-            steps.push_back(CallFunc::create([file]() {
-                if (TimelineSoundSwitch::isEnabled()) AudioEngine::getInstance()->playEffect(file);
+        // The calls find their keyframe by place, which keeps them within a
+        // call's inline room; the sequences stay while the manager does.
+        for (unsigned i = 0; i < sequence.sounds.size(); ++i) {
+            waitUntil(steps, now, tween + sequence.sounds[i].time);
+            steps.push_back(CallFunc::create([this, id, i]() {
+                const TimelineSequence* s = getSequence(id);
+                if (s == nullptr || i >= s->sounds.size()) return;
+                if (TimelineSoundSwitch::isEnabled())
+                    AudioEngine::getInstance()->playEffect(s->sounds[i].file);
             }));
         }
         addTagged(root_, steps, run);
     }
     {
-        std::vector<FiniteTimeAction*> steps;
         float now = 0.f;
-        for (const TimelineScriptCall& s : sequence.scripts) {
-            waitUntil(steps, now, tween + s.time);
-            std::string script = s.script;
-            steps.push_back(CallFunc::create([script]() {
-                if (g_scriptExecutor) g_scriptExecutor->Excute(script.c_str());
+        for (unsigned i = 0; i < sequence.scripts.size(); ++i) {
+            waitUntil(steps, now, tween + sequence.scripts[i].time);
+            steps.push_back(CallFunc::create([this, id, i]() {
+                const TimelineSequence* s = getSequence(id);
+                if (s == nullptr || i >= s->scripts.size()) return;
+                if (g_scriptExecutor) g_scriptExecutor->Excute(s->scripts[i].script.c_str());
             }));
         }
         addTagged(root_, steps, run);
     }
     {
-        std::vector<FiniteTimeAction*> steps;
         steps.push_back(DelayTime::create(tween + sequence.duration));
         steps.push_back(CallFunc::create([this, id]() { sequenceEnded(id); }));
         addTagged(root_, steps, run);

@@ -190,6 +190,67 @@ TEST_F(TimelineManagerTest, EveryPassOfALoopPlaysLikeTheFirstAndFollowsANewResol
     EXPECT_EQ(sounds.size(), 3u);
 }
 
+// What one pass shows, frame by frame, and the channels it fires.
+struct Pass {
+    std::vector<std::string> frames;
+    std::vector<std::string> log;
+    bool operator==(const Pass& o) const { return frames == o.frames && log == o.log; }
+};
+
+// A sequence started again on the same nodes (after its end, or in the middle
+// of a pass) reruns the actions it built, and a new manager's run takes the
+// blocks an old one left: each pass shows exactly what the first did.
+TEST_F(TimelineManagerTest, ATimelineStartedAgainRunsExactlyAsAFreshOne) {
+    auto pass = [&](TimelineManager* m, Node* moving, Events& log, float cutAt) {
+        now = 0.f;
+        log.log.clear();
+        m->runSequence("intro");
+        Pass p;
+        for (int i = 0; i < 12 && now < cutAt - 1e-4f; ++i) {
+            advance(0.1f);
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.2f,%.2f %d %d", moving->getPositionX(),
+                          moving->getPositionY(), moving->getOpacity(), moving->isVisible());
+            p.frames.push_back(buf);
+        }
+        p.log = log.log;
+        return p;
+    };
+    const Pass first = pass(manager, mover, events, 10.f);
+    ASSERT_EQ(first.frames.size(), 12u);
+    ASSERT_EQ(first.log.size(), 4u);
+    EXPECT_EQ(pass(manager, mover, events, 10.f), first);
+    // Cut in the middle, then started over.
+    pass(manager, mover, events, 0.55f);
+    EXPECT_EQ(pass(manager, mover, events, 10.f), first);
+
+    // The same file read again: a new manager, its actions in reused blocks.
+    reader->release();
+    reader = LayoutReader::create();
+    reader->retain();
+    Node* again = reader->readNodeGraphFromString(kLayout, "timeline.ccbi", nullptr);
+    ASSERT_NE(again, nullptr);
+    root->getParent()->addChild(again);
+    TimelineManager* fresh = reader->getTimelineManager();
+    Events freshEvents;
+    freshEvents.clock = &now;
+    freshEvents.root = again;
+    freshEvents.manager = fresh;
+    fresh->setSelectorResolver(&freshEvents);
+    fresh->setDelegate(&freshEvents);
+    TimelineManager::setScriptCallExecutor(&freshEvents);
+    const Pass freshPass = pass(fresh, again->getChildren()[0], freshEvents, 10.f);
+    EXPECT_EQ(freshPass, first);
+    // Every pass played its sound, the cut one too (it passed the sound's time).
+    const auto sounds = AudioEngine::getInstance()->getRequests(AudioEngine::Op::PlayEffect);
+    ASSERT_EQ(sounds.size(), 5u);
+    for (const auto& sound : sounds)
+        EXPECT_NE(sound.path.find("sounds/ding.mp3"), std::string::npos);
+    // The old nodes were left as the old manager stopped them.
+    EXPECT_EQ(root->getActionByTag(TimelineManager::kTimelineActionTag), nullptr);
+    EXPECT_EQ(mover->getActionByTag(TimelineManager::kTimelineActionTag), nullptr);
+}
+
 TEST_F(TimelineManagerTest, StartingAnotherSequenceReplacesTheRunningOne) {
     manager->runSequence("intro");
     advance(0.3f);
