@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "GameResult_types.h"
+#include "match/ActorSpares.h"
 #include "match/BattleStateSteps.h"
 #include "match/ScnInGameHeader.h"
 #include "userteam_types.h"
@@ -383,6 +384,14 @@ private:
     void sendToBack(QuorvelLib::Actor* card);
     void bringToFront(QuorvelLib::Actor* card);
     void showPlayerName(const std::string& roundName);
+    // An effect of a layout that plays once and leaves its parent at its
+    // end (null when the file cannot be read): a kept one put back as built
+    // when one is free. It goes under its parent before the next is asked for.
+    QuorvelLib::Actor* effectActor(const char* file);
+    // The duel panel's card of a side's player under parent at ref, kept
+    // from an earlier round when there is one.
+    QuorvelLib::Actor* headCard(int side, int32_t id, const kickvale::structs::Player& player,
+                                engine::Node* parent, engine::Node* ref);
     // A node of the scene, or "outer:inner" inside a nested layout's registry.
     engine::Node* panelNode(const std::string& path) const;
     void showLegend(QuorvelLib::Actor* card, int32_t legendId, const std::string& legendType,
@@ -464,6 +473,7 @@ private:
     std::map<int, QuorvelLib::Actor*> roundCardsById_;
     std::map<std::string, std::string> names_;
     std::map<std::string, QuorvelLib::Actor*> headCards_;
+    ActorSpares spares_;
     std::map<std::string, engine::Vec2> points_;
     std::set<QuorvelLib::Actor*> pausedCards_;
     std::vector<QuorvelLib::Actor*> bystanders_;

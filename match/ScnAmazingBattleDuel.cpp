@@ -136,7 +136,7 @@ void ScnAmazingBattle::showPlayerName(const std::string& roundName) {
     engine::Node* holder = card->getControlByName("namenode");
     if (holder == nullptr) return;
     holder->removeAllChildrenWithCleanup(true);
-    Actor* effect = battlenodes::oneShotActor("res/ingames/ccbNameEffect.ccbi", this);
+    Actor* effect = effectActor("res/ingames/ccbNameEffect.ccbi");
     if (effect == nullptr) return;
     auto name = names_.find(roundName);
     battlenodes::setText(effect, "name", name != names_.end() ? name->second : std::string());
@@ -280,7 +280,7 @@ void ScnAmazingBattle::doResultAnim(int slot) {
     if (slot < 2 && engine::Random::nextInt(0, 99) < 30) return;
     engine::Node* holder = getControlByName(winnerSide == 0 ? "resultL" : "resultR");
     if (holder == nullptr) return;
-    Actor* brk = battlenodes::oneShotActor("res/animations/anmAmsEndBreak000.ccbi", this);
+    Actor* brk = effectActor("res/animations/anmAmsEndBreak000.ccbi");
     if (brk == nullptr) return;
     brk->setVisible(false);
     holder->addChild(brk);

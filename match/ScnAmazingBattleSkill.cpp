@@ -26,7 +26,6 @@ namespace ferv {
 namespace {
 
 namespace ks = kickvale::structs;
-using battlenodes::oneShotActor;
 using battlenodes::playOnce;
 using QuorvelLib::Actor;
 
@@ -149,7 +148,7 @@ void ScnAmazingBattle::showLegend(Actor* card, int32_t legendId, const std::stri
     const size_t colon = legendType.find(':');
     const std::string value =
         colon == std::string::npos ? std::string() : legendType.substr(colon + 1);
-    if (Actor* rising = oneShotActor("res/ingames/ccbRaisingString.ccbi", this)) {
+    if (Actor* rising = effectActor("res/ingames/ccbRaisingString.ccbi")) {
         battlenodes::setText(rising, "string", QuorvelLib::string_format("+%s%%", value.c_str()));
         engine::Node* ability = getControlByName(rightSide ? "abilityNodeR" : "abilityNodeL");
         (ability != nullptr ? ability : this)->addChild(rising);
@@ -161,7 +160,7 @@ void ScnAmazingBattle::showLegend(Actor* card, int32_t legendId, const std::stri
     }
     if (engine::Node* stage = getControlByName(rightSide ? "rstagelegend" : "lstagelegend")) {
         stage->removeAllChildrenWithCleanup(true);
-        if (Actor* show = oneShotActor("res/ingames/CardLegendPlayer.ccbi", this)) {
+        if (Actor* show = effectActor("res/ingames/CardLegendPlayer.ccbi")) {
             stage->addChild(show);
             playOnce(show, "action");
             // The engine has one rotation; turning only the x axis by the
@@ -201,7 +200,7 @@ void ScnAmazingBattle::doAnim(const char* card) {
     if (show.critical && actor != nullptr) {
         if (engine::Node* holder = actor->getControlByName("criticalNode")) {
             holder->removeAllChildrenWithCleanup(true);
-            if (Actor* effect = oneShotActor("res/ingames/ccbCritical.ccbi", this)) {
+            if (Actor* effect = effectActor("res/ingames/ccbCritical.ccbi")) {
                 if (show.rightSide) effect->setScaleX(-1.f);
                 holder->addChild(effect);
                 playOnce(effect, "action");
@@ -213,7 +212,7 @@ void ScnAmazingBattle::doAnim(const char* card) {
         QuorvelLib::SoundUtils::playSfx("res/sounds/skilleffect.mp3");
     StepWaitingTime_ = std::max(StepWaitingTime_, kSkillShowSeconds);
 
-    Actor* shootActor = oneShotActor("res/animations/anmAmsShoot000.ccbi", this);
+    Actor* shootActor = effectActor("res/animations/anmAmsShoot000.ccbi");
     if (engine::Node* skills = pitchNode("skillNode"); skills != nullptr && shootActor != nullptr) {
         engine::Node* from = actor != nullptr ? actor->getControlByName("skillNode") : nullptr;
         skills->addChild(shootActor);

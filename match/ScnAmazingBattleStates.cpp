@@ -126,7 +126,7 @@ void ScnAmazingBattle::solver_update_GAME_CENTER_LAND_WAITING() {
 }
 
 void ScnAmazingBattle::solver_update_GAME_REF_START() {
-    if (Actor* referee = oneShotActor(kRefereeFile, this)) {
+    if (Actor* referee = effectActor(kRefereeFile)) {
         engine::Node* holder = getControlByName("nodeRef");
         (holder != nullptr ? holder : this)->addChild(referee);
         playOnce(referee, "action");
@@ -229,7 +229,7 @@ bool ScnAmazingBattle::showCaptain(int side) {
         jump->setTag(kRoundTag);
         found->second->runAction(jump);
     }
-    Actor* leader = oneShotActor(kLeaderFile, this);
+    Actor* leader = effectActor(kLeaderFile);
     engine::Node* anchor = getControlByName(side == 0 ? "c0" : "c1");
     if (leader != nullptr) {
         (anchor != nullptr ? anchor : this)->addChild(leader);
@@ -446,8 +446,8 @@ void ScnAmazingBattle::setUpRound() {
             QuorvelLib::string_format("%c%d", side == 0 ? 'l' : 'r', slot.slot);
         std::shared_ptr<APlayer> headPlayer = club(side).getPlayer(slot.id);
         if (headPlayer != nullptr && headPanel != nullptr) {
-            if (Actor* head = BattleCards::createHeadCard(headPlayer->getPlayerData(), headPanel,
-                                                          getControlByName(headName), this))
+            if (Actor* head = headCard(side, slot.id, headPlayer->getPlayerData(), headPanel,
+                                       getControlByName(headName)))
                 headCards_[headName] = head;
         }
         if (std::shared_ptr<APlayer> player = club(side).getPlayer(slot.id))
@@ -513,6 +513,29 @@ void ScnAmazingBattle::runLine(int index) {
                     tactic.c_str());
 }
 
+Actor* ScnAmazingBattle::effectActor(const char* file) {
+    if (Actor* kept = spares_.take(file, 0)) {
+        kept->setAutoFree(true);
+        return kept;
+    }
+    Actor* actor = oneShotActor(file, this);
+    spares_.keep(file, 0, actor);
+    return actor;
+}
+
+Actor* ScnAmazingBattle::headCard(int side, int32_t id, const ks::Player& player,
+                                  engine::Node* parent, engine::Node* ref) {
+    if (parent == nullptr) return nullptr;
+    // Ids are positive; the sign tells the sides apart.
+    const int key = side == 0 ? id : -id;
+    Actor* card = spares_.take(BattleCards::kHeadCardFile, key);
+    if (card == nullptr) {
+        card = BattleCards::buildHeadCard(player, this);
+        spares_.keep(BattleCards::kHeadCardFile, key, card);
+    }
+    return BattleCards::placeCard(card, parent, ref);
+}
+
 void ScnAmazingBattle::showCoach() {
     if (coach_ == nullptr) coach_ = Actor::create(kCoachFile, this);
     if (coach_ == nullptr) return;
@@ -549,7 +572,7 @@ void ScnAmazingBattle::showCoach() {
 
 void ScnAmazingBattle::showGoal() {
     for (QuorvelLib::ZelkLEDNumber*& digits : scoreDigits_) engine::releaseAndClear(digits);
-    Actor* goal = oneShotActor(kGoalFile, this);
+    Actor* goal = effectActor(kGoalFile);
     if (goal == nullptr) return;
     engine::Node* holder = getControlByName("goalNode");
     (holder != nullptr ? holder : this)->addChild(goal);
