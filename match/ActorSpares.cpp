@@ -122,9 +122,10 @@ void NodeSnapshot::restore() {
             // what it took away comes back, in the built order.
             for (std::size_t i = node->getChildrenCount(); i-- > 0;) {
                 engine::Node* child = node->getChildren()[i];
-                const auto first = children_.begin() + static_cast<std::ptrdiff_t>(entry.firstChild);
-                if (std::find(first, first + static_cast<std::ptrdiff_t>(entry.childCount), child) ==
-                    first + static_cast<std::ptrdiff_t>(entry.childCount))
+                const auto first =
+                    children_.begin() + static_cast<std::ptrdiff_t>(entry.firstChild);
+                if (std::find(first, first + static_cast<std::ptrdiff_t>(entry.childCount),
+                              child) == first + static_cast<std::ptrdiff_t>(entry.childCount))
                     node->removeChild(child, true);
             }
             if (!childrenAsRecorded(entry)) {
@@ -139,7 +140,8 @@ void NodeSnapshot::restore() {
         if (entry.label != nullptr) {
             if (entry.label->getString() != entry.text) entry.label->setString(entry.text);
         } else if (entry.sprite != nullptr) {
-            if (entry.sprite->getTexture() != entry.texture) entry.sprite->setTexture(entry.texture);
+            if (entry.sprite->getTexture() != entry.texture)
+                entry.sprite->setTexture(entry.texture);
             entry.sprite->setTextureRect(entry.textureRect, entry.rectRotated,
                                          entry.textureRect.size);
             entry.sprite->setFlipX(entry.flipX);
@@ -189,8 +191,7 @@ ActorSpares::~ActorSpares() {
 }
 
 bool ActorSpares::sameKey(const Spare& spare, const char* file, int number) {
-    return spare.number == number &&
-           (spare.file == file || std::strcmp(spare.file, file) == 0);
+    return spare.number == number && (spare.file == file || std::strcmp(spare.file, file) == 0);
 }
 
 QuorvelLib::Actor* ActorSpares::take(const char* file, int number) {
@@ -200,6 +201,12 @@ QuorvelLib::Actor* ActorSpares::take(const char* file, int number) {
         return spare.actor;
     }
     return nullptr;
+}
+
+bool ActorSpares::has(const char* file, int number) const {
+    for (const Spare& spare : spares_)
+        if (sameKey(spare, file, number)) return true;
+    return false;
 }
 
 bool ActorSpares::keep(const char* file, int number, QuorvelLib::Actor* actor) {

@@ -164,6 +164,7 @@ bool ScnAmazingBattle::onInit() {
 
     prepareClubCards(0);
     prepareClubCards(1);
+    prepareSpares();
 
     PauseBattle_ = false;
     updateButtons();

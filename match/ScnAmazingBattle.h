@@ -52,6 +52,9 @@ public:
     static constexpr const char* kRefereeFile = "res/animations/ccbRef.ccbi";
     static constexpr const char* kLeaderFile = "res/animations/anmLeader.ccbi";
     static constexpr const char* kGoalFile = "res/animations/anmGoal.ccbi";
+    static constexpr const char* kNameEffectFile = "res/ingames/ccbNameEffect.ccbi";
+    static constexpr const char* kBreakEffectFile = "res/animations/anmAmsEndBreak000.ccbi";
+    static constexpr const char* kShotEffectFile = "res/animations/anmAmsShoot000.ccbi";
     static constexpr const char* kGoalDigitsImage = "res/images/ingameui/02.png";
     static constexpr const char* kRoundNumberFolder = "res/images/ingameui";
     static constexpr const char* kSpeedIconFolder = "res/images/resui/icon";
@@ -333,6 +336,7 @@ private:
     // Both elevens' cards are made with the scene, so that the frames that
     // bring them onto the pitch only place them.
     void prepareClubCards(int side);
+    void prepareSpares();
     void placeClubCards(int side);
     // False when the side has no captain with a lead skill.
     bool showCaptain(int side);

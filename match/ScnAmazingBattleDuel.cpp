@@ -94,8 +94,8 @@ std::pair<int, int> ScnAmazingBattle::duelBarLengths(int attack, int defend) {
     // power could make a bar longer than its frame, so each stays within it.
     auto length = [lo, hi](int power) {
         const int64_t span = static_cast<int64_t>(power) - lo;
-        return static_cast<int>(std::clamp<int64_t>(span * kAbilityBarLength / hi, 0,
-                                                     kAbilityBarLength));
+        return static_cast<int>(
+            std::clamp<int64_t>(span * kAbilityBarLength / hi, 0, kAbilityBarLength));
     };
     return {length(attack), length(defend)};
 }
@@ -136,7 +136,7 @@ void ScnAmazingBattle::showPlayerName(const std::string& roundName) {
     engine::Node* holder = card->getControlByName("namenode");
     if (holder == nullptr) return;
     holder->removeAllChildrenWithCleanup(true);
-    Actor* effect = effectActor("res/ingames/ccbNameEffect.ccbi");
+    Actor* effect = effectActor(kNameEffectFile);
     if (effect == nullptr) return;
     auto name = names_.find(roundName);
     battlenodes::setText(effect, "name", name != names_.end() ? name->second : std::string());
@@ -280,7 +280,7 @@ void ScnAmazingBattle::doResultAnim(int slot) {
     if (slot < 2 && engine::Random::nextInt(0, 99) < 30) return;
     engine::Node* holder = getControlByName(winnerSide == 0 ? "resultL" : "resultR");
     if (holder == nullptr) return;
-    Actor* brk = effectActor("res/animations/anmAmsEndBreak000.ccbi");
+    Actor* brk = effectActor(kBreakEffectFile);
     if (brk == nullptr) return;
     brk->setVisible(false);
     holder->addChild(brk);

@@ -212,7 +212,7 @@ void ScnAmazingBattle::doAnim(const char* card) {
         QuorvelLib::SoundUtils::playSfx("res/sounds/skilleffect.mp3");
     StepWaitingTime_ = std::max(StepWaitingTime_, kSkillShowSeconds);
 
-    Actor* shootActor = effectActor("res/animations/anmAmsShoot000.ccbi");
+    Actor* shootActor = effectActor(kShotEffectFile);
     if (engine::Node* skills = pitchNode("skillNode"); skills != nullptr && shootActor != nullptr) {
         engine::Node* from = actor != nullptr ? actor->getControlByName("skillNode") : nullptr;
         skills->addChild(shootActor);

@@ -160,6 +160,36 @@ void ScnAmazingBattle::prepareClubCards(int side) {
     }
 }
 
+void ScnAmazingBattle::prepareSpares() {
+    // The head card of each player a round names, as the round will ask for
+    // it: only a player with a pitch card takes part.
+    for (const ks::RoundRecord& round : GameResult_.RoundRecords) {
+        const int attackSide = round.AttackClub == 0 ? 0 : 1;
+        const struct {
+            int32_t id;
+            int side;
+        } named[] = {{round.AttackPlayer0, attackSide},     {round.AttackPlayer1, attackSide},
+                     {round.AttackPlayer2, attackSide},     {round.DefendPlayer0, 1 - attackSide},
+                     {round.DefendPlayer1, 1 - attackSide}, {round.DefendPlayer2, 1 - attackSide}};
+        for (const auto& [id, side] : named) {
+            if (id <= 0 || preparedCards_[side].count(id) == 0) continue;
+            const int key = side == 0 ? id : -id;
+            if (spares_.has(BattleCards::kHeadCardFile, key)) continue;
+            std::shared_ptr<APlayer> player = club(side).getPlayer(id);
+            if (!player) continue;
+            spares_.keep(BattleCards::kHeadCardFile, key,
+                         BattleCards::buildHeadCard(player->getPlayerData(), this));
+        }
+    }
+    // The effects of every round (a duel names both of its players), and the
+    // goal's when one is scored.
+    bool scored = false;
+    for (const ks::RoundRecord& round : GameResult_.RoundRecords) scored |= round.IsAttackWin;
+    for (const char* file : {kNameEffectFile, kNameEffectFile, kBreakEffectFile, kShotEffectFile,
+                             scored ? kGoalFile : nullptr})
+        if (file != nullptr) spares_.keep(file, 0, oneShotActor(file, this));
+}
+
 void ScnAmazingBattle::placeClubCards(int side) {
     AClub& owner = club(side);
     const ks::TeamFormation* formation = owner.getCurrentFormation();
