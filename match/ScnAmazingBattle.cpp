@@ -54,6 +54,7 @@ ScnAmazingBattle::~ScnAmazingBattle() {
     if (s_currentAmazingBattle == this) s_currentAmazingBattle = nullptr;
     for (auto& side : preparedCards_)
         for (auto& entry : side) entry.second->release();
+    for (engine::Ref* held : heldAhead_) held->release();
     if (land_ != nullptr && engine::ParticleSystem::getGlobalParent() == land_)
         engine::ParticleSystem::setGlobalParent(nullptr);
     for (QuorvelLib::ZelkLEDNumber*& digits : scoreDigits_) engine::releaseAndClear(digits);

@@ -478,6 +478,11 @@ private:
     std::map<std::string, std::string> names_;
     std::map<std::string, QuorvelLib::Actor*> headCards_;
     ActorSpares spares_;
+    // Made at set-up before their first use, held until the battle goes.
+    std::vector<engine::Ref*> heldAhead_;
+    // By round number less one.
+    std::vector<std::string> roundNumberFiles_;
+    std::vector<std::string> roundNumberTexts_;
     std::map<std::string, engine::Vec2> points_;
     std::set<QuorvelLib::Actor*> pausedCards_;
     std::vector<QuorvelLib::Actor*> bystanders_;

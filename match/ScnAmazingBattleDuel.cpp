@@ -30,6 +30,9 @@ namespace ferv {
 
 namespace {
 
+// Made once: the sound's path is longer than a string holds in place.
+const std::string kFightSound = "res/sounds/fight.mp3";
+
 namespace ks = kickvale::structs;
 using battlenodes::showNode;
 using QuorvelLib::Actor;
@@ -306,9 +309,8 @@ void ScnAmazingBattle::runDuelBars(int slot, const std::string& winner, const st
     if (round == nullptr) return;
     const int a = ferv::saturateCast(attackPower(*round, slot));
     const int b = ferv::saturateCast(defendPower(*round, slot));
-    runAfter(this, delay, engine::CallFunc::create([] {
-                 QuorvelLib::SoundUtils::playSfx("res/sounds/fight.mp3");
-             }));
+    runAfter(this, delay,
+             engine::CallFunc::create([] { QuorvelLib::SoundUtils::playSfx(kFightSound); }));
 
     if (slot == 2) {
         const std::string goalHp = leftAttacks_ ? "rightGoalHp" : "leftGoalHp";

@@ -25,6 +25,9 @@ namespace ferv {
 
 namespace {
 
+// Made once: the sound's path is longer than a string holds in place.
+const std::string kSkillSound = "res/sounds/skilleffect.mp3";
+
 namespace ks = kickvale::structs;
 using battlenodes::playOnce;
 using QuorvelLib::Actor;
@@ -208,8 +211,7 @@ void ScnAmazingBattle::doAnim(const char* card) {
         }
     }
     if (!GlobalData::sharedGlobalData()->getShouldShowAnim()) return;
-    if (show.skill <= kLastSoundedSkill)
-        QuorvelLib::SoundUtils::playSfx("res/sounds/skilleffect.mp3");
+    if (show.skill <= kLastSoundedSkill) QuorvelLib::SoundUtils::playSfx(kSkillSound);
     StepWaitingTime_ = std::max(StepWaitingTime_, kSkillShowSeconds);
 
     Actor* shootActor = effectActor(kShotEffectFile);

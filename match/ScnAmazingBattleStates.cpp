@@ -161,6 +161,27 @@ void ScnAmazingBattle::prepareClubCards(int side) {
 }
 
 void ScnAmazingBattle::prepareSpares() {
+    // The panels every round shows, made now and held until placed.
+    if (coach_ == nullptr && (coach_ = Actor::create(kCoachFile, this)) != nullptr) {
+        coach_->retain();
+        heldAhead_.push_back(coach_);
+    }
+    if (roundPanel_ == nullptr && (roundPanel_ = Actor::create(kRoundPanelFile, this)) != nullptr) {
+        roundPanel_->retain();
+        heldAhead_.push_back(roundPanel_);
+    }
+    // The round numbers' pictures and texts.
+    const size_t rounds = GameResult_.RoundRecords.size();
+    roundNumberFiles_.clear();
+    roundNumberTexts_.clear();
+    roundNumberFiles_.reserve(rounds);
+    roundNumberTexts_.reserve(rounds);
+    for (size_t coming = 1; coming <= rounds; ++coming) {
+        const int number = static_cast<int>(coming);
+        roundNumberFiles_.push_back(
+            QuorvelLib::string_format("%s/%d.png", kRoundNumberFolder, number));
+        roundNumberTexts_.push_back(ui::formatText(kRoundNumberText, {number}));
+    }
     // The head card of each player a round names, as the round will ask for
     // it: only a player with a pitch card takes part.
     for (const ks::RoundRecord& round : GameResult_.RoundRecords) {
@@ -372,23 +393,32 @@ void ScnAmazingBattle::solver_update_GAME_ATTACKEND_WAITING() {
 }
 
 void ScnAmazingBattle::closeRound() {
-    if (roundPanel_ == nullptr) {
-        roundPanel_ = Actor::create(kRoundPanelFile, this);
+    if (roundPanel_ == nullptr) roundPanel_ = Actor::create(kRoundPanelFile, this);
+    if (roundPanel_ != nullptr && roundPanel_->getParent() == nullptr) {
         engine::Node* holder = getControlByName("nodeRoundInterval");
-        if (roundPanel_ != nullptr) (holder != nullptr ? holder : this)->addChild(roundPanel_);
+        (holder != nullptr ? holder : this)->addChild(roundPanel_);
     }
     showNode(coach_, false);
     scaleNode(getControlByName("abilityNodeL"), 0.f);
     scaleNode(getControlByName("abilityNodeR"), 0.f);
     const int coming = RoundIndex_ + 2;
     if (coming >= 1 && static_cast<size_t>(coming) <= GameResult_.RoundRecords.size()) {
+        // Made at set-up; a result given later has its texts made here.
+        const size_t index = static_cast<size_t>(coming - 1);
+        if (index >= roundNumberFiles_.size() || index >= roundNumberTexts_.size() ||
+            roundNumberFiles_[index].empty()) {
+            roundNumberFiles_.resize(std::max(roundNumberFiles_.size(), index + 1));
+            roundNumberTexts_.resize(roundNumberFiles_.size());
+            roundNumberFiles_[index] =
+                QuorvelLib::string_format("%s/%d.png", kRoundNumberFolder, coming);
+            roundNumberTexts_[index] = ui::formatText(kRoundNumberText, {coming});
+        }
         if (roundPanel_ != nullptr) {
             if (auto* number = roundPanel_->getControlByName<engine::Sprite>("roundNum"))
-                QuorvelLib::changeSpriteFile(
-                    number, QuorvelLib::string_format("%s/%d.png", kRoundNumberFolder, coming));
+                QuorvelLib::changeSpriteFile(number, roundNumberFiles_[index]);
             playOnce(roundPanel_, "action");
         }
-        setTopBarText("round", ui::formatText(kRoundNumberText, {coming}));
+        setTopBarText("round", roundNumberTexts_[index]);
     }
     forEachCard([](int, Actor* card) {
         if (card->getTag() != kRunTag) playKeepingPhoto(card, "hide");
