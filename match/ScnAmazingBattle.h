@@ -33,6 +33,7 @@ class ActionInterval;
 
 namespace QuorvelLib {
 class Actor;
+class Variant;
 class ZelkLEDNumber;
 }  // namespace QuorvelLib
 
@@ -483,6 +484,10 @@ private:
     // By round number less one.
     std::vector<std::string> roundNumberFiles_;
     std::vector<std::string> roundNumberTexts_;
+    // A command line's input and output globals.
+    std::map<std::string, std::shared_ptr<QuorvelLib::Variant>> lineInput_;
+    std::map<std::string, std::shared_ptr<QuorvelLib::Variant>> lineOutput_;
+    std::shared_ptr<QuorvelLib::Variant> lineNotRan_;
     std::map<std::string, engine::Vec2> points_;
     std::set<QuorvelLib::Actor*> pausedCards_;
     std::vector<QuorvelLib::Actor*> bystanders_;

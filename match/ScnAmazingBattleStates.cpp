@@ -170,6 +170,10 @@ void ScnAmazingBattle::prepareSpares() {
         roundPanel_->retain();
         heldAhead_.push_back(roundPanel_);
     }
+    // What each command line is given and gives back.
+    lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
+    lineNotRan_ = QuorvelLib::Variant::create(false);
+    lineOutput_[kLineRanGlobal] = lineNotRan_;
     // The round numbers' pictures and texts.
     const size_t rounds = GameResult_.RoundRecords.size();
     roundNumberFiles_.clear();
@@ -561,11 +565,15 @@ void ScnAmazingBattle::setUpRound() {
 
 void ScnAmazingBattle::runLine(int index) {
     const ks::RoundRecord* round = getCurrentRound();
-    QuorvelLib::ScriptValueMap input{{kLineRanGlobal, QuorvelLib::Variant::create(true)}};
-    QuorvelLib::ScriptValueMap output{{kLineRanGlobal, QuorvelLib::Variant::create(false)}};
+    // The maps are kept from line to line; only the flag is set back.
+    if (lineInput_.empty()) {
+        lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
+        lineNotRan_ = QuorvelLib::Variant::create(false);
+    }
+    std::shared_ptr<QuorvelLib::Variant>& ran = lineOutput_[kLineRanGlobal];
+    ran = lineNotRan_;
     QuorvelLib::ScriptEngine::sharedScriptEngine()->excute(
-        lines_[static_cast<size_t>(index)].c_str(), &input, &output);
-    const std::shared_ptr<QuorvelLib::Variant>& ran = output[kLineRanGlobal];
+        lines_[static_cast<size_t>(index)].c_str(), &lineInput_, &lineOutput_);
     if (ran && ran->getBoolValue()) return;
     const std::string tactic = round != nullptr ? round->TacticsID : std::string();
     if (failedLines_.insert({tactic, index}).second)
