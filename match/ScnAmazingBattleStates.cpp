@@ -50,6 +50,20 @@ constexpr int kLeadSkillSlot = 3;
 // The glyph the goal display shows between the two scores.
 constexpr int kScoreDashGlyph = 95;
 constexpr unsigned kGoalDigitSize = 29;
+// The goal animation's places of the two scores and the dash between them.
+constexpr const char* kGoalDigitSpots[] = {"score0", "score1", "-"};
+
+// The digits at a spot of the goal animation, made when it has none yet;
+// null without a spot or a digits picture.
+QuorvelLib::ZelkLEDNumber* goalDigits(engine::Node* spot) {
+    if (spot == nullptr) return nullptr;
+    for (engine::Node* child : spot->getChildren())
+        if (auto* digits = dynamic_cast<QuorvelLib::ZelkLEDNumber*>(child)) return digits;
+    QuorvelLib::ZelkLEDNumber* digits =
+        QuorvelLib::ZelkLEDNumber::create(ferv::ScnAmazingBattle::kGoalDigitsImage, kGoalDigitSize);
+    if (digits != nullptr) spot->addChild(digits);
+    return digits;
+}
 constexpr float kCardDrop = 600.f;
 constexpr float kHeadSlide = 200.f;
 
@@ -210,9 +224,13 @@ void ScnAmazingBattle::prepareSpares() {
     // goal's when one is scored.
     bool scored = false;
     for (const ks::RoundRecord& round : GameResult_.RoundRecords) scored |= round.IsAttackWin;
-    for (const char* file : {kNameEffectFile, kNameEffectFile, kBreakEffectFile, kShotEffectFile,
-                             scored ? kGoalFile : nullptr})
-        if (file != nullptr) spares_.keep(file, 0, oneShotActor(file, this));
+    for (const char* file : {kNameEffectFile, kNameEffectFile, kBreakEffectFile, kShotEffectFile})
+        spares_.keep(file, 0, oneShotActor(file, this));
+    // The goal's with its score digits, which a kept one then has already.
+    if (Actor* goal = scored ? oneShotActor(kGoalFile, this) : nullptr) {
+        for (const char* spot : kGoalDigitSpots) goalDigits(goal->getControlByName(spot));
+        spares_.keep(kGoalFile, 0, goal);
+    }
 }
 
 void ScnAmazingBattle::placeClubCards(int side) {
@@ -644,14 +662,9 @@ void ScnAmazingBattle::showGoal() {
     if (goal == nullptr) return;
     engine::Node* holder = getControlByName("goalNode");
     (holder != nullptr ? holder : this)->addChild(goal);
-    const char* spots[] = {"score0", "score1", "-"};
     for (int i = 0; i < 3; ++i) {
-        engine::Node* spot = goal->getControlByName(spots[i]);
-        if (spot == nullptr) continue;
-        QuorvelLib::ZelkLEDNumber* digits =
-            QuorvelLib::ZelkLEDNumber::create(kGoalDigitsImage, kGoalDigitSize);
+        QuorvelLib::ZelkLEDNumber* digits = goalDigits(goal->getControlByName(kGoalDigitSpots[i]));
         if (digits == nullptr) continue;
-        spot->addChild(digits);
         if (i == 2) {
             digits->setNumber(kScoreDashGlyph, true);
         } else {
