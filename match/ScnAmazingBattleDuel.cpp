@@ -32,6 +32,13 @@ namespace {
 
 // Made once: the sound's path is longer than a string holds in place.
 const std::string kFightSound = "res/sounds/fight.mp3";
+// The same for the panel nodes and icons a duel sets, by side (left, right).
+const std::string kAbilityIconNode[2] = {"abilityL:ability", "abilityR:ability"};
+const std::string kPropStateNode[2] = {"abilityL:propState", "abilityR:propState"};
+const std::string kShotAttackIcon = "res/images/resui/icon/30055.png";
+const std::string kPassAttackIcon = "res/images/resui/icon/30053.png";
+const std::string kShotDefendIcon = "res/images/resui/icon/30052.png";
+const std::string kPassDefendIcon = "res/images/resui/icon/30054.png";
 
 namespace ks = kickvale::structs;
 using battlenodes::showNode;
@@ -171,10 +178,9 @@ void ScnAmazingBattle::moveHead(int slot) {
     const char* attackAbility = leftAttacks_ ? "abilityL" : "abilityR";
     const char* defendAbility = leftAttacks_ ? "abilityR" : "abilityL";
     const bool shot = slot == 2;
-    setImage(panelNode(std::string(attackAbility) + ":ability"),
-             shot ? "res/images/resui/icon/30055.png" : "res/images/resui/icon/30053.png");
-    setImage(panelNode(std::string(defendAbility) + ":ability"),
-             shot ? "res/images/resui/icon/30052.png" : "res/images/resui/icon/30054.png");
+    const int attackSide = leftAttacks_ ? 0 : 1;
+    setImage(panelNode(kAbilityIconNode[attackSide]), shot ? kShotAttackIcon : kPassAttackIcon);
+    setImage(panelNode(kAbilityIconNode[1 - attackSide]), shot ? kShotDefendIcon : kPassDefendIcon);
 
     // The players of the slot on either side.
     const int32_t attackerId = attackPlayer(*round, slot);
@@ -205,10 +211,10 @@ void ScnAmazingBattle::moveHead(int slot) {
     const std::pair<const char*, const char*> arrows = propertyArrows(
         left ? left->getPlayerData().Property : -1, right ? right->getPlayerData().Property : -1);
     if (left)
-        setImage(panelNode("abilityL:propState"),
+        setImage(panelNode(kPropStateNode[0]),
                  QuorvelLib::string_format("%s/%s.png", "res/images/buttons", arrows.first));
     if (right)
-        setImage(panelNode("abilityR:propState"),
+        setImage(panelNode(kPropStateNode[1]),
                  QuorvelLib::string_format("%s/%s.png", "res/images/buttons", arrows.second));
 
     const auto popIn = [](engine::Node* node, float delay) {
