@@ -456,6 +456,8 @@ private:
     QuorvelLib::Actor* coach_ = nullptr;
     QuorvelLib::Actor* roundPanel_ = nullptr;
     QuorvelLib::Actor* ball_ = nullptr;
+    // Made at set-up, until createBall places it.
+    QuorvelLib::Actor* ballAhead_ = nullptr;
     QuorvelLib::Actor* holder_ = nullptr;
     // Read every frame, so looked up once.
     engine::Node* landTop_ = nullptr;

@@ -184,6 +184,11 @@ void ScnAmazingBattle::prepareSpares() {
         roundPanel_->retain();
         heldAhead_.push_back(roundPanel_);
     }
+    if (ball_ == nullptr && ballAhead_ == nullptr &&
+        (ballAhead_ = Actor::create(kBallFile, this)) != nullptr) {
+        ballAhead_->retain();
+        heldAhead_.push_back(ballAhead_);
+    }
     // What each command line is given and gives back.
     lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
     lineNotRan_ = QuorvelLib::Variant::create(false);
@@ -224,8 +229,15 @@ void ScnAmazingBattle::prepareSpares() {
     // goal's when one is scored.
     bool scored = false;
     for (const ks::RoundRecord& round : GameResult_.RoundRecords) scored |= round.IsAttackWin;
-    for (const char* file : {kNameEffectFile, kNameEffectFile, kBreakEffectFile, kShotEffectFile})
+    for (const char* file :
+         {kRefereeFile, kNameEffectFile, kNameEffectFile, kBreakEffectFile, kShotEffectFile})
         spares_.keep(file, 0, oneShotActor(file, this));
+    // A captain with a lead skill is shown with it, one side after the other.
+    for (int side = 0; side < 2; ++side) {
+        std::shared_ptr<APlayer> captain = club(side).getCaptain();
+        if (captain && captain->getLeadSkillInfo() != nullptr)
+            spares_.keep(kLeaderFile, 0, oneShotActor(kLeaderFile, this));
+    }
     // The goal's with its score digits, which a kept one then has already.
     if (Actor* goal = scored ? oneShotActor(kGoalFile, this) : nullptr) {
         for (const char* spot : kGoalDigitSpots) goalDigits(goal->getControlByName(spot));
@@ -319,7 +331,8 @@ bool ScnAmazingBattle::showCaptain(int side) {
 
 void ScnAmazingBattle::createBall() {
     if (ball_ != nullptr) return;
-    ball_ = Actor::create(kBallFile, this);
+    ball_ = ballAhead_ != nullptr ? ballAhead_ : Actor::create(kBallFile, this);
+    ballAhead_ = nullptr;
     if (ball_ == nullptr) return;
     if (ball_->getChildrenCount() == 0)
         engine::log("battle: the ball's layout %s cannot be read", kBallFile);
