@@ -203,12 +203,6 @@ QuorvelLib::Actor* ActorSpares::take(const char* file, int number) {
     return nullptr;
 }
 
-bool ActorSpares::has(const char* file, int number) const {
-    for (const Spare& spare : spares_)
-        if (sameKey(spare, file, number)) return true;
-    return false;
-}
-
 bool ActorSpares::keep(const char* file, int number, QuorvelLib::Actor* actor) {
     if (actor == nullptr || spares_.size() >= kMaxSpares) return false;
     std::size_t same = 0;

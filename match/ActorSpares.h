@@ -113,8 +113,6 @@ public:
     // Keeps a freshly built actor for later; false (and nothing kept) when
     // the key or the whole set has no room left.
     bool keep(const char* file, int number, QuorvelLib::Actor* actor);
-    // True when some spare of the key is kept, free or in use.
-    bool has(const char* file, int number) const;
     std::size_t size() const { return spares_.size(); }
 
 private:

@@ -5,6 +5,7 @@
 // switch takes effect on the next frame.
 #include <algorithm>
 #include <climits>
+#include <set>
 
 #include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
@@ -64,6 +65,8 @@ QuorvelLib::ZelkLEDNumber* goalDigits(engine::Node* spot) {
     if (digits != nullptr) spot->addChild(digits);
     return digits;
 }
+// Rounds whose number texts are made at set-up: more than a match plays.
+constexpr size_t kPreparedRounds = 64;
 constexpr float kCardDrop = 600.f;
 constexpr float kHeadSlide = 200.f;
 
@@ -193,8 +196,9 @@ void ScnAmazingBattle::prepareSpares() {
     lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
     lineNotRan_ = QuorvelLib::Variant::create(false);
     lineOutput_[kLineRanGlobal] = lineNotRan_;
-    // The round numbers' pictures and texts.
-    const size_t rounds = GameResult_.RoundRecords.size();
+    // The round numbers' pictures and texts, for as many rounds as a match
+    // has; a longer record has the rest made as they come.
+    const size_t rounds = std::min<size_t>(GameResult_.RoundRecords.size(), kPreparedRounds);
     roundNumberFiles_.clear();
     roundNumberTexts_.clear();
     roundNumberFiles_.reserve(rounds);
@@ -207,18 +211,19 @@ void ScnAmazingBattle::prepareSpares() {
     }
     // The head card of each player a round names, as the round will ask for
     // it: only a player with a pitch card takes part.
+    std::set<int> named;
     for (const ks::RoundRecord& round : GameResult_.RoundRecords) {
         const int attackSide = round.AttackClub == 0 ? 0 : 1;
         const struct {
             int32_t id;
             int side;
-        } named[] = {{round.AttackPlayer0, attackSide},     {round.AttackPlayer1, attackSide},
+        } slots[] = {{round.AttackPlayer0, attackSide},     {round.AttackPlayer1, attackSide},
                      {round.AttackPlayer2, attackSide},     {round.DefendPlayer0, 1 - attackSide},
                      {round.DefendPlayer1, 1 - attackSide}, {round.DefendPlayer2, 1 - attackSide}};
-        for (const auto& [id, side] : named) {
+        for (const auto& [id, side] : slots) {
             if (id <= 0 || preparedCards_[side].count(id) == 0) continue;
             const int key = side == 0 ? id : -id;
-            if (spares_.has(BattleCards::kHeadCardFile, key)) continue;
+            if (!named.insert(key).second) continue;
             std::shared_ptr<APlayer> player = club(side).getPlayer(id);
             if (!player) continue;
             spares_.keep(BattleCards::kHeadCardFile, key,
