@@ -11,6 +11,7 @@
 #include "engine/TimelineManager.h"
 #include "quorvel/base/AnimationPlayer.h"
 #include "quorvel/controls/Actor.h"
+#include "quorvel/controls/ZelkWebImage.h"
 
 namespace ferv {
 
@@ -65,6 +66,7 @@ void NodeSnapshot::recordNode(engine::Node* node) {
             entry.autoPlay = entry.timelines->getRunningSequenceId();
         }
     }
+    entry.webImage = dynamic_cast<QuorvelLib::ZelkWebImage*>(node);
     entry.label = dynamic_cast<engine::LabelTTF*>(node);
     if (entry.label != nullptr) {
         entry.text = entry.label->getString();
@@ -168,6 +170,8 @@ void NodeSnapshot::restore() {
                 node->setLocalZOrder(entry.localZ);
         }
     }
+    for (Entry& entry : nodes_)
+        if (entry.webImage != nullptr) entry.webImage->updateContent();
     // The timelines a built tree plays by itself, from their start.
     for (Entry& entry : nodes_) {
         if (entry.timelines == nullptr) continue;

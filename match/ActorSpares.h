@@ -23,6 +23,7 @@ class TimelineManagerDelegate;
 namespace QuorvelLib {
 class Actor;
 class AnimationPlayer;
+class ZelkWebImage;
 }  // namespace QuorvelLib
 
 namespace ferv {
@@ -42,8 +43,9 @@ public:
 
     void record(engine::Node* root);
     // Stops whatever runs in the tree, takes out what was added, puts back
-    // what was taken out and every recorded property, then starts again the
-    // timelines a freshly built tree plays by itself.
+    // what was taken out and every recorded property, has its web pictures
+    // looked up again, then starts again the timelines a freshly built tree
+    // plays by itself.
     void restore();
     bool empty() const { return nodes_.empty(); }
 
@@ -65,6 +67,9 @@ private:
         bool flipY = false;
         engine::LabelTTF* label = nullptr;
         std::string text;
+        // Looks its picture up again, as when it was bound: a download that
+        // was pending may have ended, or was dropped when the actor left.
+        QuorvelLib::ZelkWebImage* webImage = nullptr;
         std::size_t firstChild = 0;
         std::size_t childCount = 0;
         engine::Vec2 position;

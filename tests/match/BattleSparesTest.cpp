@@ -197,6 +197,34 @@ TEST_F(BattleSparesTest, ASpareHandedOutAgainShowsWhatAFreshlyBuiltOneShows) {
     }
 }
 
+// A card's photo that comes (downloaded, say) after the card was kept is
+// shown when the card is handed out again, as a card built then shows it.
+TEST_F(BattleSparesTest, AHeadCardWhosePhotoCameWhileKeptShowsIt) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    frames.step();
+    ks::Player player = matchtest::pitchCard(7);
+    player.Profile = "face7.png";
+    ferv::ActorSpares spares;
+    Actor* spare = ferv::BattleCards::buildHeadCard(player, nullptr);
+    ASSERT_NE(spare, nullptr);
+    ASSERT_TRUE(spares.keep(ferv::BattleCards::kHeadCardFile, 7, spare));
+    const std::string without = describe(spare);
+    scene->addChild(spare);
+    frames.step(2);
+    spare->removeFromParentAndCleanup(true);
+
+    resources.write("res/images/profiles/face7.png",
+                    testsupport::encodePng(4, 4, 4, testsupport::solidPixels(4, 4, 4, 1, 200, 1)));
+    Actor* fresh = ferv::BattleCards::buildHeadCard(player, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    // The photo shows on a card built now.
+    ASSERT_NE(describe(fresh), without);
+    Actor* again = spares.take(ferv::BattleCards::kHeadCardFile, 7);
+    ASSERT_EQ(again, spare);
+    EXPECT_EQ(describe(again), describe(fresh));
+}
+
 TEST_F(BattleSparesTest, ASetHoldsABoundedNumberPerKeyAndInAll) {
     ferv::ActorSpares spares;
     for (std::size_t i = 0; i < ferv::ActorSpares::kPerKey; ++i)
