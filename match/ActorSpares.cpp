@@ -7,6 +7,7 @@
 
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 #include "engine/TimelineManager.h"
 #include "quorvel/base/AnimationPlayer.h"
@@ -14,6 +15,24 @@
 #include "quorvel/controls/ZelkWebImage.h"
 
 namespace ferv {
+
+namespace {
+
+// A web picture with a source that shows nothing of it yet (nothing, or its
+// default frame): a new one would look for it again.
+bool pictureToCome(QuorvelLib::ZelkWebImage* image) {
+    if (image->getUrl().empty() && image->getLocalFilePath().empty() &&
+        image->getBoundleFilePath().empty())
+        return false;
+    engine::Node* shown = image->getCurrentImage();
+    if (shown == nullptr) return true;
+    engine::SpriteFrame* fallback = image->getDefaultSpriteFrame();
+    auto* sprite = dynamic_cast<engine::Sprite*>(shown);
+    return fallback != nullptr && sprite != nullptr &&
+           sprite->getTexture() == fallback->getTexture();
+}
+
+}  // namespace
 
 // ---- NodeSnapshot ----------------------------------------------------------------------------
 
@@ -95,6 +114,10 @@ void NodeSnapshot::recordNode(engine::Node* node) {
     entry.tag = node->getTag();
     entry.localZ = node->getLocalZOrder();
     entry.firstChild = children_.size();
+    if (entry.webImage != nullptr) {
+        nodes_.push_back(std::move(entry));
+        return;
+    }
     entry.childCount = node->getChildrenCount();
     children_.insert(children_.end(), node->getChildren().begin(), node->getChildren().end());
     nodes_.push_back(std::move(entry));
@@ -119,7 +142,7 @@ void NodeSnapshot::restore() {
     }
     for (Entry& entry : nodes_) {
         engine::Node* node = entry.node;
-        if (!childrenAsRecorded(entry)) {
+        if (entry.webImage == nullptr && !childrenAsRecorded(entry)) {
             // What a use added goes (with its own actions and timelines);
             // what it took away comes back, in the built order.
             for (std::size_t i = node->getChildrenCount(); i-- > 0;) {
@@ -171,7 +194,8 @@ void NodeSnapshot::restore() {
         }
     }
     for (Entry& entry : nodes_)
-        if (entry.webImage != nullptr) entry.webImage->updateContent();
+        if (entry.webImage != nullptr && pictureToCome(entry.webImage))
+            entry.webImage->updateContent();
     // The timelines a built tree plays by itself, from their start.
     for (Entry& entry : nodes_) {
         if (entry.timelines == nullptr) continue;

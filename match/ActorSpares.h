@@ -43,9 +43,9 @@ public:
 
     void record(engine::Node* root);
     // Stops whatever runs in the tree, takes out what was added, puts back
-    // what was taken out and every recorded property, has its web pictures
-    // looked up again, then starts again the timelines a freshly built tree
-    // plays by itself.
+    // what was taken out and every recorded property, has a web picture
+    // that was still to come looked up again, then starts again the
+    // timelines a freshly built tree plays by itself.
     void restore();
     bool empty() const { return nodes_.empty(); }
 
@@ -67,8 +67,10 @@ private:
         bool flipY = false;
         engine::LabelTTF* label = nullptr;
         std::string text;
-        // Looks its picture up again, as when it was bound: a download that
-        // was pending may have ended, or was dropped when the actor left.
+        // A web picture keeps its own children (the picture it shows); one
+        // that shows none of its picture yet looks it up again, as a new one
+        // would: a download may have ended, or was dropped when the actor
+        // left its parent.
         QuorvelLib::ZelkWebImage* webImage = nullptr;
         std::size_t firstChild = 0;
         std::size_t childCount = 0;

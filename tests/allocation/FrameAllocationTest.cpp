@@ -252,10 +252,12 @@ TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNot
     RecordProperty("event_allocations", std::to_string(eventAllocations));
     RecordProperty("round_start_allocations", std::to_string(roundStartAllocations));
     // A round's start takes its six duel cards from the battle's spares, so
-    // what it allocates is the actions and timelines it starts (about 60
-    // here), where making the cards from their layouts again took up to 1,200.
+    // what it allocates is the actions and timelines it starts and the
+    // cards' photos looking again for pictures these players lack (about 300
+    // at most here), where making the cards from their layouts again took up
+    // to 1,200.
     EXPECT_EQ(roundStarts, static_cast<int>(rounds.size()));
-    EXPECT_LE(mostInARoundStart, 150u);
+    EXPECT_LE(mostInARoundStart, 450u);
     // The whole match's events, with the cards and effects kept, stay under
     // two thirds of what building them anew each time took (about 9,000).
     EXPECT_LE(eventAllocations, 6000u);
