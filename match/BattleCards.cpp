@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/state/GlobalData.h"
 #include "core/state/PictureNames.h"
@@ -137,10 +138,26 @@ Actor* BattleCards::placePitchCard(Actor* card, const ks::Player& player, engine
 
 Actor* BattleCards::createHeadCard(ks::Player player, engine::Node* parent, engine::Node* ref,
                                    engine::LayoutSelectorResolver* resolver) {
+    if (parent == nullptr) return nullptr;
+    return placeCard(buildHeadCard(std::move(player), resolver), parent, ref);
+}
+
+Actor* BattleCards::buildHeadCard(ks::Player player, engine::LayoutSelectorResolver* resolver) {
     ZelkItemData row;
     putPhoto(row, player);
     putBackground(row, player);
-    return makeWidget(kHeadCardFile, row, parent, ref, resolver);
+    Actor* card = Actor::create(kHeadCardFile, resolver);
+    if (card == nullptr) return nullptr;
+    QuorvelLib::NodeContentBinder::sharedNodeContentBinder()->doBind(card, &row);
+    return card;
+}
+
+Actor* BattleCards::placeCard(Actor* card, engine::Node* parent, engine::Node* ref) {
+    if (card == nullptr || parent == nullptr) return nullptr;
+    parent->addChild(card);
+    card->setPosition(ref != nullptr ? QuorvelLib::positionOfNode(parent, ref)
+                                     : engine::Vec2(0.f, 0.f));
+    return card;
 }
 
 Actor* BattleCards::createLegendCard(ks::Player player, engine::Node* parent, engine::Node* ref,

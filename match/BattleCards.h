@@ -37,6 +37,13 @@ public:
     static QuorvelLib::Actor* placePitchCard(QuorvelLib::Actor* card,
                                              const kickvale::structs::Player& player,
                                              engine::Node* parent, engine::Node* ref);
+    // A head card in two steps, for a scene that keeps its cards: the actor
+    // bound to the player (null when the layout cannot be made), then put
+    // under parent at ref (null without a card or a parent).
+    static QuorvelLib::Actor* buildHeadCard(kickvale::structs::Player player,
+                                            engine::LayoutSelectorResolver* resolver);
+    static QuorvelLib::Actor* placeCard(QuorvelLib::Actor* card, engine::Node* parent,
+                                        engine::Node* ref);
     static QuorvelLib::Actor* createHeadCard(kickvale::structs::Player player, engine::Node* parent,
                                              engine::Node* ref,
                                              engine::LayoutSelectorResolver* resolver);

@@ -54,6 +54,7 @@ ScnAmazingBattle::~ScnAmazingBattle() {
     if (s_currentAmazingBattle == this) s_currentAmazingBattle = nullptr;
     for (auto& side : preparedCards_)
         for (auto& entry : side) entry.second->release();
+    for (engine::Ref* held : heldAhead_) held->release();
     if (land_ != nullptr && engine::ParticleSystem::getGlobalParent() == land_)
         engine::ParticleSystem::setGlobalParent(nullptr);
     for (QuorvelLib::ZelkLEDNumber*& digits : scoreDigits_) engine::releaseAndClear(digits);
@@ -164,6 +165,7 @@ bool ScnAmazingBattle::onInit() {
 
     prepareClubCards(0);
     prepareClubCards(1);
+    prepareSpares();
 
     PauseBattle_ = false;
     updateButtons();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "GameResult_types.h"
+#include "match/ActorSpares.h"
 #include "match/BattleStateSteps.h"
 #include "match/ScnInGameHeader.h"
 #include "userteam_types.h"
@@ -32,6 +33,7 @@ class ActionInterval;
 
 namespace QuorvelLib {
 class Actor;
+class Variant;
 class ZelkLEDNumber;
 }  // namespace QuorvelLib
 
@@ -51,6 +53,9 @@ public:
     static constexpr const char* kRefereeFile = "res/animations/ccbRef.ccbi";
     static constexpr const char* kLeaderFile = "res/animations/anmLeader.ccbi";
     static constexpr const char* kGoalFile = "res/animations/anmGoal.ccbi";
+    static constexpr const char* kNameEffectFile = "res/ingames/ccbNameEffect.ccbi";
+    static constexpr const char* kBreakEffectFile = "res/animations/anmAmsEndBreak000.ccbi";
+    static constexpr const char* kShotEffectFile = "res/animations/anmAmsShoot000.ccbi";
     static constexpr const char* kGoalDigitsImage = "res/images/ingameui/02.png";
     static constexpr const char* kRoundNumberFolder = "res/images/ingameui";
     static constexpr const char* kSpeedIconFolder = "res/images/resui/icon";
@@ -332,6 +337,7 @@ private:
     // Both elevens' cards are made with the scene, so that the frames that
     // bring them onto the pitch only place them.
     void prepareClubCards(int side);
+    void prepareSpares();
     void placeClubCards(int side);
     // False when the side has no captain with a lead skill.
     bool showCaptain(int side);
@@ -383,6 +389,14 @@ private:
     void sendToBack(QuorvelLib::Actor* card);
     void bringToFront(QuorvelLib::Actor* card);
     void showPlayerName(const std::string& roundName);
+    // An effect of a layout that plays once and leaves its parent at its
+    // end (null when the file cannot be read): a kept one put back as built
+    // when one is free. It goes under its parent before the next is asked for.
+    QuorvelLib::Actor* effectActor(const char* file);
+    // The duel panel's card of a side's player under parent at ref, kept
+    // from an earlier round when there is one.
+    QuorvelLib::Actor* headCard(int side, int32_t id, const kickvale::structs::Player& player,
+                                engine::Node* parent, engine::Node* ref);
     // A node of the scene, or "outer:inner" inside a nested layout's registry.
     engine::Node* panelNode(const std::string& path) const;
     void showLegend(QuorvelLib::Actor* card, int32_t legendId, const std::string& legendType,
@@ -442,6 +456,8 @@ private:
     QuorvelLib::Actor* coach_ = nullptr;
     QuorvelLib::Actor* roundPanel_ = nullptr;
     QuorvelLib::Actor* ball_ = nullptr;
+    // Made at set-up, until createBall places it.
+    QuorvelLib::Actor* ballAhead_ = nullptr;
     QuorvelLib::Actor* holder_ = nullptr;
     // Read every frame, so looked up once.
     engine::Node* landTop_ = nullptr;
@@ -464,6 +480,16 @@ private:
     std::map<int, QuorvelLib::Actor*> roundCardsById_;
     std::map<std::string, std::string> names_;
     std::map<std::string, QuorvelLib::Actor*> headCards_;
+    ActorSpares spares_;
+    // Made at set-up before their first use, held until the battle goes.
+    std::vector<engine::Ref*> heldAhead_;
+    // By round number less one.
+    std::vector<std::string> roundNumberFiles_;
+    std::vector<std::string> roundNumberTexts_;
+    // A command line's input and output globals.
+    std::map<std::string, std::shared_ptr<QuorvelLib::Variant>> lineInput_;
+    std::map<std::string, std::shared_ptr<QuorvelLib::Variant>> lineOutput_;
+    std::shared_ptr<QuorvelLib::Variant> lineNotRan_;
     std::map<std::string, engine::Vec2> points_;
     std::set<QuorvelLib::Actor*> pausedCards_;
     std::vector<QuorvelLib::Actor*> bystanders_;

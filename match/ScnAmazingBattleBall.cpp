@@ -18,6 +18,10 @@ namespace ferv {
 
 namespace {
 
+// Made once: the sound's path is longer than a string holds in place.
+const std::string kGoalInSound = "res/sounds/goalin.mp3";
+const std::string kGoalMissedSound = "res/sounds/fightfail.mp3";
+
 using engine::ActionInterval;
 using engine::Vec2;
 
@@ -135,8 +139,8 @@ void ScnAmazingBattle::goalBall() {
     ball_->runAction(
         engine::EaseBounceOut::create(engine::MoveTo::create(0.3f, getPoint("goalpos"))));
     battlenodes::loopTimeline(ball_, "goal");
-    QuorvelLib::SoundUtils::playSfx("res/sounds/goalin.mp3");
-    QuorvelLib::SoundUtils::playSfx("res/sounds/fightfail.mp3");
+    QuorvelLib::SoundUtils::playSfx(kGoalInSound);
+    QuorvelLib::SoundUtils::playSfx(kGoalMissedSound);
 }
 
 void ScnAmazingBattle::ballAnim(const char* timeline) {

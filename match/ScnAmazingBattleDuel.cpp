@@ -30,6 +30,16 @@ namespace ferv {
 
 namespace {
 
+// Made once: the sound's path is longer than a string holds in place.
+const std::string kFightSound = "res/sounds/fight.mp3";
+// The same for the panel nodes and icons a duel sets, by side (left, right).
+const std::string kAbilityIconNode[2] = {"abilityL:ability", "abilityR:ability"};
+const std::string kPropStateNode[2] = {"abilityL:propState", "abilityR:propState"};
+const std::string kShotAttackIcon = "res/images/resui/icon/30055.png";
+const std::string kPassAttackIcon = "res/images/resui/icon/30053.png";
+const std::string kShotDefendIcon = "res/images/resui/icon/30052.png";
+const std::string kPassDefendIcon = "res/images/resui/icon/30054.png";
+
 namespace ks = kickvale::structs;
 using battlenodes::showNode;
 using QuorvelLib::Actor;
@@ -94,8 +104,8 @@ std::pair<int, int> ScnAmazingBattle::duelBarLengths(int attack, int defend) {
     // power could make a bar longer than its frame, so each stays within it.
     auto length = [lo, hi](int power) {
         const int64_t span = static_cast<int64_t>(power) - lo;
-        return static_cast<int>(std::clamp<int64_t>(span * kAbilityBarLength / hi, 0,
-                                                     kAbilityBarLength));
+        return static_cast<int>(
+            std::clamp<int64_t>(span * kAbilityBarLength / hi, 0, kAbilityBarLength));
     };
     return {length(attack), length(defend)};
 }
@@ -136,7 +146,7 @@ void ScnAmazingBattle::showPlayerName(const std::string& roundName) {
     engine::Node* holder = card->getControlByName("namenode");
     if (holder == nullptr) return;
     holder->removeAllChildrenWithCleanup(true);
-    Actor* effect = battlenodes::oneShotActor("res/ingames/ccbNameEffect.ccbi", this);
+    Actor* effect = effectActor(kNameEffectFile);
     if (effect == nullptr) return;
     auto name = names_.find(roundName);
     battlenodes::setText(effect, "name", name != names_.end() ? name->second : std::string());
@@ -168,10 +178,9 @@ void ScnAmazingBattle::moveHead(int slot) {
     const char* attackAbility = leftAttacks_ ? "abilityL" : "abilityR";
     const char* defendAbility = leftAttacks_ ? "abilityR" : "abilityL";
     const bool shot = slot == 2;
-    setImage(panelNode(std::string(attackAbility) + ":ability"),
-             shot ? "res/images/resui/icon/30055.png" : "res/images/resui/icon/30053.png");
-    setImage(panelNode(std::string(defendAbility) + ":ability"),
-             shot ? "res/images/resui/icon/30052.png" : "res/images/resui/icon/30054.png");
+    const int attackSide = leftAttacks_ ? 0 : 1;
+    setImage(panelNode(kAbilityIconNode[attackSide]), shot ? kShotAttackIcon : kPassAttackIcon);
+    setImage(panelNode(kAbilityIconNode[1 - attackSide]), shot ? kShotDefendIcon : kPassDefendIcon);
 
     // The players of the slot on either side.
     const int32_t attackerId = attackPlayer(*round, slot);
@@ -202,10 +211,10 @@ void ScnAmazingBattle::moveHead(int slot) {
     const std::pair<const char*, const char*> arrows = propertyArrows(
         left ? left->getPlayerData().Property : -1, right ? right->getPlayerData().Property : -1);
     if (left)
-        setImage(panelNode("abilityL:propState"),
+        setImage(panelNode(kPropStateNode[0]),
                  QuorvelLib::string_format("%s/%s.png", "res/images/buttons", arrows.first));
     if (right)
-        setImage(panelNode("abilityR:propState"),
+        setImage(panelNode(kPropStateNode[1]),
                  QuorvelLib::string_format("%s/%s.png", "res/images/buttons", arrows.second));
 
     const auto popIn = [](engine::Node* node, float delay) {
@@ -280,7 +289,7 @@ void ScnAmazingBattle::doResultAnim(int slot) {
     if (slot < 2 && engine::Random::nextInt(0, 99) < 30) return;
     engine::Node* holder = getControlByName(winnerSide == 0 ? "resultL" : "resultR");
     if (holder == nullptr) return;
-    Actor* brk = battlenodes::oneShotActor("res/animations/anmAmsEndBreak000.ccbi", this);
+    Actor* brk = effectActor(kBreakEffectFile);
     if (brk == nullptr) return;
     brk->setVisible(false);
     holder->addChild(brk);
@@ -306,9 +315,8 @@ void ScnAmazingBattle::runDuelBars(int slot, const std::string& winner, const st
     if (round == nullptr) return;
     const int a = ferv::saturateCast(attackPower(*round, slot));
     const int b = ferv::saturateCast(defendPower(*round, slot));
-    runAfter(this, delay, engine::CallFunc::create([] {
-                 QuorvelLib::SoundUtils::playSfx("res/sounds/fight.mp3");
-             }));
+    runAfter(this, delay,
+             engine::CallFunc::create([] { QuorvelLib::SoundUtils::playSfx(kFightSound); }));
 
     if (slot == 2) {
         const std::string goalHp = leftAttacks_ ? "rightGoalHp" : "leftGoalHp";

@@ -25,8 +25,10 @@ namespace ferv {
 
 namespace {
 
+// Made once: the sound's path is longer than a string holds in place.
+const std::string kSkillSound = "res/sounds/skilleffect.mp3";
+
 namespace ks = kickvale::structs;
-using battlenodes::oneShotActor;
 using battlenodes::playOnce;
 using QuorvelLib::Actor;
 
@@ -149,7 +151,7 @@ void ScnAmazingBattle::showLegend(Actor* card, int32_t legendId, const std::stri
     const size_t colon = legendType.find(':');
     const std::string value =
         colon == std::string::npos ? std::string() : legendType.substr(colon + 1);
-    if (Actor* rising = oneShotActor("res/ingames/ccbRaisingString.ccbi", this)) {
+    if (Actor* rising = effectActor("res/ingames/ccbRaisingString.ccbi")) {
         battlenodes::setText(rising, "string", QuorvelLib::string_format("+%s%%", value.c_str()));
         engine::Node* ability = getControlByName(rightSide ? "abilityNodeR" : "abilityNodeL");
         (ability != nullptr ? ability : this)->addChild(rising);
@@ -161,7 +163,7 @@ void ScnAmazingBattle::showLegend(Actor* card, int32_t legendId, const std::stri
     }
     if (engine::Node* stage = getControlByName(rightSide ? "rstagelegend" : "lstagelegend")) {
         stage->removeAllChildrenWithCleanup(true);
-        if (Actor* show = oneShotActor("res/ingames/CardLegendPlayer.ccbi", this)) {
+        if (Actor* show = effectActor("res/ingames/CardLegendPlayer.ccbi")) {
             stage->addChild(show);
             playOnce(show, "action");
             // The engine has one rotation; turning only the x axis by the
@@ -201,7 +203,7 @@ void ScnAmazingBattle::doAnim(const char* card) {
     if (show.critical && actor != nullptr) {
         if (engine::Node* holder = actor->getControlByName("criticalNode")) {
             holder->removeAllChildrenWithCleanup(true);
-            if (Actor* effect = oneShotActor("res/ingames/ccbCritical.ccbi", this)) {
+            if (Actor* effect = effectActor("res/ingames/ccbCritical.ccbi")) {
                 if (show.rightSide) effect->setScaleX(-1.f);
                 holder->addChild(effect);
                 playOnce(effect, "action");
@@ -209,11 +211,10 @@ void ScnAmazingBattle::doAnim(const char* card) {
         }
     }
     if (!GlobalData::sharedGlobalData()->getShouldShowAnim()) return;
-    if (show.skill <= kLastSoundedSkill)
-        QuorvelLib::SoundUtils::playSfx("res/sounds/skilleffect.mp3");
+    if (show.skill <= kLastSoundedSkill) QuorvelLib::SoundUtils::playSfx(kSkillSound);
     StepWaitingTime_ = std::max(StepWaitingTime_, kSkillShowSeconds);
 
-    Actor* shootActor = oneShotActor("res/animations/anmAmsShoot000.ccbi", this);
+    Actor* shootActor = effectActor(kShotEffectFile);
     if (engine::Node* skills = pitchNode("skillNode"); skills != nullptr && shootActor != nullptr) {
         engine::Node* from = actor != nullptr ? actor->getControlByName("skillNode") : nullptr;
         skills->addChild(shootActor);

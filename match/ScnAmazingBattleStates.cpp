@@ -5,6 +5,7 @@
 // switch takes effect on the next frame.
 #include <algorithm>
 #include <climits>
+#include <set>
 
 #include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
@@ -50,6 +51,22 @@ constexpr int kLeadSkillSlot = 3;
 // The glyph the goal display shows between the two scores.
 constexpr int kScoreDashGlyph = 95;
 constexpr unsigned kGoalDigitSize = 29;
+// The goal animation's places of the two scores and the dash between them.
+constexpr const char* kGoalDigitSpots[] = {"score0", "score1", "-"};
+
+// The digits at a spot of the goal animation, made when it has none yet;
+// null without a spot or a digits picture.
+QuorvelLib::ZelkLEDNumber* goalDigits(engine::Node* spot) {
+    if (spot == nullptr) return nullptr;
+    for (engine::Node* child : spot->getChildren())
+        if (auto* digits = dynamic_cast<QuorvelLib::ZelkLEDNumber*>(child)) return digits;
+    QuorvelLib::ZelkLEDNumber* digits =
+        QuorvelLib::ZelkLEDNumber::create(ferv::ScnAmazingBattle::kGoalDigitsImage, kGoalDigitSize);
+    if (digits != nullptr) spot->addChild(digits);
+    return digits;
+}
+// Rounds whose number texts are made at set-up: more than a match plays.
+constexpr size_t kPreparedRounds = 64;
 constexpr float kCardDrop = 600.f;
 constexpr float kHeadSlide = 200.f;
 
@@ -126,7 +143,7 @@ void ScnAmazingBattle::solver_update_GAME_CENTER_LAND_WAITING() {
 }
 
 void ScnAmazingBattle::solver_update_GAME_REF_START() {
-    if (Actor* referee = oneShotActor(kRefereeFile, this)) {
+    if (Actor* referee = effectActor(kRefereeFile)) {
         engine::Node* holder = getControlByName("nodeRef");
         (holder != nullptr ? holder : this)->addChild(referee);
         playOnce(referee, "action");
@@ -157,6 +174,79 @@ void ScnAmazingBattle::prepareClubCards(int side) {
             card->retain();
             prepared[id] = card;
         }
+    }
+}
+
+void ScnAmazingBattle::prepareSpares() {
+    // The panels every round shows, made now and held until placed.
+    if (coach_ == nullptr && (coach_ = Actor::create(kCoachFile, this)) != nullptr) {
+        coach_->retain();
+        heldAhead_.push_back(coach_);
+    }
+    if (roundPanel_ == nullptr && (roundPanel_ = Actor::create(kRoundPanelFile, this)) != nullptr) {
+        roundPanel_->retain();
+        heldAhead_.push_back(roundPanel_);
+    }
+    if (ball_ == nullptr && ballAhead_ == nullptr &&
+        (ballAhead_ = Actor::create(kBallFile, this)) != nullptr) {
+        ballAhead_->retain();
+        heldAhead_.push_back(ballAhead_);
+    }
+    // What each command line is given and gives back.
+    lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
+    lineNotRan_ = QuorvelLib::Variant::create(false);
+    lineOutput_[kLineRanGlobal] = lineNotRan_;
+    // The round numbers' pictures and texts, for as many rounds as a match
+    // has; a longer record has the rest made as they come.
+    const size_t rounds = std::min<size_t>(GameResult_.RoundRecords.size(), kPreparedRounds);
+    roundNumberFiles_.clear();
+    roundNumberTexts_.clear();
+    roundNumberFiles_.reserve(rounds);
+    roundNumberTexts_.reserve(rounds);
+    for (size_t coming = 1; coming <= rounds; ++coming) {
+        const int number = static_cast<int>(coming);
+        roundNumberFiles_.push_back(
+            QuorvelLib::string_format("%s/%d.png", kRoundNumberFolder, number));
+        roundNumberTexts_.push_back(ui::formatText(kRoundNumberText, {number}));
+    }
+    // The head card of each player a round names, as the round will ask for
+    // it: only a player with a pitch card takes part.
+    std::set<int> named;
+    for (const ks::RoundRecord& round : GameResult_.RoundRecords) {
+        const int attackSide = round.AttackClub == 0 ? 0 : 1;
+        const struct {
+            int32_t id;
+            int side;
+        } slots[] = {{round.AttackPlayer0, attackSide},     {round.AttackPlayer1, attackSide},
+                     {round.AttackPlayer2, attackSide},     {round.DefendPlayer0, 1 - attackSide},
+                     {round.DefendPlayer1, 1 - attackSide}, {round.DefendPlayer2, 1 - attackSide}};
+        for (const auto& [id, side] : slots) {
+            if (id <= 0 || preparedCards_[side].count(id) == 0) continue;
+            const int key = side == 0 ? id : -id;
+            if (!named.insert(key).second) continue;
+            std::shared_ptr<APlayer> player = club(side).getPlayer(id);
+            if (!player) continue;
+            spares_.keep(BattleCards::kHeadCardFile, key,
+                         BattleCards::buildHeadCard(player->getPlayerData(), this));
+        }
+    }
+    // The effects of every round (a duel names both of its players), and the
+    // goal's when one is scored.
+    bool scored = false;
+    for (const ks::RoundRecord& round : GameResult_.RoundRecords) scored |= round.IsAttackWin;
+    for (const char* file :
+         {kRefereeFile, kNameEffectFile, kNameEffectFile, kBreakEffectFile, kShotEffectFile})
+        spares_.keep(file, 0, oneShotActor(file, this));
+    // A captain with a lead skill is shown with it, one side after the other.
+    for (int side = 0; side < 2; ++side) {
+        std::shared_ptr<APlayer> captain = club(side).getCaptain();
+        if (captain && captain->getLeadSkillInfo() != nullptr)
+            spares_.keep(kLeaderFile, 0, oneShotActor(kLeaderFile, this));
+    }
+    // The goal's with its score digits, which a kept one then has already.
+    if (Actor* goal = scored ? oneShotActor(kGoalFile, this) : nullptr) {
+        for (const char* spot : kGoalDigitSpots) goalDigits(goal->getControlByName(spot));
+        spares_.keep(kGoalFile, 0, goal);
     }
 }
 
@@ -229,7 +319,7 @@ bool ScnAmazingBattle::showCaptain(int side) {
         jump->setTag(kRoundTag);
         found->second->runAction(jump);
     }
-    Actor* leader = oneShotActor(kLeaderFile, this);
+    Actor* leader = effectActor(kLeaderFile);
     engine::Node* anchor = getControlByName(side == 0 ? "c0" : "c1");
     if (leader != nullptr) {
         (anchor != nullptr ? anchor : this)->addChild(leader);
@@ -246,7 +336,8 @@ bool ScnAmazingBattle::showCaptain(int side) {
 
 void ScnAmazingBattle::createBall() {
     if (ball_ != nullptr) return;
-    ball_ = Actor::create(kBallFile, this);
+    ball_ = ballAhead_ != nullptr ? ballAhead_ : Actor::create(kBallFile, this);
+    ballAhead_ = nullptr;
     if (ball_ == nullptr) return;
     if (ball_->getChildrenCount() == 0)
         engine::log("battle: the ball's layout %s cannot be read", kBallFile);
@@ -342,23 +433,32 @@ void ScnAmazingBattle::solver_update_GAME_ATTACKEND_WAITING() {
 }
 
 void ScnAmazingBattle::closeRound() {
-    if (roundPanel_ == nullptr) {
-        roundPanel_ = Actor::create(kRoundPanelFile, this);
+    if (roundPanel_ == nullptr) roundPanel_ = Actor::create(kRoundPanelFile, this);
+    if (roundPanel_ != nullptr && roundPanel_->getParent() == nullptr) {
         engine::Node* holder = getControlByName("nodeRoundInterval");
-        if (roundPanel_ != nullptr) (holder != nullptr ? holder : this)->addChild(roundPanel_);
+        (holder != nullptr ? holder : this)->addChild(roundPanel_);
     }
     showNode(coach_, false);
     scaleNode(getControlByName("abilityNodeL"), 0.f);
     scaleNode(getControlByName("abilityNodeR"), 0.f);
     const int coming = RoundIndex_ + 2;
     if (coming >= 1 && static_cast<size_t>(coming) <= GameResult_.RoundRecords.size()) {
+        // Made at set-up; a result given later has its texts made here.
+        const size_t index = static_cast<size_t>(coming - 1);
+        if (index >= roundNumberFiles_.size() || index >= roundNumberTexts_.size() ||
+            roundNumberFiles_[index].empty()) {
+            roundNumberFiles_.resize(std::max(roundNumberFiles_.size(), index + 1));
+            roundNumberTexts_.resize(roundNumberFiles_.size());
+            roundNumberFiles_[index] =
+                QuorvelLib::string_format("%s/%d.png", kRoundNumberFolder, coming);
+            roundNumberTexts_[index] = ui::formatText(kRoundNumberText, {coming});
+        }
         if (roundPanel_ != nullptr) {
             if (auto* number = roundPanel_->getControlByName<engine::Sprite>("roundNum"))
-                QuorvelLib::changeSpriteFile(
-                    number, QuorvelLib::string_format("%s/%d.png", kRoundNumberFolder, coming));
+                QuorvelLib::changeSpriteFile(number, roundNumberFiles_[index]);
             playOnce(roundPanel_, "action");
         }
-        setTopBarText("round", ui::formatText(kRoundNumberText, {coming}));
+        setTopBarText("round", roundNumberTexts_[index]);
     }
     forEachCard([](int, Actor* card) {
         if (card->getTag() != kRunTag) playKeepingPhoto(card, "hide");
@@ -446,8 +546,8 @@ void ScnAmazingBattle::setUpRound() {
             QuorvelLib::string_format("%c%d", side == 0 ? 'l' : 'r', slot.slot);
         std::shared_ptr<APlayer> headPlayer = club(side).getPlayer(slot.id);
         if (headPlayer != nullptr && headPanel != nullptr) {
-            if (Actor* head = BattleCards::createHeadCard(headPlayer->getPlayerData(), headPanel,
-                                                          getControlByName(headName), this))
+            if (Actor* head = headCard(side, slot.id, headPlayer->getPlayerData(), headPanel,
+                                       getControlByName(headName)))
                 headCards_[headName] = head;
         }
         if (std::shared_ptr<APlayer> player = club(side).getPlayer(slot.id))
@@ -501,16 +601,43 @@ void ScnAmazingBattle::setUpRound() {
 
 void ScnAmazingBattle::runLine(int index) {
     const ks::RoundRecord* round = getCurrentRound();
-    QuorvelLib::ScriptValueMap input{{kLineRanGlobal, QuorvelLib::Variant::create(true)}};
-    QuorvelLib::ScriptValueMap output{{kLineRanGlobal, QuorvelLib::Variant::create(false)}};
+    // The maps are kept from line to line; only the flag is set back.
+    if (lineInput_.empty()) {
+        lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
+        lineNotRan_ = QuorvelLib::Variant::create(false);
+    }
+    std::shared_ptr<QuorvelLib::Variant>& ran = lineOutput_[kLineRanGlobal];
+    ran = lineNotRan_;
     QuorvelLib::ScriptEngine::sharedScriptEngine()->excute(
-        lines_[static_cast<size_t>(index)].c_str(), &input, &output);
-    const std::shared_ptr<QuorvelLib::Variant>& ran = output[kLineRanGlobal];
+        lines_[static_cast<size_t>(index)].c_str(), &lineInput_, &lineOutput_);
     if (ran && ran->getBoolValue()) return;
     const std::string tactic = round != nullptr ? round->TacticsID : std::string();
     if (failedLines_.insert({tactic, index}).second)
         engine::log("battle: line %d of tactic %s failed to load or run; it is skipped", index,
                     tactic.c_str());
+}
+
+Actor* ScnAmazingBattle::effectActor(const char* file) {
+    if (Actor* kept = spares_.take(file, 0)) {
+        kept->setAutoFree(true);
+        return kept;
+    }
+    Actor* actor = oneShotActor(file, this);
+    spares_.keep(file, 0, actor);
+    return actor;
+}
+
+Actor* ScnAmazingBattle::headCard(int side, int32_t id, const ks::Player& player,
+                                  engine::Node* parent, engine::Node* ref) {
+    if (parent == nullptr) return nullptr;
+    // Ids are positive; the sign tells the sides apart.
+    const int key = side == 0 ? id : -id;
+    Actor* card = spares_.take(BattleCards::kHeadCardFile, key);
+    if (card == nullptr) {
+        card = BattleCards::buildHeadCard(player, this);
+        spares_.keep(BattleCards::kHeadCardFile, key, card);
+    }
+    return BattleCards::placeCard(card, parent, ref);
 }
 
 void ScnAmazingBattle::showCoach() {
@@ -549,18 +676,13 @@ void ScnAmazingBattle::showCoach() {
 
 void ScnAmazingBattle::showGoal() {
     for (QuorvelLib::ZelkLEDNumber*& digits : scoreDigits_) engine::releaseAndClear(digits);
-    Actor* goal = oneShotActor(kGoalFile, this);
+    Actor* goal = effectActor(kGoalFile);
     if (goal == nullptr) return;
     engine::Node* holder = getControlByName("goalNode");
     (holder != nullptr ? holder : this)->addChild(goal);
-    const char* spots[] = {"score0", "score1", "-"};
     for (int i = 0; i < 3; ++i) {
-        engine::Node* spot = goal->getControlByName(spots[i]);
-        if (spot == nullptr) continue;
-        QuorvelLib::ZelkLEDNumber* digits =
-            QuorvelLib::ZelkLEDNumber::create(kGoalDigitsImage, kGoalDigitSize);
+        QuorvelLib::ZelkLEDNumber* digits = goalDigits(goal->getControlByName(kGoalDigitSpots[i]));
         if (digits == nullptr) continue;
-        spot->addChild(digits);
         if (i == 2) {
             digits->setNumber(kScoreDashGlyph, true);
         } else {

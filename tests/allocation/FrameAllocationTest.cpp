@@ -3,6 +3,7 @@
 // the shipped layouts after its first frame (the introduction, both elevens
 // fading in, the first rounds). Only the main thread's allocations between
 // the two points count; the loopback server's threads are not measured.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -199,10 +200,12 @@ TEST_F(ReplayFrameAllocationTest, AReplayAfterItsFirstFrameAllocatesNothing) {
 
 // Every frame of a whole match after the first, but for the frames that
 // start an event: a new state, round or command line, a sound or a score.
-// Those build what they show (cards and effects read from their layouts,
-// their actions and timelines) and allocate for it.
+// Those start actions and timelines and look pictures up, and allocate for
+// it; the cards and effects they show are the battle's own, made at set-up
+// and reused.
 TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNothing) {
-    B* battle = start(match(sixRounds()));
+    const std::vector<ks::RoundRecord> rounds = sixRounds();
+    B* battle = start(match(rounds));
     ASSERT_NE(battle, nullptr);
     const RecorderOff recorderOff;
     frames.step();
@@ -214,6 +217,9 @@ TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNot
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     unsigned long quietAllocations = 0;
     unsigned long eventAllocations = 0;
+    unsigned long roundStartAllocations = 0;
+    unsigned long mostInARoundStart = 0;
+    int roundStarts = 0;
     int quietFrames = 0;
     int frame = 0;
     for (; frame < 60 * 60 * 5 && !ended(); ++frame) {
@@ -231,6 +237,12 @@ TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNot
                            score == overlayScore("0Score") + overlayScore("1Score");
         (quiet ? quietAllocations : eventAllocations) += made;
         quietFrames += quiet ? 1 : 0;
+        const int next = battle->getRoundIndex();
+        if (round != next && next >= 0 && static_cast<std::size_t>(next) < rounds.size()) {
+            ++roundStarts;
+            roundStartAllocations += made;
+            mostInARoundStart = std::max(mostInARoundStart, made);
+        }
     }
     ASSERT_TRUE(ended()) << battle->getState();
     EXPECT_EQ(quietAllocations, 0u) << quietFrames << " of " << frame;
@@ -238,6 +250,17 @@ TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNot
     EXPECT_GT(quietFrames, frame * 9 / 10);
     RecordProperty("event_frames", frame - quietFrames);
     RecordProperty("event_allocations", std::to_string(eventAllocations));
+    RecordProperty("round_start_allocations", std::to_string(roundStartAllocations));
+    // A round's start takes its six duel cards from the battle's spares, so
+    // what it allocates is the actions and timelines it starts and the
+    // cards' photos looking again for pictures these players lack (about 300
+    // at most here), where making the cards from their layouts again took up
+    // to 1,200.
+    EXPECT_EQ(roundStarts, static_cast<int>(rounds.size()));
+    EXPECT_LE(mostInARoundStart, 450u);
+    // The whole match's events, with the cards and effects kept, stay under
+    // two thirds of what building them anew each time took (about 9,000).
+    EXPECT_LE(eventAllocations, 6000u);
 }
 
 }  // namespace
