@@ -21,9 +21,20 @@ std::string withSlash(std::string path) {
 
 // One stat call: a screen's entry asks this for every candidate of every
 // picture and layout it names.
-bool isRegularFile(const std::string& path) {
+bool isRegularFile(const std::string& path, FileInfo* found = nullptr) {
     struct stat info;
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (found) {
+        auto ns = [](const struct timespec& t) {
+            return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+        };
+        found->device = static_cast<std::uint64_t>(info.st_dev);
+        found->inode = static_cast<std::uint64_t>(info.st_ino);
+        found->size = static_cast<std::int64_t>(info.st_size);
+        found->modifiedNs = ns(info.st_mtim);
+        found->changedNs = ns(info.st_ctim);
+    }
+    return true;
 }
 
 // Reads into out from `at` on: to its size, then whatever the file grew by
@@ -147,27 +158,40 @@ std::string FileUtils::searchPathToDir(const std::string& path) const {
     return root_ + path;
 }
 
-std::string FileUtils::resolveLocked(const std::string& filename) const {
+std::string FileUtils::resolveLocked(const std::string& filename, FileInfo* info) const {
     if (filename.empty()) return "";
     if (isAbsolutePath(filename)) return filename;
     for (const std::string& sp : searchPaths_) {
         std::string candidate = searchPathToDir(sp) + filename;
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate, info)) return candidate;
     }
     std::string candidate = root_ + filename;
-    if (isRegularFile(candidate)) return candidate;
+    if (isRegularFile(candidate, info)) return candidate;
     return "";
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    return fullPath(filename, nullptr);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename, FileInfo& info) const {
+    info = FileInfo();
+    if (isAbsolutePath(filename)) {
+        isRegularFile(filename, &info);
+        return filename;
+    }
+    return fullPath(filename, &info);
+}
+
+std::string FileUtils::fullPath(const std::string& filename, FileInfo* info) const {
     if (filename.empty()) return "";
     if (isAbsolutePath(filename)) return filename;
     std::lock_guard<std::mutex> lock(mutex_);
     auto kept = resolved_.find(filename);
     // One look at the kept file instead of one per search path; a name that
     // was missing is looked for again, so a file written since is found.
-    if (kept != resolved_.end() && isRegularFile(kept->second)) return kept->second;
-    std::string full = resolveLocked(filename);
+    if (kept != resolved_.end() && isRegularFile(kept->second, info)) return kept->second;
+    std::string full = resolveLocked(filename, info);
     if (full.empty()) {
         if (kept != resolved_.end()) resolved_.erase(kept);
         return full;

@@ -24,6 +24,16 @@ namespace engine {
 // name is looked for every time.
 //
 // Safe to call from the texture loader thread: the path lists are guarded.
+// What the stat that found a file saw of it; size -1 when none was found.
+struct FileInfo {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool valid() const { return size >= 0; }
+};
+
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -50,6 +60,9 @@ public:
     // comes last. An absolute name is returned unchanged. "" when no search
     // path has the file.
     std::string fullPathForFilename(const std::string& filename) const;
+    // The same, and what the one look that confirmed the file saw of it (an
+    // absolute name is looked at too), so a caller needs no stat of its own.
+    std::string fullPathForFilename(const std::string& filename, FileInfo& info) const;
 
     // Forgets every resolved name and moves filesGeneration() on, so that
     // what was read from files before is looked at again.
@@ -69,7 +82,8 @@ public:
 
 private:
     FileUtils();
-    std::string resolveLocked(const std::string& filename) const;
+    std::string resolveLocked(const std::string& filename, FileInfo* info) const;
+    std::string fullPath(const std::string& filename, FileInfo* info) const;
     std::string searchPathToDir(const std::string& path) const;
     void forgetResolvedLocked();
 

@@ -208,7 +208,11 @@ LayoutParser::LayoutParser(const NodeLoaderLibrary* library, const std::string& 
 std::shared_ptr<LayoutDocument> LayoutParser::parseFile(const std::string& path,
                                                         std::string* error) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string full = path.empty() ? std::string() : files->fullPathForFilename(path);
+    // Taken before the file is looked at, so what is kept is never older
+    // than its stamp; the look that resolves the name serves the stamp too.
+    const std::uint64_t generation = files->filesGeneration();
+    FileInfo info;
+    const std::string full = path.empty() ? std::string() : files->fullPathForFilename(path, info);
     // The document depends on the name it was asked under (its messages),
     // the file, the sound root and the classes the library knows.
     std::string key = path;
@@ -219,8 +223,7 @@ std::shared_ptr<LayoutDocument> LayoutParser::parseFile(const std::string& path,
     key += '\n';
     key += std::to_string(reinterpret_cast<std::uintptr_t>(library_));
     LayoutCache& cache = LayoutCache::shared();
-    // Taken before the read, so what is kept is never older than its stamp.
-    const FileStamp stamp = FileStamp::of(full);
+    const FileStamp stamp = FileStamp::of(info, generation);
     if (stamp.valid() && static_cast<std::uint64_t>(stamp.size) <= kMaxFileBytes) {
         if (std::shared_ptr<LayoutDocument> kept = cache.findUnchanged(key, stamp)) return kept;
     }

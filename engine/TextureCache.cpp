@@ -158,14 +158,38 @@ Texture2D* TextureCache::insert(const std::string& key, const Image& image) {
     return texture;
 }
 
+Texture2D* TextureCache::loadedForName(const std::string& name) {
+    const std::uint64_t generation = FileUtils::getInstance()->filesGeneration();
+    if (generation != loadedGeneration_) {
+        loadedByName_.clear();
+        loadedGeneration_ = generation;
+        return nullptr;
+    }
+    auto it = loadedByName_.find(name);
+    return it == loadedByName_.end() ? nullptr : it->second;
+}
+
+void TextureCache::rememberName(const std::string& name, Texture2D* texture) {
+    if (!texture || texture->getKey().empty()) return;
+    if (loadedByName_.size() >= kBinOnlyEntries) loadedByName_.clear();
+    loadedByName_.emplace(name, texture);
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
+    if (Texture2D* loaded = loadedForName(path)) return loaded;
     std::string key = keyForPath(path);
     auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second;
-    Image image;
-    if (!loadImage(path, image)) return nullptr;
-    return insert(key, image);
+    Texture2D* texture = nullptr;
+    if (it != textures_.end()) {
+        texture = it->second;
+    } else {
+        Image image;
+        if (!loadImage(path, image)) return nullptr;
+        texture = insert(key, image);
+    }
+    rememberName(path, texture);
+    return texture;
 }
 
 Texture2D* TextureCache::addUIImage(const Image& image, const std::string& key) {
@@ -180,12 +204,17 @@ Texture2D* TextureCache::textureForKey(const std::string& key) const {
     if (key.empty()) return nullptr;
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
+    if (FileUtils::getInstance()->filesGeneration() == loadedGeneration_) {
+        auto loaded = loadedByName_.find(key);
+        if (loaded != loadedByName_.end()) return loaded->second;
+    }
     it = textures_.find(keyForPath(key));
     return it == textures_.end() ? nullptr : it->second;
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
+    loadedByName_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second == texture) {
             it->second->setKey("");
@@ -201,6 +230,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     auto it = textures_.find(key);
     if (it == textures_.end()) it = textures_.find(keyForPath(key));
     if (it == textures_.end()) return;
+    loadedByName_.clear();
     Texture2D* texture = it->second;
     textures_.erase(it);
     texture->setKey("");
@@ -208,6 +238,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 void TextureCache::removeAllTextures() {
+    loadedByName_.clear();
     std::map<std::string, Texture2D*> old;
     old.swap(textures_);
     for (auto& kv : old) {
@@ -219,6 +250,7 @@ void TextureCache::removeAllTextures() {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() <= 1) {
+            loadedByName_.clear();
             it->second->setKey("");
             it->second->release();
             it = textures_.erase(it);

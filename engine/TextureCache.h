@@ -92,6 +92,8 @@ private:
     void startLoaderLocked();
     static void loaderMain(std::shared_ptr<Shared> shared);
     Texture2D* insert(const std::string& key, const Image& image);
+    Texture2D* loadedForName(const std::string& name);
+    void rememberName(const std::string& name, Texture2D* texture);
     void completeAsync(const std::string& key, const std::shared_ptr<Image>& image,
                        const Callback& callback);
 
@@ -101,6 +103,11 @@ private:
     // name is not looked for along every search path at each use.
     mutable std::unordered_map<std::string, std::string> binOnly_;
     mutable std::uint64_t binOnlyGeneration_ = 0;
+    // A name as asked -> the texture loaded for it, while the files
+    // generation stands and the texture stays cached: a loaded picture needs
+    // no file, so its name is neither resolved nor looked at again.
+    std::unordered_map<std::string, Texture2D*> loadedByName_;
+    std::uint64_t loadedGeneration_ = 0;
     std::shared_ptr<Shared> shared_;
     std::thread loader_;
 };
