@@ -63,6 +63,9 @@ public:
     // The same, and what the one look that confirmed the file saw of it (an
     // absolute name is looked at too), so a caller needs no stat of its own.
     std::string fullPathForFilename(const std::string& filename, FileInfo& info) const;
+    // The same into full, whose room is reused; false (and "" in full) when
+    // no search path has the file.
+    bool fullPathInto(const std::string& filename, std::string& full) const;
 
     // Forgets every resolved name and moves filesGeneration() on, so that
     // what was read from files before is looked at again.
@@ -82,8 +85,9 @@ public:
 
 private:
     FileUtils();
-    std::string resolveLocked(const std::string& filename, FileInfo* info) const;
-    std::string fullPath(const std::string& filename, FileInfo* info) const;
+    // The first candidate holding a regular file, left in candidate_ too.
+    bool resolveLocked(const std::string& filename, std::string* full, FileInfo* info) const;
+    bool lookUp(const std::string& filename, std::string* full, FileInfo* info) const;
     std::string searchPathToDir(const std::string& path) const;
     void forgetResolvedLocked();
 
@@ -95,6 +99,7 @@ private:
     std::vector<std::string> searchPaths_;  // as given, each ending with "/"
     // name -> the full path it was found at
     mutable std::unordered_map<std::string, std::string> resolved_;
+    mutable std::string candidate_;  // guarded by mutex_
     std::atomic<std::uint64_t> generation_{0};
 };
 

@@ -204,6 +204,7 @@ Node* LayoutReader::buildNode(const LayoutNodeEntry& entry, Node* parent,
         if (failed_) break;
     }
     currentProperty_.clear();
+    loader->onPropertiesParsed(node, this);
 
     if (!failed_) {
         for (const LayoutTrackEntry& track : entry.tracks) {

@@ -1,5 +1,7 @@
 #include "engine/NodeLoaders.h"
 
+#include <string_view>
+
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
@@ -129,6 +131,41 @@ void SpriteLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std
 LabelTTFLoader* LabelTTFLoader::loader() { return makeLoader<LabelTTFLoader>(); }
 
 Node* LabelTTFLoader::createNode(Node*, LayoutReader*) { return LabelTTF::create(); }
+
+namespace {
+bool rendersLabel(std::string_view name) {
+    using namespace std::string_view_literals;
+    // By length first: every property of every label passes here.
+    switch (name.size()) {
+        case 6:
+            return name == "string"sv;
+        case 8:
+            return name == "fontName"sv || name == "fontSize"sv;
+        case 10:
+            return name == "dimensions"sv;
+        case 17:
+            return name == "verticalAlignment"sv;
+        case 19:
+            return name == "horizontalAlignment"sv;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+void LabelTTFLoader::parseProperty(Node* node, Node* parent, const LayoutProperty& property,
+                                   LayoutReader* reader) {
+    auto* label = static_cast<LabelTTF*>(node);
+    if (rendersLabel(property.name))
+        label->holdTextureUpdates();
+    else
+        label->releaseTextureUpdates();
+    NodeLoader::parseProperty(node, parent, property, reader);
+}
+
+void LabelTTFLoader::onPropertiesParsed(Node* node, LayoutReader*) {
+    static_cast<LabelTTF*>(node)->releaseTextureUpdates();
+}
 
 void LabelTTFLoader::onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
                                           const std::string& value, LayoutReader* reader) {

@@ -121,8 +121,13 @@ bool TextureCache::loadImage(const std::string& path, Image& image, std::string*
 }
 
 std::string TextureCache::keyForPath(const std::string& path) const {
+    if (path.empty() || FileUtils::getInstance()->isAbsolutePath(path)) return path;
+    std::string key;
+    return findKey(path, key) ? key : path;
+}
+
+bool TextureCache::findKey(const std::string& path, std::string& key) const {
     FileUtils* fu = FileUtils::getInstance();
-    if (path.empty() || fu->isAbsolutePath(path)) return path;
     const std::uint64_t generation = fu->filesGeneration();
     if (generation != binOnlyGeneration_) {
         binOnly_.clear();
@@ -130,16 +135,20 @@ std::string TextureCache::keyForPath(const std::string& path) const {
     }
     auto kept = binOnly_.find(path);
     if (kept != binOnly_.end()) {
-        if (fu->isFileExist(kept->second)) return kept->second.substr(0, kept->second.size() - 3);
+        if (fu->isFileExist(kept->second)) {
+            key.assign(kept->second, 0, kept->second.size() - 3);
+            return true;
+        }
         binOnly_.erase(kept);
     }
-    std::string full = fu->fullPathForFilename(path);
-    if (!full.empty()) return full;
-    std::string bin = fu->fullPathForFilename(path + "bin");
-    if (bin.empty()) return path;
+    if (fu->fullPathInto(path, key)) return true;
+    // Kept room: a missing picture is looked for at each use.
+    binName_.assign(path).append("bin");
+    if (!fu->fullPathInto(binName_, key)) return false;
     if (binOnly_.size() >= kBinOnlyEntries) binOnly_.clear();
-    binOnly_.emplace(path, bin);
-    return bin.substr(0, bin.size() - 3);
+    binOnly_.emplace(path, key);
+    key.resize(key.size() - 3);
+    return true;
 }
 
 Texture2D* TextureCache::insert(const std::string& key, const Image& image) {
@@ -178,17 +187,20 @@ void TextureCache::rememberName(const std::string& name, Texture2D* texture) {
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     if (Texture2D* loaded = loadedForName(path)) return loaded;
-    std::string key = keyForPath(path);
+    const bool relative = !FileUtils::getInstance()->isAbsolutePath(path);
+    const bool found = relative && findKey(path, nameKey_);
+    const std::string& key = found ? nameKey_ : path;
     auto it = textures_.find(key);
-    Texture2D* texture = nullptr;
     if (it != textures_.end()) {
-        texture = it->second;
-    } else {
-        Image image;
-        if (!loadImage(path, image)) return nullptr;
-        texture = insert(key, image);
+        if (found) rememberName(path, it->second);
+        return it->second;
     }
-    rememberName(path, texture);
+    // Neither the picture nor its bin form is there: nothing to read.
+    if (relative && !found) return nullptr;
+    Image image;
+    if (!loadImage(path, image)) return nullptr;
+    Texture2D* texture = insert(key, image);
+    if (found) rememberName(path, texture);
     return texture;
 }
 
@@ -228,7 +240,11 @@ void TextureCache::removeTexture(Texture2D* texture) {
 
 void TextureCache::removeTextureForKey(const std::string& key) {
     auto it = textures_.find(key);
-    if (it == textures_.end()) it = textures_.find(keyForPath(key));
+    if (it == textures_.end()) {
+        // A name answers the texture it loaded, also when its file went since.
+        Texture2D* loaded = textureForKey(key);
+        if (loaded != nullptr) it = textures_.find(loaded->getKey());
+    }
     if (it == textures_.end()) return;
     loadedByName_.clear();
     Texture2D* texture = it->second;

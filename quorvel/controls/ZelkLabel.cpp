@@ -90,7 +90,8 @@ void appendInteger(std::string& key, long long value, char separator) {
 // distinct as they were; whole numbers below a million, the usual case, are
 // written as the integers they are.
 void appendNumber(std::string& key, double value) {
-    if (value > -1e6 && value < 1e6 && value == static_cast<double>(static_cast<long long>(value))) {
+    if (value > -1e6 && value < 1e6 &&
+        value == static_cast<double>(static_cast<long long>(value))) {
         if (value == 0.0 && std::signbit(value)) key += '-';
         appendInteger(key, static_cast<long long>(value), '|');
         return;
