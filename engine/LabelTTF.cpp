@@ -46,7 +46,7 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
     dimensions_ = dimensions;
     hAlignment_ = hAlignment;
     vAlignment_ = vAlignment;
-    updateTexture();
+    textureChanged();
     return true;
 }
 

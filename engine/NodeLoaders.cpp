@@ -130,7 +130,17 @@ void SpriteLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std
 
 LabelTTFLoader* LabelTTFLoader::loader() { return makeLoader<LabelTTFLoader>(); }
 
-Node* LabelTTFLoader::createNode(Node*, LayoutReader*) { return LabelTTF::create(); }
+Node* LabelTTFLoader::createNode(Node*, LayoutReader*) {
+    // The label renders once its text and style are read, not blank first.
+    LabelTTF* label = new LabelTTF();
+    label->holdTextureUpdates();
+    if (!label->init()) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
 
 namespace {
 bool rendersLabel(std::string_view name) {
@@ -151,6 +161,15 @@ bool rendersLabel(std::string_view name) {
             return false;
     }
 }
+
+// Properties that neither read nor change what a render reads or makes, so
+// a held render may come after them.
+bool leavesTheRenderAlone(std::string_view name) {
+    using namespace std::string_view_literals;
+    return name == "position"sv || name == "scale"sv || name == "rotation"sv ||
+           name == "visible"sv || name == "tag"sv || name == "name"sv;
+}
+
 }  // namespace
 
 void LabelTTFLoader::parseProperty(Node* node, Node* parent, const LayoutProperty& property,
@@ -158,7 +177,7 @@ void LabelTTFLoader::parseProperty(Node* node, Node* parent, const LayoutPropert
     auto* label = static_cast<LabelTTF*>(node);
     if (rendersLabel(property.name))
         label->holdTextureUpdates();
-    else
+    else if (!leavesTheRenderAlone(property.name))
         label->releaseTextureUpdates();
     NodeLoader::parseProperty(node, parent, property, reader);
 }
