@@ -193,8 +193,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename, FileInfo
     return full;
 }
 
-bool FileUtils::fullPathInto(const std::string& filename, std::string& full) const {
-    return lookUp(filename, &full, nullptr);
+bool FileUtils::fullPathInto(const std::string& filename, std::string& full, FileInfo* info) const {
+    if (info) *info = FileInfo();
+    return lookUp(filename, &full, info);
 }
 
 bool FileUtils::lookUp(const std::string& filename, std::string* full, FileInfo* info) const {

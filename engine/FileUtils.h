@@ -64,8 +64,9 @@ public:
     // absolute name is looked at too), so a caller needs no stat of its own.
     std::string fullPathForFilename(const std::string& filename, FileInfo& info) const;
     // The same into full, whose room is reused; false (and "" in full) when
-    // no search path has the file.
-    bool fullPathInto(const std::string& filename, std::string& full) const;
+    // no search path has the file. info, when given, is told as above.
+    bool fullPathInto(const std::string& filename, std::string& full,
+                      FileInfo* info = nullptr) const;
 
     // Forgets every resolved name and moves filesGeneration() on, so that
     // what was read from files before is looked at again.
