@@ -21,9 +21,20 @@ std::string withSlash(std::string path) {
 
 // One stat call: a screen's entry asks this for every candidate of every
 // picture and layout it names.
-bool isRegularFile(const std::string& path) {
+bool isRegularFile(const std::string& path, FileInfo* found = nullptr) {
     struct stat info;
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (found) {
+        auto ns = [](const struct timespec& t) {
+            return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+        };
+        found->device = static_cast<std::uint64_t>(info.st_dev);
+        found->inode = static_cast<std::uint64_t>(info.st_ino);
+        found->size = static_cast<std::int64_t>(info.st_size);
+        found->modifiedNs = ns(info.st_mtim);
+        found->changedNs = ns(info.st_ctim);
+    }
+    return true;
 }
 
 // Reads into out from `at` on: to its size, then whatever the file grew by
@@ -147,40 +158,77 @@ std::string FileUtils::searchPathToDir(const std::string& path) const {
     return root_ + path;
 }
 
-std::string FileUtils::resolveLocked(const std::string& filename) const {
-    if (filename.empty()) return "";
-    if (isAbsolutePath(filename)) return filename;
+bool FileUtils::resolveLocked(const std::string& filename, std::string* full,
+                              FileInfo* info) const {
+    // The candidates are built in one kept buffer: a missing picture is
+    // looked for at each use.
+    std::string& candidate = candidate_;
     for (const std::string& sp : searchPaths_) {
-        std::string candidate = searchPathToDir(sp) + filename;
-        if (isRegularFile(candidate)) return candidate;
+        if (isAbsolutePath(sp))
+            candidate.assign(sp);
+        else
+            candidate.assign(root_).append(sp);
+        candidate.append(filename);
+        if (isRegularFile(candidate, info)) {
+            if (full) full->assign(candidate);
+            return true;
+        }
     }
-    std::string candidate = root_ + filename;
-    if (isRegularFile(candidate)) return candidate;
-    return "";
+    candidate.assign(root_).append(filename);
+    if (!isRegularFile(candidate, info)) return false;
+    if (full) full->assign(candidate);
+    return true;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty()) return "";
-    if (isAbsolutePath(filename)) return filename;
+    std::string full;
+    lookUp(filename, &full, nullptr);
+    return full;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename, FileInfo& info) const {
+    info = FileInfo();
+    std::string full;
+    lookUp(filename, &full, &info);
+    return full;
+}
+
+bool FileUtils::fullPathInto(const std::string& filename, std::string& full, FileInfo* info) const {
+    if (info) *info = FileInfo();
+    return lookUp(filename, &full, info);
+}
+
+bool FileUtils::lookUp(const std::string& filename, std::string* full, FileInfo* info) const {
+    if (full) full->clear();
+    if (filename.empty()) return false;
+    if (isAbsolutePath(filename)) {
+        if (info) isRegularFile(filename, info);
+        if (full) full->assign(filename);
+        return true;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     auto kept = resolved_.find(filename);
     // One look at the kept file instead of one per search path; a name that
     // was missing is looked for again, so a file written since is found.
-    if (kept != resolved_.end() && isRegularFile(kept->second)) return kept->second;
-    std::string full = resolveLocked(filename);
-    if (full.empty()) {
+    if (kept != resolved_.end() && isRegularFile(kept->second, info)) {
+        if (full) full->assign(kept->second);
+        return true;
+    }
+    if (!resolveLocked(filename, nullptr, info)) {
         if (kept != resolved_.end()) resolved_.erase(kept);
-        return full;
+        return false;
     }
     // Starting over keeps the bound without bookkeeping; a screen names far
     // fewer files than this.
     if (resolved_.size() >= kResolvedEntries) resolved_.clear();
-    resolved_[filename] = full;
-    return full;
+    const std::string& found = resolved_[filename] = candidate_;
+    if (full) full->assign(found);
+    return true;
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
-    return isRegularFile(fullPathForFilename(path));
+    // A relative name resolves only to a regular file.
+    return isAbsolutePath(path) ? isRegularFile(path) : lookUp(path, nullptr, nullptr);
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
@@ -197,10 +245,11 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 bool FileUtils::getFileData(const std::string& path, std::vector<unsigned char>& out) const {
     out.clear();
     const std::string full = fullPathForFilename(path);
-    // A relative name resolves only to a regular file; an absolute one is
-    // checked here, before an open that a pipe would block.
-    if (full.empty() || (isAbsolutePath(path) && !isRegularFile(full))) return false;
-    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (full.empty()) return false;
+    // An absolute name may be anything: the open does not wait on a pipe or
+    // take a terminal, and only a regular file is read (no regular file
+    // blocks, so the flag changes nothing else).
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat info;
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

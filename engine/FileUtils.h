@@ -24,6 +24,16 @@ namespace engine {
 // name is looked for every time.
 //
 // Safe to call from the texture loader thread: the path lists are guarded.
+// What the stat that found a file saw of it; size -1 when none was found.
+struct FileInfo {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool valid() const { return size >= 0; }
+};
+
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -50,6 +60,13 @@ public:
     // comes last. An absolute name is returned unchanged. "" when no search
     // path has the file.
     std::string fullPathForFilename(const std::string& filename) const;
+    // The same, and what the one look that confirmed the file saw of it (an
+    // absolute name is looked at too), so a caller needs no stat of its own.
+    std::string fullPathForFilename(const std::string& filename, FileInfo& info) const;
+    // The same into full, whose room is reused; false (and "" in full) when
+    // no search path has the file. info, when given, is told as above.
+    bool fullPathInto(const std::string& filename, std::string& full,
+                      FileInfo* info = nullptr) const;
 
     // Forgets every resolved name and moves filesGeneration() on, so that
     // what was read from files before is looked at again.
@@ -69,7 +86,9 @@ public:
 
 private:
     FileUtils();
-    std::string resolveLocked(const std::string& filename) const;
+    // The first candidate holding a regular file, left in candidate_ too.
+    bool resolveLocked(const std::string& filename, std::string* full, FileInfo* info) const;
+    bool lookUp(const std::string& filename, std::string* full, FileInfo* info) const;
     std::string searchPathToDir(const std::string& path) const;
     void forgetResolvedLocked();
 
@@ -81,6 +100,7 @@ private:
     std::vector<std::string> searchPaths_;  // as given, each ending with "/"
     // name -> the full path it was found at
     mutable std::unordered_map<std::string, std::string> resolved_;
+    mutable std::string candidate_;  // guarded by mutex_
     std::atomic<std::uint64_t> generation_{0};
 };
 

@@ -46,63 +46,77 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
     dimensions_ = dimensions;
     hAlignment_ = hAlignment;
     vAlignment_ = vAlignment;
-    updateTexture();
+    textureChanged();
     return true;
+}
+
+void LabelTTF::textureChanged() {
+    if (holdUpdates_)
+        heldChange_ = true;
+    else
+        updateTexture();
+}
+
+void LabelTTF::releaseTextureUpdates() {
+    holdUpdates_ = false;
+    if (!heldChange_) return;
+    heldChange_ = false;
+    updateTexture();
 }
 
 void LabelTTF::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    updateTexture();
+    textureChanged();
 }
 
 void LabelTTF::setFontName(const std::string& fontName) {
     if (fontName == fontName_) return;
     fontName_ = fontName;
-    updateTexture();
+    textureChanged();
 }
 
 void LabelTTF::setFontSize(float fontSize) {
     if (fontSize == fontSize_) return;
     fontSize_ = fontSize;
-    updateTexture();
+    textureChanged();
 }
 
 void LabelTTF::setDimensions(const Size& dimensions) {
     if (dimensions == dimensions_) return;
     dimensions_ = dimensions;
-    updateTexture();
+    textureChanged();
 }
 
 void LabelTTF::setHorizontalAlignment(TextHAlignment alignment) {
     if (alignment == hAlignment_) return;
     hAlignment_ = alignment;
-    updateTexture();
+    textureChanged();
 }
 
 void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
     if (alignment == vAlignment_) return;
     vAlignment_ = alignment;
-    updateTexture();
+    textureChanged();
 }
 
 void LabelTTF::setFontFillColor(const Color3B& color, bool mustUpdateTexture) {
     if (color == fillColor_) return;
     fillColor_ = color;
-    if (mustUpdateTexture) updateTexture();
+    if (mustUpdateTexture) textureChanged();
 }
 
 void LabelTTF::enableStroke(const Color3B& color, float size, bool mustUpdateTexture) {
     strokeEnabled_ = true;
     strokeColor_ = color;
     strokeSize_ = size;
-    if (mustUpdateTexture) updateTexture();
+    if (mustUpdateTexture) textureChanged();
 }
 
 void LabelTTF::disableStroke(bool mustUpdateTexture) {
     if (!strokeEnabled_) return;
     strokeEnabled_ = false;
-    if (mustUpdateTexture) updateTexture();
+    if (mustUpdateTexture) textureChanged();
 }
 
 void LabelTTF::enableShadow(const Vec2& offset, float opacity, float blur, bool mustUpdateTexture) {
@@ -110,13 +124,13 @@ void LabelTTF::enableShadow(const Vec2& offset, float opacity, float blur, bool 
     shadowOffset_ = offset;
     shadowOpacity_ = opacity;
     shadowBlur_ = blur;
-    if (mustUpdateTexture) updateTexture();
+    if (mustUpdateTexture) textureChanged();
 }
 
 void LabelTTF::disableShadow(bool mustUpdateTexture) {
     if (!shadowEnabled_) return;
     shadowEnabled_ = false;
-    if (mustUpdateTexture) updateTexture();
+    if (mustUpdateTexture) textureChanged();
 }
 
 namespace {

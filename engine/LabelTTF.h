@@ -68,6 +68,11 @@ public:
     // could be rendered (font size 0 or less).
     virtual bool updateTexture();
 
+    // While held, text and style changes are kept and rendered once, at
+    // release (a layout sets a label's text, font and size one by one).
+    void holdTextureUpdates() { holdUpdates_ = true; }
+    void releaseTextureUpdates();
+
     // The lines as laid out by the last render, with the x of each line's
     // start inside the content (alignment) and the y of its top.
     struct PlacedLine {
@@ -107,6 +112,9 @@ private:
     // The last layout's lines, whose room the next layout reuses.
     TextLayout layout_;
     unsigned renderCount_ = 0;
+    bool holdUpdates_ = false;
+    bool heldChange_ = false;
+    void textureChanged();
     // The texture the last render made (not held: the sprite holds it), so
     // that a later render may size it again instead of making another.
     Texture2D* madeTexture_ = nullptr;

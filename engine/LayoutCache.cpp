@@ -23,17 +23,30 @@ std::uint64_t filesGeneration() { return FileUtils::getInstance()->filesGenerati
 }  // namespace
 
 FileStamp FileStamp::of(const std::string& path) {
+    const std::uint64_t generation = filesGeneration();
+    FileInfo info;
+    struct stat st;
+    if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        info.device = static_cast<std::uint64_t>(st.st_dev);
+        info.inode = static_cast<std::uint64_t>(st.st_ino);
+        info.size = static_cast<std::int64_t>(st.st_size);
+        info.modifiedNs = nanoseconds(st.st_mtim);
+        info.changedNs = nanoseconds(st.st_ctim);
+    }
+    return of(info, generation);
+}
+
+FileStamp FileStamp::of(const FileInfo& info, std::uint64_t generation) {
     FileStamp stamp;
-    stamp.generation = filesGeneration();
-    struct stat info;
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return stamp;
+    stamp.generation = generation;
+    if (!info.valid()) return stamp;
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
-    stamp.device = static_cast<std::uint64_t>(info.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
-    stamp.size = static_cast<std::int64_t>(info.st_size);
-    stamp.modifiedNs = nanoseconds(info.st_mtim);
-    stamp.changedNs = nanoseconds(info.st_ctim);
+    stamp.device = info.device;
+    stamp.inode = info.inode;
+    stamp.size = info.size;
+    stamp.modifiedNs = info.modifiedNs;
+    stamp.changedNs = info.changedNs;
     const std::int64_t last =
         stamp.modifiedNs > stamp.changedNs ? stamp.modifiedNs : stamp.changedNs;
     // A time in the future (a clock set back) is never settled.

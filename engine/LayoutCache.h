@@ -17,6 +17,7 @@
 
 namespace engine {
 
+struct FileInfo;
 struct LayoutDocument;
 
 // What stat says of a file, and whether that is enough to tell it changed.
@@ -35,6 +36,8 @@ struct FileStamp {
 
     // An invalid stamp (size -1) when the path is not a regular file.
     static FileStamp of(const std::string& path);
+    // Of what a stat saw, taken at that files generation.
+    static FileStamp of(const FileInfo& info, std::uint64_t generation);
     bool valid() const { return size >= 0; }
     bool sameFile(const FileStamp& other) const;
 };

@@ -1,6 +1,7 @@
 #include "engine/LayoutDocument.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -208,19 +209,42 @@ LayoutParser::LayoutParser(const NodeLoaderLibrary* library, const std::string& 
 std::shared_ptr<LayoutDocument> LayoutParser::parseFile(const std::string& path,
                                                         std::string* error) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string full = path.empty() ? std::string() : files->fullPathForFilename(path);
+    // The path and the key are built in room kept by the thread: a card
+    // built from its layout at each round reads it again.
+    struct Room {
+        std::string full;
+        std::string key;
+        bool busy = false;
+    };
+    thread_local Room threadRoom;
+    Room spare;
+    Room& room = threadRoom.busy ? spare : threadRoom;
+    room.busy = true;
+    struct Leave {
+        Room& room;
+        ~Leave() { room.busy = false; }
+    } leave{room};
+    // Taken before the file is looked at, so what is kept is never older
+    // than its stamp; the look that resolves the name serves the stamp too.
+    const std::uint64_t generation = files->filesGeneration();
+    FileInfo info;
+    std::string& full = room.full;
+    files->fullPathInto(path, full, &info);
     // The document depends on the name it was asked under (its messages),
     // the file, the sound root and the classes the library knows.
-    std::string key = path;
+    std::string& key = room.key;
+    key.assign(path);
     key += '\n';
     key += full;
     key += '\n';
     key += rootPath_;
     key += '\n';
-    key += std::to_string(reinterpret_cast<std::uintptr_t>(library_));
+    char library[24];
+    const auto written = std::to_chars(library, library + sizeof library,
+                                       reinterpret_cast<std::uintptr_t>(library_));
+    key.append(library, static_cast<std::size_t>(written.ptr - library));
     LayoutCache& cache = LayoutCache::shared();
-    // Taken before the read, so what is kept is never older than its stamp.
-    const FileStamp stamp = FileStamp::of(full);
+    const FileStamp stamp = FileStamp::of(info, generation);
     if (stamp.valid() && static_cast<std::uint64_t>(stamp.size) <= kMaxFileBytes) {
         if (std::shared_ptr<LayoutDocument> kept = cache.findUnchanged(key, stamp)) return kept;
     }

@@ -1,14 +1,13 @@
 #include "engine/LayoutReader.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <typeinfo>
 
 #include "engine/Director.h"
 #include "engine/LayoutDocument.h"
 #include "engine/Node.h"
 #include "engine/NodeLoader.h"
 #include "engine/NodeLoaderLibrary.h"
+#include "engine/RefCast.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
@@ -30,37 +29,6 @@ struct CurrentReader {
     explicit CurrentReader(LayoutReader* r) { readerStack().push_back(r); }
     ~CurrentReader() { readerStack().pop_back(); }
 };
-
-// dynamic_cast from a Ref to one of the reader's interfaces, remembered by
-// the object's dynamic type and where its Ref part sits in it: within one
-// dynamic type the step between two parts never changes, and a cross-cast
-// walks the whole class tree each time. Every node of a layout asks this.
-template <class To>
-To* castTo(Ref* from) {
-    if (!from) return nullptr;
-    struct Known {
-        const std::type_info* type;
-        std::ptrdiff_t refAt;  // of the Ref part from the whole object
-        std::ptrdiff_t step;   // from the Ref part to the interface
-        bool castable;
-    };
-    static constexpr std::size_t kKnownTypes = 128;
-    thread_local std::vector<Known> known;
-    const std::type_info* type = &typeid(*from);
-    const std::ptrdiff_t refAt =
-        reinterpret_cast<char*>(from) - static_cast<char*>(dynamic_cast<void*>(from));
-    for (const Known& k : known) {
-        if (k.refAt != refAt || *k.type != *type) continue;
-        if (!k.castable) return nullptr;
-        return reinterpret_cast<To*>(reinterpret_cast<char*>(from) + k.step);
-    }
-    To* to = dynamic_cast<To*>(from);
-    if (known.size() >= kKnownTypes) known.clear();
-    known.push_back({type, refAt,
-                     to ? reinterpret_cast<char*>(to) - reinterpret_cast<char*>(from) : 0,
-                     to != nullptr});
-    return to;
-}
 
 }  // namespace
 
@@ -204,6 +172,7 @@ Node* LayoutReader::buildNode(const LayoutNodeEntry& entry, Node* parent,
         if (failed_) break;
     }
     currentProperty_.clear();
+    loader->onPropertiesParsed(node, this);
 
     if (!failed_) {
         for (const LayoutTrackEntry& track : entry.tracks) {

@@ -106,6 +106,8 @@ public:
     // resolvers) and hands it to the handler of its kind.
     virtual void parseProperty(Node* node, Node* parent, const LayoutProperty& property,
                                LayoutReader* reader);
+    // After the last of the node's properties, before its children.
+    virtual void onPropertiesParsed(Node*, LayoutReader*) {}
 
     NodeLoader() = default;
 

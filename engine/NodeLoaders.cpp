@@ -1,5 +1,7 @@
 #include "engine/NodeLoaders.h"
 
+#include <string_view>
+
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
@@ -128,7 +130,61 @@ void SpriteLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, const std
 
 LabelTTFLoader* LabelTTFLoader::loader() { return makeLoader<LabelTTFLoader>(); }
 
-Node* LabelTTFLoader::createNode(Node*, LayoutReader*) { return LabelTTF::create(); }
+Node* LabelTTFLoader::createNode(Node*, LayoutReader*) {
+    // The label renders once its text and style are read, not blank first.
+    LabelTTF* label = new LabelTTF();
+    label->holdTextureUpdates();
+    if (!label->init()) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+namespace {
+bool rendersLabel(std::string_view name) {
+    using namespace std::string_view_literals;
+    // By length first: every property of every label passes here.
+    switch (name.size()) {
+        case 6:
+            return name == "string"sv;
+        case 8:
+            return name == "fontName"sv || name == "fontSize"sv;
+        case 10:
+            return name == "dimensions"sv;
+        case 17:
+            return name == "verticalAlignment"sv;
+        case 19:
+            return name == "horizontalAlignment"sv;
+        default:
+            return false;
+    }
+}
+
+// Properties that neither read nor change what a render reads or makes, so
+// a held render may come after them.
+bool leavesTheRenderAlone(std::string_view name) {
+    using namespace std::string_view_literals;
+    return name == "position"sv || name == "scale"sv || name == "rotation"sv ||
+           name == "visible"sv || name == "tag"sv || name == "name"sv;
+}
+
+}  // namespace
+
+void LabelTTFLoader::parseProperty(Node* node, Node* parent, const LayoutProperty& property,
+                                   LayoutReader* reader) {
+    auto* label = static_cast<LabelTTF*>(node);
+    if (rendersLabel(property.name))
+        label->holdTextureUpdates();
+    else if (!leavesTheRenderAlone(property.name))
+        label->releaseTextureUpdates();
+    NodeLoader::parseProperty(node, parent, property, reader);
+}
+
+void LabelTTFLoader::onPropertiesParsed(Node* node, LayoutReader*) {
+    static_cast<LabelTTF*>(node)->releaseTextureUpdates();
+}
 
 void LabelTTFLoader::onHandlePropTypeText(Node* node, Node* parent, const std::string& name,
                                           const std::string& value, LayoutReader* reader) {

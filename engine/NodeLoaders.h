@@ -70,6 +70,12 @@ public:
 
     LabelTTFLoader() = default;
 
+    // A run of text and style properties renders once, before the next other
+    // property or the node's children.
+    void parseProperty(Node* node, Node* parent, const LayoutProperty& property,
+                       LayoutReader* reader) override;
+    void onPropertiesParsed(Node* node, LayoutReader* reader) override;
+
 protected:
     Node* createNode(Node* parent, LayoutReader* reader) override;
     void onHandlePropTypeText(Node* node, Node* parent, const std::string& name,

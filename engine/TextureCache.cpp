@@ -121,8 +121,13 @@ bool TextureCache::loadImage(const std::string& path, Image& image, std::string*
 }
 
 std::string TextureCache::keyForPath(const std::string& path) const {
+    if (path.empty() || FileUtils::getInstance()->isAbsolutePath(path)) return path;
+    std::string key;
+    return findKey(path, key) ? key : path;
+}
+
+bool TextureCache::findKey(const std::string& path, std::string& key) const {
     FileUtils* fu = FileUtils::getInstance();
-    if (path.empty() || fu->isAbsolutePath(path)) return path;
     const std::uint64_t generation = fu->filesGeneration();
     if (generation != binOnlyGeneration_) {
         binOnly_.clear();
@@ -130,16 +135,20 @@ std::string TextureCache::keyForPath(const std::string& path) const {
     }
     auto kept = binOnly_.find(path);
     if (kept != binOnly_.end()) {
-        if (fu->isFileExist(kept->second)) return kept->second.substr(0, kept->second.size() - 3);
+        if (fu->isFileExist(kept->second)) {
+            key.assign(kept->second, 0, kept->second.size() - 3);
+            return true;
+        }
         binOnly_.erase(kept);
     }
-    std::string full = fu->fullPathForFilename(path);
-    if (!full.empty()) return full;
-    std::string bin = fu->fullPathForFilename(path + "bin");
-    if (bin.empty()) return path;
+    if (fu->fullPathInto(path, key)) return true;
+    // Kept room: a missing picture is looked for at each use.
+    binName_.assign(path).append("bin");
+    if (!fu->fullPathInto(binName_, key)) return false;
     if (binOnly_.size() >= kBinOnlyEntries) binOnly_.clear();
-    binOnly_.emplace(path, bin);
-    return bin.substr(0, bin.size() - 3);
+    binOnly_.emplace(path, key);
+    key.resize(key.size() - 3);
+    return true;
 }
 
 Texture2D* TextureCache::insert(const std::string& key, const Image& image) {
@@ -158,14 +167,41 @@ Texture2D* TextureCache::insert(const std::string& key, const Image& image) {
     return texture;
 }
 
+Texture2D* TextureCache::loadedForName(const std::string& name) {
+    const std::uint64_t generation = FileUtils::getInstance()->filesGeneration();
+    if (generation != loadedGeneration_) {
+        loadedByName_.clear();
+        loadedGeneration_ = generation;
+        return nullptr;
+    }
+    auto it = loadedByName_.find(name);
+    return it == loadedByName_.end() ? nullptr : it->second;
+}
+
+void TextureCache::rememberName(const std::string& name, Texture2D* texture) {
+    if (!texture || texture->getKey().empty()) return;
+    if (loadedByName_.size() >= kBinOnlyEntries) loadedByName_.clear();
+    loadedByName_.emplace(name, texture);
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
-    std::string key = keyForPath(path);
+    if (Texture2D* loaded = loadedForName(path)) return loaded;
+    const bool relative = !FileUtils::getInstance()->isAbsolutePath(path);
+    const bool found = relative && findKey(path, nameKey_);
+    const std::string& key = found ? nameKey_ : path;
     auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second;
+    if (it != textures_.end()) {
+        if (found) rememberName(path, it->second);
+        return it->second;
+    }
+    // Neither the picture nor its bin form is there: nothing to read.
+    if (relative && !found) return nullptr;
     Image image;
     if (!loadImage(path, image)) return nullptr;
-    return insert(key, image);
+    Texture2D* texture = insert(key, image);
+    if (found) rememberName(path, texture);
+    return texture;
 }
 
 Texture2D* TextureCache::addUIImage(const Image& image, const std::string& key) {
@@ -180,12 +216,17 @@ Texture2D* TextureCache::textureForKey(const std::string& key) const {
     if (key.empty()) return nullptr;
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
+    if (FileUtils::getInstance()->filesGeneration() == loadedGeneration_) {
+        auto loaded = loadedByName_.find(key);
+        if (loaded != loadedByName_.end()) return loaded->second;
+    }
     it = textures_.find(keyForPath(key));
     return it == textures_.end() ? nullptr : it->second;
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
+    loadedByName_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second == texture) {
             it->second->setKey("");
@@ -199,8 +240,13 @@ void TextureCache::removeTexture(Texture2D* texture) {
 
 void TextureCache::removeTextureForKey(const std::string& key) {
     auto it = textures_.find(key);
-    if (it == textures_.end()) it = textures_.find(keyForPath(key));
+    if (it == textures_.end()) {
+        // A name answers the texture it loaded, also when its file went since.
+        Texture2D* loaded = textureForKey(key);
+        if (loaded != nullptr) it = textures_.find(loaded->getKey());
+    }
     if (it == textures_.end()) return;
+    loadedByName_.clear();
     Texture2D* texture = it->second;
     textures_.erase(it);
     texture->setKey("");
@@ -208,6 +254,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 void TextureCache::removeAllTextures() {
+    loadedByName_.clear();
     std::map<std::string, Texture2D*> old;
     old.swap(textures_);
     for (auto& kv : old) {
@@ -219,6 +266,7 @@ void TextureCache::removeAllTextures() {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() <= 1) {
+            loadedByName_.clear();
             it->second->setKey("");
             it->second->release();
             it = textures_.erase(it);

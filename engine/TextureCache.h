@@ -92,6 +92,11 @@ private:
     void startLoaderLocked();
     static void loaderMain(std::shared_ptr<Shared> shared);
     Texture2D* insert(const std::string& key, const Image& image);
+    // The key of a relative name into key; false when neither the picture
+    // nor its bin form is found.
+    bool findKey(const std::string& path, std::string& key) const;
+    Texture2D* loadedForName(const std::string& name);
+    void rememberName(const std::string& name, Texture2D* texture);
     void completeAsync(const std::string& key, const std::shared_ptr<Image>& image,
                        const Callback& callback);
 
@@ -101,6 +106,14 @@ private:
     // name is not looked for along every search path at each use.
     mutable std::unordered_map<std::string, std::string> binOnly_;
     mutable std::uint64_t binOnlyGeneration_ = 0;
+    // A name as asked -> the texture loaded for it, while the files
+    // generation stands and the texture stays cached: a loaded picture needs
+    // no file, so its name is neither resolved nor looked at again.
+    std::unordered_map<std::string, Texture2D*> loadedByName_;
+    std::uint64_t loadedGeneration_ = 0;
+    // Room kept for the lookups of addImage, which runs on the main thread.
+    mutable std::string binName_;
+    std::string nameKey_;
     std::shared_ptr<Shared> shared_;
     std::thread loader_;
 };

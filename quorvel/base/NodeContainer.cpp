@@ -1,5 +1,6 @@
 #include "quorvel/base/NodeContainer.h"
 
+#include "engine/RefCast.h"
 #include "quorvel/base/ControlHeader.h"
 
 namespace QuorvelLib {
@@ -15,7 +16,7 @@ void NodeContainer::setName2ControlMap(const ControlMap& map) { name2ControlMap 
 
 void NodeContainer::regeisterControl(const std::string& name, engine::Node* node) {
     name2ControlMap[name] = node;
-    if (auto* header = dynamic_cast<ControlHeader*>(node)) header->setName(name);
+    if (auto* header = engine::castTo<ControlHeader>(node)) header->setName(name);
 }
 
 void NodeContainer::unregisterControl(const std::string& name) { name2ControlMap.erase(name); }

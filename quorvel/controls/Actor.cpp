@@ -5,6 +5,7 @@
 #include "engine/Layer.h"
 #include "engine/LayoutReader.h"
 #include "engine/NodeLoaderLibrary.h"
+#include "engine/RefCast.h"
 #include "engine/TimelineManager.h"
 #include "quorvel/base/Create.h"
 #include "quorvel/controls/LayoutMarkers.h"
@@ -73,9 +74,9 @@ bool Actor::onAssignMember(engine::Ref*, const std::string& memberName, engine::
     if (!node) return true;
     regeisterControl(memberName, node);
 
-    if (auto* trigger = dynamic_cast<ZelkScriptTrigger*>(node)) {
+    if (auto* trigger = engine::castTo<ZelkScriptTrigger>(node)) {
         trigger->setActorHolder(this);
-    } else if (auto* block = dynamic_cast<AnimActParam*>(node)) {
+    } else if (auto* block = engine::castTo<AnimActParam>(node)) {
         auto cached = s_actionParamsCache.find(animFile);
         if (cached == s_actionParamsCache.end()) {
             // The first actor of a file collects the blocks; later ones share them.
@@ -86,10 +87,10 @@ bool Actor::onAssignMember(engine::Ref*, const std::string& memberName, engine::
         } else {
             actionParams = cached->second;
         }
-    } else if (dynamic_cast<CollisionBox*>(node)) {
+    } else if (engine::castTo<CollisionBox>(node)) {
         collisionNodes.push_back(node);
         markBox(node, engine::Color4B(0, 255, 0, 128));
-    } else if (dynamic_cast<AttackBox*>(node)) {
+    } else if (engine::castTo<AttackBox>(node)) {
         attackNodes.push_back(node);
         markBox(node, engine::Color4B(255, 0, 0, 128));
     }
@@ -198,7 +199,7 @@ bool Actor::checkAttackCollision(Actor* other) {
 
 Actor* Actor::findParentActor(engine::Node* node) {
     for (engine::Node* p = node ? node->getParent() : nullptr; p; p = p->getParent())
-        if (auto* actor = dynamic_cast<Actor*>(p)) return actor;
+        if (auto* actor = engine::castTo<Actor>(p)) return actor;
     return nullptr;
 }
 

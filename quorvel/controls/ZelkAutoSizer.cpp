@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkAutoSizer.h"
 
+#include "engine/RefCast.h"
 #include "quorvel/base/Create.h"
 #include "quorvel/base/NodeContainer.h"
 #include "quorvel/base/ScreenMetrics.h"
@@ -13,7 +14,7 @@ namespace {
 // The list cell the node lies in, or null.
 ZelkItem* enclosingCell(engine::Node* node) {
     for (engine::Node* n = node ? node->getParent() : nullptr; n; n = n->getParent())
-        if (auto* cell = dynamic_cast<ZelkItem*>(n)) return cell;
+        if (auto* cell = engine::castTo<ZelkItem>(n)) return cell;
     return nullptr;
 }
 
@@ -60,7 +61,7 @@ void ZelkAutoSizer::sizer() {
 
 void ZelkAutoSizer::dosizer(engine::Node* node) {
     if (!node) return;
-    if (auto* sizerNode = dynamic_cast<ZelkAutoSizer*>(node)) sizerNode->sizer();
+    if (auto* sizerNode = engine::castTo<ZelkAutoSizer>(node)) sizerNode->sizer();
     // A copy: sizing may move nodes but never reparents them; the copy keeps
     // the walk safe either way.
     std::vector<engine::Node*> children = node->getChildren();

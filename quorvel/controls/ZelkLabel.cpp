@@ -1,7 +1,8 @@
 #include "quorvel/controls/ZelkLabel.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 
 #include "engine/Director.h"
 #include "engine/ShaderCache.h"
@@ -74,27 +75,37 @@ bool ZelkLabel::onAssignCustomProperty(engine::Ref* target, const std::string& p
 }
 
 namespace {
-// Each piece is formatted on the stack: the key is written into a kept buffer.
-void appendFormatted(std::string& key, const char* format, double value) {
-    char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, format, value);
-    if (n > 0) key.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
-}
+// Each piece is written on the stack into a kept buffer, without printf: a
+// screen's entry builds a key for every label it makes.
 void appendInteger(std::string& key, long long value) {
     char buf[24];
-    const int n = std::snprintf(buf, sizeof buf, "%lld", value);
-    if (n > 0) key.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    key.append(buf, static_cast<std::size_t>(end - buf));
 }
 void appendInteger(std::string& key, long long value, char separator) {
     appendInteger(key, value);
     key += separator;
+}
+// The text printf's "%g" writes (six significant digits), so keys stay as
+// distinct as they were; whole numbers below a million, the usual case, are
+// written as the integers they are.
+void appendNumber(std::string& key, double value) {
+    if (value > -1e6 && value < 1e6 &&
+        value == static_cast<double>(static_cast<long long>(value))) {
+        if (value == 0.0 && std::signbit(value)) key += '-';
+        appendInteger(key, static_cast<long long>(value), '|');
+        return;
+    }
+    char buf[40];
+    const auto done = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+    if (done.ec == std::errc()) key.append(buf, static_cast<std::size_t>(done.ptr - buf));
+    key += '|';
 }
 void appendText(std::string& key, const std::string& text) {
     appendInteger(key, static_cast<long long>(text.size()), ':');
     key += text;
     key += '|';
 }
-void appendNumber(std::string& key, double value) { appendFormatted(key, "%g|", value); }
 }  // namespace
 
 std::string ZelkLabel::buildTextureKey() const {

@@ -124,6 +124,52 @@ TEST_F(FileUtilsTest, AMissingNameIsLookedForAgainAndAGoneFileIsNotKept) {
     EXPECT_FALSE(fu->isFileExist("x.txt"));
 }
 
+// The look that resolves a name also tells what it saw of the file, the
+// same as a stat of the path answered; nothing is told of what is no file.
+TEST_F(FileUtilsTest, ResolvingANameTellsWhatItsStatSaw) {
+    root.write("datas/x.txt", "twelve bytes");
+    root.makeDir("datas/folder");
+    fu->setSearchPaths({"update", "datas"});
+    const std::string kept = fu->fullPathForFilename("x.txt");
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string found;
+    } cases[] = {
+        {"a name kept", "x.txt", kept},
+        {"an absolute name", root / "datas/x.txt", root / "datas/x.txt"},
+        {"a missing name", "y.txt", ""},
+        {"an absolute folder", root / "datas/folder", root / "datas/folder"},
+        {"an absolute missing name", root / "none.txt", root / "none.txt"},
+        {"an empty name", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::FileInfo info;
+        info.size = 99;
+        EXPECT_EQ(fu->fullPathForFilename(c.name, info), c.found);
+        struct stat st;
+        if (!c.found.empty() && ::stat(c.found.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            EXPECT_EQ(info.size, 12);
+            EXPECT_EQ(info.inode, static_cast<std::uint64_t>(st.st_ino));
+            EXPECT_EQ(info.device, static_cast<std::uint64_t>(st.st_dev));
+            EXPECT_EQ(
+                info.modifiedNs,
+                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec);
+            EXPECT_EQ(info.changedNs, static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 +
+                                          st.st_ctim.tv_nsec);
+        } else {
+            EXPECT_FALSE(info.valid());
+        }
+    }
+    // A file written in front after the name was kept: what is told is of
+    // the kept file, the one answered.
+    root.write("update/x.txt", "new");
+    engine::FileInfo info;
+    EXPECT_EQ(fu->fullPathForFilename("x.txt", info), kept);
+    EXPECT_EQ(info.size, 12);
+}
+
 TEST_F(FileUtilsTest, TheRootIsTriedAfterTheListedPaths) {
     root.write("res/sounds/a.mp3", "snd");
     fu->setSearchPaths({"datas"});

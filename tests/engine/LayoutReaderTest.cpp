@@ -113,6 +113,52 @@ TEST_F(LayoutReaderTest, BuildsTheTreeWithTypedProperties) {
     EXPECT_TRUE(reader->getWarnings().empty());
 }
 
+// A label read from a layout renders once for each run of its text and style
+// properties (its blank start included), before the next property that a
+// render could disturb and before its children, so it ends as the same
+// setters called one by one would leave it.
+TEST_F(LayoutReaderTest, ALabelRendersOnceForEachRunOfItsTextProperties) {
+    const std::string text = R"({"name": "string", "type": "text", "value": "Hello"})";
+    const std::string font = R"({"name": "fontSize", "type": "scaledFloat", "value": 10})";
+    const std::string align =
+        R"({"name": "horizontalAlignment", "type": "integerLabeled", "value": 2})";
+    const std::string size = R"({"name": "contentSize", "type": "size", "value": [3, 4]})";
+    const std::string place =
+        R"({"name": "position", "type": "position", "value": [5, 6]}, {"name": "tag", "type": "integer", "value": 3})";
+    struct Case {
+        const char* what;
+        std::string properties;
+        unsigned renders;
+        bool sizeStays;
+    } cases[] = {
+        {"text, size and alignment", text + "," + font + "," + align, 1, false},
+        {"a position and a tag around them", place + "," + text + "," + place + "," + font, 1,
+         false},
+        {"a content size after them", text + "," + font + "," + size, 1, true},
+        {"a content size between them", text + "," + size + "," + font, 2, false},
+        {"a content size first", size + "," + text + "," + font, 2, false},
+    };
+    LabelTTF* alone = LabelTTF::create("Hello", "Arial", 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* root = read(R"({"root": {"class": "Node", "children": [
+            {"class": "LabelTTF", "properties": [)" +
+                          c.properties + R"(],
+             "children": [{"class": "Node", "properties": [
+                {"name": "position", "type": "position", "value": [100, 100], "reference": "percent"}]}]}]}})");
+        ASSERT_NE(root, nullptr) << reader->getLastError();
+        auto* label = dynamic_cast<LabelTTF*>(root->getChildren()[0]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getRenderCount(), c.renders);
+        EXPECT_EQ(label->getString(), "Hello");
+        EXPECT_EQ(label->getFontSize(), 10.f);
+        const Size shown = c.sizeStays ? Size(3, 4) : alone->getContentSize();
+        EXPECT_EQ(label->getContentSize(), shown);
+        const Node* child = label->getChildren()[0];
+        EXPECT_EQ(child->getPosition(), Vec2(shown.width, shown.height));
+    }
+}
+
 TEST_F(LayoutReaderTest, RootPercentagesReferToTheWindowAndScaledValuesToTheResolution) {
     reader->setResolutionScale(2.f);
     Node* root = read(R"({"root": {"class": "Node", "properties": [

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -251,6 +252,42 @@ TEST_F(TextureCacheTest, ABinOnlyPicturesKeyFollowsItsFiles) {
     EXPECT_EQ(cache->keyForPath("face.jpg"), root.path() + "pics/face.jpg");
     std::filesystem::remove(root.path() + "pics/face.jpgbin");
     EXPECT_EQ(cache->keyForPath("face.jpg"), "face.jpg");
+}
+
+// A loaded picture needs no file: its name answers its texture until a
+// change is announced or the texture leaves the cache; then the name is
+// resolved again and a gone file is seen.
+TEST_F(TextureCacheTest, ALoadedNameAnswersItsTextureUntilItsFilesOrTheTextureChange) {
+    struct Case {
+        const char* change;
+        std::function<void(Texture2D*)> apply;
+    } cases[] = {
+        {"a change announced", [&](Texture2D*) { fu->filesChanged(); }},
+        {"the search paths set", [&](Texture2D*) { fu->setSearchPaths({"pics"}); }},
+        {"the texture removed", [&](Texture2D* t) { cache->removeTexture(t); }},
+        {"its key removed", [&](Texture2D*) { cache->removeTextureForKey("a.png"); }},
+        {"every texture removed", [&](Texture2D*) { cache->removeAllTextures(); }},
+        {"unused textures removed", [&](Texture2D*) { cache->removeUnusedTextures(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::string file =
+            root.write("pics/a.png", encodePng(2, 2, 4, solidPixels(2, 2, 4, 1, 2, 3, 200)));
+        fu->filesChanged();
+        Texture2D* loaded = cache->addImage("a.png");
+        ASSERT_NE(loaded, nullptr);
+        std::filesystem::remove(file);
+        EXPECT_EQ(cache->addImage("a.png"), loaded);
+        EXPECT_EQ(cache->textureForKey("a.png"), loaded);
+        c.apply(loaded);
+        EXPECT_EQ(cache->addImage("a.png"), nullptr);
+        EXPECT_FALSE(fu->isFileExist("a.png"));
+        cache->removeAllTextures();
+    }
+    // A name that found nothing is looked for again at its next use.
+    EXPECT_EQ(cache->addImage("late.png"), nullptr);
+    root.write("pics/late.png", encodePng(2, 2, 4, solidPixels(2, 2, 4, 5, 6, 7, 255)));
+    EXPECT_NE(cache->addImage("late.png"), nullptr);
 }
 
 TEST_F(TextureCacheTest, BrokenMaskContainersMakeNoTexture) {

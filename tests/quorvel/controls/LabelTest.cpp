@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -153,6 +155,32 @@ TEST_F(ZelkLabelTest, KeysOfDifferentLabelsNeverCollide) {
     for (const Case& c : cases) {
         EXPECT_NE(c.first->getTextureKey(), c.second->getTextureKey()) << c.what;
         EXPECT_NE(c.first->getTexture(), c.second->getTexture()) << c.what;
+    }
+}
+
+// A number in a key reads as printf's "%g" writes it, so two labels share a
+// key exactly when their numbers print the same.
+TEST_F(ZelkLabelTest, NumbersInKeysReadAsTheirSixDigitGeneralForm) {
+    const float widths[] = {0.5f,      100.f,   999999.f, 1e6f, 123456.7f,
+                            123456.9f, 2.5e-5f, 1e7f,     0.1f, std::nextafter(0.1f, 1.f),
+                            1234.5678f};
+    for (float width : widths) {
+        ZelkLabel* l = label("w");
+        l->setDimensions(Size(width, 40));
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "|%g|%g|", static_cast<double>(width), 40.0);
+        EXPECT_NE(l->getTextureKey().find(printed), std::string::npos)
+            << printed << " in " << l->getTextureKey();
+        for (float other : widths) {
+            ZelkLabel* o = label("w");
+            o->setDimensions(Size(other, 40));
+            char otherPrinted[64];
+            std::snprintf(otherPrinted, sizeof otherPrinted, "|%g|%g|", static_cast<double>(other),
+                          40.0);
+            EXPECT_EQ(l->getTextureKey() == o->getTextureKey(),
+                      std::string(printed) == otherPrinted)
+                << width << " and " << other;
+        }
     }
 }
 
