@@ -39,7 +39,7 @@ std::shared_ptr<kvdecode::BoundedProtocol> Thriftserialize::boundedReader(const 
     auto config =
         std::make_shared<TConfiguration>(length + kReadSlack, length + kReadSlack, recursionLimit);
     // OBSERVE never writes to the bytes; the cast only fits the constructor.
-    auto buffer = std::make_shared<TMemoryBuffer>(
+    auto buffer = std::make_shared<kvdecode::BoundedBuffer>(
         const_cast<uint8_t*>(bytes), static_cast<uint32_t>(length), TMemoryBuffer::OBSERVE, config);
     // A string limit of 0 would mean none, so an empty input gets 1.
     return std::make_shared<kvdecode::BoundedProtocol>(buffer, length == 0 ? 1 : length,
