@@ -42,6 +42,22 @@ public:
         rBase_ += n;
         return at;
     }
+
+    // The next n bytes, not consumed; null when fewer remain.
+    KV_DECODE_INLINE const uint8_t* look(uint32_t n) const {
+        return static_cast<size_t>(rBound_ - rBase_) < n ? nullptr : rBase_;
+    }
+
+    // Consumes n bytes that look() has shown.
+    KV_DECODE_INLINE void pass(uint32_t n) { rBase_ += n; }
+
+    // take() for a string's bytes, counted against the message size as the
+    // library's borrow-and-consume counts them.
+    KV_DECODE_INLINE const uint8_t* takeCounted(uint32_t n) {
+        const uint8_t* at = take(n);
+        if (at) countConsumedMessageBytes(n);
+        return at;
+    }
 };
 
 class BoundedProtocol final
@@ -126,12 +142,27 @@ public:
     // names no type (an HTML error page starts with '<') is refused here.
     KV_DECODE_INLINE uint32_t readFieldBegin(std::string& /*name*/, TType& fieldType,
                                              int16_t& fieldId) {
-        uint8_t bytes[3];
-        if (const uint8_t* at = buffer_->take(1)) {
-            bytes[0] = *at;
-        } else {
-            trans_->readAll(bytes, 1);
+        if (const uint8_t* at = buffer_->look(3)) {
+            const int8_t code = static_cast<int8_t>(at[0]);
+            if (code == apache::thrift::protocol::T_STOP) {
+                buffer_->pass(1);
+                fieldType = apache::thrift::protocol::T_STOP;
+                fieldId = 0;
+                return 1;
+            }
+            if (code < apache::thrift::protocol::T_STOP ||
+                code > apache::thrift::protocol::T_UTF16) {
+                buffer_->pass(1);
+                refuseTypeCode();
+            }
+            buffer_->pass(3);
+            fieldType = static_cast<TType>(code);
+            fieldId = static_cast<int16_t>(fromWire<uint16_t>(at + 1));
+            return 3;
         }
+        // Fewer than three bytes left: the stop code, or a short input.
+        uint8_t bytes[3];
+        trans_->readAll(bytes, 1);
         const int8_t code = static_cast<int8_t>(bytes[0]);
         if (code == apache::thrift::protocol::T_STOP) {
             fieldType = apache::thrift::protocol::T_STOP;
@@ -142,10 +173,6 @@ public:
             refuseTypeCode();
         }
         fieldType = static_cast<TType>(code);
-        if (const uint8_t* at = buffer_->take(2)) {
-            fieldId = static_cast<int16_t>(fromWire<uint16_t>(at));
-            return 3;
-        }
         trans_->readAll(bytes + 1, 2);
         fieldId = static_cast<int16_t>((static_cast<uint16_t>(bytes[1]) << 8) | bytes[2]);
         return 3;
@@ -183,7 +210,16 @@ public:
     KV_DECODE_INLINE uint32_t readString(StrType& str) {
         int32_t size = 0;
         uint32_t result = readI32(size);
-        result += readStringBody(str, size);
+        const uint8_t* at = nullptr;
+        if (size > 0 && (string_limit_ <= 0 || size <= string_limit_) &&
+            (at = buffer_->takeCounted(static_cast<uint32_t>(size))) != nullptr) {
+            str.assign(reinterpret_cast<const char*>(at), static_cast<size_t>(size));
+            result += static_cast<uint32_t>(size);
+        } else {
+            // The library's checks and errors for an empty, negative, too
+            // long or short string.
+            result += readStringBody(str, size);
+        }
         chargeString(str.size());
         return result;
     }
