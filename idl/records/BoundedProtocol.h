@@ -68,8 +68,8 @@ class BoundedProtocol final
     using TProtocolException = apache::thrift::protocol::TProtocolException;
 
 public:
-    BoundedProtocol(std::shared_ptr<BoundedBuffer> buffer,
-                    int32_t stringLimit, int32_t containerLimit, uint64_t memoryBudget)
+    BoundedProtocol(std::shared_ptr<BoundedBuffer> buffer, int32_t stringLimit,
+                    int32_t containerLimit, uint64_t memoryBudget)
         : Base(buffer, stringLimit, containerLimit, false, true),
           buffer_(buffer.get()),
           memoryLeft_(memoryBudget),
@@ -290,9 +290,9 @@ private:
     }
 
     [[noreturn]] KV_DECODE_COLD void refuseMemory() const {
-        throw TProtocolException(TProtocolException::SIZE_LIMIT,
-                                 "The decode exceeds its memory budget of " +
-                                     std::to_string(memoryBudget_) + " bytes");
+        throw TProtocolException(
+            TProtocolException::SIZE_LIMIT,
+            "The decode exceeds its memory budget of " + std::to_string(memoryBudget_) + " bytes");
     }
 
     KV_DECODE_INLINE uint32_t readTypeByte(TType& type) {

@@ -53,8 +53,9 @@ void chargeContainer(BoundedProtocol* protocol, uint32_t count, const Container&
 template <class Map>
 KV_DECODE_INLINE typename Map::mapped_type& mapSlot(Map& map, const typename Map::key_type& key) {
     if (map.empty() || map.key_comp()(std::prev(map.end())->first, key)) {
-        return map.emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(key),
-                                std::forward_as_tuple())
+        return map
+            .emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                          std::forward_as_tuple())
             ->second;
     }
     return map[key];

@@ -70,8 +70,8 @@ TEST(DecodeRules, FieldsByIdAndType) {
          cat({byte(10, 2), str(12, "zz"), str(16, "x"), kStop}), 2, true, -1, "x", true, "p"},
         {"an id passed over, the next ones read",
          cat({byte(10, 2), i32(14, 12), str(16, "x"), kStop}), 2, true, 12, "x", true, "p"},
-        {"an unknown id between two in order",
-         cat({byte(10, 2), i32(11, 5), i32(14, 12), kStop}), 2, true, 12, "", false, "p"},
+        {"an unknown id between two in order", cat({byte(10, 2), i32(11, 5), i32(14, 12), kStop}),
+         2, true, 12, "", false, "p"},
     };
     for (const BoosterRow& r : rows) {
         SCOPED_TRACE(r.name);
