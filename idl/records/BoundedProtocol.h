@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,37 @@
 
 namespace kvdecode {
 
+// The bounded reader's input: a memory buffer that hands out the next few
+// bytes in place, so a fixed-size read is one bounds check and a load.
+class BoundedBuffer final : public apache::thrift::transport::TMemoryBuffer {
+public:
+    using TMemoryBuffer::TMemoryBuffer;
+
+    // The next n bytes, consumed; null, consuming nothing, when fewer remain.
+    KV_DECODE_INLINE const uint8_t* take(uint32_t n) {
+        if (static_cast<size_t>(rBound_ - rBase_) < n) return nullptr;
+        const uint8_t* at = rBase_;
+        rBase_ += n;
+        return at;
+    }
+
+    // The next n bytes, not consumed; null when fewer remain.
+    KV_DECODE_INLINE const uint8_t* look(uint32_t n) const {
+        return static_cast<size_t>(rBound_ - rBase_) < n ? nullptr : rBase_;
+    }
+
+    // Consumes n bytes that look() has shown.
+    KV_DECODE_INLINE void pass(uint32_t n) { rBase_ += n; }
+
+    // take() for a string's bytes, counted against the message size as the
+    // library's borrow-and-consume counts them.
+    KV_DECODE_INLINE const uint8_t* takeCounted(uint32_t n) {
+        const uint8_t* at = take(n);
+        if (at) countConsumedMessageBytes(n);
+        return at;
+    }
+};
+
 class BoundedProtocol final
     : public apache::thrift::protocol::TBinaryProtocolT<apache::thrift::transport::TMemoryBuffer> {
     using Base =
@@ -36,8 +68,8 @@ class BoundedProtocol final
     using TProtocolException = apache::thrift::protocol::TProtocolException;
 
 public:
-    BoundedProtocol(std::shared_ptr<apache::thrift::transport::TMemoryBuffer> buffer,
-                    int32_t stringLimit, int32_t containerLimit, uint64_t memoryBudget)
+    BoundedProtocol(std::shared_ptr<BoundedBuffer> buffer, int32_t stringLimit,
+                    int32_t containerLimit, uint64_t memoryBudget)
         : Base(buffer, stringLimit, containerLimit, false, true),
           buffer_(buffer.get()),
           memoryLeft_(memoryBudget),
@@ -54,10 +86,81 @@ public:
     uint64_t memoryBudget() const { return memoryBudget_; }
     uint64_t memoryCharged() const { return memoryBudget_ - memoryLeft_; }
 
+    // The struct's name is not on the wire.
+    KV_DECODE_INLINE uint32_t readStructBegin(std::string& name) {
+        name.clear();
+        return 0;
+    }
+
+    // Fixed-size values straight from the buffer; a short input takes the
+    // library's path, which fails as it always has.
+    KV_DECODE_INLINE uint32_t readBool(bool& value) {
+        const uint8_t* at = buffer_->take(1);
+        if (!at) return Base::readBool(value);
+        value = *at != 0;
+        return 1;
+    }
+
+    KV_DECODE_INLINE uint32_t readByte(int8_t& byte) {
+        const uint8_t* at = buffer_->take(1);
+        if (!at) return Base::readByte(byte);
+        byte = static_cast<int8_t>(*at);
+        return 1;
+    }
+
+    KV_DECODE_INLINE uint32_t readI16(int16_t& i16) {
+        const uint8_t* at = buffer_->take(2);
+        if (!at) return Base::readI16(i16);
+        i16 = static_cast<int16_t>(fromWire<uint16_t>(at));
+        return 2;
+    }
+
+    KV_DECODE_INLINE uint32_t readI32(int32_t& i32) {
+        const uint8_t* at = buffer_->take(4);
+        if (!at) return Base::readI32(i32);
+        i32 = static_cast<int32_t>(fromWire<uint32_t>(at));
+        return 4;
+    }
+
+    KV_DECODE_INLINE uint32_t readI64(int64_t& i64) {
+        const uint8_t* at = buffer_->take(8);
+        if (!at) return Base::readI64(i64);
+        i64 = static_cast<int64_t>(fromWire<uint64_t>(at));
+        return 8;
+    }
+
+    KV_DECODE_INLINE uint32_t readDouble(double& dub) {
+        static_assert(sizeof(double) == sizeof(uint64_t), "a double is 8 bytes on the wire");
+        const uint8_t* at = buffer_->take(8);
+        if (!at) return Base::readDouble(dub);
+        const uint64_t bits = fromWire<uint64_t>(at);
+        std::memcpy(&dub, &bits, sizeof(dub));
+        return 8;
+    }
+
     // The library turns the type byte straight into a TType; a byte that
     // names no type (an HTML error page starts with '<') is refused here.
     KV_DECODE_INLINE uint32_t readFieldBegin(std::string& /*name*/, TType& fieldType,
                                              int16_t& fieldId) {
+        if (const uint8_t* at = buffer_->look(3)) {
+            const int8_t code = static_cast<int8_t>(at[0]);
+            if (code == apache::thrift::protocol::T_STOP) {
+                buffer_->pass(1);
+                fieldType = apache::thrift::protocol::T_STOP;
+                fieldId = 0;
+                return 1;
+            }
+            if (code < apache::thrift::protocol::T_STOP ||
+                code > apache::thrift::protocol::T_UTF16) {
+                buffer_->pass(1);
+                refuseTypeCode();
+            }
+            buffer_->pass(3);
+            fieldType = static_cast<TType>(code);
+            fieldId = static_cast<int16_t>(fromWire<uint16_t>(at + 1));
+            return 3;
+        }
+        // Fewer than three bytes left: the stop code, or a short input.
         uint8_t bytes[3];
         trans_->readAll(bytes, 1);
         const int8_t code = static_cast<int8_t>(bytes[0]);
@@ -105,16 +208,23 @@ public:
     // heap.
     template <class StrType>
     KV_DECODE_INLINE uint32_t readString(StrType& str) {
-        uint32_t result = Base::readString(str);
+        int32_t size = 0;
+        uint32_t result = readI32(size);
+        const uint8_t* at = nullptr;
+        if (size > 0 && (string_limit_ <= 0 || size <= string_limit_) &&
+            (at = buffer_->takeCounted(static_cast<uint32_t>(size))) != nullptr) {
+            str.assign(reinterpret_cast<const char*>(at), static_cast<size_t>(size));
+            result += static_cast<uint32_t>(size);
+        } else {
+            // The library's checks and errors for an empty, negative, too
+            // long or short string.
+            result += readStringBody(str, size);
+        }
         chargeString(str.size());
         return result;
     }
 
-    uint32_t readBinary(std::string& str) {
-        uint32_t result = Base::readBinary(str);
-        chargeString(str.size());
-        return result;
-    }
+    uint32_t readBinary(std::string& str) { return readString(str); }
 
     // Thrift's skip over this type, so that skipped values pass the checks
     // above too.
@@ -155,6 +265,16 @@ private:
         if (length > inPlace_) chargeMemory(static_cast<uint64_t>(length) + 1);
     }
 
+    // Big-endian on the wire.
+    template <class Unsigned>
+    KV_DECODE_INLINE static Unsigned fromWire(const uint8_t* at) {
+        Unsigned value = 0;
+        for (size_t i = 0; i < sizeof(Unsigned); ++i) {
+            value = static_cast<Unsigned>((value << 8) | at[i]);
+        }
+        return value;
+    }
+
     [[noreturn]] KV_DECODE_COLD static void refuseTypeCode() {
         throw TProtocolException(TProtocolException::INVALID_DATA, "Unknown type code");
     }
@@ -170,9 +290,9 @@ private:
     }
 
     [[noreturn]] KV_DECODE_COLD void refuseMemory() const {
-        throw TProtocolException(TProtocolException::SIZE_LIMIT,
-                                 "The decode exceeds its memory budget of " +
-                                     std::to_string(memoryBudget_) + " bytes");
+        throw TProtocolException(
+            TProtocolException::SIZE_LIMIT,
+            "The decode exceeds its memory budget of " + std::to_string(memoryBudget_) + " bytes");
     }
 
     KV_DECODE_INLINE uint32_t readTypeByte(TType& type) {
@@ -203,7 +323,7 @@ private:
         }
     }
 
-    apache::thrift::transport::TMemoryBuffer* buffer_;
+    BoundedBuffer* buffer_;
     uint64_t memoryLeft_;
     uint64_t memoryBudget_;
     // What a std::string keeps without allocating.

@@ -11,8 +11,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include <thrift/protocol/TProtocol.h>
 
@@ -42,6 +45,20 @@ struct ElementCost<std::set<K, C, A>> {
 template <class Container>
 void chargeContainer(BoundedProtocol* protocol, uint32_t count, const Container& /*container*/) {
     protocol->chargeMemory(static_cast<uint64_t>(count) * ElementCost<Container>::value);
+}
+
+// The slot of key in a map being read, as the map's operator[] gives it.
+// An encoder writes a map in key order, so a new key usually belongs at the
+// end and takes its place there without a search.
+template <class Map>
+KV_DECODE_INLINE typename Map::mapped_type& mapSlot(Map& map, const typename Map::key_type& key) {
+    if (map.empty() || map.key_comp()(std::prev(map.end())->first, key)) {
+        return map
+            .emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                          std::forward_as_tuple())
+            ->second;
+    }
+    return map[key];
 }
 
 // Other protocols carry no budget.

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <string>
 
-
 using apache::thrift::TConfiguration;
 using apache::thrift::transport::TMemoryBuffer;
 using apache::thrift::transport::TTransportException;
@@ -20,7 +19,8 @@ uint8_t g_noBytes[1] = {0};
 
 }  // namespace
 
-std::shared_ptr<kvdecode::BoundedProtocol> Thriftserialize::boundedReader(const uint8_t* bytes, int length) {
+std::shared_ptr<kvdecode::BoundedProtocol> Thriftserialize::boundedReader(const uint8_t* bytes,
+                                                                          int length) {
     if (length < 0) {
         throw TTransportException(TTransportException::BAD_ARGS, "Negative input length");
     }
@@ -39,11 +39,11 @@ std::shared_ptr<kvdecode::BoundedProtocol> Thriftserialize::boundedReader(const 
     auto config =
         std::make_shared<TConfiguration>(length + kReadSlack, length + kReadSlack, recursionLimit);
     // OBSERVE never writes to the bytes; the cast only fits the constructor.
-    auto buffer = std::make_shared<TMemoryBuffer>(
+    auto buffer = std::make_shared<kvdecode::BoundedBuffer>(
         const_cast<uint8_t*>(bytes), static_cast<uint32_t>(length), TMemoryBuffer::OBSERVE, config);
     // A string limit of 0 would mean none, so an empty input gets 1.
     return std::make_shared<kvdecode::BoundedProtocol>(buffer, length == 0 ? 1 : length,
-                                                   kContainerLimit, decodeMemoryBudget(length));
+                                                       kContainerLimit, decodeMemoryBudget(length));
 }
 
 std::vector<uint8_t> Thriftserialize::readWholeFile(const char* resolvedPath) {

@@ -63,6 +63,15 @@ TEST(DecodeRules, FieldsByIdAndType) {
         {"absent Id keeps its default", cat({byte(10, 3), kStop}), 3, true, -1, "", false, "p"},
         {"present Id replaces the default", cat({i32(14, 12), kStop}), 7, false, 12, "", false,
          "p"},
+        // Records are written in id order; any other order reads the same.
+        {"fields in falling id order", cat({str(16, "x"), i32(14, 12), byte(10, 2), kStop}), 2,
+         true, 12, "x", true, "p"},
+        {"the following id with another wire type skipped",
+         cat({byte(10, 2), str(12, "zz"), str(16, "x"), kStop}), 2, true, -1, "x", true, "p"},
+        {"an id passed over, the next ones read",
+         cat({byte(10, 2), i32(14, 12), str(16, "x"), kStop}), 2, true, 12, "x", true, "p"},
+        {"an unknown id between two in order", cat({byte(10, 2), i32(11, 5), i32(14, 12), kStop}),
+         2, true, 12, "", false, "p"},
     };
     for (const BoosterRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -109,6 +118,15 @@ TEST(DecodeRules, MapsAndBooleans) {
          {{3, 2}},
          false},
         {"count 0 clears", cat({map(5, kI32, kI32, 0), kStop}), {}, false},
+        {"keys out of order",
+         cat({map(5, kI32, kI32, 4, cat({entry(3, 1), entry(7, 2), entry(-2, 3), entry(5, 4)})),
+              kStop}),
+         {{-2, 3}, {3, 1}, {5, 4}, {7, 2}},
+         false},
+        {"key repeated after a larger one is replaced",
+         cat({map(5, kI32, kI32, 3, cat({entry(1, 1), entry(4, 4), entry(1, 2)})), kStop}),
+         {{1, 2}, {4, 4}},
+         false},
         {"absent map keeps its entries", cat({boolean(10, true), kStop}), {{9, 9}}, true},
         {"bool byte 5 reads true", cat({hdr(kBool, 10), {0x05}, kStop}), {{9, 9}}, true},
         {"bool byte 0 reads false", cat({hdr(kBool, 10), {0x00}, kStop}), {{9, 9}}, false},

@@ -14,6 +14,11 @@
 - Every container a reader sizes is first charged against the decode's
   memory budget (idl/records/DecodeBudget.h), so a decode cannot build far
   more in memory than its input holds.
+- Every map element is placed through kvdecode::mapSlot(), which appends
+  without a search when the keys come in order, as an encoder writes them.
+- Every field's case goes straight to the case of the field that follows
+  it in id order when that field comes next, so a record read in the order
+  it was written takes no indirect jump per field.
 - Every reader becomes a template over its protocol with two entry points:
   the generic read(TProtocol*) and read(kvdecode::BoundedProtocol*), so a
   bounded decode reads each field without a virtual call.
@@ -158,6 +163,89 @@ def charge_containers(text, name):
     return text
 
 
+# A map element read: the reference to the element's slot, made with the
+# map's operator[] (a full search for every element).
+MAP_SLOT = re.compile(
+    r'^(?P<head>[ \t]*\S[^\n]*& _val\d+ = )(?P<target>\S+)\[(?P<key>_key\d+)\];$', re.M)
+
+
+def map_slots(text, name):
+    maps = len(re.findall(r'iprot->readMapBegin\(', text))
+    text, slotted = MAP_SLOT.subn(
+        lambda m: f"{m.group('head')}::kvdecode::mapSlot({m.group('target')}, {m.group('key')});",
+        text)
+    if slotted != maps:
+        raise SystemExit(f'{name}: {maps - slotted} map reads not given their slot; '
+                         'the generated reader has changed shape')
+    return text
+
+
+# A reader's field loop, as thrift writes it: one switch over the field id.
+FIELD_LOOP = re.compile(
+    r'^  while \(true\)\n  \{\n'
+    r'    xfer \+= iprot->readFieldBegin\(fname, ftype, fid\);\n'
+    r'    if \(ftype == ::apache::thrift::protocol::T_STOP\) \{\n      break;\n    \}\n'
+    r'    switch \(fid\)\n    \{\n'
+    r'(?P<cases>(?:      case -?\d+:\n(?:(?!      case |      default:)[^\n]*\n)*)+)'
+    r'      default:\n        xfer \+= iprot->skip\(ftype\);\n        break;\n    \}\n'
+    r'    xfer \+= iprot->readFieldEnd\(\);\n  \}\n', re.M)
+CASE = re.compile(r'^      case (?P<id>-?\d+):\n', re.M)
+CASE_END = '        }\n        break;\n'
+STOP = '::apache::thrift::protocol::T_STOP'
+
+
+def field_label(fid):
+    return f'kv_field_{fid}'.replace('-', 'm')
+
+
+def chain_fields(text, name):
+    """Each field's case reads the next field's header and, when it is the
+    field that follows in id order (the order an encoder writes), goes
+    straight to its case: a branch the processor predicts, instead of the
+    switch's indirect jump for every field. Any other id takes the switch as
+    before, so the reads made are the same."""
+    def chain(m):
+        cases = m.group('cases')
+        heads = list(CASE.finditer(cases))
+        bodies = {}
+        for i, head in enumerate(heads):
+            end = heads[i + 1].start() if i + 1 < len(heads) else len(cases)
+            body = cases[head.end():end]
+            if not body.startswith('        if (ftype == ') or not body.endswith(CASE_END):
+                raise SystemExit(f'{name}: a field case has changed shape')
+            bodies[int(head.group('id'))] = body[:-len('        break;\n')]
+        ids = sorted(bodies)
+        following = dict(zip(ids, ids[1:]))
+        targets = set(following.values())
+        order = [int(h.group('id')) for h in heads]
+        out = ['  xfer += iprot->readFieldBegin(fname, ftype, fid);\n',
+               '  while (true)\n  {\n',
+               f'    if (ftype == {STOP}) {{\n      break;\n    }}\n',
+               '    switch (fid)\n    {\n']
+        for fid in order:
+            out.append(f'      case {fid}:\n')
+            if fid in targets:
+                out.append(f'      {field_label(fid)}:\n')
+            out.append(bodies[fid])
+            out.append('        xfer += iprot->readFieldEnd();\n'
+                       '        xfer += iprot->readFieldBegin(fname, ftype, fid);\n')
+            if fid in following:
+                nxt = following[fid]
+                out.append(f'        if (ftype != {STOP} && fid == {nxt}) goto {field_label(nxt)};\n')
+            out.append('        continue;\n')
+        out.append('      default:\n        xfer += iprot->skip(ftype);\n        break;\n    }\n'
+                   '    xfer += iprot->readFieldEnd();\n'
+                   '    xfer += iprot->readFieldBegin(fname, ftype, fid);\n  }\n')
+        return ''.join(out)
+
+    switches = text.count('    switch (fid)\n')
+    text, chained = FIELD_LOOP.subn(chain, text)
+    if chained != switches:
+        raise SystemExit(f'{name}: {switches - chained} field loops not chained; '
+                         'the generated reader has changed shape')
+    return text
+
+
 READ_DECL = '  uint32_t read(::apache::thrift::protocol::TProtocol* iprot) override;\n'
 READ_DEF = re.compile(
     r'^uint32_t (?P<cls>\w+)::read\(::apache::thrift::protocol::TProtocol\* iprot\) \{\n', re.M)
@@ -266,6 +354,8 @@ def main():
         types_cpp = f'{base}_types.cpp'
         if types_cpp in outputs:
             outputs[types_cpp] = charge_containers(outputs[types_cpp], types_cpp)
+            outputs[types_cpp] = map_slots(outputs[types_cpp], types_cpp)
+            outputs[types_cpp] = chain_fields(outputs[types_cpp], types_cpp)
             outputs[types_cpp] = template_reader_defs(outputs[types_cpp], types_cpp, readers)
         elif readers:
             sys.stderr.write(f'thrift wrote readers in {types_h} but no {types_cpp}\n')
