@@ -37,6 +37,16 @@ bool isRegularFile(const std::string& path, FileInfo* found = nullptr) {
     return true;
 }
 
+}  // namespace
+
+FileInfo FileInfo::of(const std::string& path) {
+    FileInfo info;
+    isRegularFile(path, &info);
+    return info;
+}
+
+namespace {
+
 // Reads into out from `at` on: to its size, then whatever the file grew by
 // meanwhile. False on a read error.
 bool readToEnd(int fd, std::vector<unsigned char>& out, std::size_t at) {

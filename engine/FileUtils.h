@@ -9,6 +9,18 @@
 
 namespace engine {
 
+// What the stat that found a file saw of it; size -1 when none was found.
+struct FileInfo {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool valid() const { return size >= 0; }
+    // A regular file's; an invalid one for anything else or nothing.
+    static FileInfo of(const std::string& path);
+};
+
 // Resolves resource names against an ordered list of search paths and reads
 // whole files. Packaged resources are plain files under the resource root;
 // the writable folder is where the application may create files.
@@ -24,16 +36,6 @@ namespace engine {
 // name is looked for every time.
 //
 // Safe to call from the texture loader thread: the path lists are guarded.
-// What the stat that found a file saw of it; size -1 when none was found.
-struct FileInfo {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = -1;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-    bool valid() const { return size >= 0; }
-};
-
 class FileUtils {
 public:
     static FileUtils* getInstance();

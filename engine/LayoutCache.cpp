@@ -3,8 +3,6 @@
 #include <ctime>
 #include <utility>
 
-#include <sys/stat.h>
-
 #include "engine/FileUtils.h"
 
 namespace engine {
@@ -23,30 +21,18 @@ std::uint64_t filesGeneration() { return FileUtils::getInstance()->filesGenerati
 }  // namespace
 
 FileStamp FileStamp::of(const std::string& path) {
+    // The generation before the stat: an install in between reads as newer.
     const std::uint64_t generation = filesGeneration();
-    FileInfo info;
-    struct stat st;
-    if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        info.device = static_cast<std::uint64_t>(st.st_dev);
-        info.inode = static_cast<std::uint64_t>(st.st_ino);
-        info.size = static_cast<std::int64_t>(st.st_size);
-        info.modifiedNs = nanoseconds(st.st_mtim);
-        info.changedNs = nanoseconds(st.st_ctim);
-    }
-    return of(info, generation);
+    return of(FileInfo::of(path), generation);
 }
 
 FileStamp FileStamp::of(const FileInfo& info, std::uint64_t generation) {
     FileStamp stamp;
     stamp.generation = generation;
     if (!info.valid()) return stamp;
+    static_cast<FileInfo&>(stamp) = info;
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
-    stamp.device = info.device;
-    stamp.inode = info.inode;
-    stamp.size = info.size;
-    stamp.modifiedNs = info.modifiedNs;
-    stamp.changedNs = info.changedNs;
     const std::int64_t last =
         stamp.modifiedNs > stamp.changedNs ? stamp.modifiedNs : stamp.changedNs;
     // A time in the future (a clock set back) is never settled.

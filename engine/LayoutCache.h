@@ -15,18 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileUtils.h"
+
 namespace engine {
 
-struct FileInfo;
 struct LayoutDocument;
 
 // What stat says of a file, and whether that is enough to tell it changed.
-struct FileStamp {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = -1;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
+struct FileStamp : FileInfo {
     // Of FileUtils' files when the stamp was taken, before the bytes it goes
     // with were read.
     std::uint64_t generation = 0;
@@ -38,7 +34,6 @@ struct FileStamp {
     static FileStamp of(const std::string& path);
     // Of what a stat saw, taken at that files generation.
     static FileStamp of(const FileInfo& info, std::uint64_t generation);
-    bool valid() const { return size >= 0; }
     bool sameFile(const FileStamp& other) const;
 };
 

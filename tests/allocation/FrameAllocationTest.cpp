@@ -4,7 +4,6 @@
 // fading in, the first rounds). Only the main thread's allocations between
 // the two points count; the loopback server's threads are not measured.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,11 @@
 #include "quorvel/controls/ZelkStringLantern.h"
 #include "quorvel/util/TimeUtils.h"
 #include "support/AllocationCounter.h"
-#include "support/TempDir.h"
 #include "tests/core/MenuMainFixture.h"
 #include "tests/match/BattleFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace ks = kickvale::structs;
 using B = ferv::ScnAmazingBattle;
 using testsupport::AllocationCounter;
@@ -138,13 +135,7 @@ class ReplayFrameAllocationTest : public matchtest::BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        const fs::path source = KV_SOURCE_DIR;
-        for (const char* folder : {"res/ingames", "res/animations", "res/uis/ctrls"})
-            for (const auto& entry : fs::directory_iterator(source / folder)) {
-                if (!entry.is_regular_file()) continue;
-                resources.write(std::string(folder) + "/" + entry.path().filename().string(),
-                                testsupport::readText(entry.path().string()));
-            }
+        useShippedLayouts();
         state()->setShouldShowAnim(true);
         frames.setDt(1.f / 60.f);
         useLines({{"T1",

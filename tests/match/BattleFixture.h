@@ -5,12 +5,14 @@
 // exact in binary, so waits end on known frames.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "SharedStateFixture.h"
+#include "support/TempDir.h"
 #include "core/base/NotificationScene.h"
 #include "core/state/GlobalData.h"
 #include "engine/Director.h"
@@ -232,6 +234,18 @@ protected:
         data->setShouldShowAnim(true);
         SharedStateFixture::TearDown();
         QuorvelLib::Director::s_sceneStack.clear();
+    }
+
+    // The shipped battle, animation and control layouts in place of the
+    // fixture's own small ones.
+    void useShippedLayouts() {
+        const std::filesystem::path source = KV_SOURCE_DIR;
+        for (const char* folder : {"res/ingames", "res/animations", "res/uis/ctrls"})
+            for (const auto& entry : std::filesystem::directory_iterator(source / folder)) {
+                if (!entry.is_regular_file()) continue;
+                resources.write(std::string(folder) + "/" + entry.path().filename().string(),
+                                testsupport::readText(entry.path().string()));
+            }
     }
 
     // Frames until line `line` has run and the battle waits after it.

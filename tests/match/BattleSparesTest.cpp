@@ -2,7 +2,6 @@
 // effects): one used and handed out again must show exactly what a freshly
 // built one shows, over the shipped layouts.
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -26,11 +25,9 @@
 #include "quorvel/controls/Actor.h"
 #include "support/ImageFixtures.h"
 #include "support/NodeLookup.h"
-#include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace ks = kickvale::structs;
 using B = ferv::ScnAmazingBattle;
 using QuorvelLib::Actor;
@@ -90,13 +87,7 @@ class BattleSparesTest : public matchtest::BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        const fs::path source = KV_SOURCE_DIR;
-        for (const char* folder : {"res/ingames", "res/animations", "res/uis/ctrls"})
-            for (const auto& entry : fs::directory_iterator(source / folder)) {
-                if (!entry.is_regular_file()) continue;
-                resources.write(std::string(folder) + "/" + entry.path().filename().string(),
-                                testsupport::readText(entry.path().string()));
-            }
+        useShippedLayouts();
         resources.write(
             "res/images/used.png",
             testsupport::encodePng(2, 2, 4, testsupport::solidPixels(2, 2, 4, 9, 9, 9)));

@@ -3,7 +3,6 @@
 // its duel panels, the head-card marks, the shake node and the result spots
 // there, or a match in the real client plays without them.
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,30 +12,19 @@
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/util/NodeGeometry.h"
-#include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace ks = kickvale::structs;
 using B = ferv::ScnAmazingBattle;
 using matchtest::roundOf;
 
-const fs::path kSource = KV_SOURCE_DIR;
 
 class PackagedBattleLayoutTest : public matchtest::BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        // The shipped files replace the fixture's own.
-        for (const char* folder : {"res/ingames", "res/animations", "res/uis/ctrls"}) {
-            for (const auto& entry : fs::directory_iterator(kSource / folder)) {
-                if (!entry.is_regular_file()) continue;
-                const std::string relative =
-                    std::string(folder) + "/" + entry.path().filename().string();
-                resources.write(relative, testsupport::readText(entry.path().string()));
-            }
-        }
+        useShippedLayouts();
         state()->setShouldShowAnim(true);
     }
 
