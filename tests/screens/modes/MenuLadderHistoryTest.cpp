@@ -29,6 +29,8 @@ TEST_F(MenuLadderHistoryTest, TheHistoryShowsOneLinePerMatchAndFadesInEvenEmpty)
     tr::getReputationHistory::Response reply;
     reply.__set_MatchLogList({log});
     ladder.setHistory(reply);
+    // Held so that the list is still out when the pushed screen is read.
+    world.holdNextAnswer(MenuLadderHistory::kGetHistory, 1000);
     MenuLadderHistory* screen = push(MenuLadderHistory::create());
     EXPECT_FALSE(shown(screen, "root"));
     drain();
