@@ -131,8 +131,8 @@ public:
     }
     // Nothing when no target is registered under name.
     void callCallBack(const std::string& name, engine::Ref* object);
-    void logicActive();
-    void logicInactive();
+    void logicActive() override;
+    void logicInactive() override;
     // Holds one reference until onPush or onReplace hands the screen on.
     void setNextScene(Scene* scene);
     Scene* getNextScene() const { return nextScene; }
