@@ -5,7 +5,9 @@
 // switch takes effect on the next frame.
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <set>
+#include <string_view>
 
 #include "core/base/ScreenHelpers.h"
 #include "core/state/GlobalData.h"
@@ -15,9 +17,11 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "match/AClub.h"
 #include "match/BattleCards.h"
 #include "match/BattleNodeHelpers.h"
+#include "match/BattleSlots.h"
 #include "match/ScnAmazingBattle.h"
 #include "match/ScnGameEnd.h"
 #include "match/ScnGameEndReplay.h"
@@ -54,19 +58,43 @@ constexpr unsigned kGoalDigitSize = 29;
 // The goal animation's places of the two scores and the dash between them.
 constexpr const char* kGoalDigitSpots[] = {"score0", "score1", "-"};
 
+// Made once: the names and paths longer than a string holds in place.
+const std::string kGoalDigitsPicture = ferv::ScnAmazingBattle::kGoalDigitsImage;
+const std::string kRoundIntervalNode = "nodeRoundInterval";
+
 // The digits at a spot of the goal animation, made when it has none yet;
 // null without a spot or a digits picture.
 QuorvelLib::ZelkLEDNumber* goalDigits(engine::Node* spot) {
     if (spot == nullptr) return nullptr;
     for (engine::Node* child : spot->getChildren())
         if (auto* digits = dynamic_cast<QuorvelLib::ZelkLEDNumber*>(child)) return digits;
+    // Without its picture there are no digits: asked first, so that none are
+    // made only to be dropped at every goal.
+    if (engine::TextureCache::getInstance()->addImage(kGoalDigitsPicture) == nullptr)
+        return nullptr;
     QuorvelLib::ZelkLEDNumber* digits =
-        QuorvelLib::ZelkLEDNumber::create(ferv::ScnAmazingBattle::kGoalDigitsImage, kGoalDigitSize);
+        QuorvelLib::ZelkLEDNumber::create(kGoalDigitsPicture, kGoalDigitSize);
     if (digits != nullptr) spot->addChild(digits);
     return digits;
 }
 // Rounds whose number texts are made at set-up: more than a match plays.
 constexpr size_t kPreparedRounds = 64;
+// The room of the battle's buffer for node names and picture paths.
+constexpr size_t kNameBufferRoom = 64;
+
+// Puts the value under the key, in the entry made ahead for the key when
+// there is one.
+template <class Map>
+void placeEntry(Map& map, Map& ahead, int key, const typename Map::mapped_type& value) {
+    typename Map::node_type entry = ahead.extract(key);
+    if (entry.empty()) {
+        map[key] = value;
+        return;
+    }
+    entry.mapped() = value;
+    auto placed = map.insert(std::move(entry));
+    if (!placed.inserted) placed.position->second = value;
+}
 constexpr float kCardDrop = 600.f;
 constexpr float kHeadSlide = 200.f;
 
@@ -173,8 +201,33 @@ void ScnAmazingBattle::prepareClubCards(int side) {
         if (Actor* card = BattleCards::buildPitchCard(owner.getPlayer(id)->getPlayerData(), this)) {
             card->retain();
             prepared[id] = card;
+            allCardsAhead_[id] = nullptr;
+            homesAhead_[id] = engine::Vec2(0.f, 0.f);
         }
     }
+}
+
+void ScnAmazingBattle::reserveRoundRoom() {
+    // The command lines of the rounds' tactics, line by line as long as the
+    // longest of that place.
+    const auto& seqs = GlobalData::sharedGlobalData()->getCommandSeqSystem().Seqs;
+    std::vector<size_t> lengths;
+    for (const ks::RoundRecord& round : GameResult_.RoundRecords) {
+        auto seq = seqs.find(round.TacticsID);
+        if (seq == seqs.end()) continue;
+        if (lengths.size() < seq->second.size()) lengths.resize(seq->second.size());
+        for (size_t i = 0; i < seq->second.size(); ++i)
+            lengths[i] = std::max(lengths[i], seq->second[i].size());
+    }
+    if (lines_.size() < lengths.size()) lines_.resize(lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i) lines_[i].reserve(lengths[i]);
+    // The round's names, as long as the longest of the players with a card.
+    size_t longest = 0;
+    for (int side = 0; side < 2; ++side)
+        for (const auto& entry : preparedCards_[side])
+            if (std::shared_ptr<APlayer> player = club(side).getPlayer(entry.first))
+                longest = std::max(longest, player->getPlayerData().Name.size());
+    for (std::string& name : roundNames_) name.reserve(longest);
 }
 
 void ScnAmazingBattle::prepareSpares() {
@@ -194,8 +247,17 @@ void ScnAmazingBattle::prepareSpares() {
     }
     // What each command line is given and gives back.
     lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
-    lineNotRan_ = QuorvelLib::Variant::create(false);
-    lineOutput_[kLineRanGlobal] = lineNotRan_;
+    lineOutput_[kLineRanGlobal] = QuorvelLib::Variant::create(false);
+    if (ballAhead_ != nullptr) allCardsAhead_[kBallId] = nullptr;
+    // The pitch's lists hold both elevens and the ball; the round lists
+    // what the rounds' tactics and players need.
+    const size_t onPitch = preparedCards_[0].size() + preparedCards_[1].size() + 1;
+    items_.reserve(onPitch);
+    depth_.reserve(onPitch);
+    bystanders_.reserve(onPitch);
+    pausedCards_.reserve(BattleSlots::kCount);
+    reserveRoundRoom();
+    nameBuffer_.reserve(kNameBufferRoom);
     // The round numbers' pictures and texts, for as many rounds as a match
     // has; a longer record has the rest made as they come.
     const size_t rounds = std::min<size_t>(GameResult_.RoundRecords.size(), kPreparedRounds);
@@ -234,8 +296,9 @@ void ScnAmazingBattle::prepareSpares() {
     // goal's when one is scored.
     bool scored = false;
     for (const ks::RoundRecord& round : GameResult_.RoundRecords) scored |= round.IsAttackWin;
-    for (const char* file :
-         {kRefereeFile, kNameEffectFile, kNameEffectFile, kBreakEffectFile, kShotEffectFile})
+    // A duel's break may still play when the next duel's comes.
+    for (const char* file : {kRefereeFile, kNameEffectFile, kNameEffectFile, kBreakEffectFile,
+                             kBreakEffectFile, kShotEffectFile})
         spares_.keep(file, 0, oneShotActor(file, this));
     // A captain with a lead skill is shown with it, one side after the other.
     for (int side = 0; side < 2; ++side) {
@@ -265,10 +328,10 @@ void ScnAmazingBattle::placeClubCards(int side) {
         if (spot == nullptr) continue;
         const ks::Player& player = owner.getPlayer(id)->getPlayerData();
         Actor* built = nullptr;
-        auto ahead = prepared.find(id);
-        if (ahead != prepared.end()) {
-            built = ahead->second;
-            prepared.erase(ahead);
+        // The prepared card's entry moves into the side's cards.
+        std::map<int, Actor*>::node_type entry = prepared.extract(id);
+        if (!entry.empty()) {
+            built = entry.mapped();
             built->autorelease();
         } else {
             built = BattleCards::buildPitchCard(player, this);
@@ -277,9 +340,14 @@ void ScnAmazingBattle::placeClubCards(int side) {
         if (card == nullptr) continue;
         const engine::Vec2 home = card->getPosition();
         card->setAnchorPoint(engine::Vec2(1.f, 0.f));
-        allCards_[id] = card;
-        cards[id] = card;
-        homes_[id] = home;
+        placeEntry(allCards_, allCardsAhead_, id, card);
+        if (!entry.empty()) {
+            entry.mapped() = card;
+            cards.insert(std::move(entry));
+        } else {
+            cards[id] = card;
+        }
+        placeEntry(homes_, homesAhead_, id, home);
         items_.push_back(card);
         if (side == 1) {
             if (engine::Node* face = card->getControlByName("root")) face->setScaleX(-1.f);
@@ -344,7 +412,7 @@ void ScnAmazingBattle::createBall() {
     realLand_->addChild(ball_);
     if (engine::Node* centre = pitchNode("landCenter"))
         ball_->setPosition(QuorvelLib::positionOfNode(realLand_, centre));
-    allCards_[kBallId] = ball_;
+    placeEntry(allCards_, allCardsAhead_, kBallId, ball_);
     items_.push_back(ball_);
 }
 
@@ -401,7 +469,7 @@ void ScnAmazingBattle::solver_update_GAME_COACH_LUANRU_WAITING() {
 }
 
 void ScnAmazingBattle::solver_update_GAME_STEP_ACTION() {
-    if (nextLine_ >= 0 && static_cast<size_t>(nextLine_) < lines_.size()) {
+    if (nextLine_ >= 0 && static_cast<size_t>(nextLine_) < lineCount_) {
         // Switched first, so that a line's own switch wins and ends the round's lines.
         switchState(GAME_STEP_ACTION_WAITING);
         runLine(nextLine_);
@@ -435,7 +503,7 @@ void ScnAmazingBattle::solver_update_GAME_ATTACKEND_WAITING() {
 void ScnAmazingBattle::closeRound() {
     if (roundPanel_ == nullptr) roundPanel_ = Actor::create(kRoundPanelFile, this);
     if (roundPanel_ != nullptr && roundPanel_->getParent() == nullptr) {
-        engine::Node* holder = getControlByName("nodeRoundInterval");
+        engine::Node* holder = getControlByName(kRoundIntervalNode);
         (holder != nullptr ? holder : this)->addChild(roundPanel_);
     }
     showNode(coach_, false);
@@ -513,10 +581,9 @@ void ScnAmazingBattle::setUpRound() {
 
     if (engine::Node* panel = getControlByName("headpanel"))
         panel->removeAllChildrenWithCleanup(true);
-    roundCards_.clear();
-    roundCardsById_.clear();
-    names_.clear();
-    headCards_.clear();
+    std::fill(std::begin(roundCards_), std::end(roundCards_), nullptr);
+    std::fill(std::begin(headCards_), std::end(headCards_), nullptr);
+    for (std::string& name : roundNames_) name.clear();
     points_.clear();
 
     const int attackSide = leftAttacks_ ? 0 : 1;
@@ -539,25 +606,25 @@ void ScnAmazingBattle::setUpRound() {
         // A slot without a pitch card takes no part in the round.
         if (found == cards.end()) continue;
         Actor* card = found->second;
-        roundCards_[slot.name] = card;
-        roundCardsById_[slot.id] = card;
+        const int index = BattleSlots::roundSlot(slot.name);
+        roundCards_[index] = card;
         card->unregisterControl("skillactor");
-        const std::string headName =
-            QuorvelLib::string_format("%c%d", side == 0 ? 'l' : 'r', slot.slot);
-        std::shared_ptr<APlayer> headPlayer = club(side).getPlayer(slot.id);
-        if (headPlayer != nullptr && headPanel != nullptr) {
-            if (Actor* head = headCard(side, slot.id, headPlayer->getPlayerData(), headPanel,
-                                       getControlByName(headName)))
-                headCards_[headName] = head;
+        const int head = BattleSlots::headSlot(side, slot.slot);
+        std::shared_ptr<APlayer> player = club(side).getPlayer(slot.id);
+        if (player != nullptr && headPanel != nullptr) {
+            headCards_[head] = headCard(side, slot.id, player->getPlayerData(), headPanel,
+                                        getControlByName(BattleSlots::kHeadNames[head]));
         }
-        if (std::shared_ptr<APlayer> player = club(side).getPlayer(slot.id))
-            names_[slot.name] = player->getPlayerData().Name;
+        // Into the kept name: its room was made at set-up.
+        if (player != nullptr) roundNames_[index] = player->getPlayerData().Name;
     }
 
-    for (const auto& [name, head] : headCards_) {
-        const int slot = name[1] - '0';
+    for (int i = 0; i < BattleSlots::kCount; ++i) {
+        Actor* head = headCards_[i];
+        if (head == nullptr) continue;
+        const int slot = i % 3;
         const engine::Vec2 place = head->getPosition();
-        head->setPositionX(place.x + (name[0] == 'l' ? -kHeadSlide : kHeadSlide));
+        head->setPositionX(place.x + (i < 3 ? -kHeadSlide : kHeadSlide));
         head->runAction(engine::Sequence::create(
             {engine::DelayTime::create(static_cast<float>(slot) * 0.2f),
              engine::EaseBackOut::create(engine::MoveTo::create(0.25f, place))}));
@@ -575,21 +642,29 @@ void ScnAmazingBattle::setUpRound() {
         if (tacticsWithoutLines_.insert(round.TacticsID).second)
             engine::log("battle: tactic %s has no command lines; its rounds close at once",
                         round.TacticsID.c_str());
-        lines_.clear();
+        lineCount_ = 0;
         nextLine_ = 0;
         switchState(GAME_ROUND_CLOSE);
         return;
     }
-    lines_ = seq->second;
+    // Into the kept strings, which keep their room from round to round.
+    const std::vector<std::string>& lines = seq->second;
+    if (lines_.size() < lines.size()) lines_.resize(lines.size());
+    std::copy(lines.begin(), lines.end(), lines_.begin());
+    lineCount_ = lines.size();
     nextLine_ = 1;
     runLine(0);
 
     forEachCard([this](int, Actor* card) {
         if (!isRoundCard(card) && card->getTag() != kFadeInTag) card->setVisible(false);
     });
-    for (const auto& [name, card] : roundCards_) {
+    for (int i = 0; i < BattleSlots::kCount; ++i) {
+        Actor* card = roundCards_[i];
+        if (card == nullptr) continue;
         card->setTag(kRoundTag);
-        card->setPosition(getPoint(name + "P"));
+        // The card's own start point, "A0P" for "A0".
+        const char start[] = {BattleSlots::kRoundNames[i][0], BattleSlots::kRoundNames[i][1], 'P'};
+        card->setPosition(getPoint(std::string_view(start, sizeof start)));
     }
     if (ball_ != nullptr) {
         ball_->setTag(kRoundTag);
@@ -601,16 +676,17 @@ void ScnAmazingBattle::setUpRound() {
 
 void ScnAmazingBattle::runLine(int index) {
     const ks::RoundRecord* round = getCurrentRound();
-    // The maps are kept from line to line; only the flag is set back.
-    if (lineInput_.empty()) {
-        lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
-        lineNotRan_ = QuorvelLib::Variant::create(false);
-    }
+    // The maps are kept from line to line, and the engine writes the flag it
+    // alone holds in place; only the flag is set back.
+    if (lineInput_.empty()) lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
     std::shared_ptr<QuorvelLib::Variant>& ran = lineOutput_[kLineRanGlobal];
-    ran = lineNotRan_;
+    if (ran != nullptr && ran.use_count() == 1 && ran->getType() == QuorvelLib::Variant::TYPE_BOOL)
+        ran->setBool(false);
+    else
+        ran = QuorvelLib::Variant::create(false);
     QuorvelLib::ScriptEngine::sharedScriptEngine()->excute(
         lines_[static_cast<size_t>(index)].c_str(), &lineInput_, &lineOutput_);
-    if (ran && ran->getBoolValue()) return;
+    if (ran != nullptr && ran->getBoolValue()) return;
     const std::string tactic = round != nullptr ? round->TacticsID : std::string();
     if (failedLines_.insert({tactic, index}).second)
         engine::log("battle: line %d of tactic %s failed to load or run; it is skipped", index,
