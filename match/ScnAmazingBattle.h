@@ -8,7 +8,8 @@
 //
 // One battle runs at a time, s_currentAmazingBattle; the script functions and
 // the overlay's skip reach it there. The state handlers live in
-// ScnAmazingBattleStates.cpp, the actions the lines call in
+// ScnAmazingBattleStates.cpp, a round's set-up and its lines' runs in
+// ScnAmazingBattleRound.cpp, the actions the lines call in
 // ScnAmazingBattleActions.cpp (points, cards), ScnAmazingBattleBall.cpp (the
 // ball's flights) and ScnAmazingBattleDuel.cpp (duel panels), the camera and
 // the per-frame upkeep in ScnAmazingBattleView.cpp.
