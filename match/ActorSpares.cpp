@@ -67,7 +67,22 @@ void NodeSnapshot::releaseAll() {
 
 void NodeSnapshot::record(engine::Node* root) {
     releaseAll();
-    if (root != nullptr) recordNode(root);
+    if (root == nullptr) return;
+    // Sized once for the whole tree rather than grown node by node.
+    std::size_t nodes = 0;
+    std::size_t children = 0;
+    countTree(root, nodes, children);
+    nodes_.reserve(nodes);
+    children_.reserve(children);
+    recordNode(root);
+}
+
+void NodeSnapshot::countTree(engine::Node* node, std::size_t& nodes, std::size_t& children) {
+    ++nodes;
+    // A web picture's own children are not recorded.
+    if (dynamic_cast<QuorvelLib::ZelkWebImage*>(node) != nullptr) return;
+    children += node->getChildrenCount();
+    for (engine::Node* child : node->getChildren()) countTree(child, nodes, children);
 }
 
 void NodeSnapshot::recordNode(engine::Node* node) {

@@ -91,6 +91,7 @@ private:
         int tag = 0;
         int localZ = 0;
     };
+    static void countTree(engine::Node* node, std::size_t& nodes, std::size_t& children);
     void recordNode(engine::Node* node);
     bool childrenAsRecorded(const Entry& entry) const;
     void releaseAll();

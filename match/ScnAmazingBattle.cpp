@@ -17,6 +17,7 @@
 #include "engine/TextureCache.h"
 #include "match/AClub.h"
 #include "match/BattleNodeHelpers.h"
+#include "match/BattleSlots.h"
 #include "platform/DeviceServices.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkLEDNumber.h"
@@ -407,19 +408,26 @@ QuorvelLib::Actor* ScnAmazingBattle::getCard(int playerId) const {
     return it == allCards_.end() ? nullptr : it->second;
 }
 
-QuorvelLib::Actor* ScnAmazingBattle::getRoundCard(const std::string& name) const {
-    auto it = roundCards_.find(name);
-    return it == roundCards_.end() ? nullptr : it->second;
+QuorvelLib::Actor* ScnAmazingBattle::getRoundCard(std::string_view name) const {
+    const int slot = BattleSlots::roundSlot(name);
+    return slot >= 0 ? roundCards_[slot] : nullptr;
 }
 
-QuorvelLib::Actor* ScnAmazingBattle::getHeadCard(const std::string& name) const {
-    auto it = headCards_.find(name);
-    return it == headCards_.end() ? nullptr : it->second;
+QuorvelLib::Actor* ScnAmazingBattle::getHeadCard(std::string_view name) const {
+    const int slot = BattleSlots::headSlot(name);
+    return slot >= 0 ? headCards_[slot] : nullptr;
+}
+
+const std::string& ScnAmazingBattle::getRoundPlayerName(std::string_view slot) const {
+    static const std::string none;
+    const int index = BattleSlots::roundSlot(slot);
+    return index >= 0 ? roundNames_[index] : none;
 }
 
 bool ScnAmazingBattle::isRoundCard(const QuorvelLib::Actor* card) const {
-    for (const auto& entry : roundCards_)
-        if (entry.second == card) return true;
+    if (card == nullptr) return false;
+    for (const QuorvelLib::Actor* roundCard : roundCards_)
+        if (roundCard == card) return true;
     return false;
 }
 
@@ -429,7 +437,7 @@ const ks::RoundRecord* ScnAmazingBattle::getCurrentRound() const {
     return &GameResult_.RoundRecords[static_cast<size_t>(currentRound_)];
 }
 
-engine::Vec2 ScnAmazingBattle::getPoint(const std::string& name) { return points_[name]; }
+engine::Vec2 ScnAmazingBattle::getPoint(std::string_view name) const { return points_.get(name); }
 
 std::string ScnAmazingBattle::cardSpotName(int side, int code, const ks::TeamFormation& formation) {
     std::string name = QuorvelLib::string_format("%d%d", side, code);

@@ -8,7 +8,8 @@
 //
 // One battle runs at a time, s_currentAmazingBattle; the script functions and
 // the overlay's skip reach it there. The state handlers live in
-// ScnAmazingBattleStates.cpp, the actions the lines call in
+// ScnAmazingBattleStates.cpp, a round's set-up and its lines' runs in
+// ScnAmazingBattleRound.cpp, the actions the lines call in
 // ScnAmazingBattleActions.cpp (points, cards), ScnAmazingBattleBall.cpp (the
 // ball's flights) and ScnAmazingBattleDuel.cpp (duel panels), the camera and
 // the per-frame upkeep in ScnAmazingBattleView.cpp.
@@ -18,11 +19,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "GameResult_types.h"
 #include "match/ActorSpares.h"
+#include "match/BattlePoints.h"
+#include "match/BattleSlots.h"
 #include "match/BattleStateSteps.h"
 #include "match/ScnInGameHeader.h"
 #include "userteam_types.h"
@@ -253,14 +257,18 @@ public:
 
     // ---- What the scene holds (registries by the names the lines use) -----------------
     QuorvelLib::Actor* getCard(int playerId) const;
-    QuorvelLib::Actor* getRoundCard(const std::string& name) const;
-    QuorvelLib::Actor* getHeadCard(const std::string& name) const;
+    // A round card by its slot, "A0" to "A2" and "D0" to "D2"; null for any
+    // other name or a slot the round leaves empty.
+    QuorvelLib::Actor* getRoundCard(std::string_view name) const;
+    // A head card of the duel panel, "l0" to "l2" and "r0" to "r2".
+    QuorvelLib::Actor* getHeadCard(std::string_view name) const;
     const std::map<int, QuorvelLib::Actor*>& getSideCards(int side) const {
         return side == 0 ? leftCards_ : rightCards_;
     }
     const std::vector<QuorvelLib::Actor*>& getPitchItems() const { return items_; }
     const std::vector<QuorvelLib::Actor*>& getBystanders() const { return bystanders_; }
-    const std::map<std::string, std::string>& getRoundPlayerNames() const { return names_; }
+    // The name of the player in a round slot; empty when the slot is empty.
+    const std::string& getRoundPlayerName(std::string_view slot) const;
     QuorvelLib::Actor* getBall() const { return ball_; }
     QuorvelLib::Actor* getBallHolder() const { return holder_; }
     QuorvelLib::Actor* getTopBar() const { return topBar_; }
@@ -269,11 +277,10 @@ public:
     const kickvale::structs::RoundRecord* getCurrentRound() const;
     bool isLeftAttack() const { return leftAttacks_; }
     const std::string& getTacticName() const { return tacticName_; }
-    const std::vector<std::string>& getCommandLines() const { return lines_; }
+    std::size_t getCommandLineCount() const { return lineCount_; }
     int getNextLineIndex() const { return nextLine_; }
-    // A point the lines named; a name never registered reads as (0, 0) and
-    // is made by the read.
-    engine::Vec2 getPoint(const std::string& name);
+    // A point the round's lines named; a name not registered reads as (0, 0).
+    engine::Vec2 getPoint(std::string_view name) const;
 
     // The duel bars' lengths after a duel of powers a and b: the stronger
     // side's margin over the weaker one, out of 94.
@@ -338,6 +345,8 @@ private:
     // bring them onto the pitch only place them.
     void prepareClubCards(int side);
     void prepareSpares();
+    // Room for what a round copies: its tactic's lines and its players' names.
+    void reserveRoundRoom();
     void placeClubCards(int side);
     // False when the side has no captain with a lead skill.
     bool showCaptain(int side);
@@ -388,7 +397,7 @@ private:
     void moveUnder(QuorvelLib::Actor* card, engine::Node* parent);
     void sendToBack(QuorvelLib::Actor* card);
     void bringToFront(QuorvelLib::Actor* card);
-    void showPlayerName(const std::string& roundName);
+    void showPlayerName(std::string_view roundName);
     // An effect of a layout that plays once and leaves its parent at its
     // end (null when the file cannot be read): a kept one put back as built
     // when one is free. It goes under its parent before the next is asked for.
@@ -440,7 +449,10 @@ private:
     int previousRound_ = -1;
     bool leftAttacks_ = true;
     std::string tacticName_;
+    // The round's command lines are lines_[0 .. lineCount_); the strings
+    // after them keep their room for a later round's longer tactic.
     std::vector<std::string> lines_;
+    std::size_t lineCount_ = 0;
     int nextLine_ = 0;
     // Command lines that failed, by tactic and line; each is logged once.
     std::set<std::pair<std::string, int>> failedLines_;
@@ -473,13 +485,18 @@ private:
     std::map<int, QuorvelLib::Actor*> leftCards_;
     std::map<int, QuorvelLib::Actor*> rightCards_;
     std::map<int, engine::Vec2> homes_;
-    // Made ahead and held until placed, by side and card id.
+    // Made ahead and held until placed, by side and card id; placing moves
+    // the entry into the side's cards.
     std::map<int, QuorvelLib::Actor*> preparedCards_[2];
+    // Entries made ahead for the prepared cards (and the ball), moved into
+    // allCards_ and homes_ as they are placed.
+    std::map<int, QuorvelLib::Actor*> allCardsAhead_;
+    std::map<int, engine::Vec2> homesAhead_;
     std::vector<QuorvelLib::Actor*> items_;
-    std::map<std::string, QuorvelLib::Actor*> roundCards_;
-    std::map<int, QuorvelLib::Actor*> roundCardsById_;
-    std::map<std::string, std::string> names_;
-    std::map<std::string, QuorvelLib::Actor*> headCards_;
+    // By BattleSlots index.
+    QuorvelLib::Actor* roundCards_[BattleSlots::kCount] = {};
+    std::string roundNames_[BattleSlots::kCount];
+    QuorvelLib::Actor* headCards_[BattleSlots::kCount] = {};
     ActorSpares spares_;
     // Made at set-up before their first use, held until the battle goes.
     std::vector<engine::Ref*> heldAhead_;
@@ -489,9 +506,11 @@ private:
     // A command line's input and output globals.
     std::map<std::string, std::shared_ptr<QuorvelLib::Variant>> lineInput_;
     std::map<std::string, std::shared_ptr<QuorvelLib::Variant>> lineOutput_;
-    std::shared_ptr<QuorvelLib::Variant> lineNotRan_;
-    std::map<std::string, engine::Vec2> points_;
-    std::set<QuorvelLib::Actor*> pausedCards_;
+    BattlePoints points_;
+    // Room for the node names and picture paths an action puts together.
+    std::string nameBuffer_;
+    // Round cards only, so a few; room for all of them is made at set-up.
+    std::vector<QuorvelLib::Actor*> pausedCards_;
     std::vector<QuorvelLib::Actor*> bystanders_;
 
     // The depth order's working list, kept so a frame allocates nothing.

@@ -2,6 +2,7 @@
 // functions of the same names. Names that are not round cards of the current
 // round are ignored; no action reports an error to the script.
 #include <algorithm>
+#include <string_view>
 
 #include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
@@ -26,7 +27,7 @@ using battlenodes::playOnce;
 using QuorvelLib::Actor;
 
 // The tactic whose three attacker names all stand for the last attacker.
-std::string nameOf(const char* card) { return card != nullptr ? card : ""; }
+std::string_view nameOf(const char* card) { return card != nullptr ? card : ""; }
 
 }  // namespace
 
@@ -92,11 +93,11 @@ void ScnAmazingBattle::regPoint(const char* name, int code) {
         const engine::Vec2 aim = pointBetween(QuorvelLib::string_format("%d1011", goalSide),
                                               QuorvelLib::string_format("%d1012", goalSide),
                                               engine::Random::nextInt(0, 99));
-        points_[name] = aim;
-        points_[QuorvelLib::string_format("save_%s", name)] = aim;
-        points_["goalpos"] = pointBetween(QuorvelLib::string_format("%d1001", goalSide),
-                                          QuorvelLib::string_format("%d1002", goalSide),
-                                          engine::Random::nextInt(0, 99));
+        points_.set(name, aim);
+        points_.set(nameBuffer_.assign("save_").append(name), aim);
+        points_.set("goalpos", pointBetween(QuorvelLib::string_format("%d1001", goalSide),
+                                            QuorvelLib::string_format("%d1002", goalSide),
+                                            engine::Random::nextInt(0, 99)));
         return;
     }
     // Positive codes name spots of the attacking side, the others spots of
@@ -109,7 +110,7 @@ void ScnAmazingBattle::regPoint(const char* name, int code) {
     // The keepers and the goal-line spots stay on their line.
     const bool onLine = node == "010" || node == "110" || node == "02048" || node == "12048";
     if (!onLine) point.y += static_cast<float>(engine::Random::nextInt(0, 49) - 25);
-    points_[name] = point;
+    points_.set(name, point);
 }
 
 void ScnAmazingBattle::regPoint2(const char* name, const char* from, const char* to,
@@ -117,8 +118,8 @@ void ScnAmazingBattle::regPoint2(const char* name, const char* from, const char*
     if (name == nullptr) return;
     const engine::Vec2 a = getPoint(nameOf(from));
     const engine::Vec2 b = getPoint(nameOf(to));
-    points_[name] =
-        engine::Vec2(a.x + (b.x - a.x) * percent / 100.f, a.y + (b.y - a.y) * percent / 100.f);
+    points_.set(name, engine::Vec2(a.x + (b.x - a.x) * percent / 100.f,
+                                   a.y + (b.y - a.y) * percent / 100.f));
 }
 
 engine::Vec2 ScnAmazingBattle::spotPosition(const std::string& node) const {
@@ -173,22 +174,23 @@ void ScnAmazingBattle::pausePlayer(const char* card) {
     Actor* actor = getRoundCard(nameOf(card));
     if (actor == nullptr) return;
     actor->pauseAnimation();
-    pausedCards_.insert(actor);
+    if (std::find(pausedCards_.begin(), pausedCards_.end(), actor) == pausedCards_.end())
+        pausedCards_.push_back(actor);
 }
 
 void ScnAmazingBattle::resumePlayer(const char* card) {
     Actor* actor = getRoundCard(nameOf(card));
     if (actor == nullptr) return;
     actor->resumeAnimation();
-    pausedCards_.erase(actor);
+    pausedCards_.erase(std::remove(pausedCards_.begin(), pausedCards_.end(), actor),
+                       pausedCards_.end());
 }
 
 void ScnAmazingBattle::saveBall(const char* card, const char* side, float delay) {
     Actor* keeper = getRoundCard(nameOf(card));
     if (keeper == nullptr) return;
     keeper->playActionWithTimesAfterDelay("save", 6, delay);
-    const engine::Vec2 target =
-        getPoint(QuorvelLib::string_format("save_%s", nameOf(side).c_str()));
+    const engine::Vec2 target = getPoint(nameBuffer_.assign("save_").append(nameOf(side)));
     keeper->runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay),
          engine::EaseBounceOut::create(engine::MoveTo::create(0.3f, target))}));
@@ -221,7 +223,8 @@ void ScnAmazingBattle::moveUnder(Actor* card, engine::Node* parent) {
     parent->addChild(card);
     card->setPosition(parent->convertToNodeSpace(world));
     card->release();
-    if (pausedCards_.count(card) != 0) card->pauseAnimation();
+    if (std::find(pausedCards_.begin(), pausedCards_.end(), card) != pausedCards_.end())
+        card->pauseAnimation();
 }
 
 void ScnAmazingBattle::sendToBack(Actor* card) { moveUnder(card, realLand_); }
@@ -231,7 +234,7 @@ void ScnAmazingBattle::bringToFront(Actor* card) { moveUnder(card, pitchNode("fr
 // ---- Knock-out -----------------------------------------------------------------------------------------
 
 void ScnAmazingBattle::kill(const char* card) {
-    const std::string name = nameOf(card);
+    const std::string name(nameOf(card));
     if (name.empty()) return;
     // Only a digit after the letter names a slot; nothing past the end is read.
     const bool hasSlot = name.size() >= 2 && name[1] >= '0' && name[1] <= '9';

@@ -3,6 +3,7 @@
 // lifts its inner node along an arc; both runs share one tag, so a flight
 // can be told from the ball's other actions.
 #include <string>
+#include <string_view>
 
 #include "core/state/GlobalData.h"
 #include "engine/ActionEase.h"
@@ -25,7 +26,7 @@ const std::string kGoalMissedSound = "res/sounds/fightfail.mp3";
 using engine::ActionInterval;
 using engine::Vec2;
 
-std::string nameOf(const char* text) { return text != nullptr ? text : ""; }
+std::string_view nameOf(const char* text) { return text != nullptr ? text : ""; }
 
 // Up by `rise` over the first part, then down by `fall` over the rest.
 ActionInterval* sineArc(float rise, float riseSeconds, float fall, float fallSeconds) {

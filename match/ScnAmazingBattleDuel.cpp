@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/state/GlobalData.h"
 #include "core/state/Saturate.h"
@@ -19,6 +20,7 @@
 #include "match/APlayer.h"
 #include "match/BattleCards.h"
 #include "match/BattleNodeHelpers.h"
+#include "match/BattleSlots.h"
 #include "match/ScnAmazingBattle.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/controls/ZelkProgressBar.h"
@@ -35,6 +37,13 @@ const std::string kFightSound = "res/sounds/fight.mp3";
 // The same for the panel nodes and icons a duel sets, by side (left, right).
 const std::string kAbilityIconNode[2] = {"abilityL:ability", "abilityR:ability"};
 const std::string kPropStateNode[2] = {"abilityL:propState", "abilityR:propState"};
+// A side's player panel: its property, its form and the arrow between them.
+const std::string kPlayerPanelNodes[2][3] = {
+    {"abilityL:prop", "abilityL:state", "abilityL:propState"},
+    {"abilityR:prop", "abilityR:state", "abilityR:propState"}};
+// By the side whose goal it is (left, right).
+const std::string kGoalHpNode[2] = {"leftGoalHp", "rightGoalHp"};
+const std::string kGoalEffectNode[2] = {"leftGoalHp:effectGoal", "rightGoalHp:effectGoal"};
 const std::string kShotAttackIcon = "res/images/resui/icon/30055.png";
 const std::string kPassAttackIcon = "res/images/resui/icon/30053.png";
 const std::string kShotDefendIcon = "res/images/resui/icon/30052.png";
@@ -140,7 +149,7 @@ engine::Node* ScnAmazingBattle::panelNode(const std::string& path) const {
     return outer != nullptr ? outer->getControlByName(path.substr(colon + 1)) : nullptr;
 }
 
-void ScnAmazingBattle::showPlayerName(const std::string& roundName) {
+void ScnAmazingBattle::showPlayerName(std::string_view roundName) {
     Actor* card = getRoundCard(roundName);
     if (card == nullptr) return;
     engine::Node* holder = card->getControlByName("namenode");
@@ -148,8 +157,7 @@ void ScnAmazingBattle::showPlayerName(const std::string& roundName) {
     holder->removeAllChildrenWithCleanup(true);
     Actor* effect = effectActor(kNameEffectFile);
     if (effect == nullptr) return;
-    auto name = names_.find(roundName);
-    battlenodes::setText(effect, "name", name != names_.end() ? name->second : std::string());
+    battlenodes::setText(effect, "name", getRoundPlayerName(roundName));
     holder->addChild(effect);
     battlenodes::playOnce(effect, "action");
     engine::Node* face = card->getControlByName("root");
@@ -162,14 +170,15 @@ void ScnAmazingBattle::moveHead(int slot) {
     const ks::RoundRecord* round = getCurrentRound();
     if (round == nullptr || slot < 0 || slot > 2) return;
     const bool oneStriker = round->TacticsID == kOneStrikerTactic;
-    for (char side : {'l', 'r'})
-        showNode(getHeadCard(QuorvelLib::string_format("%c%d", side, slot - 1)), false);
+    if (slot > 0)
+        for (int side = 0; side < 2; ++side)
+            showNode(headCards_[BattleSlots::headSlot(side, slot - 1)], false);
 
     engine::Node* headPanel = getControlByName("headpanel");
-    for (char side : {'l', 'r'}) {
-        Actor* head = getHeadCard(QuorvelLib::string_format("%c%d", side, slot));
-        if (head == nullptr && oneStriker) head = getHeadCard(std::string(1, side) + "2");
-        engine::Node* mark = getControlByName(side == 'l' ? "lf" : "rf");
+    for (int side = 0; side < 2; ++side) {
+        Actor* head = headCards_[BattleSlots::headSlot(side, slot)];
+        if (head == nullptr && oneStriker) head = headCards_[BattleSlots::headSlot(side, 2)];
+        engine::Node* mark = getControlByName(side == 0 ? "lf" : "rf");
         if (head == nullptr || mark == nullptr || headPanel == nullptr) continue;
         head->runAction(engine::EaseBackOut::create(
             engine::MoveTo::create(0.25f, QuorvelLib::positionOfNode(headPanel, mark))));
@@ -192,30 +201,32 @@ void ScnAmazingBattle::moveHead(int slot) {
     std::shared_ptr<APlayer> left = leftAttacks_ ? attacker : defender;
     std::shared_ptr<APlayer> right = leftAttacks_ ? defender : attacker;
     const std::shared_ptr<APlayer>* sides[2] = {&left, &right};
+    // The pictures' paths go through the battle's kept buffer.
     for (int s = 0; s < 2; ++s) {
-        const std::string prefix = s == 0 ? "abilityL:" : "abilityR:";
+        const std::string(&nodes)[3] = kPlayerPanelNodes[s];
         const std::shared_ptr<APlayer>& player = *sides[s];
         if (!player) {
-            for (const char* node : {"prop", "state", "propState"})
-                showNode(panelNode(prefix + node), false);
+            for (const std::string& node : nodes) showNode(panelNode(node), false);
             continue;
         }
         const ks::Player& data = player->getPlayerData();
-        setImage(panelNode(prefix + "prop"),
-                 QuorvelLib::string_format("%s/property_%d.png", "res/images/buttons",
-                                           static_cast<int>(data.Property)));
-        setImage(panelNode(prefix + "state"),
-                 QuorvelLib::string_format("%s/form_%d.png", "res/images/ingameui",
-                                           static_cast<int>(data.Form) + 1));
+        setImage(panelNode(nodes[0]), QuorvelLib::string_format_into(
+                                          nameBuffer_, "%s/property_%d.png", "res/images/buttons",
+                                          static_cast<int>(data.Property)));
+        setImage(panelNode(nodes[1]), QuorvelLib::string_format_into(
+                                          nameBuffer_, "%s/form_%d.png", "res/images/ingameui",
+                                          static_cast<int>(data.Form) + 1));
     }
     const std::pair<const char*, const char*> arrows = propertyArrows(
         left ? left->getPlayerData().Property : -1, right ? right->getPlayerData().Property : -1);
     if (left)
         setImage(panelNode(kPropStateNode[0]),
-                 QuorvelLib::string_format("%s/%s.png", "res/images/buttons", arrows.first));
+                 QuorvelLib::string_format_into(nameBuffer_, "%s/%s.png", "res/images/buttons",
+                                                arrows.first));
     if (right)
         setImage(panelNode(kPropStateNode[1]),
-                 QuorvelLib::string_format("%s/%s.png", "res/images/buttons", arrows.second));
+                 QuorvelLib::string_format_into(nameBuffer_, "%s/%s.png", "res/images/buttons",
+                                                arrows.second));
 
     const auto popIn = [](engine::Node* node, float delay) {
         if (node == nullptr) return;
@@ -319,7 +330,8 @@ void ScnAmazingBattle::runDuelBars(int slot, const std::string& winner, const st
              engine::CallFunc::create([] { QuorvelLib::SoundUtils::playSfx(kFightSound); }));
 
     if (slot == 2) {
-        const std::string goalHp = leftAttacks_ ? "rightGoalHp" : "leftGoalHp";
+        const int goalSide = leftAttacks_ ? 1 : 0;
+        const std::string& goalHp = kGoalHpNode[goalSide];
         auto* bar = dynamic_cast<QuorvelLib::ZelkProgressBar*>(panelNode(goalHp + ":pb"));
         if (bar != nullptr) {
             bar->setVisible(true);
@@ -327,12 +339,12 @@ void ScnAmazingBattle::runDuelBars(int slot, const std::string& winner, const st
             runAfter(bar, delay, QuorvelLib::LengthTo::create(0.3f, drop.length));
             if (round->IsAttackWin) {
                 const int score = (leftAttacks_ ? Score0_ : Score1_) + 1;
-                engine::Node* marker =
-                    panelNode(QuorvelLib::string_format("%s:ball%d", goalHp.c_str(), score));
+                engine::Node* marker = panelNode(QuorvelLib::string_format_into(
+                    nameBuffer_, "%s:ball%d", goalHp.c_str(), score));
                 // Past five goals there is no marker left to take.
                 if (marker != nullptr) {
                     runAfter(marker, drop.markerTime, engine::Hide::create());
-                    if (engine::Node* effect = panelNode(goalHp + ":effectGoal")) {
+                    if (engine::Node* effect = panelNode(kGoalEffectNode[goalSide])) {
                         effect->setPosition(marker->getPosition());
                         effect->setVisible(false);
                         runAfter(effect, drop.markerTime, engine::Show::create());

@@ -1,7 +1,7 @@
 // The battle's state handlers: the introduction, the round loop with its
 // command lines, the goal, the end of the match and the skip, and the steps
-// behind them (club cards, captain show, round close, reset and set-up,
-// coach panel, hand-on). Waits compare the time in the current state; a
+// behind them (club cards, captain show, round close and reset, coach
+// panel, hand-on); a round's set-up is in ScnAmazingBattleRound.cpp. Waits compare the time in the current state; a
 // switch takes effect on the next frame.
 #include <algorithm>
 #include <climits>
@@ -15,9 +15,11 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "match/AClub.h"
 #include "match/BattleCards.h"
 #include "match/BattleNodeHelpers.h"
+#include "match/BattleSlots.h"
 #include "match/ScnAmazingBattle.h"
 #include "match/ScnGameEnd.h"
 #include "match/ScnGameEndReplay.h"
@@ -43,9 +45,6 @@ namespace ks = kickvale::structs;
 using namespace battlenodes;
 using QuorvelLib::Actor;
 
-// The global a command line's run leaves set, read back only after a run
-// without error: how the scene tells that a line failed.
-constexpr const char* kLineRanGlobal = "kvLineRan";
 // The lead skill's slot in the skill texts.
 constexpr int kLeadSkillSlot = 3;
 // The glyph the goal display shows between the two scores.
@@ -54,21 +53,44 @@ constexpr unsigned kGoalDigitSize = 29;
 // The goal animation's places of the two scores and the dash between them.
 constexpr const char* kGoalDigitSpots[] = {"score0", "score1", "-"};
 
+// Made once: the names and paths longer than a string holds in place.
+const std::string kGoalDigitsPicture = ferv::ScnAmazingBattle::kGoalDigitsImage;
+const std::string kRoundIntervalNode = "nodeRoundInterval";
+
 // The digits at a spot of the goal animation, made when it has none yet;
 // null without a spot or a digits picture.
 QuorvelLib::ZelkLEDNumber* goalDigits(engine::Node* spot) {
     if (spot == nullptr) return nullptr;
     for (engine::Node* child : spot->getChildren())
         if (auto* digits = dynamic_cast<QuorvelLib::ZelkLEDNumber*>(child)) return digits;
+    // Without its picture there are no digits: asked first, so that none are
+    // made only to be dropped at every goal.
+    if (engine::TextureCache::getInstance()->addImage(kGoalDigitsPicture) == nullptr)
+        return nullptr;
     QuorvelLib::ZelkLEDNumber* digits =
-        QuorvelLib::ZelkLEDNumber::create(ferv::ScnAmazingBattle::kGoalDigitsImage, kGoalDigitSize);
+        QuorvelLib::ZelkLEDNumber::create(kGoalDigitsPicture, kGoalDigitSize);
     if (digits != nullptr) spot->addChild(digits);
     return digits;
 }
 // Rounds whose number texts are made at set-up: more than a match plays.
 constexpr size_t kPreparedRounds = 64;
+// The room of the battle's buffer for node names and picture paths.
+constexpr size_t kNameBufferRoom = 64;
 constexpr float kCardDrop = 600.f;
-constexpr float kHeadSlide = 200.f;
+
+// Puts the value under the key, in the entry made ahead for the key when
+// there is one.
+template <class Map>
+void placeEntry(Map& map, Map& ahead, int key, const typename Map::mapped_type& value) {
+    typename Map::node_type entry = ahead.extract(key);
+    if (entry.empty()) {
+        map[key] = value;
+        return;
+    }
+    entry.mapped() = value;
+    auto placed = map.insert(std::move(entry));
+    if (!placed.inserted) placed.position->second = value;
+}
 
 // The timeline plays once; the card's photo keeps its opacity, whatever the
 // timeline's first keyframe says.
@@ -173,6 +195,8 @@ void ScnAmazingBattle::prepareClubCards(int side) {
         if (Actor* card = BattleCards::buildPitchCard(owner.getPlayer(id)->getPlayerData(), this)) {
             card->retain();
             prepared[id] = card;
+            allCardsAhead_[id] = nullptr;
+            homesAhead_[id] = engine::Vec2(0.f, 0.f);
         }
     }
 }
@@ -192,10 +216,16 @@ void ScnAmazingBattle::prepareSpares() {
         ballAhead_->retain();
         heldAhead_.push_back(ballAhead_);
     }
-    // What each command line is given and gives back.
-    lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
-    lineNotRan_ = QuorvelLib::Variant::create(false);
-    lineOutput_[kLineRanGlobal] = lineNotRan_;
+    if (ballAhead_ != nullptr) allCardsAhead_[kBallId] = nullptr;
+    // The pitch's lists hold both elevens and the ball; the round lists
+    // what the rounds' tactics and players need.
+    const size_t onPitch = preparedCards_[0].size() + preparedCards_[1].size() + 1;
+    items_.reserve(onPitch);
+    depth_.reserve(onPitch);
+    bystanders_.reserve(onPitch);
+    pausedCards_.reserve(BattleSlots::kCount);
+    reserveRoundRoom();
+    nameBuffer_.reserve(kNameBufferRoom);
     // The round numbers' pictures and texts, for as many rounds as a match
     // has; a longer record has the rest made as they come.
     const size_t rounds = std::min<size_t>(GameResult_.RoundRecords.size(), kPreparedRounds);
@@ -234,8 +264,9 @@ void ScnAmazingBattle::prepareSpares() {
     // goal's when one is scored.
     bool scored = false;
     for (const ks::RoundRecord& round : GameResult_.RoundRecords) scored |= round.IsAttackWin;
-    for (const char* file :
-         {kRefereeFile, kNameEffectFile, kNameEffectFile, kBreakEffectFile, kShotEffectFile})
+    // A duel's break may still play when the next duel's comes.
+    for (const char* file : {kRefereeFile, kNameEffectFile, kNameEffectFile, kBreakEffectFile,
+                             kBreakEffectFile, kShotEffectFile})
         spares_.keep(file, 0, oneShotActor(file, this));
     // A captain with a lead skill is shown with it, one side after the other.
     for (int side = 0; side < 2; ++side) {
@@ -265,10 +296,10 @@ void ScnAmazingBattle::placeClubCards(int side) {
         if (spot == nullptr) continue;
         const ks::Player& player = owner.getPlayer(id)->getPlayerData();
         Actor* built = nullptr;
-        auto ahead = prepared.find(id);
-        if (ahead != prepared.end()) {
-            built = ahead->second;
-            prepared.erase(ahead);
+        // The prepared card's entry moves into the side's cards.
+        std::map<int, Actor*>::node_type entry = prepared.extract(id);
+        if (!entry.empty()) {
+            built = entry.mapped();
             built->autorelease();
         } else {
             built = BattleCards::buildPitchCard(player, this);
@@ -277,9 +308,14 @@ void ScnAmazingBattle::placeClubCards(int side) {
         if (card == nullptr) continue;
         const engine::Vec2 home = card->getPosition();
         card->setAnchorPoint(engine::Vec2(1.f, 0.f));
-        allCards_[id] = card;
-        cards[id] = card;
-        homes_[id] = home;
+        placeEntry(allCards_, allCardsAhead_, id, card);
+        if (!entry.empty()) {
+            entry.mapped() = card;
+            cards.insert(std::move(entry));
+        } else {
+            cards[id] = card;
+        }
+        placeEntry(homes_, homesAhead_, id, home);
         items_.push_back(card);
         if (side == 1) {
             if (engine::Node* face = card->getControlByName("root")) face->setScaleX(-1.f);
@@ -344,7 +380,7 @@ void ScnAmazingBattle::createBall() {
     realLand_->addChild(ball_);
     if (engine::Node* centre = pitchNode("landCenter"))
         ball_->setPosition(QuorvelLib::positionOfNode(realLand_, centre));
-    allCards_[kBallId] = ball_;
+    placeEntry(allCards_, allCardsAhead_, kBallId, ball_);
     items_.push_back(ball_);
 }
 
@@ -401,7 +437,7 @@ void ScnAmazingBattle::solver_update_GAME_COACH_LUANRU_WAITING() {
 }
 
 void ScnAmazingBattle::solver_update_GAME_STEP_ACTION() {
-    if (nextLine_ >= 0 && static_cast<size_t>(nextLine_) < lines_.size()) {
+    if (nextLine_ >= 0 && static_cast<size_t>(nextLine_) < lineCount_) {
         // Switched first, so that a line's own switch wins and ends the round's lines.
         switchState(GAME_STEP_ACTION_WAITING);
         runLine(nextLine_);
@@ -435,7 +471,7 @@ void ScnAmazingBattle::solver_update_GAME_ATTACKEND_WAITING() {
 void ScnAmazingBattle::closeRound() {
     if (roundPanel_ == nullptr) roundPanel_ = Actor::create(kRoundPanelFile, this);
     if (roundPanel_ != nullptr && roundPanel_->getParent() == nullptr) {
-        engine::Node* holder = getControlByName("nodeRoundInterval");
+        engine::Node* holder = getControlByName(kRoundIntervalNode);
         (holder != nullptr ? holder : this)->addChild(roundPanel_);
     }
     showNode(coach_, false);
@@ -490,133 +526,6 @@ void ScnAmazingBattle::resetCards() {
     holder_ = nullptr;
 }
 
-void ScnAmazingBattle::setUpRound() {
-    pausedCards_.clear();
-    previousRound_ = currentRound_;
-    currentRound_ = RoundIndex_;
-    ks::RoundRecord& round = GameResult_.RoundRecords[static_cast<size_t>(currentRound_)];
-    // A player named in two neighbouring slots stays only in the higher one.
-    if (round.AttackPlayer1 == round.AttackPlayer0) round.AttackPlayer0 = -1;
-    if (round.AttackPlayer2 == round.AttackPlayer1) round.AttackPlayer1 = -1;
-
-    if (clockNode_ != nullptr) {
-        clockNode_->stopAllActions();
-        clockNode_->runAction(engine::EaseOut::create(
-            engine::MoveTo::create(1.f, engine::Vec2(static_cast<float>(round.Time), 0.f)), 2.f));
-    }
-    leftAttacks_ = round.AttackClub == 0;
-
-    GlobalData* data = GlobalData::sharedGlobalData();
-    const auto& tactics = data->getTacticsSystem().Tacticses;
-    auto tactic = tactics.find(round.TacticsID);
-    tacticName_ = tactic != tactics.end() ? tactic->second.Name : std::string();
-
-    if (engine::Node* panel = getControlByName("headpanel"))
-        panel->removeAllChildrenWithCleanup(true);
-    roundCards_.clear();
-    roundCardsById_.clear();
-    names_.clear();
-    headCards_.clear();
-    points_.clear();
-
-    const int attackSide = leftAttacks_ ? 0 : 1;
-    const struct {
-        const char* name;
-        int32_t id;
-        bool attacker;
-        int slot;
-    } slots[] = {
-        {"A2", round.AttackPlayer2, true, 2},  {"A1", round.AttackPlayer1, true, 1},
-        {"A0", round.AttackPlayer0, true, 0},  {"D2", round.DefendPlayer2, false, 2},
-        {"D1", round.DefendPlayer1, false, 1}, {"D0", round.DefendPlayer0, false, 0},
-    };
-    engine::Node* headPanel = getControlByName("headpanel");
-    for (const auto& slot : slots) {
-        if (slot.id <= 0) continue;
-        const int side = slot.attacker ? attackSide : 1 - attackSide;
-        std::map<int, Actor*>& cards = sideCards(side);
-        auto found = cards.find(slot.id);
-        // A slot without a pitch card takes no part in the round.
-        if (found == cards.end()) continue;
-        Actor* card = found->second;
-        roundCards_[slot.name] = card;
-        roundCardsById_[slot.id] = card;
-        card->unregisterControl("skillactor");
-        const std::string headName =
-            QuorvelLib::string_format("%c%d", side == 0 ? 'l' : 'r', slot.slot);
-        std::shared_ptr<APlayer> headPlayer = club(side).getPlayer(slot.id);
-        if (headPlayer != nullptr && headPanel != nullptr) {
-            if (Actor* head = headCard(side, slot.id, headPlayer->getPlayerData(), headPanel,
-                                       getControlByName(headName)))
-                headCards_[headName] = head;
-        }
-        if (std::shared_ptr<APlayer> player = club(side).getPlayer(slot.id))
-            names_[slot.name] = player->getPlayerData().Name;
-    }
-
-    for (const auto& [name, head] : headCards_) {
-        const int slot = name[1] - '0';
-        const engine::Vec2 place = head->getPosition();
-        head->setPositionX(place.x + (name[0] == 'l' ? -kHeadSlide : kHeadSlide));
-        head->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(static_cast<float>(slot) * 0.2f),
-             engine::EaseBackOut::create(engine::MoveTo::create(0.25f, place))}));
-    }
-
-    bystanders_.clear();
-    for (const auto& [id, card] : sideCards(1 - attackSide)) {
-        card->setTag(kDefenderTag);
-        if (!isRoundCard(card)) bystanders_.push_back(card);
-    }
-
-    auto seq = data->getCommandSeqSystem().Seqs.find(round.TacticsID);
-    if (seq == data->getCommandSeqSystem().Seqs.end() || seq->second.empty()) {
-        // Nothing to play: the round closes.
-        if (tacticsWithoutLines_.insert(round.TacticsID).second)
-            engine::log("battle: tactic %s has no command lines; its rounds close at once",
-                        round.TacticsID.c_str());
-        lines_.clear();
-        nextLine_ = 0;
-        switchState(GAME_ROUND_CLOSE);
-        return;
-    }
-    lines_ = seq->second;
-    nextLine_ = 1;
-    runLine(0);
-
-    forEachCard([this](int, Actor* card) {
-        if (!isRoundCard(card) && card->getTag() != kFadeInTag) card->setVisible(false);
-    });
-    for (const auto& [name, card] : roundCards_) {
-        card->setTag(kRoundTag);
-        card->setPosition(getPoint(name + "P"));
-    }
-    if (ball_ != nullptr) {
-        ball_->setTag(kRoundTag);
-        ball_->playAction("move");
-    }
-    updateBall();
-    showNode(realLand_, false);
-}
-
-void ScnAmazingBattle::runLine(int index) {
-    const ks::RoundRecord* round = getCurrentRound();
-    // The maps are kept from line to line; only the flag is set back.
-    if (lineInput_.empty()) {
-        lineInput_[kLineRanGlobal] = QuorvelLib::Variant::create(true);
-        lineNotRan_ = QuorvelLib::Variant::create(false);
-    }
-    std::shared_ptr<QuorvelLib::Variant>& ran = lineOutput_[kLineRanGlobal];
-    ran = lineNotRan_;
-    QuorvelLib::ScriptEngine::sharedScriptEngine()->excute(
-        lines_[static_cast<size_t>(index)].c_str(), &lineInput_, &lineOutput_);
-    if (ran && ran->getBoolValue()) return;
-    const std::string tactic = round != nullptr ? round->TacticsID : std::string();
-    if (failedLines_.insert({tactic, index}).second)
-        engine::log("battle: line %d of tactic %s failed to load or run; it is skipped", index,
-                    tactic.c_str());
-}
-
 Actor* ScnAmazingBattle::effectActor(const char* file) {
     if (Actor* kept = spares_.take(file, 0)) {
         kept->setAutoFree(true);
@@ -625,19 +534,6 @@ Actor* ScnAmazingBattle::effectActor(const char* file) {
     Actor* actor = oneShotActor(file, this);
     spares_.keep(file, 0, actor);
     return actor;
-}
-
-Actor* ScnAmazingBattle::headCard(int side, int32_t id, const ks::Player& player,
-                                  engine::Node* parent, engine::Node* ref) {
-    if (parent == nullptr) return nullptr;
-    // Ids are positive; the sign tells the sides apart.
-    const int key = side == 0 ? id : -id;
-    Actor* card = spares_.take(BattleCards::kHeadCardFile, key);
-    if (card == nullptr) {
-        card = BattleCards::buildHeadCard(player, this);
-        spares_.keep(BattleCards::kHeadCardFile, key, card);
-    }
-    return BattleCards::placeCard(card, parent, ref);
 }
 
 void ScnAmazingBattle::showCoach() {

@@ -42,6 +42,50 @@ float toFloat(lua_Number n) {
     return static_cast<float>(n);
 }
 
+// The value on top of the stack as the type the output holds; other kinds
+// are left alone. A value the map alone holds takes it in place, so a kept
+// output map costs nothing from run to run; one shared with another holder
+// is replaced, never changed.
+void readOutput(lua_State* L, std::shared_ptr<Variant>& slot) {
+    const bool own = slot.use_count() == 1;
+    switch (slot->getType()) {
+        case Variant::TYPE_INT: {
+            const int value = toInt(lua_tonumber(L, -1));
+            if (own)
+                slot->setInt(value);
+            else
+                slot = Variant::create(value);
+            break;
+        }
+        case Variant::TYPE_FLOAT: {
+            const float value = toFloat(lua_tonumber(L, -1));
+            if (own)
+                slot->setFloat(value);
+            else
+                slot = Variant::create(value);
+            break;
+        }
+        case Variant::TYPE_BOOL: {
+            const bool value = lua_toboolean(L, -1) != 0;
+            if (own)
+                slot->setBool(value);
+            else
+                slot = Variant::create(value);
+            break;
+        }
+        case Variant::TYPE_STRING: {
+            const char* text = lua_tostring(L, -1);
+            if (own)
+                slot->setString(text != nullptr ? text : "");
+            else
+                slot = Variant::create(text != nullptr ? text : "");
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 // Keeps the depth right however the run ends.
 class DepthGuard {
 public:
@@ -179,35 +223,12 @@ void ScriptEngine::excute(const char* source, ScriptValueMap* input, ScriptValue
     if (!ok) log(error);
 
     if (ok && output) {
-        std::vector<std::pair<std::shared_ptr<Variant>*, std::shared_ptr<Variant>>> results;
-        results.reserve(output->size());
         for (auto& entry : *output) {
-            const Variant* stored = entry.second.get();
-            if (!stored) continue;
+            if (!entry.second) continue;
             getGlobalRaw(L, entry.first);
-            std::shared_ptr<Variant> value;
-            switch (stored->getType()) {
-                case Variant::TYPE_INT:
-                    value = Variant::create(toInt(lua_tonumber(L, -1)));
-                    break;
-                case Variant::TYPE_FLOAT:
-                    value = Variant::create(toFloat(lua_tonumber(L, -1)));
-                    break;
-                case Variant::TYPE_BOOL:
-                    value = Variant::create(lua_toboolean(L, -1) != 0);
-                    break;
-                case Variant::TYPE_STRING: {
-                    const char* s = lua_tostring(L, -1);
-                    value = Variant::create(s ? s : "");
-                    break;
-                }
-                default:
-                    break;
-            }
+            readOutput(L, entry.second);
             lua_pop(L, 1);
-            if (value) results.emplace_back(&entry.second, std::move(value));
         }
-        for (auto& result : results) *result.first = std::move(result.second);
     }
     lua_settop(L, 0);
 }

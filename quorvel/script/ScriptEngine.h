@@ -69,8 +69,10 @@ public:
     virtual std::string loadScript(const char* path);
     virtual ~ScriptEngine();
     // Inputs of int, float, bool and text become globals; after a run without
-    // error the output entries are replaced by new values read from the
-    // globals of their names. Errors are logged, never thrown.
+    // error each output entry of those kinds takes the global of its name, in
+    // place when the map alone holds the value, else as a new value that
+    // replaces it (a shared value is never changed). Errors are logged, never
+    // thrown, and leave the outputs as they were.
     virtual void excute(const char* source, ScriptValueMap* input, ScriptValueMap* output);
 
     void initSharedState();

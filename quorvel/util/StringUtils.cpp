@@ -46,6 +46,24 @@ std::string string_format(const char* format, ...) {
     return out;
 }
 
+const std::string& string_format_into(std::string& text, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int needed = vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (needed > 0) {
+        // Within the room it has, a string resizes in place.
+        text.resize(static_cast<size_t>(needed));
+        vsnprintf(&text[0], text.size() + 1, format, args);
+    } else {
+        text.clear();
+    }
+    va_end(args);
+    return text;
+}
+
 std::string LTrim(const std::string& s) {
     size_t p = s.find_first_not_of(kBlanks);
     return p == std::string::npos ? std::string() : s.substr(p);

@@ -16,6 +16,10 @@ std::string f2string(float value);
 std::string f2string(float value, const char* format);
 // Only for formats written in the code; formats from data use safe_format.
 std::string string_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// As string_format, into text, which keeps its room: a kept buffer costs no
+// allocation once it has held a text as long. Returns text.
+const std::string& string_format_into(std::string& text, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 std::string LTrim(const std::string& s);
 std::string RTrim(const std::string& s);

@@ -102,6 +102,29 @@ std::shared_ptr<Variant> Variant::create(const ZelkItemDataList& rows) {
     return v;
 }
 
+void Variant::setInt(int value) {
+    word0 = static_cast<uint32_t>(value);
+    type = TYPE_INT;
+}
+
+void Variant::setFloat(float value) {
+    setFloatWord(word0, value);
+    type = TYPE_FLOAT;
+}
+
+void Variant::setBool(bool value) {
+    word0 = value ? 1u : 0u;
+    type = TYPE_BOOL;
+}
+
+void Variant::setString(const char* value) {
+    if (value != nullptr)
+        text.assign(value);
+    else
+        text.clear();
+    type = TYPE_STRING;
+}
+
 int Variant::getIntValue() const { return static_cast<int>(word0); }
 
 float Variant::getFloatValue() const { return floatFromWord(word0); }

@@ -61,6 +61,14 @@ public:
     ZelkItemData* getItemDataValue() const { return row.get(); }
     ZelkItemDataList* getItemDataListValue() const { return rowList.get(); }
 
+    // A new int, float, flag or text in place, for a value of that type; a
+    // text reuses the room the last one took. Only for a holder that knows
+    // no other holds this value (a value may sit in several maps).
+    void setInt(int value);
+    void setFloat(float value);
+    void setBool(bool value);
+    void setString(const char* value);
+
     // Only create() makes values; public for std::make_shared.
     Variant();
     ~Variant();

@@ -9,13 +9,13 @@
 
 #include "BattleFixture.h"
 #include "engine/LabelTTF.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "idl/records/Thriftserialize.h"
 #include "match/ScnGameEnd.h"
 #include "match/ScnGameEndReplay.h"
 #include "match/ScnPenaltyKick.h"
 #include "quorvel/controls/Actor.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
 #include "support/ImageFixtures.h"
 
 namespace {
@@ -229,7 +229,7 @@ TEST_F(ScnAmazingBattleTest, SetUpKeepsOnlyTheHighestOfRepeatedAttackers) {
     EXPECT_EQ(battle->getRoundCard("D0"), battle->getCard(22));
     // 99 has no pitch card: it takes no part.
     EXPECT_EQ(battle->getRoundCard("D1"), nullptr);
-    EXPECT_EQ(battle->getRoundPlayerNames().at("A2"), "card 12");
+    EXPECT_EQ(battle->getRoundPlayerName("A2"), "card 12");
     EXPECT_EQ(battle->getTacticName(), "Through ball");
     EXPECT_TRUE(battle->isLeftAttack());
     EXPECT_NE(battle->getHeadCard("l2"), nullptr);

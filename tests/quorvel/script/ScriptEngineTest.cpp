@@ -137,6 +137,44 @@ TEST_F(ScriptEngineTest, OutputsAreReadByTheTypeStoredUnderTheirKey) {
     EXPECT_EQ(0, sharedInt->getIntValue());
 }
 
+TEST_F(ScriptEngineTest, KeptOutputsTakeEachRunsValuesInPlaceAndNoneOfTheLastRuns) {
+    ScriptValueMap out{{"i", Variant::create(0)},
+                       {"f", Variant::create(0.f)},
+                       {"b", Variant::create(false)},
+                       {"s", Variant::create("")}};
+    const Variant* kept[] = {out["i"].get(), out["f"].get(), out["b"].get(), out["s"].get()};
+    // Each run on engines of its own: no global of one run is there for the
+    // next, so what the outputs show is only what the run set.
+    ScriptEngine::newInstanceExcute(
+        "i = 7; f = 2.5; b = true; s = 'a text far longer than a string holds in place'", nullptr,
+        &out);
+    EXPECT_EQ(7, out["i"]->getIntValue());
+    EXPECT_EQ(2.5f, out["f"]->getFloatValue());
+    EXPECT_TRUE(out["b"]->getBoolValue());
+    EXPECT_STREQ("a text far longer than a string holds in place", out["s"]->getStringValue());
+
+    // A run that sets fewer of them, and a shorter text.
+    ScriptEngine::newInstanceExcute("s = 'ab'", nullptr, &out);
+    EXPECT_EQ(0, out["i"]->getIntValue());
+    EXPECT_EQ(0.f, out["f"]->getFloatValue());
+    EXPECT_FALSE(out["b"]->getBoolValue());
+    EXPECT_STREQ("ab", out["s"]->getStringValue());
+
+    // A run that fails leaves them as the last run without error set them.
+    ScriptEngine::newInstanceExcute("i = 9; s = 'late'; error('late')", nullptr, &out);
+    EXPECT_EQ(0, out["i"]->getIntValue());
+    EXPECT_STREQ("ab", out["s"]->getStringValue());
+
+    // The map alone held them: each was written in place, kept its type.
+    const char* names[] = {"i", "f", "b", "s"};
+    const int types[] = {Variant::TYPE_INT, Variant::TYPE_FLOAT, Variant::TYPE_BOOL,
+                         Variant::TYPE_STRING};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(kept[k], out[names[k]].get()) << names[k];
+        EXPECT_EQ(types[k], out[names[k]]->getType()) << names[k];
+    }
+}
+
 TEST_F(ScriptEngineTest, OnlyNumbersFlagsAndTextsArePassedIn) {
     ScriptValueMap in{
         {"inInt", Variant::create(3)},
