@@ -8,6 +8,56 @@
 
 namespace engine {
 
+namespace {
+// The labels' spare textures: main-thread objects, as the labels are.
+std::vector<Texture2D*>& spareTextures() {
+    static auto* kept = [] {
+        auto* v = new std::vector<Texture2D*>();
+        v->reserve(LabelTTF::kSpareTextures);
+        return v;
+    }();
+    return *kept;
+}
+
+// A kept texture only the spares hold, handed over with their reference.
+Texture2D* takeSpareTexture() {
+    std::vector<Texture2D*>& kept = spareTextures();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        Texture2D* texture = *it;
+        if (texture->getReferenceCount() != 1) continue;
+        kept.erase(it);
+        texture->setAntiAliasTexParameters();
+        return texture;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void LabelTTF::keepSpareTexture(Texture2D* texture) {
+    std::vector<Texture2D*>& kept = spareTextures();
+    if (texture == nullptr || kept.size() >= kSpareTextures) return;
+    for (Texture2D* k : kept)
+        if (k == texture) return;
+    texture->retain();
+    kept.push_back(texture);
+}
+
+std::size_t LabelTTF::spareTextureCount() { return spareTextures().size(); }
+
+LabelTTF::~LabelTTF() {
+    if (keepsDroppedTextures_ && madeTexture_ != nullptr && getTexture() == madeTexture_)
+        keepSpareTexture(madeTexture_);
+}
+
+void LabelTTF::setTexture(Texture2D* texture) {
+    Texture2D* shown = getTexture();
+    if (shown != texture && shown != nullptr && shown == madeTexture_) {
+        if (keepsDroppedTextures_) keepSpareTexture(shown);
+        madeTexture_ = nullptr;
+    }
+    Sprite::setTexture(texture);
+}
+
 LabelTTF* LabelTTF::create() {
     LabelTTF* l = new LabelTTF();
     if (!l->init()) {
@@ -148,6 +198,9 @@ bool isPlainLine(const std::string& text) {
 bool LabelTTF::updateTexture() {
     if (fontSize_ <= 0.f) return false;
     ++renderCount_;
+    // A label made empty gets its first text later, in the middle of play:
+    // the room for a line is made with the label.
+    if (lines_.capacity() == 0) lines_.reserve(1);
     float wrap = dimensions_.width > 0.f ? dimensions_.width : 0.f;
     // A clock or a counter changes its text every second: its one line is
     // measured in place and the line buffers are reused.
@@ -207,7 +260,8 @@ bool LabelTTF::updateTexture() {
         shown->setPremultipliedAlpha(true);
         texture = shown;
     } else if (pw > 0 && ph > 0) {
-        texture = new Texture2D();
+        texture = takeSpareTexture();
+        if (texture == nullptr) texture = new Texture2D();
         if (texture->initWithData(nullptr, 0, Texture2D::PixelFormat::RGBA8888, pw, ph)) {
             texture->setContentScale(scale);
             texture->setPremultipliedAlpha(true);
@@ -217,8 +271,8 @@ bool LabelTTF::updateTexture() {
             texture = nullptr;
         }
     }
-    madeTexture_ = texture;
     setTexture(texture);
+    madeTexture_ = texture;
     setTextureRect(Rect(0, 0, size.width, size.height));
     return true;
 }
