@@ -1,6 +1,8 @@
 #include "engine/LabelTTF.h"
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/Recorder.h"
@@ -22,10 +24,11 @@ std::vector<Texture2D*>& spareTextures() {
 // A kept texture only the spares hold, handed over with their reference.
 Texture2D* takeSpareTexture() {
     std::vector<Texture2D*>& kept = spareTextures();
-    for (auto it = kept.begin(); it != kept.end(); ++it) {
+    // The latest kept first.
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
         Texture2D* texture = *it;
         if (texture->getReferenceCount() != 1) continue;
-        kept.erase(it);
+        kept.erase(std::next(it).base());
         texture->setAntiAliasTexParameters();
         return texture;
     }
@@ -116,7 +119,9 @@ void LabelTTF::releaseTextureUpdates() {
 
 void LabelTTF::setString(const std::string& text) {
     if (text == text_) return;
-    text_ = text;
+    // Grown with some room more, for a longer text next (another name).
+    if (text_.capacity() < text.size()) text_.reserve(text.size() + 32);
+    text_.assign(text);
     textureChanged();
 }
 
@@ -229,13 +234,11 @@ bool LabelTTF::updateTexture() {
     lines_.resize(lineCount);
     for (std::size_t i = 0; i < lineCount; ++i) {
         PlacedLine& placed = lines_[i];
-        if (plain) {
-            placed.text.assign(text_);
-            placed.width = layout.width;
-        } else {
-            placed.text.assign(layout.lines[i].text);
-            placed.width = layout.lines[i].width;
-        }
+        const std::string& line = plain ? text_ : layout.lines[i].text;
+        // A line that must grow takes some room more, for a longer text next.
+        if (placed.text.capacity() < line.size()) placed.text.reserve(line.size() + 32);
+        placed.text.assign(line);
+        placed.width = plain ? layout.width : layout.lines[i].width;
         float x = 0.f;
         if (hAlignment_ == TextHAlignment::CENTER)
             x = (size.width - placed.width) / 2.f;

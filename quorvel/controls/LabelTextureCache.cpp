@@ -1,5 +1,6 @@
 #include "quorvel/controls/LabelTextureCache.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace QuorvelLib {
@@ -19,7 +20,12 @@ engine::Texture2D* LabelTextureCache::getLableTexture(const std::string& key) co
 void LabelTextureCache::cacheLableTexture(const std::string& key, engine::Texture2D* texture) {
     if (texture == nullptr || textures.count(key) != 0) return;
     if (spares.empty()) {
-        textures.emplace(key, Entry{texture, 0});
+        // With some room more, so that the entry can take a longer key once
+        // it is a spare.
+        std::string room;
+        room.reserve(std::max<std::size_t>(key.size() + 32, 128));
+        room.assign(key);
+        textures.emplace(std::move(room), Entry{texture, 0});
         return;
     }
     // The spare whose key has the room, else the last one.
