@@ -45,8 +45,6 @@ void LabelTTF::keepSpareTexture(Texture2D* texture) {
     kept.push_back(texture);
 }
 
-std::size_t LabelTTF::spareTextureCount() { return spareTextures().size(); }
-
 LabelTTF::~LabelTTF() {
     if (keepsDroppedTextures_ && madeTexture_ != nullptr && getTexture() == madeTexture_)
         keepSpareTexture(madeTexture_);

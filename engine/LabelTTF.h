@@ -94,7 +94,6 @@ public:
     static constexpr std::size_t kSpareTextures = 16;
     // Keeps a texture no label shows any more; ignored when full or kept.
     static void keepSpareTexture(Texture2D* texture);
-    static std::size_t spareTextureCount();
 
 protected:
     const char* recordType() const override { return "LabelTTF"; }

@@ -36,9 +36,6 @@ public:
     // The labels showing the texture of key.
     int claims(const std::string& key) const;
 
-    // Entries gone, kept for the next texts.
-    std::size_t spareEntries() const { return spares.size(); }
-
 private:
     LabelTextureCache();
     struct Entry {
@@ -46,7 +43,7 @@ private:
         int claims = 0;
     };
     using Map = std::map<std::string, Entry>;
-    std::map<std::string, Entry> textures;
+    Map textures;
     // The map's nodes of entries that went, with their keys' room: a text
     // shown once (a player's name in a round) takes one of them.
     static constexpr std::size_t kSpareEntries = 32;
