@@ -1,12 +1,63 @@
 #include "engine/LabelTTF.h"
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/Recorder.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
+
+namespace {
+// The labels' spare textures: main-thread objects, as the labels are.
+std::vector<Texture2D*>& spareTextures() {
+    static auto* kept = [] {
+        auto* v = new std::vector<Texture2D*>();
+        v->reserve(LabelTTF::kSpareTextures);
+        return v;
+    }();
+    return *kept;
+}
+
+// A kept texture only the spares hold, handed over with their reference.
+Texture2D* takeSpareTexture() {
+    std::vector<Texture2D*>& kept = spareTextures();
+    // The latest kept first.
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        Texture2D* texture = *it;
+        if (texture->getReferenceCount() != 1) continue;
+        kept.erase(std::next(it).base());
+        texture->setAntiAliasTexParameters();
+        return texture;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void LabelTTF::keepSpareTexture(Texture2D* texture) {
+    std::vector<Texture2D*>& kept = spareTextures();
+    if (texture == nullptr || kept.size() >= kSpareTextures) return;
+    for (Texture2D* k : kept)
+        if (k == texture) return;
+    texture->retain();
+    kept.push_back(texture);
+}
+
+LabelTTF::~LabelTTF() {
+    if (keepsDroppedTextures_ && madeTexture_ != nullptr && getTexture() == madeTexture_)
+        keepSpareTexture(madeTexture_);
+}
+
+void LabelTTF::setTexture(Texture2D* texture) {
+    Texture2D* shown = getTexture();
+    if (shown != texture && shown != nullptr && shown == madeTexture_) {
+        if (keepsDroppedTextures_) keepSpareTexture(shown);
+        madeTexture_ = nullptr;
+    }
+    Sprite::setTexture(texture);
+}
 
 LabelTTF* LabelTTF::create() {
     LabelTTF* l = new LabelTTF();
@@ -66,7 +117,9 @@ void LabelTTF::releaseTextureUpdates() {
 
 void LabelTTF::setString(const std::string& text) {
     if (text == text_) return;
-    text_ = text;
+    // Grown with some room more, for a longer text next (another name).
+    if (text_.capacity() < text.size()) text_.reserve(text.size() + 32);
+    text_.assign(text);
     textureChanged();
 }
 
@@ -148,6 +201,9 @@ bool isPlainLine(const std::string& text) {
 bool LabelTTF::updateTexture() {
     if (fontSize_ <= 0.f) return false;
     ++renderCount_;
+    // A label made empty gets its first text later, in the middle of play:
+    // the room for a line is made with the label.
+    if (lines_.capacity() == 0) lines_.reserve(1);
     float wrap = dimensions_.width > 0.f ? dimensions_.width : 0.f;
     // A clock or a counter changes its text every second: its one line is
     // measured in place and the line buffers are reused.
@@ -176,13 +232,11 @@ bool LabelTTF::updateTexture() {
     lines_.resize(lineCount);
     for (std::size_t i = 0; i < lineCount; ++i) {
         PlacedLine& placed = lines_[i];
-        if (plain) {
-            placed.text.assign(text_);
-            placed.width = layout.width;
-        } else {
-            placed.text.assign(layout.lines[i].text);
-            placed.width = layout.lines[i].width;
-        }
+        const std::string& line = plain ? text_ : layout.lines[i].text;
+        // A line that must grow takes some room more, for a longer text next.
+        if (placed.text.capacity() < line.size()) placed.text.reserve(line.size() + 32);
+        placed.text.assign(line);
+        placed.width = plain ? layout.width : layout.lines[i].width;
         float x = 0.f;
         if (hAlignment_ == TextHAlignment::CENTER)
             x = (size.width - placed.width) / 2.f;
@@ -207,7 +261,8 @@ bool LabelTTF::updateTexture() {
         shown->setPremultipliedAlpha(true);
         texture = shown;
     } else if (pw > 0 && ph > 0) {
-        texture = new Texture2D();
+        texture = takeSpareTexture();
+        if (texture == nullptr) texture = new Texture2D();
         if (texture->initWithData(nullptr, 0, Texture2D::PixelFormat::RGBA8888, pw, ph)) {
             texture->setContentScale(scale);
             texture->setPremultipliedAlpha(true);
@@ -217,8 +272,8 @@ bool LabelTTF::updateTexture() {
             texture = nullptr;
         }
     }
-    madeTexture_ = texture;
     setTexture(texture);
+    madeTexture_ = texture;
     setTextureRect(Rect(0, 0, size.width, size.height));
     return true;
 }

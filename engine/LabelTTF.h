@@ -26,6 +26,7 @@ public:
                             const Size& dimensions, TextHAlignment hAlignment,
                             TextVAlignment vAlignment = TextVAlignment::TOP);
 
+    ~LabelTTF() override;
     bool init() override;
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
                         const Size& dimensions = Size(),
@@ -85,12 +86,25 @@ public:
     // How often updateTexture rendered (tests of texture sharing).
     unsigned getRenderCount() const { return renderCount_; }
 
+    void setTexture(Texture2D* texture) override;
+
+    // Textures that labels rendered and no longer show, kept for the next
+    // new texts: a render that needs a texture of its own sizes a kept one
+    // again. Only a kept texture nothing else holds is handed out.
+    static constexpr std::size_t kSpareTextures = 16;
+    // Keeps a texture no label shows any more; ignored when full or kept.
+    static void keepSpareTexture(Texture2D* texture);
+
 protected:
     const char* recordType() const override { return "LabelTTF"; }
     // Whether the next render may size the texture this label made again
     // (when nothing else holds it). A subclass that shares its textures
     // through a cache turns it on only while the texture is its alone.
     bool reusesOwnTexture_ = true;
+    // Whether a texture this label made goes to the spares when the label
+    // stops showing it. A subclass that shares its textures keeps them
+    // itself, when the last label showing one lets it go.
+    bool keepsDroppedTextures_ = true;
     void completeRecord(RecordEntry& entry) const override;
 
 private:

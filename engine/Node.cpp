@@ -17,6 +17,7 @@ namespace {
 // Room for the trees the screens build.
 constexpr std::size_t kWalkDepths = 64;
 constexpr std::size_t kWalkChildren = 64;
+constexpr std::size_t kFirstChildren = 4;
 
 // The copies of child lists that walks through a tree hold, one per depth.
 struct ChildWalks {
@@ -70,6 +71,10 @@ Node::~Node() {
 void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextOrderOfArrival++;
+    // A list growing for its first child takes room for a few, so that a
+    // holder filled one by one does not grow at each of them.
+    if (children_.size() == children_.capacity() && children_.capacity() < kFirstChildren)
+        children_.reserve(kFirstChildren);
     // The newest arrival is the largest, so after every child of equal z.
     auto pos = std::upper_bound(children_.begin(), children_.end(), localZOrder,
                                 [](int z, const Node* other) { return z < other->localZOrder_; });
@@ -151,9 +156,18 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> old;
-    old.swap(children_);
+    if (children_.empty()) return;
+    // The list keeps its room for the children to come (a holder emptied and
+    // filled again each round); the ones going wait in a kept walk copy.
+    ChildWalks& walks = childWalks();
+    if (walks.depth == walks.copies.size()) walks.copies.emplace_back().reserve(kWalkChildren);
+    std::vector<Node*>& old = walks.copies[walks.depth];
+    old.assign(children_.begin(), children_.end());
+    children_.clear();
+    ++walks.depth;
     for (Node* child : old) detachChild(child, cleanup);
+    old.clear();
+    --walks.depth;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {

@@ -8,13 +8,36 @@ TouchDispatcher::TouchDispatcher() = default;
 
 TouchDispatcher::HandlerPtr TouchDispatcher::makeHandler(TouchDelegate* delegate, int priority,
                                                          bool targeted, bool swallows) {
-    auto h = std::make_shared<Handler>();
+    if (freeHandlers_.empty()) {
+        handlerBlocks_.push_back(std::make_unique<Handler[]>(kHandlerBlock));
+        // No list holds more handlers than there are: with room for all of
+        // them, registering one never grows a list.
+        const std::size_t all = handlerBlocks_.size() * kHandlerBlock;
+        for (auto* list :
+             {&freeHandlers_, &targeted_, &standard_, &spareTargeted_, &spareStandard_})
+            list->reserve(all);
+        Handler* block = handlerBlocks_.back().get();
+        for (std::size_t i = kHandlerBlock; i-- > 0;) freeHandlers_.push_back(block + i);
+    }
+    HandlerPtr h = freeHandlers_.back();
+    freeHandlers_.pop_back();
+    h->claimed.clear();
+    h->removed = false;
     h->delegate = delegate;
     h->retained = dynamic_cast<Ref*>(delegate);
     h->priority = priority;
     h->targeted = targeted;
     h->swallows = swallows;
     return h;
+}
+
+void TouchDispatcher::retire(HandlerPtr h) {
+    if (h == nullptr) return;
+    h->delegate = nullptr;
+    h->retained = nullptr;
+    h->removed = true;
+    h->claimed.clear();
+    freeHandlers_.push_back(h);
 }
 
 TouchDispatcher::~TouchDispatcher() {
@@ -25,7 +48,7 @@ TouchDispatcher::~TouchDispatcher() {
 TouchDispatcher::Handler* TouchDispatcher::pendingAdd(const TouchDelegate* delegate) {
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
         if (it->add && it->handler->delegate == delegate && !it->handler->removed)
-            return it->handler.get();
+            return it->handler;
         if (!it->add && it->delegate == delegate) return nullptr;
     }
     return nullptr;
@@ -34,12 +57,12 @@ TouchDispatcher::Handler* TouchDispatcher::pendingAdd(const TouchDelegate* deleg
 const TouchDispatcher::Handler* TouchDispatcher::findLive(const TouchDelegate* delegate) const {
     // A pending add or remove decides, the latest one first.
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
-        if (it->add && it->handler->delegate == delegate) return it->handler.get();
+        if (it->add && it->handler->delegate == delegate) return it->handler;
         if (!it->add && it->delegate == delegate) return nullptr;
     }
     for (const auto* list : {&targeted_, &standard_})
         for (const auto& h : *list)
-            if (h->delegate == delegate && !h->removed) return h.get();
+            if (h->delegate == delegate && !h->removed) return h;
     return nullptr;
 }
 
@@ -80,6 +103,7 @@ void TouchDispatcher::eraseHandler(TouchDelegate* delegate) {
                 HandlerPtr h = *it;
                 list->erase(it);
                 if (h->retained) h->retained->release();
+                retire(h);
                 return;
             }
 }
@@ -132,16 +156,25 @@ void TouchDispatcher::removeAllDelegates() {
             if (op.add) op.handler->removed = true;
         return;
     }
+    // Outside a delivery the snapshot's buffer is idle and holds the list.
     std::vector<HandlerPtr> all;
+    all.swap(spareTargeted_);
     for (auto* list : {&targeted_, &standard_}) {
         all.insert(all.end(), list->begin(), list->end());
         list->clear();
     }
     for (auto& op : pending_)
-        if (op.add && op.handler->retained) op.handler->retained->release();
+        if (op.add) {
+            if (op.handler->retained) op.handler->retained->release();
+            retire(op.handler);
+        }
     pending_.clear();
-    for (auto& h : all)
+    for (auto& h : all) {
         if (h->retained) h->retained->release();
+        retire(h);
+    }
+    all.clear();
+    if (spareTargeted_.capacity() < all.capacity()) spareTargeted_.swap(all);
 }
 
 void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
@@ -152,9 +185,8 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
                 if (dispatching_) {
                     // Re-register after the dispatch, keeping its claims.
                     h->removed = true;
-                    auto copy = std::make_shared<Handler>(*h);
-                    copy->removed = false;
-                    copy->priority = priority;
+                    auto copy = makeHandler(h->delegate, priority, h->targeted, h->swallows);
+                    copy->claimed = h->claimed;
                     if (copy->retained) copy->retained->retain();
                     pending_.push_back({false, nullptr, delegate});
                     pending_.push_back({true, copy, nullptr});
@@ -168,12 +200,15 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
 }
 
 void TouchDispatcher::applyPending() {
+    // The two lists trade places, so that neither loses its room.
     std::vector<PendingOp> ops;
     ops.swap(pending_);
+    pending_.swap(spareOps_);
     for (auto& op : ops) {
         if (op.add) {
             if (op.handler->removed) {
                 if (op.handler->retained) op.handler->retained->release();
+                retire(op.handler);
             } else {
                 insertHandler(op.handler);
             }
@@ -185,10 +220,13 @@ void TouchDispatcher::applyPending() {
                         HandlerPtr h = *it;
                         list->erase(it);
                         if (h->retained) h->retained->release();
+                        retire(h);
                         break;
                     }
         }
     }
+    ops.clear();
+    if (spareOps_.capacity() < ops.capacity()) spareOps_.swap(ops);
 }
 
 namespace {
@@ -227,7 +265,7 @@ void TouchDispatcher::touches(const TouchList& list, Phase phase) {
             if (phase == Phase::Began) {
                 claimed = h->delegate->onTouchBegan(touch);
                 if (claimed) {
-                    if (Handler* live = h->removed ? pendingAdd(h->delegate) : h.get())
+                    if (Handler* live = h->removed ? pendingAdd(h->delegate) : h)
                         live->claimed.push_back(touch->getID());
                 }
             } else {

@@ -64,15 +64,21 @@ private:
         bool removed = false;
         std::vector<int> claimed;  // ids of the touches a targeted delegate claimed
     };
-    using HandlerPtr = std::shared_ptr<Handler>;
+    // Handlers live in blocks the dispatcher keeps; a removed delegate's
+    // handler is free for the next one. Handlers are freed only outside a
+    // delivery, so no snapshot of the lists points at a free one.
+    using HandlerPtr = Handler*;
+    static constexpr std::size_t kHandlerBlock = 64;
     struct PendingOp {
         bool add;
         HandlerPtr handler;       // add
         TouchDelegate* delegate;  // remove
     };
 
-    static HandlerPtr makeHandler(TouchDelegate* delegate, int priority, bool targeted,
-                                  bool swallows);
+    // The handler last freed, else one of a new block.
+    HandlerPtr makeHandler(TouchDelegate* delegate, int priority, bool targeted, bool swallows);
+    // The handler of a delegate that is gone, free for the next one to come.
+    void retire(HandlerPtr h);
     void insertHandler(const HandlerPtr& h);
     void eraseHandler(TouchDelegate* delegate);
     void applyPending();
@@ -84,7 +90,12 @@ private:
     std::vector<HandlerPtr> targeted_;
     std::vector<HandlerPtr> standard_;
     std::vector<PendingOp> pending_;
+    std::vector<PendingOp> spareOps_;
     int dispatching_ = 0;
+    // A card that enters and leaves the screen again and again reuses one
+    // handler rather than making a new one each time.
+    std::vector<std::unique_ptr<Handler[]>> handlerBlocks_;
+    std::vector<HandlerPtr> freeHandlers_;
     // Buffers of the last delivery, kept for the next one so that a moving
     // finger costs no allocation; a nested delivery finds them empty.
     std::vector<HandlerPtr> spareTargeted_;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Texture2D;
@@ -25,8 +26,8 @@ public:
     // A label shows the texture of key.
     void claimLabelTexture(const std::string& key);
     // A label no longer shows the texture of key: the entry goes when no
-    // other label does.
-    void tryUnCacheLabelTexture(const std::string& key);
+    // other label does. True when it went.
+    bool tryUnCacheLabelTexture(const std::string& key);
     // The entry of from, with its texture and claims, now answers to key;
     // false (and nothing changes) when from is missing or key is taken. The
     // map's own node and key buffer are reused.
@@ -36,12 +37,17 @@ public:
     int claims(const std::string& key) const;
 
 private:
-    LabelTextureCache() = default;
+    LabelTextureCache();
     struct Entry {
         engine::Texture2D* texture = nullptr;
         int claims = 0;
     };
-    std::map<std::string, Entry> textures;
+    using Map = std::map<std::string, Entry>;
+    Map textures;
+    // The map's nodes of entries that went, with their keys' room: a text
+    // shown once (a player's name in a round) takes one of them.
+    static constexpr std::size_t kSpareEntries = 32;
+    std::vector<Map::node_type> spares;
 };
 
 }  // namespace QuorvelLib

@@ -1,5 +1,6 @@
 #include "quorvel/controls/ZelkLabel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -19,9 +20,16 @@ ZelkLabel* ZelkLabel::create() {
     return finishCreate(l, l->init());
 }
 
-ZelkLabel::~ZelkLabel() {
-    if (!claimedKey.empty())
-        LabelTextureCache::sharedLabelTextureCache()->tryUnCacheLabelTexture(claimedKey);
+ZelkLabel::~ZelkLabel() { releaseClaim(); }
+
+void ZelkLabel::releaseClaim() {
+    if (claimedKey.empty()) return;
+    LabelTextureCache* cache = LabelTextureCache::sharedLabelTextureCache();
+    engine::Texture2D* texture = cache->getLableTexture(claimedKey);
+    // The last label showing it lets it go: the next new text may use it.
+    if (cache->tryUnCacheLabelTexture(claimedKey) && texture != nullptr && texture == getTexture())
+        keepSpareTexture(texture);
+    claimedKey.clear();
 }
 
 void ZelkLabel::setEffectType(int32_t type) {
@@ -101,6 +109,11 @@ void appendNumber(std::string& key, double value) {
     if (done.ec == std::errc()) key.append(buf, static_cast<std::size_t>(done.ptr - buf));
     key += '|';
 }
+// A key buffer that must grow takes some room more, so that the next,
+// longer text (another player's name) fits in it.
+void makeRoom(std::string& key, std::size_t need) {
+    if (key.capacity() < need) key.reserve(std::max<std::size_t>(need + 32, 128));
+}
 void appendText(std::string& key, const std::string& text) {
     appendInteger(key, static_cast<long long>(text.size()), ':');
     key += text;
@@ -116,6 +129,8 @@ std::string ZelkLabel::buildTextureKey() const {
 
 void ZelkLabel::writeTextureKey(std::string& key) const {
     key.clear();
+    // The texts and what the style's numbers usually take.
+    makeRoom(key, getString().size() + getFontName().size() + 96);
     appendText(key, getString());
     appendText(key, getFontName());
     appendInteger(key, static_cast<int>(getFontSize()), '|');
@@ -153,8 +168,12 @@ bool ZelkLabel::updateTexture() {
     // Both buffers keep the capacity of the longest key they held, so a
     // clock's label builds and keeps its key without touching the heap.
     writeTextureKey(nextKey);
+    // Room for the keys to come is made at the label's first render.
+    makeRoom(textureKey, nextKey.size());
+    makeRoom(claimedKey, nextKey.size());
     if (nextKey == textureKey) return false;
-    textureKey.assign(nextKey);
+    // The buffers trade places; the next key is written over the old one.
+    textureKey.swap(nextKey);
     const std::string& key = textureKey;
     LabelTextureCache* cache = LabelTextureCache::sharedLabelTextureCache();
     bool shown = false;
@@ -175,6 +194,7 @@ bool ZelkLabel::updateTexture() {
         reusesOwnTexture_ = false;
         if (shown && alone && getTexture() == before) {
             if (cache->rekeyLabelTexture(claimedKey, key)) {
+                makeRoom(claimedKey, key.size());
                 claimedKey = key;
             } else {
                 // The old entry no longer shows its text.
@@ -190,6 +210,7 @@ bool ZelkLabel::updateTexture() {
     if (claimedKey != key && getTexture() != nullptr &&
         cache->getLableTexture(key) == getTexture()) {
         cache->claimLabelTexture(key);
+        makeRoom(claimedKey, key.size());
         claimedKey = key;
     }
     setScaleX(1.0f);
@@ -208,10 +229,7 @@ void ZelkLabel::setTexture(engine::Texture2D* texture) {
     if (getBatchNode() != nullptr || texture == getTexture()) return;
     // The old texture is no longer shown here: its entry goes when no other
     // label shows it.
-    if (!claimedKey.empty()) {
-        LabelTextureCache::sharedLabelTextureCache()->tryUnCacheLabelTexture(claimedKey);
-        claimedKey.clear();
-    }
+    releaseClaim();
     LabelTTF::setTexture(texture);
 }
 

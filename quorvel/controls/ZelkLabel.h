@@ -63,8 +63,13 @@ public:
 
 protected:
     // Its textures go to the shared label cache.
-    ZelkLabel() { reusesOwnTexture_ = false; }
+    ZelkLabel() {
+        reusesOwnTexture_ = false;
+        keepsDroppedTextures_ = false;
+    }
     void applyEffect();
+    // Lets go of the cache entry this label claims.
+    void releaseClaim();
 
     int32_t effectType = kTextBgEffectNone;
     engine::Color3B effectColor{0, 0, 0};

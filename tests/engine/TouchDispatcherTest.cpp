@@ -164,6 +164,29 @@ TEST_F(TouchDispatcherTest, DelegateReRegisteredWhileHandlingItsTouchKeepsThatTo
     EXPECT_TRUE(d()->isDelegateRegistered(&card));
 }
 
+TEST_F(TouchDispatcherTest, AHandlerLeftByOneDelegateCarriesNothingToTheNext) {
+    // A removed delegate's handler is the next one registered: its claims,
+    // swallowing and place in the order stay with the delegate that left.
+    Probe leaver("leaver", &log, true), first("first", &log, false), next("next", &log, true),
+        all("std", &log);
+    d()->addTargetedDelegate(&leaver, 0, true);
+    d()->addTargetedDelegate(&first, 0, false);
+    d()->addStandardDelegate(&all, 0);
+    d()->injectTouchBegan(1, Vec2());
+    d()->removeDelegate(&leaver);
+    d()->addTargetedDelegate(&next, 0, false);
+    d()->injectTouchMoved(1, Vec2(1, 1));
+    d()->injectTouchEnded(1, Vec2(1, 1));
+    EXPECT_EQ(log, (std::vector<std::string>{"leaver.began", "std.all-moved", "std.all-ended"}));
+    log.clear();
+    tap(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first.began", "next.began", "std.all-began1",
+                                             "next.ended", "std.all-ended"}));
+    EXPECT_TRUE(d()->isTargetedDelegate(&next));
+    EXPECT_FALSE(d()->isDelegateRegistered(&leaver));
+    EXPECT_EQ(d()->delegateCount(), 3u);
+}
+
 TEST_F(TouchDispatcherTest, RegistrationQueries) {
     Probe t("t", &log), s("s", &log);
     EXPECT_FALSE(d()->isDelegateRegistered(&t));

@@ -126,6 +126,50 @@ TEST_F(ZelkLabelTest, ALabelAloneRendersItsNextTextIntoItsEntryInPlace) {
     EXPECT_EQ(cache()->claims(clock->getTextureKey()), 2);
 }
 
+TEST_F(ZelkLabelTest, ATextureNoLabelShowsServesTheNextNewTextAndAShownOrHeldOneNever) {
+    ZelkLabel* placeholder = label("Name");
+    ZelkLabel* name = label("Ana Lima");
+    ZelkLabel* shared = label("Shared");
+    ZelkLabel* sharing = label("Shared");
+    ZelkLabel* held = label("Held");
+    Sprite* holder = Sprite::createWithTexture(held->getTexture());
+    for (Node* n : std::initializer_list<Node*>{placeholder, name, shared, sharing, held, holder})
+        scene->addChild(n);
+    Texture2D* freed = name->getTexture();
+    Texture2D* stillShown = shared->getTexture();
+    Texture2D* stillHeld = held->getTexture();
+    const Size heldSize = stillHeld->getContentSize();
+    frames.step();  // the pool lets go of the new textures
+
+    // Each goes back to the shared placeholder; only the first texture is
+    // then shown by nobody.
+    const std::string freedKey = name->getTextureKey();
+    name->setString("Name");
+    shared->setString("Name");
+    held->setString("Name");
+    EXPECT_EQ(cache()->getLableTexture(freedKey), nullptr);
+    EXPECT_EQ(sharing->getTexture(), stillShown);
+
+    for (const char* next : {"Bruno Sa", "Carla Mendes de Oliveira", "Dan"}) {
+        ZelkLabel* fresh = label(next);
+        scene->addChild(fresh);
+        Texture2D* got = fresh->getTexture();
+        ASSERT_NE(got, nullptr) << next;
+        EXPECT_NE(got, stillShown) << next;
+        EXPECT_NE(got, stillHeld) << next;
+        EXPECT_EQ(cache()->getLableTexture(fresh->getTextureKey()), got) << next;
+        EXPECT_EQ(cache()->claims(fresh->getTextureKey()), 1) << next;
+        EXPECT_FLOAT_EQ(got->getContentSize().width, fresh->getContentSize().width) << next;
+        if (next[0] == 'B') {
+            EXPECT_EQ(got, freed) << "the texture nobody shows";
+        }
+    }
+    EXPECT_EQ(sharing->getTexture(), stillShown);
+    EXPECT_EQ(cache()->getLableTexture(sharing->getTextureKey()), stillShown);
+    EXPECT_EQ(holder->getTexture()->getContentSize(), heldSize);
+    EXPECT_EQ(placeholder->getTexture(), name->getTexture());
+}
+
 TEST_F(ZelkLabelTest, KeysOfDifferentLabelsNeverCollide) {
     struct Case {
         const char* what;
