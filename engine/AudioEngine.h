@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -85,10 +85,15 @@ private:
                 float volume = 0);
 
     struct Effect {
-        std::string path;
+        unsigned id = 0;
+        const std::string* path = nullptr;  // into names_
         bool loop = false;
         EffectState state = EffectState::Playing;
     };
+    // The kept copy of a name effects are played from.
+    const std::string* nameOf(const std::string& path);
+    std::vector<Effect>::iterator findEffect(unsigned id);
+    std::vector<Effect>::const_iterator findEffect(unsigned id) const;
 
     std::string musicPath_;
     bool musicLoop_ = false;
@@ -97,7 +102,10 @@ private:
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     unsigned nextEffectId_ = 1;
-    std::map<unsigned, Effect> effects_;
+    // A name is copied once, not at each play; the set's elements stay where
+    // they are until reset().
+    std::unordered_set<std::string> names_;
+    std::vector<Effect> effects_;  // the live ones, by id
     std::vector<std::string> preloadedMusic_;
     std::vector<std::string> preloadedEffects_;
     std::vector<Request> requests_;
