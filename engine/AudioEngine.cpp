@@ -15,6 +15,11 @@ void addOnce(std::vector<std::string>& list, const std::string& path) {
     if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
 }
 
+// Kept names are one copy per text, so the copy stands for the text.
+void addOnce(std::vector<const std::string*>& list, const std::string* name) {
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+}
+
 const std::string kNoPath;
 
 // The first live effect whose id is not below id.
@@ -37,13 +42,17 @@ void AudioEngine::reset() {
     musicVolume_ = effectsVolume_ = 1.0f;
     nextEffectId_ = 1;
     effects_.clear();
-    names_.clear();
     preloadedMusic_.clear();
     preloadedEffects_.clear();
+    names_.clear();
+    recording_ = true;
+    requestCount_ = 0;
     requests_.clear();
 }
 
 void AudioEngine::record(Op op, const std::string& path, unsigned id, bool loop, float volume) {
+    ++requestCount_;
+    if (!recording_) return;
     // Made in place: the path is copied once, into the log.
     Request& r = requests_.emplace_back();
     r.op = op;
@@ -110,7 +119,7 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
         *at = e;
     else
         effects_.insert(at, e);
-    addOnce(preloadedEffects_, path);
+    addOnce(preloadedEffects_, e.path);
     return id;
 }
 
@@ -164,12 +173,13 @@ void AudioEngine::stopAllEffects() {
 
 void AudioEngine::preloadEffect(const std::string& path) {
     record(Op::PreloadEffect, path);
-    addOnce(preloadedEffects_, path);
+    addOnce(preloadedEffects_, nameOf(path));
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
     record(Op::UnloadEffect, path);
-    preloadedEffects_.erase(std::remove(preloadedEffects_.begin(), preloadedEffects_.end(), path),
+    preloadedEffects_.erase(std::remove_if(preloadedEffects_.begin(), preloadedEffects_.end(),
+                                           [&](const std::string* name) { return *name == path; }),
                             preloadedEffects_.end());
     // Effects of an unloaded sound cannot go on playing.
     effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
@@ -190,8 +200,8 @@ AudioEngine::EffectState AudioEngine::getEffectState(unsigned id) const {
 bool AudioEngine::isPreloaded(const std::string& path) const {
     return std::find(preloadedMusic_.begin(), preloadedMusic_.end(), path) !=
                preloadedMusic_.end() ||
-           std::find(preloadedEffects_.begin(), preloadedEffects_.end(), path) !=
-               preloadedEffects_.end();
+           std::any_of(preloadedEffects_.begin(), preloadedEffects_.end(),
+                       [&](const std::string* name) { return *name == path; });
 }
 
 std::vector<AudioEngine::Request> AudioEngine::getRequests(Op op) const {

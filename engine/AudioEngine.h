@@ -75,6 +75,13 @@ public:
     EffectState getEffectState(unsigned id) const;
     bool isPreloaded(const std::string& path) const;
     const std::vector<Request>& getRequests() const { return requests_; }
+    // The log is on at start and after reset(). A device plays instead of
+    // keeping what it was asked, so a measurement may switch the log off;
+    // requests are counted either way.
+    void setRecording(bool on) { recording_ = on; }
+    bool isRecording() const { return recording_; }
+    // Every request since reset(), logged or not.
+    std::size_t getRequestCount() const { return requestCount_; }
     // Recorded requests of one kind, in order.
     std::vector<Request> getRequests(Op op) const;
     void clearRequests() { requests_.clear(); }
@@ -90,7 +97,7 @@ private:
         bool loop = false;
         EffectState state = EffectState::Playing;
     };
-    // The kept copy of a name effects are played from.
+    // The kept copy of a name effects are played from or preloaded.
     const std::string* nameOf(const std::string& path);
     std::vector<Effect>::iterator findEffect(unsigned id);
     std::vector<Effect>::const_iterator findEffect(unsigned id) const;
@@ -107,8 +114,10 @@ private:
     std::unordered_set<std::string> names_;
     std::vector<Effect> effects_;  // the live ones, by id
     std::vector<std::string> preloadedMusic_;
-    std::vector<std::string> preloadedEffects_;
+    std::vector<const std::string*> preloadedEffects_;  // into names_
     std::vector<Request> requests_;
+    bool recording_ = true;
+    std::size_t requestCount_ = 0;
 };
 
 }  // namespace engine

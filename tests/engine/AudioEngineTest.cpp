@@ -128,6 +128,24 @@ TEST_F(AudioEngineTest, EachEffectKeepsItsSoundAndStateAmongMany) {
     }
 }
 
+// With the log off, requests still take effect and are counted but not
+// kept; a reset turns the log on again.
+TEST_F(AudioEngineTest, WithTheLogOffRequestsAreCountedNotKept) {
+    audio->playEffect("res/sounds/click.mp3");
+    audio->setRecording(false);
+    const unsigned id = audio->playEffect("res/sounds/exit.mp3", true);
+    audio->pauseEffect(id);
+    EXPECT_EQ(audio->getEffectState(id), State::Paused);
+    EXPECT_TRUE(audio->isPreloaded("res/sounds/exit.mp3"));
+    EXPECT_EQ(audio->getRequests().size(), 1u);
+    EXPECT_EQ(audio->getRequestCount(), 3u);
+    audio->reset();
+    EXPECT_TRUE(audio->isRecording());
+    EXPECT_EQ(audio->getRequestCount(), 0u);
+    audio->stopAllEffects();
+    EXPECT_EQ(audio->getRequests().size(), 1u);
+}
+
 TEST_F(AudioEngineTest, RequestsForUnknownIdsAreRecordedAndHarmless) {
     audio->pauseEffect(42);
     audio->resumeEffect(42);
