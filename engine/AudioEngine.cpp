@@ -15,6 +15,20 @@ void addOnce(std::vector<std::string>& list, const std::string& path) {
     if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
 }
 
+// Kept names are one copy per text, so the copy stands for the text.
+void addOnce(std::vector<const std::string*>& list, const std::string* name) {
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+}
+
+const std::string kNoPath;
+
+// The first live effect whose id is not below id.
+template <class Effects>
+auto firstFrom(Effects& effects, unsigned id) {
+    return std::lower_bound(effects.begin(), effects.end(), id,
+                            [](const auto& live, unsigned want) { return live.id < want; });
+}
+
 }  // namespace
 
 AudioEngine* AudioEngine::getInstance() {
@@ -30,17 +44,22 @@ void AudioEngine::reset() {
     effects_.clear();
     preloadedMusic_.clear();
     preloadedEffects_.clear();
+    names_.clear();
+    recording_ = true;
+    requestCount_ = 0;
     requests_.clear();
 }
 
 void AudioEngine::record(Op op, const std::string& path, unsigned id, bool loop, float volume) {
-    Request r;
+    ++requestCount_;
+    if (!recording_) return;
+    // Made in place: the path is copied once, into the log.
+    Request& r = requests_.emplace_back();
     r.op = op;
     r.path = path;
     r.id = id;
     r.loop = loop;
     r.volume = volume;
-    requests_.push_back(r);
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
@@ -90,39 +109,61 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
     if (nextEffectId_ == 0) nextEffectId_ = 1;
     record(Op::PlayEffect, path, id, loop);
     Effect e;
-    e.path = path;
+    e.id = id;
+    e.path = nameOf(path);
     e.loop = loop;
-    effects_[id] = e;
-    addOnce(preloadedEffects_, path);
+    // Ids only grow until they wrap; a wrapped id takes the place of the
+    // effect that had it.
+    auto at = firstFrom(effects_, id);
+    if (at != effects_.end() && at->id == id)
+        *at = e;
+    else
+        effects_.insert(at, e);
+    addOnce(preloadedEffects_, e.path);
     return id;
 }
 
+const std::string* AudioEngine::nameOf(const std::string& path) {
+    auto kept = names_.find(path);
+    return kept != names_.end() ? &*kept : &*names_.insert(path).first;
+}
+
+std::vector<AudioEngine::Effect>::iterator AudioEngine::findEffect(unsigned id) {
+    auto at = firstFrom(effects_, id);
+    return at != effects_.end() && at->id == id ? at : effects_.end();
+}
+
+std::vector<AudioEngine::Effect>::const_iterator AudioEngine::findEffect(unsigned id) const {
+    auto at = firstFrom(effects_, id);
+    return at != effects_.end() && at->id == id ? at : effects_.end();
+}
+
 void AudioEngine::pauseEffect(unsigned id) {
-    auto it = effects_.find(id);
-    record(Op::PauseEffect, it == effects_.end() ? "" : it->second.path, id);
-    if (it != effects_.end()) it->second.state = EffectState::Paused;
+    auto it = findEffect(id);
+    record(Op::PauseEffect, it == effects_.end() ? kNoPath : *it->path, id);
+    if (it != effects_.end()) it->state = EffectState::Paused;
 }
 
 void AudioEngine::resumeEffect(unsigned id) {
-    auto it = effects_.find(id);
-    record(Op::ResumeEffect, it == effects_.end() ? "" : it->second.path, id);
-    if (it != effects_.end()) it->second.state = EffectState::Playing;
+    auto it = findEffect(id);
+    record(Op::ResumeEffect, it == effects_.end() ? kNoPath : *it->path, id);
+    if (it != effects_.end()) it->state = EffectState::Playing;
 }
 
 void AudioEngine::stopEffect(unsigned id) {
-    auto it = effects_.find(id);
-    record(Op::StopEffect, it == effects_.end() ? "" : it->second.path, id);
+    auto it = findEffect(id);
+    record(Op::StopEffect, it == effects_.end() ? kNoPath : *it->path, id);
     if (it != effects_.end()) effects_.erase(it);
 }
 
 void AudioEngine::pauseAllEffects() {
     record(Op::PauseAllEffects);
-    for (auto& kv : effects_) kv.second.state = EffectState::Paused;
+    for (Effect& e : effects_) e.state = EffectState::Paused;
 }
 
 void AudioEngine::resumeAllEffects() {
     record(Op::ResumeAllEffects);
-    for (auto& kv : effects_) kv.second.state = EffectState::Playing;
+    for (Effect& e : effects_) e.state = EffectState::Playing;
 }
 
 void AudioEngine::stopAllEffects() {
@@ -132,20 +173,18 @@ void AudioEngine::stopAllEffects() {
 
 void AudioEngine::preloadEffect(const std::string& path) {
     record(Op::PreloadEffect, path);
-    addOnce(preloadedEffects_, path);
+    addOnce(preloadedEffects_, nameOf(path));
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
     record(Op::UnloadEffect, path);
-    preloadedEffects_.erase(std::remove(preloadedEffects_.begin(), preloadedEffects_.end(), path),
+    preloadedEffects_.erase(std::remove_if(preloadedEffects_.begin(), preloadedEffects_.end(),
+                                           [&](const std::string* name) { return *name == path; }),
                             preloadedEffects_.end());
     // Effects of an unloaded sound cannot go on playing.
-    for (auto it = effects_.begin(); it != effects_.end();) {
-        if (it->second.path == path)
-            it = effects_.erase(it);
-        else
-            ++it;
-    }
+    effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
+                                  [&](const Effect& e) { return *e.path == path; }),
+                   effects_.end());
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
@@ -154,15 +193,15 @@ void AudioEngine::setEffectsVolume(float volume) {
 }
 
 AudioEngine::EffectState AudioEngine::getEffectState(unsigned id) const {
-    auto it = effects_.find(id);
-    return it == effects_.end() ? EffectState::None : it->second.state;
+    auto it = findEffect(id);
+    return it == effects_.end() ? EffectState::None : it->state;
 }
 
 bool AudioEngine::isPreloaded(const std::string& path) const {
     return std::find(preloadedMusic_.begin(), preloadedMusic_.end(), path) !=
                preloadedMusic_.end() ||
-           std::find(preloadedEffects_.begin(), preloadedEffects_.end(), path) !=
-               preloadedEffects_.end();
+           std::any_of(preloadedEffects_.begin(), preloadedEffects_.end(),
+                       [&](const std::string* name) { return *name == path; });
 }
 
 std::vector<AudioEngine::Request> AudioEngine::getRequests(Op op) const {

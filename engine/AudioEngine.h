@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -75,6 +75,13 @@ public:
     EffectState getEffectState(unsigned id) const;
     bool isPreloaded(const std::string& path) const;
     const std::vector<Request>& getRequests() const { return requests_; }
+    // The log is on at start and after reset(). A device plays instead of
+    // keeping what it was asked, so a measurement may switch the log off;
+    // requests are counted either way.
+    void setRecording(bool on) { recording_ = on; }
+    bool isRecording() const { return recording_; }
+    // Every request since reset(), logged or not.
+    std::size_t getRequestCount() const { return requestCount_; }
     // Recorded requests of one kind, in order.
     std::vector<Request> getRequests(Op op) const;
     void clearRequests() { requests_.clear(); }
@@ -85,10 +92,15 @@ private:
                 float volume = 0);
 
     struct Effect {
-        std::string path;
+        unsigned id = 0;
+        const std::string* path = nullptr;  // into names_
         bool loop = false;
         EffectState state = EffectState::Playing;
     };
+    // The kept copy of a name effects are played from or preloaded.
+    const std::string* nameOf(const std::string& path);
+    std::vector<Effect>::iterator findEffect(unsigned id);
+    std::vector<Effect>::const_iterator findEffect(unsigned id) const;
 
     std::string musicPath_;
     bool musicLoop_ = false;
@@ -97,10 +109,15 @@ private:
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     unsigned nextEffectId_ = 1;
-    std::map<unsigned, Effect> effects_;
+    // A name is copied once, not at each play; the set's elements stay where
+    // they are until reset().
+    std::unordered_set<std::string> names_;
+    std::vector<Effect> effects_;  // the live ones, by id
     std::vector<std::string> preloadedMusic_;
-    std::vector<std::string> preloadedEffects_;
+    std::vector<const std::string*> preloadedEffects_;  // into names_
     std::vector<Request> requests_;
+    bool recording_ = true;
+    std::size_t requestCount_ = 0;
 };
 
 }  // namespace engine

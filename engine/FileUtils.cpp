@@ -96,6 +96,7 @@ void FileUtils::reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     root_ = startDirectory();
     writablePath_ = defaultWritablePath();
+    writableGeneration_.fetch_add(1, std::memory_order_acq_rel);
     searchPaths_.clear();
     forgetResolvedLocked();
 }
@@ -127,14 +128,19 @@ std::string FileUtils::getWritablePath() const {
         std::lock_guard<std::mutex> lock(mutex_);
         path = writablePath_;
     }
-    std::error_code ec;
-    fs::create_directories(fs::path(path), ec);
+    // One stat when the folder is there already, as it is after the first call.
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        std::error_code ec;
+        fs::create_directories(fs::path(path), ec);
+    }
     return path;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     writablePath_ = path.empty() ? defaultWritablePath() : withSlash(path);
+    writableGeneration_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

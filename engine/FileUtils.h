@@ -52,6 +52,11 @@ public:
     // The writable folder; always ends with "/". Created when missing.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
+    // Moves on whenever the writable folder may have been set anew (also on
+    // reset), so a path kept from getWritablePath() is known to be stale.
+    std::uint64_t writableGeneration() const {
+        return writableGeneration_.load(std::memory_order_acquire);
+    }
 
     // Each stored entry ends with "/". Empty entries stand for the root.
     void setSearchPaths(const std::vector<std::string>& paths);
@@ -104,6 +109,7 @@ private:
     mutable std::unordered_map<std::string, std::string> resolved_;
     mutable std::string candidate_;  // guarded by mutex_
     std::atomic<std::uint64_t> generation_{0};
+    std::atomic<std::uint64_t> writableGeneration_{0};
 };
 
 }  // namespace engine

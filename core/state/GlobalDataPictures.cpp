@@ -17,27 +17,42 @@ namespace {
 
 constexpr const char* kPng = ".png";
 
-std::string avatarFile(const char* f) {
-    std::string name = f != nullptr ? f : "";
-    if (name.find(kPng) == std::string::npos) name += kPng;
-    return name;
+// Kept room for the sources of the picture last asked for: a screen sets its
+// coach's avatar at each of its entries.
+struct PictureRoom {
+    std::string name;
+    std::string cacheFolder;
+    std::string urlFolder;
+    PictureSources sources;
+};
+
+// The sources of name, kept until this thread's next call. The name gets
+// ".png" added (with keepGivenPng only when it holds none). A user or card
+// without a picture has an empty name: it shows the default picture, and
+// ".png" alone is never asked for.
+const PictureSources& sourcesOf(const char* name, bool keepGivenPng, const char* bundleFolder,
+                                const char* cacheSub, const char* urlSub) {
+    thread_local PictureRoom room;
+    if (name == nullptr || *name == '\0') {
+        PictureNames::sourcesInto("", "", "", "", room.sources);
+        return room.sources;
+    }
+    room.name.assign(name);
+    if (!keepGivenPng || room.name.find(kPng) == std::string::npos) room.name += kPng;
+    QuorvelLib::FileManager::pathInCacheInto(cacheSub, room.cacheFolder);
+    room.urlFolder.assign(Server::sharedServer()->getHostIp()).append(urlSub);
+    PictureNames::sourcesInto(bundleFolder, room.cacheFolder, room.urlFolder, room.name,
+                              room.sources);
+    return room.sources;
 }
 
-// A user or card without a picture has an empty name: it shows the default
-// picture, and ".png" alone is never asked for.
-PictureSources avatarSources(const char* f) {
-    if (f == nullptr || *f == '\0') return PictureSources();
-    return PictureNames::sources(
-        "res/images/profiles", QuorvelLib::FileManager::getPathInCache("datas/res/images/profiles"),
-        Server::sharedServer()->getHostIp() + "/ferv/playerProfile/", avatarFile(f));
+const PictureSources& avatarSources(const char* f) {
+    return sourcesOf(f, true, "res/images/profiles", "datas/res/images/profiles",
+                     "/ferv/playerProfile/");
 }
 
-PictureSources emblemSources(const char* e) {
-    if (e == nullptr || *e == '\0') return PictureSources();
-    const std::string name = std::string(e != nullptr ? e : "") + kPng;
-    return PictureNames::sources("res/images/emblems",
-                                 QuorvelLib::FileManager::getPathInCache("emblem"),
-                                 Server::sharedServer()->getHostIp() + "/ferv/emblem/", name);
+const PictureSources& emblemSources(const char* e) {
+    return sourcesOf(e, false, "res/images/emblems", "emblem", "/ferv/emblem/");
 }
 
 // The home and level-up screens name their control plainly "avatar".

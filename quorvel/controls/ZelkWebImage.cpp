@@ -1,6 +1,7 @@
 #include "quorvel/controls/ZelkWebImage.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/ActionInterval.h"
@@ -20,7 +21,8 @@ namespace QuorvelLib {
 
 namespace {
 
-const char* const kCheckDownloadKey = "ZelkWebImage.checkDownload";
+// Made once: every change of source unschedules by it.
+const std::string kCheckDownloadKey = "ZelkWebImage.checkDownload";
 const engine::Color3B kWhite{255, 255, 255};
 
 bool hasControlChar(const std::string& text) {
@@ -30,15 +32,14 @@ bool hasControlChar(const std::string& text) {
 }
 
 // "a//b" and "a/b" name the same file; the cache folder itself is built
-// from a writable path that may end with a slash.
-std::string collapseSlashes(const std::string& path) {
-    std::string out;
-    out.reserve(path.size());
+// from a writable path that may end with a slash. Into out, whose room is
+// reused.
+void collapseSlashes(const std::string& path, std::string& out) {
+    out.clear();
     for (char c : path) {
         if (c == '/' && !out.empty() && out.back() == '/') continue;
         out += c;
     }
-    return out;
 }
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
@@ -56,9 +57,13 @@ bool isUnreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
-// A picture stored with a separate mask lives in path + "bin".
+// A picture stored with a separate mask lives in path + "bin". A picture
+// that is not there yet is looked for at each change of source.
 bool pictureExists(const std::string& path) {
-    return FileManager::isFileExist(path) || FileManager::isFileExist(path + "bin");
+    if (FileManager::isFileExist(path)) return true;
+    thread_local std::string binName;
+    binName.assign(path).append("bin");
+    return FileManager::isFileExist(binName);
 }
 
 }  // namespace
@@ -89,15 +94,26 @@ void ZelkWebImage::setLocalFilePath(const std::string& value) {
 
 bool ZelkWebImage::isCacheFilePath(const std::string& path) {
     if (path.empty() || hasControlChar(path) || path.find('\\') != std::string::npos) return false;
-    const std::string cache = collapseSlashes(FileManager::getCachePath());
-    const std::string full = collapseSlashes(path);
+    // Kept room: a card's photo asks this at each reuse of the card.
+    struct Kept {
+        std::string folder;  // the cache folder
+        std::string cache;   // the same with its slashes collapsed
+        std::string full;
+    };
+    thread_local Kept kept;
+    FileManager::cachePathInto(kept.folder);
+    collapseSlashes(kept.folder, kept.cache);
+    const std::string& cache = kept.cache;
+    std::string& full = kept.full;
+    collapseSlashes(path, full);
     if (full.size() <= cache.size() || full.compare(0, cache.size(), cache) != 0) return false;
     // Every part below the cache folder must be a plain name.
+    const std::string_view rest(full);
     size_t start = cache.size();
-    while (start <= full.size()) {
-        size_t end = full.find('/', start);
-        if (end == std::string::npos) end = full.size();
-        const std::string part = full.substr(start, end - start);
+    while (start <= rest.size()) {
+        size_t end = rest.find('/', start);
+        if (end == std::string_view::npos) end = rest.size();
+        const std::string_view part = rest.substr(start, end - start);
         if (part.empty() || part == "." || part == "..") return false;
         start = end + 1;
     }
@@ -119,9 +135,11 @@ bool ZelkWebImage::makeDownloadUrl(const std::string& address, std::string* enco
     size_t nameStart = address.rfind('/') + 1;
     // The folder part is the client's own; only the name may need encoding.
     if (address.find(' ') < nameStart) return false;
-    const std::string name = address.substr(nameStart);
-    if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string::npos)
+    const std::string_view name = std::string_view(address).substr(nameStart);
+    if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string_view::npos)
         return false;
+    // A check alone builds nothing.
+    if (encoded == nullptr) return true;
     static const char kHex[] = "0123456789ABCDEF";
     std::string out = address.substr(0, nameStart);
     for (unsigned char c : name) {
@@ -133,7 +151,7 @@ bool ZelkWebImage::makeDownloadUrl(const std::string& address, std::string* enco
             out += kHex[c & 0x0f];
         }
     }
-    if (encoded) *encoded = out;
+    *encoded = std::move(out);
     return true;
 }
 

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,8 +112,8 @@ std::string FileManager::getFullPath(const std::string& name) {
 }
 
 bool FileManager::isFileExist(const std::string& name) {
-    if (name.empty()) return false;
-    return engine::FileUtils::getInstance()->isFileExist(getFullPath(name));
+    // The engine resolves a relative name itself, through the names it keeps.
+    return !name.empty() && engine::FileUtils::getInstance()->isFileExist(name);
 }
 
 bool FileManager::isDirExist(const std::string& path) { return statDir(getFullPath(path)); }
@@ -126,22 +128,81 @@ bool FileManager::makeDir(const std::string& path) {
 }
 
 namespace {
+
 // Makes the folder when missing and gives it with a trailing separator.
 std::string withFolder(const std::string& dir) {
     FileManager::makeDir(dir);
     return dir + "/";
 }
+
+// A folder text ending with "/", made when missing: one stat when it is there.
+void ensureFolder(const std::string& folder) {
+    if (statDir(folder)) return;
+    engine::FileUtils::getInstance()->getWritablePath();  // made as the engine makes it
+    FileManager::makeDir(folder.substr(0, folder.size() - 1));
+}
+
+// The writable folder's layout, kept between calls: built again only when
+// the writable folder is set anew.
+class KeptFolders {
+public:
+    static KeptFolders& shared() {
+        static KeptFolders kept;
+        return kept;
+    }
+    // Made when missing; copied out under the lock, as any thread may ask.
+    void libraryInto(std::string& out) { copyOut(false, out); }
+    void cacheInto(std::string& out) { copyOut(true, out); }
+
+private:
+    void copyOut(bool cache, std::string& out) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        const std::uint64_t generation = files->writableGeneration();
+        if (!built_ || generation_ != generation) {
+            const std::string writable = files->getWritablePath();
+            library_.assign(writable).append("/Library/");
+            cache_.assign(library_).append("Cache/");
+            generation_ = generation;
+            built_ = true;
+        }
+        const std::string& folder = cache ? cache_ : library_;
+        ensureFolder(folder);
+        out.assign(folder);
+    }
+
+    std::mutex mutex_;
+    bool built_ = false;
+    std::uint64_t generation_ = 0;
+    std::string library_;
+    std::string cache_;
+};
+
 }  // namespace
 
 std::string FileManager::getDocumentPath() {
     return withFolder(engine::FileUtils::getInstance()->getWritablePath() + "/Documents");
 }
 
-std::string FileManager::getLibraryPath() {
-    return withFolder(engine::FileUtils::getInstance()->getWritablePath() + "/Library");
+void FileManager::cachePathInto(std::string& out) { KeptFolders::shared().cacheInto(out); }
+
+void FileManager::pathInCacheInto(std::string_view sub, std::string& out) {
+    cachePathInto(out);
+    out.append(sub).append(1, '/');
+    ensureFolder(out);
 }
 
-std::string FileManager::getCachePath() { return withFolder(getLibraryPath() + "Cache"); }
+std::string FileManager::getLibraryPath() {
+    std::string out;
+    KeptFolders::shared().libraryInto(out);
+    return out;
+}
+
+std::string FileManager::getCachePath() {
+    std::string out;
+    cachePathInto(out);
+    return out;
+}
 
 std::string FileManager::getPathInDocument(const std::string& sub) {
     return withFolder(getDocumentPath() + sub);
@@ -152,7 +213,9 @@ std::string FileManager::getPathInLibrary(const std::string& sub) {
 }
 
 std::string FileManager::getPathInCache(const std::string& sub) {
-    return withFolder(getCachePath() + sub);
+    std::string out;
+    pathInCacheInto(sub, out);
+    return out;
 }
 
 bool FileManager::readFileBytes(const std::string& name, std::vector<unsigned char>& out) {

@@ -7,6 +7,7 @@
 // target, so an interrupted save never leaves a half-written save file.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "idl/records/Thriftserialize.h"
@@ -38,6 +39,13 @@ public:
     static std::string getPathInDocument(const std::string& sub);
     static std::string getPathInLibrary(const std::string& sub);
     static std::string getPathInCache(const std::string& sub);
+
+    // getCachePath() and getPathInCache(sub) into out, whose room is reused
+    // (sub must not lie in out).
+    // The folders are kept between calls, built again only when the writable
+    // folder is set anew; each call still makes its folder when it is missing.
+    static void cachePathInto(std::string& out);
+    static void pathInCacheInto(std::string_view sub, std::string& out);
 
     static std::string getFileAsString(const std::string& name);
     // A new buffer of the file's length plus a zero byte (free with delete[]);

@@ -22,10 +22,13 @@ namespace {
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 
 // A name the search paths cannot resolve is passed on as it is: whether it
-// plays is the audio engine's concern.
-std::string resolve(const std::string& path) {
-    std::string full = engine::FileUtils::getInstance()->fullPathForFilename(path);
-    return full.empty() ? path : full;
+// plays is the audio engine's concern. The engine keeps where each name was
+// found until the files change; the answer goes into kept room, valid until
+// the next call.
+const std::string& resolve(const std::string& path) {
+    thread_local std::string full;
+    if (!engine::FileUtils::getInstance()->fullPathInto(path, full)) full.assign(path);
+    return full;
 }
 
 // Moves value towards target by |amount| without passing it. A remainder

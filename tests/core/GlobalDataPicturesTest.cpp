@@ -6,6 +6,7 @@
 
 #include "core/state/GlobalData.h"
 #include "core/state/Server.h"
+#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
@@ -19,6 +20,7 @@
 #include "quorvel/util/Variant.h"
 #include "support/EngineFixture.h"
 #include "support/ImageFixtures.h"
+#include "support/TempDir.h"
 #include "tools/testserver/DownloadServer.h"
 
 namespace {
@@ -86,6 +88,17 @@ TEST_F(GlobalDataPicturesTest, AnAvatarNameWithoutPngGetsIt) {
                   file.empty() ? "" : std::string(kHost) + "/ferv/playerProfile/" + file)
             << c.name;
     }
+}
+
+// The cache folder of the sources follows a writable folder set anew.
+TEST_F(GlobalDataPicturesTest, TheCachedPictureFollowsTheWritableFolder) {
+    const std::string before = data.getProfileLocalUrl("p7");
+    testsupport::TempDir other;
+    engine::FileUtils::getInstance()->setWritablePath(other.path());
+    const std::string after = data.getProfileLocalUrl("p7");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, profileCache() + "p7.png");
+    EXPECT_EQ(after.compare(0, other.path().size(), other.path()), 0) << after;
 }
 
 TEST_F(GlobalDataPicturesTest, TheControlIsNamedByThePrefixOnlyWhenThereIsOne) {
@@ -167,8 +180,8 @@ TEST_F(GlobalDataPicturesTest, AnEmptyNameShowsTheDefaultPictureAndIsNeverFetche
     data.setAvatarData("", &row, "");
     data.setEmblemData("", &row, "");
     ASSERT_TRUE(frames.waitForWithThreads(
-        [&] { return QuorvelLib::HttpManager::sharedHttpManager()->getResponceCount() == 0; },
-        2000, 3));
+        [&] { return QuorvelLib::HttpManager::sharedHttpManager()->getResponceCount() == 0; }, 2000,
+        3));
     for (const char* name : {"avatar", "emblem"}) {
         SCOPED_TRACE(name);
         ZelkWebImage* shown = image(screen, name);

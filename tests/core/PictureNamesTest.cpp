@@ -48,6 +48,29 @@ TEST(PictureNamesTest, SourcesOfAPlainNameAndOfARefusedOne) {
     EXPECT_TRUE(PictureNames::sources("res", "/c", "http://h/ferv/x", "../../save/config").empty());
 }
 
+// Kept room holds the last name's sources only: a shorter name, a refused
+// one and one without an address leave nothing of the one before.
+TEST(PictureNamesTest, SourcesIntoKeptRoomHoldOnlyTheLastName) {
+    PictureSources s;
+    PictureNames::sourcesInto("res/images/profiles", "/c/profiles/", "http://h.example/p/",
+                              "a-rather-long-profile-name.png", s);
+    EXPECT_EQ(s.url, "http://h.example/p/a-rather-long-profile-name.png");
+    PictureNames::sourcesInto("res/images/profiles", "/c/profiles/", "http://h.example/p/", "b.png",
+                              s);
+    EXPECT_EQ(s.bundleFile, "res/images/profiles/b.png");
+    EXPECT_EQ(s.localFile, "/c/profiles/b.png");
+    EXPECT_EQ(s.url, "http://h.example/p/b.png");
+    PictureNames::sourcesInto("res", "/c", "http://h.example/p/", "../b.png", s);
+    EXPECT_TRUE(s.empty());
+    PictureNames::sourcesInto("res", "/c", "http://h.example/p/", "c.png", s);
+    PictureNames::sourcesInto("res", "/c", "NOT_INITED/p", "d.png", s);
+    EXPECT_EQ(s.bundleFile, "res/d.png");
+    EXPECT_EQ(s.url, "");
+    std::string joined = "a-long-text-left-from-before/x.png";
+    PictureNames::joinInto("res//", "/e.png", joined);
+    EXPECT_EQ(joined, "res/e.png");
+}
+
 TEST(PictureNamesTest, NoAddressWithoutAGameHostButTheFilesStay) {
     PictureSources s = PictureNames::sources("res/p", "/c/p", "/ferv/playerProfile", "a.png");
     EXPECT_EQ(s.bundleFile, "res/p/a.png");

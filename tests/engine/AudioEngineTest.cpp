@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/AudioEngine.h"
@@ -99,6 +102,48 @@ TEST_F(AudioEngineTest, EffectsByIdAndAll) {
     EXPECT_TRUE(plays[1].loop);
     EXPECT_EQ(audio->getRequests(Op::StopEffect).at(0).id, a);
     EXPECT_EQ(audio->getRequests(Op::StopAllEffects).size(), 1u);
+}
+
+// Effects of two sounds, some stopped between plays: each id keeps its own
+// sound and state, and unloading one sound ends only its effects.
+TEST_F(AudioEngineTest, EachEffectKeepsItsSoundAndStateAmongMany) {
+    const std::string kick = "res/sounds/a-kick-with-a-rather-long-name.mp3";
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 12; ++i) {
+        ids.push_back(audio->playEffect(i % 2 ? kick : "res/sounds/b.mp3", false));
+        if (i % 3 == 0) audio->stopEffect(ids.back());
+    }
+    audio->pauseEffect(ids[5]);
+    audio->stopEffect(ids[7]);
+    EXPECT_EQ(audio->getRequests(Op::PauseEffect).at(0).path, kick);
+    EXPECT_EQ(audio->getRequests(Op::StopEffect).back().path, kick);
+    audio->unloadEffect("res/sounds/b.mp3");
+    EXPECT_TRUE(audio->isPreloaded(kick));
+    for (int i = 0; i < 12; ++i) {
+        const bool ended = i % 2 == 0 || i % 3 == 0 || i == 7;
+        EXPECT_EQ(audio->getEffectState(ids[i]), ended    ? State::None
+                                                 : i == 5 ? State::Paused
+                                                          : State::Playing)
+            << i;
+    }
+}
+
+// With the log off, requests still take effect and are counted but not
+// kept; a reset turns the log on again.
+TEST_F(AudioEngineTest, WithTheLogOffRequestsAreCountedNotKept) {
+    audio->playEffect("res/sounds/click.mp3");
+    audio->setRecording(false);
+    const unsigned id = audio->playEffect("res/sounds/exit.mp3", true);
+    audio->pauseEffect(id);
+    EXPECT_EQ(audio->getEffectState(id), State::Paused);
+    EXPECT_TRUE(audio->isPreloaded("res/sounds/exit.mp3"));
+    EXPECT_EQ(audio->getRequests().size(), 1u);
+    EXPECT_EQ(audio->getRequestCount(), 3u);
+    audio->reset();
+    EXPECT_TRUE(audio->isRecording());
+    EXPECT_EQ(audio->getRequestCount(), 0u);
+    audio->stopAllEffects();
+    EXPECT_EQ(audio->getRequests().size(), 1u);
 }
 
 TEST_F(AudioEngineTest, RequestsForUnknownIdsAreRecordedAndHarmless) {

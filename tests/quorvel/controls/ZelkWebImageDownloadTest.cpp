@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WebImageFixture.h"
+#include "engine/FileUtils.h"
 #include "quorvel/lists/NodeContentBinder.h"
 #include "quorvel/lists/NodeContentData.h"
 
@@ -336,6 +337,13 @@ TEST_F(WebImageDownload, CacheFilePaths) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(ZelkWebImage::isCacheFilePath(c.path), c.accepted);
     }
+    // The folder follows a writable folder set anew.
+    testsupport::TempDir other;
+    engine::FileUtils::getInstance()->setWritablePath(other.path());
+    const std::string moved = QuorvelLib::FileManager::getCachePath();
+    ASSERT_NE(moved, cache);
+    EXPECT_TRUE(ZelkWebImage::isCacheFilePath(moved + "a.png"));
+    EXPECT_FALSE(ZelkWebImage::isCacheFilePath(cache + "a.png"));
 }
 
 }  // namespace

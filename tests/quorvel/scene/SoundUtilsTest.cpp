@@ -1,6 +1,7 @@
 // Music and effects over the headless audio engine: switches, the music
 // switch that does not restart a track, and fades.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,22 @@ TEST_F(SoundUtilsTest, SwitchingToTheSameTrackDoesNotRestartIt) {
     EXPECT_EQ(count(AudioEngine::Op::StopMusic), 1u);
     EXPECT_EQ(SoundUtils::s_crtBgMusic, "res/sounds/battle.mp3");
     EXPECT_FALSE(audio()->isBackgroundMusicLooping());
+}
+
+// An effect plays from where the search paths find it; a name they cannot
+// find is passed on as it is, and looked for again, so a sound stored later
+// plays from its file.
+TEST_F(SoundUtilsTest, AnEffectPlaysFromWhereTheSearchPathsFindIt) {
+    const std::string kick = resources.write("res/sounds/a-kick-with-a-rather-long-name.mp3", "x");
+    SoundUtils::playSfx("res/sounds/a-kick-with-a-rather-long-name.mp3");
+    SoundUtils::playSfx("res/sounds/later.mp3");
+    SoundUtils::playSfx("res/sounds/a-kick-with-a-rather-long-name.mp3");
+    const std::string later = resources.write("res/sounds/later.mp3", "x");
+    SoundUtils::playSfx("res/sounds/later.mp3");
+    std::vector<std::string> played;
+    for (const AudioEngine::Request& r : audio()->getRequests(AudioEngine::Op::PlayEffect))
+        played.push_back(r.path);
+    EXPECT_EQ(played, (std::vector<std::string>{kick, "res/sounds/later.mp3", kick, later}));
 }
 
 TEST_F(SoundUtilsTest, MusicOffPlaysNothing) {

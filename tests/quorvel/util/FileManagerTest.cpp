@@ -85,6 +85,41 @@ TEST_F(FileManagerTest, FolderGettersCreateTheirFolders) {
     }
 }
 
+// The folders are kept between calls: they follow a writable folder set
+// anew, and one removed meanwhile is made again.
+TEST_F(FileManagerTest, KeptFoldersFollowTheWritableFolderAndAreMadeAgain) {
+    const std::string before = FileManager::getCachePath();
+    TempDir other;
+    engine::FileUtils::getInstance()->setWritablePath(other.path());
+    const std::string w = engine::FileUtils::getInstance()->getWritablePath();
+    ASSERT_NE(before.compare(0, w.size(), w), 0);
+    std::string kept = "a-long-text-left-from-before/a-long-text-left-from-before";
+    FileManager::cachePathInto(kept);
+    EXPECT_EQ(kept, w + "/Library/Cache/");
+    EXPECT_EQ(FileManager::getLibraryPath(), w + "/Library/");
+    EXPECT_TRUE(testsupport::isDir(w + "/Library/Cache/"));
+
+    std::string sub;
+    FileManager::pathInCacheInto("datas/res/images/profiles", sub);
+    EXPECT_EQ(sub, w + "/Library/Cache/datas/res/images/profiles/");
+    EXPECT_TRUE(testsupport::isDir(sub));
+    // The room of a longer text holds only the shorter one.
+    FileManager::pathInCacheInto("emblem", sub);
+    EXPECT_EQ(sub, w + "/Library/Cache/emblem/");
+
+    for (const char* gone : {"/Library/Cache/emblem", "/Library/Cache/datas/res/images/profiles",
+                             "/Library/Cache/datas/res/images", "/Library/Cache/datas/res",
+                             "/Library/Cache/datas", "/Library/Cache", "/Library"})
+        ASSERT_EQ(::rmdir((w + gone).c_str()), 0) << gone;
+    EXPECT_EQ(FileManager::getPathInCache("emblem"), w + "/Library/Cache/emblem/");
+    EXPECT_TRUE(testsupport::isDir(w + "/Library/Cache/emblem/"));
+    ASSERT_EQ(::rmdir((w + "/Library/Cache/emblem").c_str()), 0);
+    ASSERT_EQ(::rmdir((w + "/Library/Cache").c_str()), 0);
+    EXPECT_EQ(FileManager::getLibraryPath(), w + "/Library/");
+    EXPECT_EQ(FileManager::getCachePath(), w + "/Library/Cache/");
+    EXPECT_TRUE(testsupport::isDir(w + "/Library/Cache/"));
+}
+
 TEST_F(FileManagerTest, MakeDirKeepsWorkingDirectoryAndReportsFailure) {
     char before[4096];
     ASSERT_NE(getcwd(before, sizeof before), nullptr);
