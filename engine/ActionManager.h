@@ -57,7 +57,9 @@ private:
     std::vector<Element*> spare_;
     // The buffer of the targets to release after a compaction.
     std::vector<Node*> releasing_;
-    PointerSet<const Node> paused_;
+    // Every node kept off the tree stays paused while it is out, and a
+    // screen keeps a few thousand of them ready (a battle's spare cards).
+    PointerSet<const Node> paused_{kPausedRoom};
     bool updating_ = false;
 };
 

@@ -31,6 +31,14 @@ auto firstFrom(Effects& effects, unsigned id) {
 
 }  // namespace
 
+// Room for the effects a scene plays before the lists grow; reset() keeps it.
+constexpr std::size_t kEffectRoom = 256;
+
+AudioEngine::AudioEngine() {
+    effects_.reserve(kEffectRoom);
+    preloadedEffects_.reserve(kEffectRoom);
+}
+
 AudioEngine* AudioEngine::getInstance() {
     static AudioEngine instance;
     return &instance;

@@ -87,7 +87,7 @@ public:
     void clearRequests() { requests_.clear(); }
 
 private:
-    AudioEngine() = default;
+    AudioEngine();
     void record(Op op, const std::string& path = "", unsigned id = 0, bool loop = false,
                 float volume = 0);
 

@@ -34,6 +34,9 @@ public:
     Node* getChildByName(const std::string& name) const;
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
+    // Room for count children, for a holder its owner fills later, so that
+    // filling it does not grow the list then.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     Node* getParent() const { return parent_; }
 
     virtual void removeFromParent();

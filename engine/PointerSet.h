@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// Room the engine's paused targets start with.
+constexpr std::size_t kPausedRoom = 4096;
+
 template <class T>
 class PointerSet {
 public:

@@ -100,7 +100,9 @@ private:
     // Scheduled while a step runs; joined at its end.
     std::vector<UpdateEntry> pendingUpdates_;
     std::vector<TimerEntry> pendingTimers_;
-    PointerSet<void> paused_;
+    // Every node kept off the tree stays paused while it is out, and a
+    // screen keeps a few thousand of them ready (a battle's spare cards).
+    PointerSet<void> paused_{kPausedRoom};
     bool updating_ = false;
     bool needsPurge_ = false;
     unsigned long nextOrder_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Random.h"
 #include "match/BattleNodeHelpers.h"
+#include "match/BattleSounds.h"
 #include "match/ScnAmazingBattle.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/util/SoundUtils.h"
@@ -18,10 +19,6 @@
 namespace ferv {
 
 namespace {
-
-// Made once: the sound's path is longer than a string holds in place.
-const std::string kGoalInSound = "res/sounds/goalin.mp3";
-const std::string kGoalMissedSound = "res/sounds/fightfail.mp3";
 
 using engine::ActionInterval;
 using engine::Vec2;
@@ -140,8 +137,8 @@ void ScnAmazingBattle::goalBall() {
     ball_->runAction(
         engine::EaseBounceOut::create(engine::MoveTo::create(0.3f, getPoint("goalpos"))));
     battlenodes::loopTimeline(ball_, "goal");
-    QuorvelLib::SoundUtils::playSfx(kGoalInSound);
-    QuorvelLib::SoundUtils::playSfx(kGoalMissedSound);
+    QuorvelLib::SoundUtils::playSfx(battlesounds::kGoalIn);
+    QuorvelLib::SoundUtils::playSfx(battlesounds::kGoalMissed);
 }
 
 void ScnAmazingBattle::ballAnim(const char* timeline) {

@@ -20,6 +20,7 @@
 #include "match/APlayer.h"
 #include "match/BattleCards.h"
 #include "match/BattleNodeHelpers.h"
+#include "match/BattleSounds.h"
 #include "match/BattleSlots.h"
 #include "match/ScnAmazingBattle.h"
 #include "quorvel/controls/Actor.h"
@@ -32,9 +33,8 @@ namespace ferv {
 
 namespace {
 
-// Made once: the sound's path is longer than a string holds in place.
-const std::string kFightSound = "res/sounds/fight.mp3";
-// The same for the panel nodes and icons a duel sets, by side (left, right).
+// Made once, as their names are longer than a string holds in place: the
+// panel nodes and icons a duel sets, by side (left, right).
 const std::string kAbilityIconNode[2] = {"abilityL:ability", "abilityR:ability"};
 const std::string kPropStateNode[2] = {"abilityL:propState", "abilityR:propState"};
 // A side's player panel: its property, its form and the arrow between them.
@@ -327,7 +327,7 @@ void ScnAmazingBattle::runDuelBars(int slot, const std::string& winner, const st
     const int a = ferv::saturateCast(attackPower(*round, slot));
     const int b = ferv::saturateCast(defendPower(*round, slot));
     runAfter(this, delay,
-             engine::CallFunc::create([] { QuorvelLib::SoundUtils::playSfx(kFightSound); }));
+             engine::CallFunc::create([] { QuorvelLib::SoundUtils::playSfx(battlesounds::kFight); }));
 
     if (slot == 2) {
         const int goalSide = leftAttacks_ ? 1 : 0;

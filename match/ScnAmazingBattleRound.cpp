@@ -13,10 +13,12 @@
 #include "match/APlayer.h"
 #include "match/BattleCards.h"
 #include "match/BattleNodeHelpers.h"
+#include "match/BattleSounds.h"
 #include "match/BattleSlots.h"
 #include "match/ScnAmazingBattle.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/script/ScriptEngine.h"
+#include "quorvel/util/SoundUtils.h"
 #include "quorvel/util/Variant.h"
 
 namespace ferv {
@@ -31,6 +33,8 @@ using QuorvelLib::Actor;
 // without error: how the scene tells that a line failed.
 constexpr const char* kLineRanGlobal = "kvLineRan";
 constexpr float kHeadSlide = 200.f;
+// Children a holder of round panels and effects takes without growing.
+constexpr std::size_t kHolderRoom = 4;
 
 }  // namespace
 
@@ -58,6 +62,23 @@ void ScnAmazingBattle::reserveRoundRoom() {
             if (std::shared_ptr<APlayer> player = club(side).getPlayer(entry.first))
                 longest = std::max(longest, player->getPlayerData().Name.size());
     for (std::string& name : roundNames_) name.reserve(longest);
+    // The holders the rounds put their cards, panels and effects in, and
+    // each card's name holder, get their room now rather than at first use.
+    auto roomFor = [](engine::Node* holder, size_t more) {
+        if (holder != nullptr) holder->reserveChildren(holder->getChildrenCount() + more);
+    };
+    for (const char* holder : {"cl", "cr", "goalNode", "resultL", "resultR", "nodeRef",
+                               "nodeRoundInterval"})
+        roomFor(getControlByName(holder), kHolderRoom);
+    roomFor(getControlByName("headpanel"), BattleSlots::kCount);
+    roomFor(pitchNode("frontnode"), BattleSlots::kCount);
+    roomFor(pitchNode("skillNode"), kHolderRoom);
+    // Both elevens and the ball.
+    roomFor(realLand_, preparedCards_[0].size() + preparedCards_[1].size() + 1);
+    for (const std::map<int, Actor*>& cards : preparedCards_)
+        for (const auto& entry : cards) roomFor(entry.second->getControlByName("namenode"), kHolderRoom);
+    // The match's sound effects load now, not at their first play.
+    for (const std::string* sound : battlesounds::kAll) QuorvelLib::SoundUtils::preloadSfxSound(*sound);
 }
 
 void ScnAmazingBattle::setUpRound() {

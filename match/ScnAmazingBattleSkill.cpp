@@ -12,6 +12,7 @@
 #include "match/APlayer.h"
 #include "match/BattleCards.h"
 #include "match/BattleNodeHelpers.h"
+#include "match/BattleSounds.h"
 #include "match/ScnAmazingBattle.h"
 #include "quorvel/controls/Actor.h"
 #include "quorvel/util/NodeGeometry.h"
@@ -24,9 +25,6 @@
 namespace ferv {
 
 namespace {
-
-// Made once: the sound's path is longer than a string holds in place.
-const std::string kSkillSound = "res/sounds/skilleffect.mp3";
 
 namespace ks = kickvale::structs;
 using battlenodes::playOnce;
@@ -211,7 +209,7 @@ void ScnAmazingBattle::doAnim(const char* card) {
         }
     }
     if (!GlobalData::sharedGlobalData()->getShouldShowAnim()) return;
-    if (show.skill <= kLastSoundedSkill) QuorvelLib::SoundUtils::playSfx(kSkillSound);
+    if (show.skill <= kLastSoundedSkill) QuorvelLib::SoundUtils::playSfx(battlesounds::kSkill);
     StepWaitingTime_ = std::max(StepWaitingTime_, kSkillShowSeconds);
 
     Actor* shootActor = effectActor(kShotEffectFile);

@@ -1,5 +1,7 @@
 #include "quorvel/scene/Scene.h"
 
+#include <algorithm>
+
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -202,6 +204,18 @@ engine::ControlHandler Scene::onResolveControlSelector(engine::Ref*, const std::
 engine::CallFuncHandler Scene::onResolveCallFuncSelector(engine::Ref*, const std::string& name) {
     CallFuncSelector selector = getCallFuncHandle(name);
     if (selector == nullptr) return {};
+    const auto resolved = resolvedSelectors_.begin() + static_cast<std::ptrdiff_t>(resolvedCount_);
+    auto at = std::find(resolvedSelectors_.begin(), resolved, selector);
+    if (at == resolved && resolvedCount_ < kResolvedRoom) resolvedSelectors_[resolvedCount_++] = selector;
+    if (at != resolvedSelectors_.end()) {
+        // The screen and a place: small enough for the handler's own room.
+        Scene* screen = this;
+        const std::size_t place = static_cast<std::size_t>(at - resolvedSelectors_.begin());
+        return [screen, place](engine::Node* node) {
+            engine::Ref* self = screen;
+            (self->*(screen->resolvedSelectors_[place]))(node);
+        };
+    }
     engine::Ref* self = this;
     return [self, selector](engine::Node* node) { (self->*selector)(node); };
 }

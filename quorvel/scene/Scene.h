@@ -7,6 +7,7 @@
 // callbacks that screens hand each other.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -195,6 +196,12 @@ protected:
 
 private:
     void stepOnce(float dt);
+
+    // The timeline callbacks resolved so far. A handler names its selector by
+    // its place here, so that it fits in the handler without the heap.
+    static constexpr std::size_t kResolvedRoom = 16;
+    std::array<CallFuncSelector, kResolvedRoom> resolvedSelectors_{};
+    std::size_t resolvedCount_ = 0;
 };
 
 template <class T>

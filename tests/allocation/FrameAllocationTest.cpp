@@ -39,6 +39,14 @@ public:
     ~RecorderOff() { engine::Director::getInstance()->getRecorder()->setEnabled(true); }
 };
 
+// Nor does a device keep a log of what its mixer was asked; the requests are
+// still counted.
+class AudioLogOff {
+public:
+    AudioLogOff() { engine::AudioEngine::getInstance()->setRecording(false); }
+    ~AudioLogOff() { engine::AudioEngine::getInstance()->setRecording(true); }
+};
+
 TEST(AllocationCounterTest, CountsTheCallingThreadsAllocationsBetweenItsPoints) {
     ASSERT_TRUE(AllocationCounter::installed());
     AllocationCounter::start();
@@ -206,6 +214,7 @@ TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNot
                now == B::GAME_HANDED_ON || now == B::GAME_SKIP;
     };
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    const AudioLogOff audioLogOff;
     unsigned long quietAllocations = 0;
     unsigned long eventAllocations = 0;
     unsigned long roundStartAllocations = 0;
@@ -217,14 +226,14 @@ TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNot
         const int state = battle->getState();
         const int round = battle->getRoundIndex();
         const int line = battle->getNextLineIndex();
-        const std::size_t sounds = audio->getRequests().size();
+        const std::size_t sounds = audio->getRequestCount();
         const std::string score = overlayScore("0Score") + overlayScore("1Score");
         AllocationCounter::start();
         frames.step();
         const unsigned long made = AllocationCounter::stop();
         const bool quiet = state == battle->getState() && round == battle->getRoundIndex() &&
                            line == battle->getNextLineIndex() &&
-                           sounds == audio->getRequests().size() &&
+                           sounds == audio->getRequestCount() &&
                            score == overlayScore("0Score") + overlayScore("1Score");
         (quiet ? quietAllocations : eventAllocations) += made;
         quietFrames += quiet ? 1 : 0;
