@@ -1,4 +1,8 @@
 // Controls, handlers and numbered events found by name or number.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
@@ -150,6 +154,47 @@ TEST_F(RegistryTest, TheScreenResolvesLayoutCallbacksAndTakesMembers) {
     engine::Node* member = engine::Node::create();
     EXPECT_TRUE(screen->onAssignMember(screen, "okButton", member));
     EXPECT_EQ(screen->getControlByName("okButton"), member);
+}
+
+// More timeline callbacks than a screen keeps places for, each its own.
+class ManyCallbacksScene : public ProbeScene {
+public:
+    QUORVEL_SCENE_CREATE(ManyCallbacksScene)
+    static constexpr int kCount = 24;
+    void registerCallBackFuncs() override { add(std::make_integer_sequence<int, kCount>{}); }
+    template <int N>
+    void onStep(engine::Node*) {
+        calls.push_back(N);
+    }
+    std::vector<int> calls;
+
+protected:
+    ManyCallbacksScene() = default;
+
+private:
+    template <int... N>
+    void add(std::integer_sequence<int, N...>) {
+        (registerCallFuncHandle("step" + std::to_string(N), &ManyCallbacksScene::onStep<N>), ...);
+    }
+};
+
+TEST_F(RegistryTest, EveryTimelineCallbackRunsItsOwnHandlerHoweverManyAreResolved) {
+    ManyCallbacksScene* screen = ManyCallbacksScene::create();
+    screen->registerCallBackFuncs();
+    std::vector<int> expected;
+    // Twice over, in a different order the second time: a handler resolved
+    // again names the same place.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < ManyCallbacksScene::kCount; ++i) {
+            const int n = pass == 0 ? i : ManyCallbacksScene::kCount - 1 - i;
+            engine::CallFuncHandler handler =
+                screen->onResolveCallFuncSelector(screen, "step" + std::to_string(n));
+            ASSERT_TRUE(handler) << n;
+            handler(nullptr);
+            expected.push_back(n);
+        }
+    EXPECT_EQ(screen->calls, expected);
+    EXPECT_FALSE(screen->onResolveCallFuncSelector(screen, "step99"));
 }
 
 TEST_F(RegistryTest, GetSceneFindsTheNearestScreenAbove) {
