@@ -45,6 +45,12 @@ void LabelTTF::keepSpareTexture(Texture2D* texture) {
     kept.push_back(texture);
 }
 
+void LabelTTF::stockSpareTextures(std::size_t count) {
+    std::vector<Texture2D*>& kept = spareTextures();
+    // The spares hold the reference a new texture starts with.
+    while (kept.size() < count && kept.size() < kSpareTextures) kept.push_back(new Texture2D());
+}
+
 LabelTTF::~LabelTTF() {
     if (keepsDroppedTextures_ && madeTexture_ != nullptr && getTexture() == madeTexture_)
         keepSpareTexture(madeTexture_);

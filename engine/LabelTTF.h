@@ -94,6 +94,9 @@ public:
     static constexpr std::size_t kSpareTextures = 16;
     // Keeps a texture no label shows any more; ignored when full or kept.
     static void keepSpareTexture(Texture2D* texture);
+    // Makes new spares until count are kept (at most kSpareTextures): a
+    // screen asks for them once it is set up, before its first texts show.
+    static void stockSpareTextures(std::size_t count);
 
 protected:
     const char* recordType() const override { return "LabelTTF"; }

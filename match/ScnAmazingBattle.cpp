@@ -8,6 +8,7 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/LabelTTF.h"
 #include "engine/Log.h"
 #include "engine/MenuItem.h"
 #include "engine/ParticleSystem.h"
@@ -20,6 +21,7 @@
 #include "match/BattleSlots.h"
 #include "platform/DeviceServices.h"
 #include "quorvel/controls/Actor.h"
+#include "quorvel/controls/LabelTextureCache.h"
 #include "quorvel/controls/ZelkLEDNumber.h"
 #include "quorvel/controls/ZelkProgressBar.h"
 #include "quorvel/controls/ZelkTutorial.h"
@@ -171,7 +173,17 @@ bool ScnAmazingBattle::onInit() {
     PauseBattle_ = false;
     updateButtons();
     if (NotificationScene* overlay = NotificationScene::current()) overlay->hideWebLoading();
+    stockFirstTexts();
     return true;
+}
+
+void ScnAmazingBattle::stockFirstTexts() {
+    // The texts the rounds show first (names, power, scores) and the coach's
+    // picture take these, made once the set-up's own labels are done.
+    constexpr std::size_t kFirstTexts = 12;
+    engine::LabelTTF::stockSpareTextures(kFirstTexts);
+    QuorvelLib::LabelTextureCache::sharedLabelTextureCache()->stockSpareEntries(kFirstTexts);
+    GlobalData::sharedGlobalData()->preparePictureRoom(coach_, "");
 }
 
 void ScnAmazingBattle::registerCallBackFuncs() {

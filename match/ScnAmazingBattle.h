@@ -345,6 +345,8 @@ private:
     // bring them onto the pitch only place them.
     void prepareClubCards(int side);
     void prepareSpares();
+    // Spare label textures, cache entries and picture paths for the first texts.
+    void stockFirstTexts();
     // Room for what a round copies: its tactic's lines and its players' names.
     void reserveRoundRoom();
     void placeClubCards(int side);

@@ -205,6 +205,10 @@ public:
     // with a prefix.
     void setAvatarData(const char* f, QuorvelLib::ZelkItemData* row, const char* prefix);
     void setEmblemData(const char* e, QuorvelLib::ZelkItemData* row, const char* prefix);
+    // Gives this thread's picture sources, and the container's "avatar" and
+    // "emblem" web images (named as setAvatar names them), room for their
+    // paths ahead of the first picture set: nothing is looked up or shown.
+    void preparePictureRoom(QuorvelLib::NodeContainer* container, const char* prefix);
     // ---- End of account list, login state and picture sources ---------------
 
     // The match record exactly as the match-starting reply delivered it.

@@ -1,6 +1,7 @@
 // Where the pictures of avatars, profiles and guild emblems come from: the
 // packaged file, the cache folder and the game host, for a web image or a
 // list row.
+#include <cstddef>
 #include <string>
 
 #include "core/state/GlobalData.h"
@@ -17,14 +18,28 @@ namespace {
 
 constexpr const char* kPng = ".png";
 
+// The room each path of a picture is made with: a cache folder's path and a
+// picture's name fit in it.
+constexpr std::size_t kPathRoom = 512;
+
 // Kept room for the sources of the picture last asked for: a screen sets its
 // coach's avatar at each of its entries.
 struct PictureRoom {
+    PictureRoom() {
+        for (std::string* path : {&name, &cacheFolder, &urlFolder, &sources.bundleFile,
+                                  &sources.localFile, &sources.url})
+            path->reserve(kPathRoom);
+    }
     std::string name;
     std::string cacheFolder;
     std::string urlFolder;
     PictureSources sources;
 };
+
+PictureRoom& pictureRoom() {
+    thread_local PictureRoom room;
+    return room;
+}
 
 // The sources of name, kept until this thread's next call. The name gets
 // ".png" added (with keepGivenPng only when it holds none). A user or card
@@ -32,7 +47,7 @@ struct PictureRoom {
 // ".png" alone is never asked for.
 const PictureSources& sourcesOf(const char* name, bool keepGivenPng, const char* bundleFolder,
                                 const char* cacheSub, const char* urlSub) {
-    thread_local PictureRoom room;
+    PictureRoom& room = pictureRoom();
     if (name == nullptr || *name == '\0') {
         PictureNames::sourcesInto("", "", "", "", room.sources);
         return room.sources;
@@ -105,6 +120,13 @@ void GlobalData::setEmblem(const char* e, QuorvelLib::NodeContainer* container,
                            const char* prefix) {
     if (auto* image = findImage(container, controlName(prefix, "emblem")))
         show(image, emblemSources(e));
+}
+
+void GlobalData::preparePictureRoom(QuorvelLib::NodeContainer* container, const char* prefix) {
+    pictureRoom();
+    for (const char* control : {"avatar", "emblem"})
+        if (auto* image = findImage(container, controlName(prefix, control)))
+            image->reservePathRoom(kPathRoom);
 }
 
 void GlobalData::setAvatarData(const char* f, QuorvelLib::ZelkItemData* row, const char* prefix) {

@@ -23,7 +23,7 @@ void LabelTextureCache::cacheLableTexture(const std::string& key, engine::Textur
         // With some room more, so that the entry can take a longer key once
         // it is a spare.
         std::string room;
-        room.reserve(std::max<std::size_t>(key.size() + 32, 128));
+        room.reserve(std::max<std::size_t>(key.size() + 32, kKeyRoom));
         room.assign(key);
         textures.emplace(std::move(room), Entry{texture, 0});
         return;
@@ -40,6 +40,17 @@ void LabelTextureCache::cacheLableTexture(const std::string& key, engine::Textur
     node.key().assign(key);
     node.mapped() = Entry{texture, 0};
     textures.insert(std::move(node));
+}
+
+void LabelTextureCache::stockSpareEntries(std::size_t count) {
+    // Each is made in a map of its own and taken out of it with its node.
+    while (spares.size() < count && spares.size() < kSpareEntries) {
+        std::string room;
+        room.reserve(kKeyRoom);
+        Map made;
+        made.emplace(std::move(room), Entry{});
+        spares.push_back(made.extract(made.begin()));
+    }
 }
 
 void LabelTextureCache::claimLabelTexture(const std::string& key) {

@@ -32,6 +32,9 @@ public:
     // false (and nothing changes) when from is missing or key is taken. The
     // map's own node and key buffer are reused.
     bool rekeyLabelTexture(const std::string& from, const std::string& key);
+    // Makes spare entries, with room for a key, until count are kept (at
+    // most kSpareEntries): a screen asks for them once it is set up.
+    void stockSpareEntries(std::size_t count);
     std::size_t size() const { return textures.size(); }
     // The labels showing the texture of key.
     int claims(const std::string& key) const;
@@ -47,6 +50,8 @@ private:
     // The map's nodes of entries that went, with their keys' room: a text
     // shown once (a player's name in a round) takes one of them.
     static constexpr std::size_t kSpareEntries = 32;
+    // The room an entry's key is made with.
+    static constexpr std::size_t kKeyRoom = 128;
     std::vector<Map::node_type> spares;
 };
 

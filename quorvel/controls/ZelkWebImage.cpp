@@ -90,6 +90,12 @@ void ZelkWebImage::setLocalFilePath(const std::string& value) {
     if (value != localFilePath) localFilePath = value;
 }
 
+void ZelkWebImage::reservePathRoom(std::size_t room) {
+    url.reserve(room);
+    localFilePath.reserve(room);
+    boundleFilePath.reserve(room);
+}
+
 // ---- Sources ----------------------------------------------------------------
 
 bool ZelkWebImage::isCacheFilePath(const std::string& path) {

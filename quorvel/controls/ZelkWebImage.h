@@ -12,6 +12,7 @@
 // one, so a reused list cell shows its own picture, never a late one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -55,6 +56,9 @@ public:
     virtual void setLocalFilePath(const std::string& value);
     virtual const std::string& getBoundleFilePath() const { return boundleFilePath; }
     virtual void setBoundleFilePath(const std::string& value) { boundleFilePath = value; }
+    // Room for the url and both paths, so that the first picture set keeps
+    // to it (a screen's image set in the middle of play).
+    void reservePathRoom(std::size_t room);
     virtual int32_t getWidth() const { return width; }
     virtual void setWidth(int32_t value) { width = value; }
     virtual int32_t getHeight() const { return height; }

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/Director.h"
+#include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
+#include "engine/Texture2D.h"
 #include "engine/TouchDispatcher.h"
+#include "quorvel/controls/LabelTextureCache.h"
 #include "quorvel/controls/ZelkLabel.h"
 #include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
@@ -136,6 +139,64 @@ TEST_F(KeptEngineStorageAllocationTest, ANameLabelShowingTheNextPlayersNameAlloc
     }
     EXPECT_EQ(made, 0u);
     EXPECT_EQ(show("Ana"), "Ana");
+}
+
+// Texts shown for the first time (a round's names and scores) need textures
+// and cache entries of their own: once a screen has stocked spares, they
+// take those, each text its own, at its own size.
+TEST_F(KeptEngineStorageAllocationTest, FirstTextsAfterTheSparesAreStockedAllocateNothing) {
+    ASSERT_TRUE(AllocationCounter::installed());
+    const std::vector<std::string> texts = {"Ana Lima", "Bruno Sa", "Carla Mendes de Oliveira", "3",
+                                            "12,480"};
+    // The labels share their placeholder, so no label's texture is its own
+    // to render again in place.
+    std::vector<QuorvelLib::ZelkLabel*> labels;
+    for (std::size_t i = 0; i <= texts.size(); ++i) {
+        QuorvelLib::ZelkLabel* l = QuorvelLib::ZelkLabel::create();
+        l->setFontSize(20);
+        l->setString("Name");
+        scene->addChild(l);
+        labels.push_back(l);
+    }
+    // Labels still shown take whatever spares earlier screens left, and
+    // the first texts give the labels' own buffers their room.
+    for (int i = 0; i < 40; ++i) {
+        QuorvelLib::ZelkLabel* shown = QuorvelLib::ZelkLabel::create();
+        shown->setFontSize(20);
+        shown->setString("Shown " + std::to_string(i));
+        scene->addChild(shown);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        labels[i]->setString(texts[i] + " before");
+        // Still shown by another label, so it leaves no spare behind.
+        QuorvelLib::ZelkLabel* before = QuorvelLib::ZelkLabel::create();
+        before->setFontSize(20);
+        before->setString(labels[i]->getString());
+        scene->addChild(before);
+        labels[i]->setString("Name");
+    }
+    frames.step();
+
+    engine::LabelTTF::stockSpareTextures(texts.size());
+    QuorvelLib::LabelTextureCache::sharedLabelTextureCache()->stockSpareEntries(texts.size());
+    AllocationCounter::start();
+    for (std::size_t i = 0; i < texts.size(); ++i) labels[i]->setString(texts[i]);
+    EXPECT_EQ(AllocationCounter::stop(), 0u);
+
+    QuorvelLib::LabelTextureCache* cache = QuorvelLib::LabelTextureCache::sharedLabelTextureCache();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        QuorvelLib::ZelkLabel* l = labels[i];
+        ASSERT_NE(l->getTexture(), nullptr) << texts[i];
+        EXPECT_NE(l->getTexture(), labels.back()->getTexture()) << texts[i];
+        if (i > 0) {
+            EXPECT_NE(l->getTexture(), labels[i - 1]->getTexture()) << texts[i];
+        }
+        EXPECT_EQ(cache->getLableTexture(l->getTextureKey()), l->getTexture()) << texts[i];
+        EXPECT_EQ(cache->claims(l->getTextureKey()), 1) << texts[i];
+        EXPECT_FLOAT_EQ(l->getTexture()->getContentSize().width, l->getContentSize().width)
+            << texts[i];
+        EXPECT_EQ(l->getLines()[0].text, texts[i]);
+    }
 }
 
 }  // namespace

@@ -94,4 +94,38 @@ TEST_F(WebPictureAllocationTest, SettingAnAvatarAgainAllocatesNothingAndALaterPi
     EXPECT_EQ(shownKey(image), engine::TextureCache::getInstance()->keyForPath(kBundle));
 }
 
+// The battle prepares its coach's image before the rounds: the first avatar
+// set then takes the kept room, and shows what it shows unprepared.
+TEST_F(WebPictureAllocationTest, AnAvatarSetFirstInPreparedRoomAllocatesNothingAndShowsTheSame) {
+    ASSERT_TRUE(AllocationCounter::installed());
+    ferv::GlobalData data;
+    QuorvelLib::Scene* screen = QuorvelLib::Scene::create();
+    ZelkWebImage* prepared = ZelkWebImage::create();
+    ZelkWebImage* plain = ZelkWebImage::create();
+    screen->addChild(prepared);
+    screen->addChild(plain);
+    screen->regeisterControl("coach:avatar", prepared);
+    screen->regeisterControl("avatar", plain);
+    QuorvelLib::Director::runWithScene(screen);
+    frames.step();
+    prepared->setBoundleFilePath("res/images/profiles/shown-before.png");
+
+    // The other image's first look for the picture is the lookup's own.
+    data.setAvatar("a-player-with-a-long-name", screen, "");
+
+    data.preparePictureRoom(screen, "coach");
+    EXPECT_EQ(prepared->getBoundleFilePath(), "res/images/profiles/shown-before.png");
+    EXPECT_EQ(prepared->getLocalFilePath(), "");
+    AllocationCounter::start();
+    data.setAvatar("a-player-with-a-long-name", screen, "coach");
+    EXPECT_EQ(AllocationCounter::stop(), 0u);
+    EXPECT_EQ(prepared->getBoundleFilePath(), kBundle);
+    EXPECT_EQ(prepared->getLocalFilePath(), plain->getLocalFilePath());
+    EXPECT_EQ(prepared->getUrl(), plain->getUrl());
+    // A refused name still clears what the last one set.
+    data.setAvatar("../a-player", screen, "coach");
+    EXPECT_EQ(prepared->getBoundleFilePath(), "");
+    EXPECT_EQ(prepared->getLocalFilePath(), "");
+}
+
 }  // namespace
