@@ -1,9 +1,8 @@
 // Frames that must not touch the heap once they run steadily: the home
 // screen with its broadcast marquee changing texts, and a match replay over
 // the shipped layouts after its first frame (the introduction, both elevens
-// fading in, the first rounds). Only the main thread's allocations between
+// fading in, and a whole six-round match). Only the main thread's allocations between
 // the two points count; the loopback server's threads are not measured.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,12 +196,12 @@ TEST_F(ReplayFrameAllocationTest, AReplayAfterItsFirstFrameAllocatesNothing) {
     EXPECT_EQ(cardsShown(), 11);
 }
 
-// Every frame of a whole match after the first, but for the frames that
-// start an event: a new state, round or command line, a sound or a score.
-// Those start actions and timelines and look pictures up, and allocate for
-// it; the cards and effects they show are the battle's own, made at set-up
-// and reused.
-TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNothing) {
+// Every frame of a whole match after the first: the quiet ones, and the
+// frames that start an event (a new state, round or command line, a sound or
+// a score), which start actions and timelines, look pictures up and show new
+// texts in what the battle made and stocked at set-up. They are counted apart
+// so that a failure says which kind allocated.
+TEST_F(ReplayFrameAllocationTest, AWholeReplayAfterItsFirstFrameAllocatesNothing) {
     const std::vector<ks::RoundRecord> rounds = sixRounds();
     B* battle = start(match(rounds));
     ASSERT_NE(battle, nullptr);
@@ -218,7 +217,6 @@ TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNot
     unsigned long quietAllocations = 0;
     unsigned long eventAllocations = 0;
     unsigned long roundStartAllocations = 0;
-    unsigned long mostInARoundStart = 0;
     int roundStarts = 0;
     int quietFrames = 0;
     int frame = 0;
@@ -241,7 +239,6 @@ TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNot
         if (round != next && next >= 0 && static_cast<std::size_t>(next) < rounds.size()) {
             ++roundStarts;
             roundStartAllocations += made;
-            mostInARoundStart = std::max(mostInARoundStart, made);
         }
     }
     ASSERT_TRUE(ended()) << battle->getState();
@@ -251,16 +248,9 @@ TEST_F(ReplayFrameAllocationTest, AWholeReplaysFramesBetweenItsEventsAllocateNot
     RecordProperty("event_frames", frame - quietFrames);
     RecordProperty("event_allocations", std::to_string(eventAllocations));
     RecordProperty("round_start_allocations", std::to_string(roundStartAllocations));
-    // A round's start takes its six duel cards from the battle's spares, so
-    // what it allocates is the actions and timelines it starts and the
-    // cards' photos looking again for pictures these players lack (about 300
-    // at most here), where making the cards from their layouts again took up
-    // to 1,200.
     EXPECT_EQ(roundStarts, static_cast<int>(rounds.size()));
-    EXPECT_LE(mostInARoundStart, 450u);
-    // The whole match's events, with the cards and effects kept, stay under
-    // two thirds of what building them anew each time took (about 9,000).
-    EXPECT_LE(eventAllocations, 6000u);
+    EXPECT_EQ(eventAllocations, 0u) << "in " << frame - quietFrames << " event frames, "
+                                    << roundStartAllocations << " of them at round starts";
 }
 
 }  // namespace
