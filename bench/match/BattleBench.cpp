@@ -29,6 +29,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "core/state/GlobalData.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Recorder.h"
@@ -283,7 +284,9 @@ B* wholeReplay() {
                                 std::make_shared<ferv::AClub>(eleven(210)), result);
     if (battle == nullptr) return nullptr;
     QuorvelLib::Director::runWithScene(battle);
+    // A device keeps no log of what it drew or what its mixer was asked.
     engine::Director::getInstance()->getRecorder()->setEnabled(false);
+    engine::AudioEngine::getInstance()->setRecording(false);
     return battle;
 }
 
@@ -343,6 +346,7 @@ void BM_BattleFrame(benchmark::State& state) {
         const bool ended = replayEnded(battle);
         state.PauseTiming();
         director->getRecorder()->setEnabled(true);
+        engine::AudioEngine::getInstance()->setRecording(true);
         resetDirector();
         state.ResumeTiming();
         if (!ended) {
