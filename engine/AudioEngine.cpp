@@ -33,6 +33,9 @@ auto firstFrom(Effects& effects, unsigned id) {
 
 // Room for the effects a scene plays before the lists grow; reset() keeps it.
 constexpr std::size_t kEffectRoom = 256;
+// On a device a one-shot effect ends once its sound has played. No sound
+// plays here, so when this many are live the oldest one-shot ends instead.
+constexpr std::size_t kLiveEffects = kEffectRoom;
 
 AudioEngine::AudioEngine() {
     effects_.reserve(kEffectRoom);
@@ -122,6 +125,11 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
     e.loop = loop;
     // Ids only grow until they wrap; a wrapped id takes the place of the
     // effect that had it.
+    if (effects_.size() >= kLiveEffects) {
+        auto oneShot = std::find_if(effects_.begin(), effects_.end(),
+                                    [](const Effect& live) { return !live.loop; });
+        if (oneShot != effects_.end()) effects_.erase(oneShot);
+    }
     auto at = firstFrom(effects_, id);
     if (at != effects_.end() && at->id == id)
         *at = e;

@@ -58,7 +58,9 @@ public:
     const std::string& getCurrentMusic() const { return musicPath_; }
     bool isBackgroundMusicLooping() const { return musicLoop_; }
 
-    // Effects: every play gets a new id, never 0.
+    // Effects: every play gets a new id, never 0. A one-shot effect stays
+    // live until it is stopped or, when a few hundred are live, until it is
+    // the oldest one-shot: no sound plays to tell when it would have ended.
     unsigned playEffect(const std::string& path, bool loop = false);
     void pauseEffect(unsigned id);
     void resumeEffect(unsigned id);

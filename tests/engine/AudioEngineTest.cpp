@@ -128,6 +128,23 @@ TEST_F(AudioEngineTest, EachEffectKeepsItsSoundAndStateAmongMany) {
     }
 }
 
+// No sound plays to end a one-shot effect, so once a few hundred are live
+// the oldest one-shot ends at each new play; a looping one plays on.
+TEST_F(AudioEngineTest, OneShotEffectsNobodyStopsEndOldestFirstAndALoopPlaysOn) {
+    const unsigned loop = audio->playEffect("res/sounds/crowd.mp3", true);
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 300; ++i) ids.push_back(audio->playEffect("res/sounds/kick.mp3"));
+    EXPECT_EQ(audio->getEffectState(loop), State::Playing);
+    // The loop and the newest 255 one-shots are live.
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(audio->getEffectState(ids[static_cast<size_t>(i)]),
+                  i < 45 ? State::None : State::Playing)
+            << i;
+    audio->stopEffect(ids.back());
+    audio->playEffect("res/sounds/kick.mp3");
+    EXPECT_EQ(audio->getEffectState(ids[45]), State::Playing);
+}
+
 // With the log off, requests still take effect and are counted but not
 // kept; a reset turns the log on again.
 TEST_F(AudioEngineTest, WithTheLogOffRequestsAreCountedNotKept) {
