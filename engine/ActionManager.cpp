@@ -27,8 +27,8 @@ void reserveActionMemory() {
     reserve(sizeof(Sequence), 448);
     reserve(sizeof(CallFunc), 448);
     reserve(sizeof(Spawn), 64);
-    reserve(sizeof(DelayTime), 192);
-    reserve(sizeof(Show), 192);
+    reserve(sizeof(DelayTime), 448);
+    reserve(sizeof(Show), 448);
     reserve(sizeof(MoveTo), 64);
     reserve(sizeof(MoveBy), 64);
     reserve(sizeof(JumpBy), 32);
