@@ -42,43 +42,33 @@ float toFloat(lua_Number n) {
     return static_cast<float>(n);
 }
 
+// A value the map alone holds takes the new one in place, so a kept output
+// map costs nothing from run to run; one shared with another holder is
+// replaced, never changed.
+template <class T>
+void store(std::shared_ptr<Variant>& slot, T value, void (Variant::*set)(T)) {
+    if (slot.use_count() == 1)
+        (slot.get()->*set)(value);
+    else
+        slot = Variant::create(value);
+}
+
 // The value on top of the stack as the type the output holds; other kinds
-// are left alone. A value the map alone holds takes it in place, so a kept
-// output map costs nothing from run to run; one shared with another holder
-// is replaced, never changed.
+// are left alone.
 void readOutput(lua_State* L, std::shared_ptr<Variant>& slot) {
-    const bool own = slot.use_count() == 1;
     switch (slot->getType()) {
-        case Variant::TYPE_INT: {
-            const int value = toInt(lua_tonumber(L, -1));
-            if (own)
-                slot->setInt(value);
-            else
-                slot = Variant::create(value);
+        case Variant::TYPE_INT:
+            store(slot, toInt(lua_tonumber(L, -1)), &Variant::setInt);
             break;
-        }
-        case Variant::TYPE_FLOAT: {
-            const float value = toFloat(lua_tonumber(L, -1));
-            if (own)
-                slot->setFloat(value);
-            else
-                slot = Variant::create(value);
+        case Variant::TYPE_FLOAT:
+            store(slot, toFloat(lua_tonumber(L, -1)), &Variant::setFloat);
             break;
-        }
-        case Variant::TYPE_BOOL: {
-            const bool value = lua_toboolean(L, -1) != 0;
-            if (own)
-                slot->setBool(value);
-            else
-                slot = Variant::create(value);
+        case Variant::TYPE_BOOL:
+            store(slot, lua_toboolean(L, -1) != 0, &Variant::setBool);
             break;
-        }
         case Variant::TYPE_STRING: {
             const char* text = lua_tostring(L, -1);
-            if (own)
-                slot->setString(text != nullptr ? text : "");
-            else
-                slot = Variant::create(text != nullptr ? text : "");
+            store(slot, text != nullptr ? text : "", &Variant::setString);
             break;
         }
         default:
