@@ -11,6 +11,13 @@
 namespace engine {
 
 namespace {
+// Grown with some room more when it must grow, so that a longer text next
+// (another name) fits without growing again.
+void assignWithRoom(std::string& to, const std::string& text) {
+    if (to.capacity() < text.size()) to.reserve(text.size() + 32);
+    to.assign(text);
+}
+
 // The labels' spare textures: main-thread objects, as the labels are.
 std::vector<Texture2D*>& spareTextures() {
     static auto* kept = [] {
@@ -123,9 +130,7 @@ void LabelTTF::releaseTextureUpdates() {
 
 void LabelTTF::setString(const std::string& text) {
     if (text == text_) return;
-    // Grown with some room more, for a longer text next (another name).
-    if (text_.capacity() < text.size()) text_.reserve(text.size() + 32);
-    text_.assign(text);
+    assignWithRoom(text_, text);
     textureChanged();
 }
 
@@ -239,9 +244,7 @@ bool LabelTTF::updateTexture() {
     for (std::size_t i = 0; i < lineCount; ++i) {
         PlacedLine& placed = lines_[i];
         const std::string& line = plain ? text_ : layout.lines[i].text;
-        // A line that must grow takes some room more, for a longer text next.
-        if (placed.text.capacity() < line.size()) placed.text.reserve(line.size() + 32);
-        placed.text.assign(line);
+        assignWithRoom(placed.text, line);
         placed.width = plain ? layout.width : layout.lines[i].width;
         float x = 0.f;
         if (hAlignment_ == TextHAlignment::CENTER)
