@@ -33,6 +33,7 @@ TouchDispatcher::HandlerPtr TouchDispatcher::makeHandler(TouchDelegate* delegate
 
 void TouchDispatcher::retire(HandlerPtr h) {
     if (h == nullptr) return;
+    if (h->retained) h->retained->release();
     h->delegate = nullptr;
     h->retained = nullptr;
     h->removed = true;
@@ -102,7 +103,6 @@ void TouchDispatcher::eraseHandler(TouchDelegate* delegate) {
             if ((*it)->delegate == delegate) {
                 HandlerPtr h = *it;
                 list->erase(it);
-                if (h->retained) h->retained->release();
                 retire(h);
                 return;
             }
@@ -164,15 +164,9 @@ void TouchDispatcher::removeAllDelegates() {
         list->clear();
     }
     for (auto& op : pending_)
-        if (op.add) {
-            if (op.handler->retained) op.handler->retained->release();
-            retire(op.handler);
-        }
+        if (op.add) retire(op.handler);
     pending_.clear();
-    for (auto& h : all) {
-        if (h->retained) h->retained->release();
-        retire(h);
-    }
+    for (auto& h : all) retire(h);
     all.clear();
     if (spareTargeted_.capacity() < all.capacity()) spareTargeted_.swap(all);
 }
@@ -207,7 +201,6 @@ void TouchDispatcher::applyPending() {
     for (auto& op : ops) {
         if (op.add) {
             if (op.handler->removed) {
-                if (op.handler->retained) op.handler->retained->release();
                 retire(op.handler);
             } else {
                 insertHandler(op.handler);
@@ -219,7 +212,6 @@ void TouchDispatcher::applyPending() {
                     if ((*it)->delegate == op.delegate && (*it)->removed) {
                         HandlerPtr h = *it;
                         list->erase(it);
-                        if (h->retained) h->retained->release();
                         retire(h);
                         break;
                     }

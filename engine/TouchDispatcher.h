@@ -77,7 +77,8 @@ private:
 
     // The handler last freed, else one of a new block.
     HandlerPtr makeHandler(TouchDelegate* delegate, int priority, bool targeted, bool swallows);
-    // The handler of a delegate that is gone, free for the next one to come.
+    // The handler of a delegate that is gone: what it retained is released,
+    // and it is free for the next one to come.
     void retire(HandlerPtr h);
     void insertHandler(const HandlerPtr& h);
     void eraseHandler(TouchDelegate* delegate);
